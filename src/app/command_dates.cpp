@@ -1,0 +1,27 @@
+#include "app/command_dates.h"
+
+#include "astro/time_conversions.h"
+
+namespace quenfar {
+
+std::string DateOrderName(const Quenfar& q) {
+  switch (q.dateFormatMode) {
+    case 1: return "day/month/year";
+    case 2: return "year/month/day";
+    default: return "month/day/year";
+  }
+}
+
+std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
+  auto check = [&](const char* what, const std::string& text) -> std::string {
+    if (ParseDateText(q, text)) return std::string();
+    return std::string("Cannot read the ") + what + " \"" + text + "\": type it as " + DateOrderName(q) +
+           ". Nothing was computed or written.";
+  };
+  std::string msg = check("start date", q.txtStartdate);
+  if (msg.empty()) msg = check("end date", q.txtEndDate);
+  if (msg.empty() && withNatal) msg = check("natal date", q.txtNatalDate);
+  return msg;
+}
+
+}  // namespace quenfar

@@ -1,0 +1,15 @@
+// What a command leaves for its front end besides the state it changed.
+#pragma once
+
+#include <string>
+
+namespace quenfar {
+
+struct CommandOutcome {
+  bool ok = true;         // false: an input could not be used, nothing was written
+  std::string error;      // the message for the user when !ok
+  std::string warnings;   // things the user should know after a successful run
+  std::string text;       // what the command shows (results box or report text)
+};
+
+}  // namespace quenfar

@@ -1,0 +1,94 @@
+#include "app/commands.h"
+
+#include "astro/positions.h"
+#include "output/natal_positions.h"
+#include "search/declination/declination_commands.h"
+#include "search/direction/direction_commands.h"
+#include "search/longitude/longitude_commands.h"
+
+namespace quenfar {
+
+CommandOutcome NatalLongitudeCommand(Quenfar& q) {
+  CommandOutcome o;
+  auto text = RunNatalLongitudeReport(q);
+  if (!text) {
+    o.ok = false;
+    o.error = "Cannot read the natal date \"" + q.txtNatalDate + "\".";
+    return o;
+  }
+  o.text = *text;
+  return o;
+}
+
+CommandOutcome NatalDeclLatCommand(Quenfar& q) {
+  CommandOutcome o;
+  auto text = RunNatalDeclLatReport(q);
+  if (!text) {
+    o.ok = false;
+    o.error = "Cannot read the natal date \"" + q.txtNatalDate + "\".";
+    return o;
+  }
+  o.text = *text;
+  return o;
+}
+
+const std::vector<CommandInfo>& Commands() {
+  static const std::vector<CommandInfo> kCommands = {
+      {"natal-longitude", "mnuNatalPlanetPositionsLongitude", "Natal planet positions - longitude",
+       "natal longitudes of every body (F11)", NatalLongitudeCommand},
+      {"natal-decl", "mnuNatalPlanetPositionsDecl_Lat", "Natal planet positions - decl/lat",
+       "natal declinations or latitudes of every body (F12)", NatalDeclLatCommand},
+      {"aspectarian", "cmdAspectarian", "1 - Calc longitude aspectarian",
+       "longitude aspects between the P1 and P2 bodies (button 1)", cmdAspectarian_Click},
+      {"ingresses", "cmdLongitudeIngresses", "2 - Calc longitude ingresses",
+       "sign ingresses of the P1 bodies (button 2)", cmdLongitudeIngresses_Click},
+      {"direction-change", "cmdChangeDirection", "3 - Calc longitude dir. change",
+       "stations of the P1 bodies (button 3)", cmdChangeDirection_Click},
+      {"declination-aspects", "cmdAspectarian_Declination", "4 - Calc declination aspectarian",
+       "parallels and contra-parallels (button 4)", cmdAspectarian_Declination_Click},
+      {"declination-zero-cross", "cmdDecl_Zero_Cross", "5- Calc declination zero cross",
+       "declination zero crossings of the P1 bodies (button 5)", cmdDecl_Zero_Cross_Click},
+      {"max-declination", "cmdMaxDecl", "6 - Calc max declination",
+       "declination extremes of the P1 bodies (button 6)", cmdMaxDecl_Click},
+      {"declination-30", "cmdDecl_30", "7 - 30 - current Decl (mirror)",
+       "declinations on opposite sides adding up to 30 degrees (button 7)", cmdDecl_30_Click},
+      {"buttons-1-and-4", "cmd_buttons_1_and_4", "Buttons #1 and #4 together",
+       "longitude aspectarian, then declination aspectarian", cmd_buttons_1_and_4_Click},
+      {"influence", "cmdAspectarian_start_and_end",
+       "8 - Calc longitude aspectarian with start and end date influences",
+       "longitude aspects with the start and end of their orbs (button 8)", cmdAspectarian_start_and_end_Click},
+      {"zodiac-degree", "cmdCalculate_T_to_Point", "Calculate transit to a Zodiac degree (longitude only)",
+       "transits of the P1 bodies to the zodiac degree", cmdCalculate_T_to_Point_Click},
+      {"aspects-zv", "cmdCalcAspects_ZV", "1 - Calc aspects - ZV",
+       "longitude aspects for ZV, with the eclipse filter", cmdCalcAspects_ZV_Click},
+      {"declinations-zv", "cmdCalcDeclinations_ZV", "2 - Calc declinations - ZV",
+       "parallels and contra-parallels for ZV", cmdCalcDeclinations_ZV_Click},
+      {"ingresses-zv", "cmdCalcIngresses_ZV", "3 - Calc ingresses - ZV",
+       "sign ingresses for ZV", cmdCalcIngresses_ZV_Click},
+      {"stations-zv", "cmdCalcStations_ZV", "4 - Calc stations - ZV",
+       "stations for ZV", cmdCalcStations_ZV_Click},
+      {"aspects-qk", "cmdCalcAspects_QK", "1 - Calc aspects - QK",
+       "longitude aspects for QK", cmdCalcAspects_QK_Click},
+      {"stations-qk", "cmdCalcStations", "2 - Calc stations - QK",
+       "stations for QK", cmdCalcStations_Click},
+  };
+  return kCommands;
+}
+
+const CommandInfo* FindCommand(std::string_view cliName) {
+  for (const auto& c : Commands())
+    if (cliName == c.cliName) return &c;
+  return nullptr;
+}
+
+CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
+  q.unavailableBodies.clear();
+  CommandOutcome o = command.run(q);
+  if (o.ok && o.text.empty() && command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand)
+    o.text = q.txtResults[q.pairMode == 0 ? 0 : 1];
+  const std::string note = UnavailableBodiesMessage(q);
+  if (!note.empty()) o.warnings += note;
+  return o;
+}
+
+}  // namespace quenfar

@@ -1,0 +1,52 @@
+#include "app/date_format.h"
+
+#include <langinfo.h>
+
+#include <algorithm>
+
+namespace quenfar {
+
+void DateOrderFromPattern(const std::string& pattern, int16_t& mode, char& separator) {
+  mode = 0;
+  separator = '/';
+  if (pattern.find("%D") != std::string::npos) return;  // %m/%d/%y
+  if (pattern.find("%F") != std::string::npos) {       // %Y-%m-%d
+    mode = 2;
+    separator = '-';
+    return;
+  }
+  size_t d = pattern.find("%d");
+  if (d == std::string::npos) d = pattern.find("%e");
+  const size_t m = pattern.find("%m");
+  size_t y = pattern.find("%Y");
+  if (y == std::string::npos) y = pattern.find("%y");
+  if (d == std::string::npos || m == std::string::npos || y == std::string::npos) return;
+  if (y < m && m < d) mode = 2;
+  else if (d < m) mode = 1;
+  else mode = 0;
+  // The separator is the first character after the first field.
+  const size_t first = std::min(d, std::min(m, y));
+  if (first + 2 < pattern.size()) {
+    const char c = pattern[first + 2];
+    if (c != '%' && c != ' ') separator = c;
+  }
+}
+
+void DetectDateFormat(Quenfar& q) {
+  const char* fmt = nl_langinfo(D_FMT);
+  DateOrderFromPattern(fmt ? fmt : "%m/%d/%y", q.dateFormatMode, q.dateSeparator);
+  if (q.chkUse_ddmmyyyy_formatting == 1) q.dateFormatMode = 1;
+  if (q.chkUse_yyyymmdd_formatting == 1) q.dateFormatMode = 2;
+}
+
+void SetDdmmyyyyBox(Quenfar& q, CheckValue value) {
+  q.chkUse_ddmmyyyy_formatting = value;
+  if (value == 1) q.chkUse_yyyymmdd_formatting = 0;
+}
+
+void SetYyyymmddBox(Quenfar& q, CheckValue value) {
+  q.chkUse_yyyymmdd_formatting = value;
+  if (value == 1) q.chkUse_ddmmyyyy_formatting = 0;
+}
+
+}  // namespace quenfar

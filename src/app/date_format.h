@@ -1,0 +1,25 @@
+// The date format mode: the order of day, month and year in every date text
+// the program writes and reads (0 month/day/year, 1 day/month/year,
+// 2 year/month/day), taken from the locale's short-date order and overridden
+// by the two date-format boxes.
+#pragma once
+
+#include <string>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+// Mode and separator of a short-date pattern such as "%m/%d/%y" or "%d.%m.%Y".
+void DateOrderFromPattern(const std::string& pattern, int16_t& mode, char& separator);
+
+// Sets q.dateFormatMode and q.dateSeparator from the locale (LC_TIME), then
+// mode 1 when "Use dd/mm/yyyy date formatting" is ticked and mode 2 when
+// "Use yyyy-mm-dd date formatting" is ticked.
+void DetectDateFormat(Quenfar& q);
+
+// The two boxes exclude each other: ticking one clears the other.
+void SetDdmmyyyyBox(Quenfar& q, CheckValue value);
+void SetYyyymmddBox(Quenfar& q, CheckValue value);
+
+}  // namespace quenfar

@@ -1,0 +1,31 @@
+// Numbers as the program reads and writes them in its texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quenfar {
+
+// Value of the leading number of a text: leading blanks skipped, an optional
+// sign, digits with an optional "." and fraction, an optional exponent. A text
+// without a leading number gives 0.
+double Val(std::string_view text);
+
+// Nearest whole number, halves to the even neighbour, held in 16 bits
+// (values beyond the range are clamped).
+int16_t ToInt16HalfEven(double value);
+
+// Picture format: every "0" is a digit always shown, the value is rounded to
+// the decimals shown, negatives get a leading minus, "." separates decimals.
+// Patterns: "0.0000", "000", "00", "0000000.00000000", "000.0000" and the like.
+std::string FormatPicture(double value, std::string_view pattern);
+
+// General decimal text of a double: up to 15 significant digits, exponent
+// form ("1.2345E-05") for very small or very large magnitudes, "." separator.
+std::string GeneralNumberText(double value);
+
+// Plain decimal text of an integer.
+std::string IntegerText(long long value);
+
+}  // namespace quenfar

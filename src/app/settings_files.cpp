@@ -1,0 +1,102 @@
+#include "app/settings_files.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/number_text.h"
+
+namespace quenfar {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string ControlLine(CheckValue v, const std::string& caption) {
+  return std::to_string(v) + " - " + caption + "\r\n";
+}
+
+}  // namespace
+
+void SelectTransitOption(Quenfar& q, int index) {
+  q.optNatal_Transit_Progressed[0] = index == 0;
+  q.optNatal_Transit_Progressed[1] = index == 1;
+  q.chkIgnoreDups = index == 1 ? 1 : 0;
+}
+
+std::string SettingsFileText(const Quenfar& q) {
+  std::string s;
+  for (const std::string* t : {&q.txtStartdate, &q.txtEndDate, &q.txtZodiacDegree, &q.txtNatalDate,
+                               &q.txtNatalTime, &q.txtTZ})
+    s += *t + "\r\n";
+  for (int i = 0; i <= kLastAspectIndex; ++i)
+    s += ControlLine(q.chkAspects[static_cast<size_t>(i)], q.chkAspectsCaption[static_cast<size_t>(i)]);
+  for (int i = 0; i <= kLastBodyIndex; ++i)
+    s += ControlLine(q.chkP1Planets[static_cast<size_t>(i)], q.chkP1PlanetsCaption[static_cast<size_t>(i)]);
+  for (int i = 0; i <= kLastBodyIndex; ++i)
+    s += ControlLine(q.chkP2Planets[static_cast<size_t>(i)], q.chkP2PlanetsCaption[static_cast<size_t>(i)]);
+  s += ControlLine(q.chkP1Planets_G_or_H, "Helio");
+  s += ControlLine(q.chkP2Planets_G_or_H, "Helio");
+  s += std::string(q.optNatal_Transit_Progressed[0] ? "True" : "False") + " - Transit to natal planets\r\n";
+  s += std::string(q.optNatal_Transit_Progressed[1] ? "True" : "False") + " - Transit to transit planets\r\n";
+  s += ControlLine(q.chk_1_tr_to_other_tr_planets,
+                   "Uncheck me if doing more than one t. planet to multiple t. planets");
+  return s;
+}
+
+void ApplySettingsFileText(Quenfar& q, const std::string& text) {
+  const auto lines = Lines(text);
+  const size_t n = lines.size();
+  std::string* texts[6] = {&q.txtStartdate, &q.txtEndDate, &q.txtZodiacDegree,
+                           &q.txtNatalDate, &q.txtNatalTime, &q.txtTZ};
+  for (size_t i = 0; i < 6 && i < n; ++i) *texts[i] = lines[i];
+  auto ticked = [&](size_t line) -> CheckValue { return !lines[line].empty() && lines[line][0] == '1' ? 1 : 0; };
+  for (size_t i = 0; i <= kLastAspectIndex && 6 + i < n; ++i) q.chkAspects[i] = ticked(6 + i);
+  for (size_t i = 0; i <= kLastBodyIndex && 24 + i < n; ++i) q.chkP1Planets[i] = ticked(24 + i);
+  for (size_t i = 0; i <= kLastBodyIndex && 63 + i < n; ++i) q.chkP2Planets[i] = ticked(63 + i);
+  if (n > 102) q.chkP1Planets_G_or_H = ticked(102);
+  if (n > 103) q.chkP2Planets_G_or_H = ticked(103);
+  auto isTrue = [&](size_t line) { return lines[line].compare(0, 4, "True") == 0; };
+  if (n > 104) {
+    if (isTrue(104)) SelectTransitOption(q, 0);
+    else q.optNatal_Transit_Progressed[0] = false;
+  }
+  if (n > 105) {
+    if (isTrue(105)) SelectTransitOption(q, 1);
+    else q.optNatal_Transit_Progressed[1] = false;
+  }
+  if (n > 106) q.chk_1_tr_to_other_tr_planets = ToInt16HalfEven(Val(lines[106].substr(0, 1)));
+}
+
+std::string NatalDataFileText(const Quenfar& q) {
+  return q.txtNatalDate + "\r\n" + q.txtNatalTime + "\r\n" + q.txtTZ + "\r\n";
+}
+
+void ApplyNatalDataFileText(Quenfar& q, const std::string& text) {
+  const auto lines = Lines(text);
+  if (lines.size() > 0) q.txtNatalDate = lines[0];
+  if (lines.size() > 1) q.txtNatalTime = lines[1];
+  if (lines.size() > 2) q.txtTZ = lines[2];
+}
+
+std::string ParseFilenameOnly(Quenfar& q, const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return path;
+  q.lastFolder = path.substr(0, slash);
+  return path.substr(slash + 1);
+}
+
+bool FileExists(const std::string& path) {
+  std::ifstream f(path);
+  return static_cast<bool>(f);
+}
+
+}  // namespace quenfar

@@ -1,0 +1,30 @@
+// Settings files (.opt, 107 lines: the whole search set-up of the window)
+// and natal data files (.dat, 3 lines: natal date, natal time, time zone).
+#pragma once
+
+#include <string>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+std::string SettingsFileText(const Quenfar& q);
+// Applies the lines a settings text has, in the fixed order; a short text
+// leaves the rest of the window as it was.
+void ApplySettingsFileText(Quenfar& q, const std::string& text);
+
+std::string NatalDataFileText(const Quenfar& q);
+void ApplyNatalDataFileText(Quenfar& q, const std::string& text);
+
+// Selecting an option button acts like a click on it: "Transit to transit
+// planets" (1) ticks "Ignore duplicates", "Transit to natal planets" (0) clears it.
+void SelectTransitOption(Quenfar& q, int index);
+
+// Splits a path at its last "/": sets q.lastFolder to the part before it and
+// returns the part after it (the whole path when there is no "/").
+std::string ParseFilenameOnly(Quenfar& q, const std::string& path);
+
+// True when the file can be opened for reading.
+bool FileExists(const std::string& path);
+
+}  // namespace quenfar

@@ -1,0 +1,93 @@
+#include "app/startup.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "app/date_format.h"
+#include "app/startup_settings.h"
+#include "astro/aspect_catalogue.h"
+#include "astro/body_catalogue.h"
+#include "astro/swe_gateway.h"
+
+namespace quenfar {
+
+void ApplyControlDefaults(Quenfar& q) {
+  for (int16_t i = 0; i <= kLastBodyIndex; ++i) {
+    q.chkP1PlanetsCaption[static_cast<size_t>(i)] = DefaultBodyCaption(i);
+    q.chkP2PlanetsCaption[static_cast<size_t>(i)] = DefaultBodyCaption(i);
+    q.chkP1Planets[static_cast<size_t>(i)] = 0;
+    q.chkP2Planets[static_cast<size_t>(i)] = 0;
+  }
+  q.chkP1Planets[1] = 1;  // Moon
+  q.chkP2Planets[3] = 1;  // Venus
+  for (int16_t k = 0; k <= kLastAspectIndex; ++k) {
+    q.chkAspectsCaption[static_cast<size_t>(k)] = DefaultAspectCaption(k);
+    q.chkAspects[static_cast<size_t>(k)] = DefaultAspectTicked(k) ? 1 : 0;
+    q.txtAspOrb[static_cast<size_t>(k)] = DefaultAspectOrb(k);
+  }
+  q.txtAspOrb[18] = "2";
+  q.txtUserDefinedAngle = "51.43";
+  q.txtAspectCode = "20";
+  q.optNatal_Transit_Progressed = {false, true};
+  q.chk_1_tr_to_other_tr_planets = 1;
+  q.chkIgnoreDups = 0;
+  q.chkUseSiderealZodiac = 0;
+  q.chkDoTransitTONatalToo = 0;
+  q.chkUseLatitudes = 0;
+  q.chkUse_ddmmyyyy_formatting = 0;
+  q.chkUse_yyyymmdd_formatting = 0;
+  q.chkEclipse = 0;
+  q.chkWriteToFile = 0;
+  q.chkP1Planets_G_or_H = 0;
+  q.chkP2Planets_G_or_H = 0;
+}
+
+std::string EphemerisPath(const std::string& programFolder) {
+  return programFolder + ":" + QUENFAR_SYSTEM_EPHE_DIR;
+}
+
+std::string ExecutableFolder() {
+  char buf[PATH_MAX + 1] = {0};
+  const ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return ".";
+  std::string path(buf, static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string StartProgram(Quenfar& q, const std::string& programFolder, const std::string& outputFolder,
+                         bool readStartupSettings) {
+  q.versionText = kVersionText;
+  q.programFolder = programFolder;
+  q.outputFolder = outputFolder.empty() ? programFolder : outputFolder;
+  ::mkdir(q.outputFolder.c_str(), 0777);
+  ::mkdir((q.outputFolder + "/data_output").c_str(), 0777);  // an existing folder is fine
+  ::mkdir((q.outputFolder + "/write_to_file").c_str(), 0777);
+  swe::SetEphePath(EphemerisPath(programFolder));
+  q.lineEnd = kLineEnd;
+  q.eventLastColumn = kEventLastColumn;
+  q.lastAspectIndex = kLastAspectIndex;
+  ApplyControlDefaults(q);
+  DetectDateFormat(q);
+  if (readStartupSettings) {
+    LoadStartupSettings(q, StartupSettingsPath(q));
+    // The restored date-format boxes decide the mode, so that the dates
+    // saved with them read in the order they were written.
+    DetectDateFormat(q);
+  } else {
+    SetStartupDateDefaults(q);
+  }
+  q.asteroidFilePath = programFolder + "/asteroid_specification.txt";
+  q.asteroidFolder = programFolder;
+  if (!Get_asteroid_data(q)) return kAsteroidFileMissing;
+  q.natalLongitudes = {};
+  q.natalSpeeds = {};
+  q.natalDeclinations = {};
+  if (!Get_aspect_data(q)) return kAspectFileMissing;
+  q.caption = "Quenfar - " + q.versionText;
+  return std::string();
+}
+
+}  // namespace quenfar

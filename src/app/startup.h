@@ -1,0 +1,33 @@
+// Startup and shutdown of the program without its window: the folders, the
+// ephemeris path, the date format mode, the defaults and startup settings,
+// and the two catalogue files.
+#pragma once
+
+#include <string>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+// Sets every control to the value the window shows before any file is read:
+// captions, ticks, orbs, texts and options.
+void ApplyControlDefaults(Quenfar& q);
+
+// The startup sequence up to showing the window. Returns the text of a
+// "Fatal error" message when the asteroid or aspect file is missing (the
+// program must then end), or an empty text. outputFolder defaults to the
+// program folder; readStartupSettings is false for runs that must not depend
+// on "Quenfar.ini".
+std::string StartProgram(Quenfar& q, const std::string& programFolder,
+                         const std::string& outputFolder = std::string(),
+                         bool readStartupSettings = true);
+
+// The ephemeris path: the program folder first, then the system's data folder.
+std::string EphemerisPath(const std::string& programFolder);
+
+// Folder of the running executable.
+std::string ExecutableFolder();
+
+inline constexpr const char* kFatalErrorTitle = "Fatal error";
+
+}  // namespace quenfar

@@ -1,0 +1,157 @@
+#include "app/startup_settings.h"
+
+#include <cctype>
+#include <cmath>
+#include <ctime>
+#include <sstream>
+
+#include "app/atomic_file.h"
+#include "app/date_format.h"
+#include "app/number_text.h"
+#include "astro/comma_items.h"
+#include "astro/time_conversions.h"
+
+namespace quenfar {
+namespace {
+
+bool StartsWith(const std::string& line, const std::string& key, size_t count) {
+  return line.size() >= count && line.compare(0, count, key, 0, count) == 0;
+}
+
+// A value that reads as a number as a whole (blanks around it allowed).
+bool IsNumericText(const std::string& value) {
+  size_t b = 0, e = value.size();
+  while (b < e && value[b] == ' ') ++b;
+  while (e > b && value[e - 1] == ' ') --e;
+  if (b == e) return false;
+  std::string t = value.substr(b, e - b);
+  size_t i = 0;
+  if (t[i] == '+' || t[i] == '-') ++i;
+  size_t digits = 0;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) { ++i; ++digits; }
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) { ++i; ++digits; }
+  }
+  return digits > 0 && i == t.size();
+}
+
+// Whole number nearest the value's number as a check-box value; false when it is not 0, 1 or 2.
+bool CheckValueOf(const std::string& value, CheckValue& out) {
+  const double v = std::nearbyint(Val(value));
+  if (v != 0 && v != 1 && v != 2) return false;
+  out = static_cast<CheckValue>(v);
+  return true;
+}
+
+// Applies one line; false ends the reading.
+bool ApplyLine(Quenfar& q, const std::string& line) {
+  const size_t eq = line.find('=');
+  const std::string value = eq == std::string::npos ? line : line.substr(eq + 1);
+  if (StartsWith(line, "natal_date", 10) && !value.empty()) q.txtNatalDate = value;
+  if (StartsWith(line, "natal_time", 10) && !value.empty()) q.txtNatalTime = value;
+  if (StartsWith(line, "zodiac_degree", 13) && !value.empty()) q.txtZodiacDegree = value;
+  if (StartsWith(line, "time_zone", 9) && !value.empty()) q.txtTZ = value;
+  if (StartsWith(line, "start_date=", 11) && !value.empty()) q.txtStartdate = value;
+  if (StartsWith(line, "end_date=", 9) && !value.empty()) q.txtEndDate = value;
+  auto applyArray = [&](const std::string& name, auto& boxes, int last) {
+    for (int i = 0; i <= last; ++i) {
+      const std::string key = name + "(" + std::to_string(i) + ")=";
+      if (StartsWith(line, key, key.size())) {
+        CheckValue v = 0;
+        if (!CheckValueOf(value, v)) return false;
+        boxes[static_cast<size_t>(i)] = v;
+      }
+    }
+    return true;
+  };
+  if (StartsWith(line, "chkP1Planets(", 13) && !applyArray("chkP1Planets", q.chkP1Planets, kLastBodyIndex)) return false;
+  if (StartsWith(line, "chkP2Planets(", 13) && !applyArray("chkP2Planets", q.chkP2Planets, kLastBodyIndex)) return false;
+  if (StartsWith(line, "chkAspects(", 11) && !applyArray("chkAspects", q.chkAspects, kLastAspectIndex)) return false;
+  if (StartsWith(line, "chk_1_tr_to_other_tr_planets=", 29)) {
+    CheckValue v = 0;
+    if (!IsNumericText(value) || !CheckValueOf(value, v)) return false;
+    q.chk_1_tr_to_other_tr_planets = v;
+  }
+  if (StartsWith(line, "chkDateFormatting=", 18)) {
+    CheckValue v = 0;
+    if (!CheckValueOf(value, v)) return false;
+    SetDdmmyyyyBox(q, v);
+  }
+  if (StartsWith(line, "chkDateFormatting2=", 19)) {
+    CheckValue v = 0;
+    if (!CheckValueOf(value, v)) return false;
+    SetYyyymmddBox(q, v);
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetStartupDateDefaults(Quenfar& q, int year, int month) {
+  if (year == 0 || month == 0) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    year = local.tm_year + 1900;
+    month = local.tm_mon + 1;
+  }
+  const int last = DaysInMonth(static_cast<int16_t>(year), static_cast<int16_t>(month));
+  const std::string sep(1, q.dateSeparator);
+  switch (q.dateFormatMode) {
+    case 1: q.txtNatalDate = "22" + sep + "09" + sep + "1949"; break;
+    case 2: q.txtNatalDate = "1949" + sep + "09" + sep + "22"; break;
+    default: q.txtNatalDate = "09" + sep + "22" + sep + "1949"; break;
+  }
+  q.txtStartdate = FormatDateByMode(q, CalendarDate{year, month, 1});
+  q.txtEndDate = FormatDateByMode(q, CalendarDate{year, month, last});
+  q.txtNatalTime = "16.43";
+  q.txtZodiacDegree = "179.331227";
+  q.txtTZ = "8";
+}
+
+std::string StartupSettingsText(const Quenfar& q) {
+  std::string s;
+  auto line = [&](const std::string& l) { s += l + "\r\n"; };
+  line("[Quenfar] - Do NOT change the order of these variables.");
+  line("natal_date=" + q.txtNatalDate);
+  line("natal_time=" + q.txtNatalTime);
+  line("zodiac_degree=" + q.txtZodiacDegree);
+  line("time_zone=" + q.txtTZ);
+  line("start_date=" + q.txtStartdate);
+  line("end_date=" + q.txtEndDate);
+  for (int i = 0; i <= kLastBodyIndex; ++i)
+    line("chkP1Planets(" + std::to_string(i) + ")=" + std::to_string(q.chkP1Planets[static_cast<size_t>(i)]));
+  for (int i = 0; i <= kLastBodyIndex; ++i)
+    line("chkP2Planets(" + std::to_string(i) + ")=" + std::to_string(q.chkP2Planets[static_cast<size_t>(i)]));
+  for (int i = 0; i <= kLastAspectIndex; ++i)
+    line("chkAspects(" + std::to_string(i) + ")=" + std::to_string(q.chkAspects[static_cast<size_t>(i)]));
+  line("chk_1_tr_to_other_tr_planets=" + std::to_string(q.chk_1_tr_to_other_tr_planets));
+  line("chkDateFormatting=" + std::to_string(q.chkUse_ddmmyyyy_formatting));
+  line("chkDateFormatting2=" + std::to_string(q.chkUse_yyyymmdd_formatting));
+  return s;
+}
+
+void ApplyStartupSettingsText(Quenfar& q, const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!ApplyLine(q, line)) break;
+  }
+}
+
+void LoadStartupSettings(Quenfar& q, const std::string& path) {
+  SetStartupDateDefaults(q);
+  auto text = ReadWholeFile(path);
+  if (!text) return;
+  ApplyStartupSettingsText(q, *text);
+}
+
+std::string SaveStartupSettings(const Quenfar& q, const std::string& path) {
+  return WriteFileAtomically(path, StartupSettingsText(q));
+}
+
+std::string StartupSettingsPath(const Quenfar& q) { return q.programFolder + "/Quenfar.ini"; }
+
+}  // namespace quenfar

@@ -1,0 +1,31 @@
+// The startup settings file "Quenfar.ini" beside the program: the most used
+// inputs of the main window, written when the window closes and read when it
+// opens.
+#pragma once
+
+#include <string>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+// The date and natal boxes as a first start shows them: the current month in
+// the mode's order (year and month given for tests; 0 takes today's).
+void SetStartupDateDefaults(Quenfar& q, int year = 0, int month = 0);
+
+// Text of the file for the current controls (106 lines, CR LF).
+std::string StartupSettingsText(const Quenfar& q);
+
+// Sets the defaults, then applies the lines of the file at path (the first
+// bad line ends the reading and keeps what came before).
+void LoadStartupSettings(Quenfar& q, const std::string& path);
+// Applies the lines of a startup settings text (the defaults are not set).
+void ApplyStartupSettingsText(Quenfar& q, const std::string& text);
+
+// Writes the file whole or not at all; returns an error message or "".
+std::string SaveStartupSettings(const Quenfar& q, const std::string& path);
+
+// Path of the file beside the program.
+std::string StartupSettingsPath(const Quenfar& q);
+
+}  // namespace quenfar

@@ -1,0 +1,50 @@
+#include "astro/aspect_catalogue.h"
+
+#include <array>
+
+#include "app/number_text.h"
+#include "astro/comma_items.h"
+
+namespace quenfar {
+namespace {
+const std::array<std::string, kAspectCount> kCaptions = {
+    "000", "030", "036", "040", "045", "060", "072", "090", "108",
+    "120", "135", "144", "150", "165", "180", "51.43", "par", "c.p"};
+const std::array<bool, kAspectCount> kTicked = {
+    true, false, false, false, false, true, false, true, false,
+    true, false, false, true, false, true, false, false, false};
+const std::array<std::string, kAspectCount> kOrbs = {
+    "3", "2", "2", "2", "2", "1", "2", "1", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2"};
+// Data-output codes of slots 0..14.
+const std::array<int, 15> kCodes = {1, 8, 14, 15, 12, 2, 10, 3, 16, 4, 13, 11, 9, 17, 5};
+}  // namespace
+
+const std::string& DefaultAspectCaption(int16_t slot) { return kCaptions.at(static_cast<size_t>(slot)); }
+bool DefaultAspectTicked(int16_t slot) { return kTicked.at(static_cast<size_t>(slot)); }
+const std::string& DefaultAspectOrb(int16_t slot) { return kOrbs.at(static_cast<size_t>(slot)); }
+
+float AspectAngle(const Quenfar& q, int16_t slot) {
+  return static_cast<float>(Val(q.chkAspectsCaption.at(static_cast<size_t>(slot))));
+}
+
+double AspectOrb(const Quenfar& q, int16_t slot) {
+  return Val(q.txtAspOrb.at(static_cast<size_t>(slot)));
+}
+
+double AspectCode(const Quenfar& q, int16_t slot) {
+  if (slot >= 0 && slot < 15) return kCodes[static_cast<size_t>(slot)];
+  return Val(q.txtAspectCode);
+}
+
+void SyncCustomAspectCaption(Quenfar& q) { q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle; }
+
+bool Get_aspect_data(Quenfar& q) {
+  auto text = ReadWholeFile(q.programFolder + "/aspect_definitions.txt");
+  if (!text) return false;
+  const auto items = SplitCommaItems(*text);
+  for (size_t k = 0; k < items.size() && k < static_cast<size_t>(kAspectCount); ++k)
+    q.chkAspectsCaption[k] = items[k];
+  return true;
+}
+
+}  // namespace quenfar

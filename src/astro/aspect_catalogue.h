@@ -1,0 +1,38 @@
+// The 18 aspect slots, identified by their aspect index 0..17: fifteen fixed
+// longitude angles, the custom angle (15), parallel (16) and contra-parallel
+// (17). A slot's angle is the leading number of its caption.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+// Caption, tick and orb text of a slot before the aspect file is read.
+const std::string& DefaultAspectCaption(int16_t slot);
+bool DefaultAspectTicked(int16_t slot);
+const std::string& DefaultAspectOrb(int16_t slot);
+
+// Angle of a slot in degrees, single precision as the scans hold it.
+float AspectAngle(const Quenfar& q, int16_t slot);
+
+// Orb of a slot in degrees (its one-digit orb box).
+double AspectOrb(const Quenfar& q, int16_t slot);
+
+// Code written into the data-output rows for a longitude slot 0..15
+// (slot 15 takes the number in txtAspectCode).
+double AspectCode(const Quenfar& q, int16_t slot);
+
+// Slot 15's caption follows the custom-angle box.
+void SyncCustomAspectCaption(Quenfar& q);
+
+// Reads "aspect_definitions.txt" in the program folder: item k becomes the
+// caption of slot k (at most 18 items are used). Returns false when the file
+// cannot be opened.
+bool Get_aspect_data(Quenfar& q);
+
+inline constexpr const char* kAspectFileMissing = "I cannot find your 'aspect_definitions.txt' file";
+
+}  // namespace quenfar

@@ -1,0 +1,87 @@
+#include "astro/body_catalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+
+#include "app/number_text.h"
+#include "astro/comma_items.h"
+#include "astro/swe_gateway.h"
+
+namespace quenfar {
+namespace {
+const std::array<std::string, kBodyCount> kDefaultCaptions = {
+    "Sun      ", "Moon     ", "Mercury  ", "Venus    ", "Mars     ", "Jupiter  ",
+    "Saturn   ", "Uranus   ", "Neptune  ", "Pluto    ", "Mn Node  ", "Tr Node  ",
+    "Mean Lilith", "True Lilith", "Earth    ", "Chiron   ", "Pholus   ", "Ceres    ",
+    "Pallas   ", "Juno     ", "Vesta    ",
+    "Excalibur", "G!kun||ho", "Haumea", "Huya", "Isis", "Logos", "Makemake", "Mjolnir",
+    "Odin", "Sedna", "Varuna", "Athene", "Arcturus", "Antares", "Regulus", "Altair",
+    "Ascendant", "Midheaven"};
+}  // namespace
+
+const std::string& DefaultBodyCaption(int16_t body) {
+  static const std::string empty;
+  if (body < 0 || body > kLastBodyIndex) return empty;
+  return kDefaultCaptions[static_cast<size_t>(body)];
+}
+
+bool IsGeocentricOnly(int16_t body) {
+  return body == 0 || body == 1 || (body >= 10 && body <= 13);
+}
+
+bool IsHeliocentricOnly(int16_t body) { return body == 14; }
+
+bool PassesFrameClass(int16_t body, CheckValue helio) {
+  if (helio == 0 && IsHeliocentricOnly(body)) return false;
+  if (helio != 0 && IsGeocentricOnly(body)) return false;
+  return true;
+}
+
+BodyIdentity ResolveBody(const Quenfar& q, int16_t body) {
+  BodyIdentity id;
+  id.number = body;
+  for (int r = 1; r <= kAsteroidRows; ++r) {
+    const auto& row = q.asteroidTable[static_cast<size_t>(r)];
+    if (Val(row[1]) == static_cast<double>(body)) {
+      double n = std::nearbyint(Val(row[2]));
+      if (n > 2.0e9) n = 2.0e9;
+      if (n < -2.0e9) n = -2.0e9;
+      id.number = static_cast<int32_t>(n);
+      id.lookupName = row[0];
+      std::transform(id.lookupName.begin(), id.lookupName.end(), id.lookupName.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      break;
+    }
+  }
+  id.fixedStar = id.number >= swe::kFixedStarFrom;
+  return id;
+}
+
+bool Get_asteroid_data(Quenfar& q) {
+  auto text = ReadWholeFile(q.asteroidFilePath);
+  if (!text) return false;
+  for (auto& row : q.asteroidTable) row = {};
+  const auto items = SplitCommaItems(*text);
+  // The first record of four items is the header.
+  for (size_t i = 4; i < items.size(); ++i) {
+    const size_t r = (i - 4) / 4 + 1;
+    if (r > static_cast<size_t>(kAsteroidRows)) break;
+    auto& row = q.asteroidTable[r];
+    switch ((i - 4) % 4) {
+      case 0: row[0] = items[i]; break;
+      case 1: row[1] = items[i]; break;
+      case 2: row[2] = GeneralNumberText(Val(items[i]) + swe::kAstOffset); break;
+      case 3: row[3] = items[i]; break;
+    }
+  }
+  for (int k = 1; k <= kAsteroidRows; ++k) {
+    const std::string& cap = q.asteroidTable[static_cast<size_t>(k)][3];
+    q.chkP1PlanetsCaption[static_cast<size_t>(20 + k)] = cap;
+    q.chkP2PlanetsCaption[static_cast<size_t>(20 + k)] = cap;
+  }
+  return true;
+}
+
+}  // namespace quenfar

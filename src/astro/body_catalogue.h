@@ -1,0 +1,41 @@
+// The 39 bodies a search can use, identified by their body index 0..38:
+// 0..20 the library's own bodies, 21..36 minor planets or fixed stars named by
+// the asteroid specification file, 37 the Ascendant and 38 the Midheaven.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+// Caption of a body index before the asteroid file is read ("Sun      ",
+// "Mean Lilith", "Excalibur", ... "Midheaven").
+const std::string& DefaultBodyCaption(int16_t body);
+
+// Sun, Moon, the nodes and the Liliths: no meaning heliocentrically.
+bool IsGeocentricOnly(int16_t body);
+// Earth: no meaning geocentrically.
+bool IsHeliocentricOnly(int16_t body);
+// Whether a body may be used in a set whose "Helio" box has this value.
+bool PassesFrameClass(int16_t body, CheckValue helio);
+
+// What the library is asked for a body index.
+struct BodyIdentity {
+  int32_t number = 0;        // library body number
+  std::string lookupName;    // star name, lower case, for a fixed star
+  bool fixedStar = false;
+};
+BodyIdentity ResolveBody(const Quenfar& q, int16_t body);
+
+// Reads the asteroid specification file named by q.asteroidFilePath into
+// q.asteroidTable and gives the captions of rows 1..16 to body indices 21..36
+// in both sets. Returns false, changing nothing, when the file cannot be
+// opened. Records beyond the sixteenth are ignored; a record cut short leaves
+// its row as far as it was read.
+bool Get_asteroid_data(Quenfar& q);
+
+inline constexpr const char* kAsteroidFileMissing = "I cannot find your asteroid definition file";
+
+}  // namespace quenfar

@@ -1,0 +1,19 @@
+// Reader of the comma-separated item files (asteroid specification, aspect
+// definitions): items are separated by commas or line ends, surrounding
+// double quotes are removed, blanks around unquoted items are dropped, and
+// empty lines are skipped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quenfar {
+
+// Items of a text, in order.
+std::vector<std::string> SplitCommaItems(const std::string& text);
+
+// Whole content of a file, or nothing when it cannot be opened for reading.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+}  // namespace quenfar

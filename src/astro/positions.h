@@ -1,0 +1,43 @@
+// Positions of catalogue bodies from the library: longitude, declination or
+// ecliptic latitude, geocentric or heliocentric, tropical or sidereal (by the
+// window's boxes). Each procedure takes a Julian day in UT and a body index,
+// returns degrees and leaves the matching speed (degrees per day) in
+// q.bodySpeed. A body the library cannot compute gives 0 and is noted in
+// q.unavailableBodies.
+#pragma once
+
+#include <cstdint>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+// Geocentric ecliptic longitude; speed: longitude speed. The Ascendant and
+// the Midheaven give their longitude with speed 0.
+double Get_1_Planet_geo(Quenfar& q, double jd, int16_t body);
+// Heliocentric ecliptic longitude; speed: longitude speed. 0 for the angles.
+double Get_1_Planet_helio(Quenfar& q, double jd, int16_t body);
+// Geocentric declination (ecliptic latitude with "Use latitudes"); speed: its
+// speed. The angles always give their declination, and as speed the change
+// of declination over one second around jd.
+double Get_1_Planet_decl(Quenfar& q, double jd, int16_t body);
+// Heliocentric declination (ecliptic latitude with "Use latitudes"). 0 for the angles.
+double Get_1_Planet_latitude(Quenfar& q, double jd, int16_t body);
+// Selector 0: Get_1_Planet_decl, 1: Get_1_Planet_latitude, anything else: 0
+// with q.bodySpeed left as it was.
+double Get_correct_planet_calculation(Quenfar& q, double jd, int16_t body, int16_t selector);
+
+// Ascendant at the place of the place file and Midheaven at the program's
+// fixed place, each as (ecliptic longitude, declination) in
+// q.ascendantValues / q.midheavenValues.
+void AscendantAt(Quenfar& q, double jd);
+void MidheavenAt(Quenfar& q, double jd);
+
+// Whether a body can be computed at jd in the given frame; when it cannot,
+// the reason is noted in q.unavailableBodies.
+bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio);
+
+// One line per body noted in q.unavailableBodies: the caption and the reason.
+std::string UnavailableBodiesMessage(const Quenfar& q);
+
+}  // namespace quenfar

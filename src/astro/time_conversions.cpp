@@ -1,0 +1,219 @@
+#include "astro/time_conversions.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/number_text.h"
+#include "astro/swe_gateway.h"
+
+namespace quenfar {
+namespace {
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysIn(int y, int m) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m == 2 && IsLeap(y)) return 29;
+  return kDays[m - 1];
+}
+
+// Splits "a<sep>b<sep>c" into three digit groups; sep is "/", "-" or the locale's.
+bool SplitThree(std::string_view text, char localeSep, std::string parts[3], std::string_view* rest) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  for (int p = 0; p < 3; ++p) {
+    size_t start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == start || i - start > 4) return false;
+    parts[p] = std::string(text.substr(start, i - start));
+    if (p < 2) {
+      if (i >= text.size()) return false;
+      char c = text[i];
+      if (c != '/' && c != '-' && c != localeSep) return false;
+      ++i;
+    }
+  }
+  *rest = text.substr(i);
+  return true;
+}
+
+int ExpandYear(const std::string& digits) {
+  int y = std::stoi(digits);
+  if (digits.size() <= 2) y += (y < 30) ? 2000 : 1900;
+  return y;
+}
+
+std::optional<CalendarDate> ParseDatePart(const Quenfar& q, std::string_view text, std::string_view* rest) {
+  std::string parts[3];
+  if (!SplitThree(text, q.dateSeparator, parts, rest)) return std::nullopt;
+  CalendarDate d;
+  int yi = 2, mi = 0, di = 1;
+  if (q.dateFormatMode == 1) { di = 0; mi = 1; yi = 2; }
+  else if (q.dateFormatMode == 2) { yi = 0; mi = 1; di = 2; }
+  if (parts[mi].size() > 2 || parts[di].size() > 2) return std::nullopt;
+  d.year = ExpandYear(parts[yi]);
+  d.month = std::stoi(parts[mi]);
+  d.day = std::stoi(parts[di]);
+  if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12) return std::nullopt;
+  if (d.day < 1 || d.day > DaysIn(d.year, d.month)) return std::nullopt;
+  return d;
+}
+
+std::string TwoDigits(int v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", v);
+  return b;
+}
+
+std::string FourDigits(int v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%04d", v);
+  return b;
+}
+
+// Days from 1 Jan 0001 (proleptic Gregorian) to a date.
+long DayNumber(const CalendarDate& d) {
+  long y = d.year - 1;
+  long n = y * 365 + y / 4 - y / 100 + y / 400;
+  for (int m = 1; m < d.month; ++m) n += DaysIn(d.year, m);
+  return n + d.day - 1;
+}
+
+std::string TimeText(int h, int m, int s) { return TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s); }
+
+}  // namespace
+
+double GetJulianDay(int16_t month, int16_t day, int16_t year) {
+  const double a = (static_cast<double>(year) + 4800.0) * 12.0 + month - 3.0;
+  const double b = std::floor(a / 12.0);
+  const double c = std::floor(a / 48.0);
+  const double d = std::floor(((a - 12.0 * b) * 2.0 + 7.0 + 365.0 * a) / 12.0);
+  double e = d + day + c - 32083.0;
+  if (e >= 2299171.0) e = e + std::floor(a / 4800.0) - std::floor(a / 1200.0) + 38.0;
+  return e - 0.5;
+}
+
+int16_t DaysInMonth(int16_t year, int16_t month) {
+  if (month < 1 || month > 12) return 0;
+  return static_cast<int16_t>(DaysIn(year, month));
+}
+
+std::optional<CalendarDate> ParseDateText(const Quenfar& q, std::string_view text) {
+  std::string_view rest;
+  auto d = ParseDatePart(q, text, &rest);
+  if (!d) return std::nullopt;
+  for (char c : rest)
+    if (c != ' ') return std::nullopt;
+  return d;
+}
+
+std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text) {
+  std::string_view rest;
+  auto d = ParseDatePart(q, text, &rest);
+  if (!d) return std::nullopt;
+  DateTime dt;
+  dt.date = *d;
+  size_t i = 0;
+  while (i < rest.size() && rest[i] == ' ') ++i;
+  if (i == rest.size()) return dt;
+  int fields[3] = {0, 0, 0};
+  int count = 0;
+  while (count < 3) {
+    size_t start = i;
+    while (i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i]))) ++i;
+    if (i == start || i - start > 2) return std::nullopt;
+    fields[count++] = std::stoi(std::string(rest.substr(start, i - start)));
+    if (i < rest.size() && rest[i] == ':') { ++i; continue; }
+    break;
+  }
+  while (i < rest.size() && rest[i] == ' ') ++i;
+  if (i != rest.size() || count < 2) return std::nullopt;
+  if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return std::nullopt;
+  dt.hour = fields[0];
+  dt.minute = fields[1];
+  dt.second = fields[2];
+  return dt;
+}
+
+double DateTimeKey(const DateTime& dt) {
+  return static_cast<double>(DayNumber(dt.date)) * 86400.0 + dt.hour * 3600.0 + dt.minute * 60.0 + dt.second;
+}
+
+std::string FormatDateByMode(const Quenfar& q, const CalendarDate& d) {
+  const std::string sep(1, q.dateSeparator);
+  switch (q.dateFormatMode) {
+    case 1: return TwoDigits(d.day) + sep + TwoDigits(d.month) + sep + FourDigits(d.year);
+    case 2: return FourDigits(d.year) + sep + TwoDigits(d.month) + sep + TwoDigits(d.day);
+    default: return TwoDigits(d.month) + sep + TwoDigits(d.day) + sep + FourDigits(d.year);
+  }
+}
+
+std::string FormatIsoDateTime(const DateTime& dt) {
+  return FourDigits(dt.date.year) + "-" + TwoDigits(dt.date.month) + "-" + TwoDigits(dt.date.day) + " " +
+         TimeText(dt.hour, dt.minute, dt.second);
+}
+
+std::string FormatDateTimeTextIso(const Quenfar& q, std::string_view dateTimeText) {
+  auto dt = ParseDateTimeText(q, dateTimeText);
+  if (!dt) return std::string();
+  return FormatIsoDateTime(*dt);
+}
+
+std::string FormatDateStamp(const Quenfar& q, std::string_view dateText) {
+  auto d = ParseDateText(q, dateText);
+  if (!d) return std::string();
+  return FourDigits(d->year) + TwoDigits(d->month) + TwoDigits(d->day);
+}
+
+float DecodeNatalHours(std::string_view natalTimeText) {
+  const float t = static_cast<float>(Val(natalTimeText));
+  const float whole = std::trunc(t);
+  return whole + (t - whole) * 100.0f / 60.0f;
+}
+
+void FormatEventTime(Quenfar& q, double jd) {
+  const double zone = Val(q.txtTZ);
+  const double local = jd - zone / 24.0 + 0.000001;
+  // Whole days from noon-based Julian day to a civil day starting at midnight.
+  double dayStart = std::floor(local + 0.5) - 0.5;
+  const double secondsOfDay = (local - dayStart) * 86400.0;
+  long seconds = static_cast<long>(std::ceil(secondsOfDay - 0.5));
+  if (seconds < 0) seconds = 0;
+  if (seconds >= 86400) {
+    seconds -= 86400;
+    dayStart += 1.0;
+  }
+  int y = 0, m = 0, d = 0;
+  double hour = 0;
+  swe::RevJulGregorian(dayStart + 0.25, y, m, d, hour);  // a quarter day in, clear of rounding at midnight
+  const CalendarDate date{y, m, d};
+  q.eventDateText = FormatDateByMode(q, date);
+  q.eventTimeText = TimeText(static_cast<int>(seconds / 3600), static_cast<int>((seconds / 60) % 60),
+                             static_cast<int>(seconds % 60));
+}
+
+std::string ShiftDateTimeText(const Quenfar& q, std::string_view dateTimeText, float hours) {
+  auto dt = ParseDateTimeText(q, dateTimeText);
+  if (!dt) return std::string(dateTimeText);
+  long total = static_cast<long>(std::lround(DateTimeKey(*dt) - static_cast<double>(hours) * 3600.0));
+  long days = total / 86400;
+  long secs = total % 86400;
+  if (secs < 0) { secs += 86400; --days; }
+  // Back from a day number to a date.
+  CalendarDate d{1, 1, 1};
+  long remaining = days;
+  int y = static_cast<int>(remaining / 366) + 1;
+  while (DayNumber(CalendarDate{y + 1, 1, 1}) <= remaining) ++y;
+  d.year = y;
+  remaining -= DayNumber(CalendarDate{y, 1, 1});
+  int m = 1;
+  while (remaining >= DaysIn(y, m)) { remaining -= DaysIn(y, m); ++m; }
+  d.month = m;
+  d.day = static_cast<int>(remaining) + 1;
+  return FormatDateByMode(q, d) + " " + TimeText(static_cast<int>(secs / 3600), static_cast<int>((secs / 60) % 60),
+                                                 static_cast<int>(secs % 60));
+}
+
+}  // namespace quenfar

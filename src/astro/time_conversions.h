@@ -1,0 +1,67 @@
+// Calendar dates, natal times and event times. Julian days are in Universal
+// Time; local time is UT minus the time zone in hours (positive west).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+struct CalendarDate {
+  int year = 0, month = 0, day = 0;
+};
+
+struct DateTime {
+  CalendarDate date;
+  int hour = 0, minute = 0, second = 0;
+};
+
+// Julian day (UT) of 0 h on a calendar date. Dates up to 4 Oct 1582 are
+// Julian calendar, from 15 Oct 1582 Gregorian. Returns a value ending in .5.
+// Example: 1 December 2005 gives 2453705.5.
+double GetJulianDay(int16_t month, int16_t day, int16_t year);
+
+// Number of days of a month (February of a leap year gives 29).
+int16_t DaysInMonth(int16_t year, int16_t month);
+
+// A date text in the order of the date format mode, its parts separated by
+// "/", "-" or the locale's date separator. Nothing when it names no
+// calendar date. One- or two-digit years count in 1930..2029.
+std::optional<CalendarDate> ParseDateText(const Quenfar& q, std::string_view text);
+
+// A date text followed by a blank and a time "hh:nn:ss" (or "hh:nn"), as
+// FormatEventTime writes them.
+std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text);
+
+// Seconds since 1 Jan 0001 of a date and time (Gregorian), for ordering.
+double DateTimeKey(const DateTime& dt);
+
+// Date text in the mode's pattern ("mm/dd/yyyy", "dd/mm/yyyy", "yyyy/mm/dd")
+// with the locale's separator.
+std::string FormatDateByMode(const Quenfar& q, const CalendarDate& d);
+
+// Date and time as "yyyy-mm-dd hh:mm:ss" (the data files); date part of a
+// date text as "yyyymmdd" (the file names). Empty when the text does not read.
+std::string FormatIsoDateTime(const DateTime& dt);
+std::string FormatDateTimeTextIso(const Quenfar& q, std::string_view dateTimeText);
+std::string FormatDateStamp(const Quenfar& q, std::string_view dateText);
+
+// Natal time text h.mm (UT) to decimal hours, single precision:
+// "16.43" gives 16.716667, "-1.30" gives -1.5, "16.75" gives 17.25.
+float DecodeNatalHours(std::string_view natalTimeText);
+
+// Local date and time texts of a Julian day (UT) in the time zone of txtTZ,
+// to the nearest second (a fraction above one half counts as a whole second;
+// a time that rounds to 24:00:00 carries into the next date). Sets
+// q.eventDateText and q.eventTimeText.
+void FormatEventTime(Quenfar& q, double jd);
+
+// The date-time text moved back by the given hours, written again as the
+// mode's date, one blank and "hh:nn:ss". A text that does not read comes back unchanged.
+std::string ShiftDateTimeText(const Quenfar& q, std::string_view dateTimeText, float hours);
+
+}  // namespace quenfar

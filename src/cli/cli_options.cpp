@@ -1,0 +1,212 @@
+#include "cli/cli_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <sstream>
+
+#include "app/commands.h"
+#include "app/number_text.h"
+#include "app/settings_files.h"
+#include "astro/aspect_catalogue.h"
+#include "astro/time_conversions.h"
+
+namespace quenfar::cli {
+namespace {
+
+const std::set<std::string> kValued = {"--start", "--end", "--tz", "--natal-date", "--natal-time", "--degree",
+                                       "--p1", "--p2", "--aspects", "--custom-angle", "--aspect-code", "--orb",
+                                       "--date-format", "--out", "--settings"};
+const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--natal-too", "--sidereal",
+                                      "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek"};
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return std::string();
+  size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> SplitList(const std::string& list) {
+  std::vector<std::string> items;
+  std::stringstream ss(list);
+  std::string item;
+  while (std::getline(ss, item, ',')) {
+    item = TrimBlanks(item);
+    if (!item.empty()) items.push_back(item);
+  }
+  return items;
+}
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Index of an item among captions (blanks ignored, any case) or as a number.
+int FindIndex(const std::string& item, const std::string* captions, int count) {
+  if (AllDigits(item)) {
+    int v = std::stoi(item.size() > 4 ? std::string("99999") : item);
+    if (v < count) {
+      // "000" and the like are aspect captions as well as numbers: captions first.
+      for (int i = 0; i < count; ++i)
+        if (TrimBlanks(captions[i]) == item) return i;
+      return v;
+    }
+  }
+  for (int i = 0; i < count; ++i)
+    if (Lower(TrimBlanks(captions[i])) == Lower(item)) return i;
+  return -1;
+}
+
+void RewriteDate(const Quenfar& from, const Quenfar& to, std::string& text) {
+  if (auto d = ParseDateText(from, text)) text = FormatDateByMode(to, *d);
+}
+
+}  // namespace
+
+std::string ParseArguments(int argc, char** argv, Invocation& inv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      inv.help = true;
+      continue;
+    }
+    if (a.rfind("--", 0) == 0) {
+      std::string value;
+      const size_t eq = a.find('=');
+      bool inlineValue = false;
+      if (eq != std::string::npos && a != "--orb") {
+        value = a.substr(eq + 1);
+        a = a.substr(0, eq);
+        inlineValue = true;
+      }
+      if (kValued.count(a)) {
+        if (!inlineValue) {
+          if (i + 1 >= argc) return "option " + a + " needs a value";
+          value = argv[++i];
+        }
+        if (a == "--settings") inv.settingsFile = value;
+        else if (a == "--out") inv.outDir = value;
+        else inv.options.emplace_back(a, value);
+      } else if (kFlags.count(a)) {
+        if (inlineValue) return "option " + a + " takes no value";
+        inv.options.emplace_back(a, "");
+      } else {
+        return "unknown option " + a;
+      }
+      continue;
+    }
+    if (!inv.command.empty()) return "more than one command: " + inv.command + " and " + a;
+    inv.command = a;
+  }
+  if (!inv.help && inv.command.empty()) return "no command given";
+  if (!inv.command.empty() && !FindCommand(inv.command)) return "unknown command " + inv.command;
+  return std::string();
+}
+
+std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
+  for (const auto& [name, value] : inv.options) {
+    if (name == "--start") q.txtStartdate = value;
+    else if (name == "--end") q.txtEndDate = value;
+    else if (name == "--tz") q.txtTZ = value;
+    else if (name == "--natal-date") q.txtNatalDate = value;
+    else if (name == "--natal-time") q.txtNatalTime = value;
+    else if (name == "--degree") q.txtZodiacDegree = value;
+    else if (name == "--custom-angle") {
+      q.txtUserDefinedAngle = value;
+      SyncCustomAspectCaption(q);
+    } else if (name == "--aspect-code") q.txtAspectCode = value;
+    else if (name == "--p1" || name == "--p2") {
+      auto& boxes = name == "--p1" ? q.chkP1Planets : q.chkP2Planets;
+      const auto& captions = name == "--p1" ? q.chkP1PlanetsCaption : q.chkP2PlanetsCaption;
+      boxes.fill(0);
+      for (const auto& item : SplitList(value)) {
+        const int i = FindIndex(item, captions.data(), kBodyCount);
+        if (i < 0) return "unknown body \"" + item + "\" in " + name;
+        boxes[static_cast<size_t>(i)] = 1;
+      }
+    } else if (name == "--aspects") {
+      q.chkAspects.fill(0);
+      for (const auto& item : SplitList(value)) {
+        const int k = FindIndex(item, q.chkAspectsCaption.data(), kAspectCount);
+        if (k < 0) return "unknown aspect slot \"" + item + "\" in --aspects";
+        q.chkAspects[static_cast<size_t>(k)] = 1;
+      }
+    } else if (name == "--orb") {
+      const size_t eq = value.find('=');
+      if (eq == std::string::npos) return "--orb needs SLOT=N";
+      const int k = FindIndex(TrimBlanks(value.substr(0, eq)), q.chkAspectsCaption.data(), kAspectCount);
+      if (k < 0) return "unknown aspect slot in --orb " + value;
+      const std::string orb = TrimBlanks(value.substr(eq + 1));
+      if (orb.size() != 1 || !std::isdigit(static_cast<unsigned char>(orb[0])))
+        return "an orb is one digit: --orb " + value;
+      q.txtAspOrb[static_cast<size_t>(k)] = orb;
+    } else if (name == "--helio1") q.chkP1Planets_G_or_H = 1;
+    else if (name == "--helio2") q.chkP2Planets_G_or_H = 1;
+    else if (name == "--natal") SelectTransitOption(q, 0);
+    else if (name == "--natal-too") q.chkDoTransitTONatalToo = 1;
+    else if (name == "--sidereal") q.chkUseSiderealZodiac = 1;
+    else if (name == "--latitudes") q.chkUseLatitudes = 1;
+    else if (name == "--eclipse") q.chkEclipse = 1;
+    else if (name == "--to-file") q.chkWriteToFile = 1;
+    else if (name == "--velmira") q.mnuUseVelmiraDisplaySettings = true;
+    else if (name == "--dorsek") q.mnuUseDorsekDisplaySettings = true;
+    else if (name == "--date-format") {
+      if (value != "0" && value != "1" && value != "2") return "--date-format takes 0, 1 or 2";
+      // Dates typed with --start and the like come after in the options and
+      // are read in the new order; the dates already there are rewritten.
+      Quenfar before;
+      before.dateFormatMode = q.dateFormatMode;
+      before.dateSeparator = q.dateSeparator;
+      q.dateFormatMode = static_cast<int16_t>(value[0] - '0');
+      RewriteDate(before, q, q.txtStartdate);
+      RewriteDate(before, q, q.txtEndDate);
+      RewriteDate(before, q, q.txtNatalDate);
+    }
+  }
+  return std::string();
+}
+
+std::string HelpText() {
+  std::ostringstream out;
+  out << "Usage: quenfar-cli COMMAND [OPTIONS]\n\n"
+         "Runs one command of the Quenfar main window and prints what its results box would show.\n\n"
+         "Commands:\n";
+  for (const auto& c : Commands()) {
+    std::string name = c.cliName;
+    name.resize(24, ' ');
+    out << "  " << name << c.summary << "\n";
+  }
+  out << "\nOptions (applied after the defaults, \"Quenfar.ini\" and --settings, in order):\n"
+         "  --settings FILE.opt     load a settings file first\n"
+         "  --start DATE            start date (in the date order in use)\n"
+         "  --end DATE              end date\n"
+         "  --tz HOURS              time zone, hours west of Greenwich\n"
+         "  --natal-date DATE       natal date\n"
+         "  --natal-time H.MM       natal time, UT\n"
+         "  --degree X              zodiac decimal degree\n"
+         "  --p1 LIST, --p2 LIST    bodies of each set, by caption or index, comma-separated\n"
+         "  --aspects LIST          aspect slots, by caption or index\n"
+         "  --custom-angle X        the custom aspect angle\n"
+         "  --aspect-code N         data code of the custom aspect\n"
+         "  --orb SLOT=N            orb of a slot (one digit)\n"
+         "  --helio1, --helio2      take that set heliocentrically\n"
+         "  --natal                 transit to natal planets\n"
+         "  --natal-too             do transit to natal too\n"
+         "  --sidereal              sidereal zodiac (Lahiri)\n"
+         "  --latitudes             ecliptic latitudes instead of declinations\n"
+         "  --eclipse               check for eclipse (ZV aspects)\n"
+         "  --to-file               also write the event table text file\n"
+         "  --velmira, --dorsek     listing layouts\n"
+         "  --date-format 0|1|2     month/day/year, day/month/year or year/month/day\n"
+         "  --out DIR               write data_output/ and write_to_file/ under DIR\n\n"
+         "Exit codes: 0 done, 1 an input could not be used, 2 usage error.\n";
+  return out.str();
+}
+
+}  // namespace quenfar::cli

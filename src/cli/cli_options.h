@@ -1,0 +1,28 @@
+// Options of quenfar-cli: they start from the window's defaults and
+// "Quenfar.ini", then a settings file, then the options in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar::cli {
+
+struct Invocation {
+  std::string command;
+  std::string settingsFile;
+  std::string outDir;
+  bool help = false;
+  std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
+};
+
+// Parses argv; returns an error text for a usage error.
+std::string ParseArguments(int argc, char** argv, Invocation& inv);
+
+// Applies the options to the state; returns an error text for a usage error.
+std::string ApplyOptions(Quenfar& q, const Invocation& inv);
+
+std::string HelpText();
+
+}  // namespace quenfar::cli

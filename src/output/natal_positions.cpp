@@ -1,0 +1,126 @@
+#include "output/natal_positions.h"
+
+#include <cmath>
+
+#include "app/number_text.h"
+#include "astro/body_catalogue.h"
+#include "astro/positions.h"
+#include "astro/swe_gateway.h"
+#include "astro/time_conversions.h"
+
+namespace quenfar {
+namespace {
+
+const char* kSignCodes = "ARITAUGEMCANLEOVIRLIBSCOSAGCPRAQUPIS";
+
+bool Computed(const Quenfar& q, int16_t body) {
+  for (const auto& entry : q.unavailableBodies)
+    if (entry.first == body) return false;
+  return true;
+}
+
+// Name of a body in the reports, cut or filled to 11 characters.
+std::string ReportName(const Quenfar& q, int16_t body) {
+  std::string name;
+  if (body == kAscendant) name = "Ascendant";
+  else if (body == kMidheaven) name = "Midheaven";
+  else if (body >= 21 && body <= 36) name = q.chkP2PlanetsCaption[static_cast<size_t>(body)];
+  else name = swe::PlanetName(body);
+  name.resize(11, ' ');
+  return name;
+}
+
+template <typename LineFn>
+std::string ReportText(const Quenfar& q, LineFn line) {
+  std::string text;
+  const CheckValue helio = q.chkP2Planets_G_or_H;
+  for (int16_t i = 0; i <= kLastBodyIndex; ++i) {
+    if (PassesFrameClass(i, helio) && Computed(q, i)) text += ReportName(q, i) + line(i) + "   " + q.lineEnd;
+    if (i == 9 || i == 14 || i == 16 || i == 20) text += q.lineEnd;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool PrepareNatalMoment(Quenfar& q) {
+  q.natalDateText = q.txtNatalDate;
+  auto d = ParseDateText(q, q.natalDateText);
+  if (!d) return false;
+  q.natalJd = GetJulianDay(static_cast<int16_t>(d->month), static_cast<int16_t>(d->day),
+                           static_cast<int16_t>(d->year));
+  q.natalHours = DecodeNatalHours(q.txtNatalTime);
+  q.natalJd += static_cast<double>(q.natalHours) / 24.0;
+  return true;
+}
+
+void Get_Natal_Planets_Longitude(Quenfar& q) {
+  for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
+    const double lon = q.chkP2Planets_G_or_H != 0 ? Get_1_Planet_helio(q, q.natalJd, p)
+                                                  : Get_1_Planet_geo(q, q.natalJd, p);
+    q.natalLongitudes[static_cast<size_t>(p)] = lon;
+    q.natalSpeeds[static_cast<size_t>(p)] = q.bodySpeed;
+  }
+}
+
+void Get_Natal_Planets_Decl_Lat(Quenfar& q) {
+  for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
+    q.natalDeclinations[static_cast<size_t>(p)] = q.chkP2Planets_G_or_H != 0
+                                                      ? Get_1_Planet_latitude(q, q.natalJd, p)
+                                                      : Get_1_Planet_decl(q, q.natalJd, p);
+  }
+}
+
+std::string PrintSignDataSeconds(double longitude) {
+  double degrees = std::floor(longitude);
+  const double m = (longitude - degrees) * 60.0;
+  double minutes = std::floor(m);
+  double seconds = std::nearbyint((m - minutes) * 60.0);
+  // Rounded seconds or minutes of 60 carry into the next unit.
+  if (seconds >= 60) { seconds -= 60; minutes += 1; }
+  if (minutes >= 60) { minutes -= 60; degrees += 1; }
+  const double whole = std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+  const int sign = static_cast<int>(whole / 30.0) + 1;
+  return FormatPicture(std::fmod(whole, 30.0), "00") + " " + std::string(kSignCodes + 3 * (sign - 1), 3) + " " +
+         FormatPicture(minutes, "00") + "m " + FormatPicture(seconds, "00") + "s";
+}
+
+std::string PrintDecl_Lat(double declLat) {
+  const double a = std::fabs(declLat);
+  double degrees = std::floor(a);
+  double minutes = std::nearbyint((a - degrees) * 60.0);
+  if (minutes >= 60) { minutes -= 60; degrees += 1; }
+  return FormatPicture(degrees, "00") + " " + (declLat >= 0 ? "N " : "S ") + FormatPicture(minutes, "00");
+}
+
+std::string NatalLongitudeReportText(const Quenfar& q) {
+  return ReportText(q, [&](int16_t i) {
+    const double lon = q.natalLongitudes[static_cast<size_t>(i)];
+    const double v = Val(FormatPicture(lon, "0.00000"));
+    const char* fill = v >= 100 ? "  " : v >= 10 ? "   " : "    ";
+    return std::string(" ") + PrintSignDataSeconds(lon) + fill + FormatPicture(lon, "0.000000");
+  });
+}
+
+std::string NatalDeclLatReportText(const Quenfar& q) {
+  return ReportText(q, [&](int16_t i) {
+    const double d = q.natalDeclinations[static_cast<size_t>(i)];
+    const double v = Val(FormatPicture(d, "0.00000"));
+    const char* fill = v >= 10 ? "   " : v >= 0 ? "    " : v > -10 ? "   " : "  ";
+    return std::string("  ") + PrintDecl_Lat(d) + fill + FormatPicture(d, "0.00000");
+  });
+}
+
+std::optional<std::string> RunNatalLongitudeReport(Quenfar& q) {
+  if (!PrepareNatalMoment(q)) return std::nullopt;
+  Get_Natal_Planets_Longitude(q);
+  return NatalLongitudeReportText(q);
+}
+
+std::optional<std::string> RunNatalDeclLatReport(Quenfar& q) {
+  if (!PrepareNatalMoment(q)) return std::nullopt;
+  Get_Natal_Planets_Decl_Lat(q);
+  return NatalDeclLatReportText(q);
+}
+
+}  // namespace quenfar

@@ -1,0 +1,18 @@
+// The longitude command buttons: aspects (with and without influence
+// windows, QK, ZV), ingresses (plain and ZV) and transits to a zodiac degree.
+#pragma once
+
+#include "app/command_outcome.h"
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+CommandOutcome cmdAspectarian_Click(Quenfar& q);                 // "1 - Calc longitude aspectarian"
+CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar& q);   // "8 - ... start and end date influences"
+CommandOutcome cmdCalcAspects_QK_Click(Quenfar& q);              // "1 - Calc aspects - QK"
+CommandOutcome cmdLongitudeIngresses_Click(Quenfar& q);          // "2 - Calc longitude ingresses"
+CommandOutcome cmdCalcIngresses_ZV_Click(Quenfar& q);            // "3 - Calc ingresses - ZV"
+CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar& q);        // "Calculate transit to a Zodiac degree ..."
+CommandOutcome cmdCalcAspects_ZV_Click(Quenfar& q);              // "1 - Calc aspects - ZV"
+
+}  // namespace quenfar

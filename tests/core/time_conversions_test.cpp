@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "app/quenfar_state.h"
+#include "astro/time_conversions.h"
+
+using namespace quenfar;
+
+TEST(GetJulianDay, CalendarExamplesAndTheGregorianSwitch) {
+  struct Case { int16_t m, d, y; double jd; } cases[] = {
+      {12, 1, 2005, 2453705.5}, {1, 1, 2000, 2451544.5}, {10, 15, 1582, 2299160.5}, {10, 4, 1582, 2299159.5},
+      {3, 1, 2004, 2453065.5}, {2, 29, 2004, 2453064.5}, {9, 22, 1949, 2433181.5}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(GetJulianDay(c.m, c.d, c.y), c.jd) << c.m << "/" << c.d << "/" << c.y;
+}
+
+TEST(DaysInMonth, LeapYearsAndMonthEnds) {
+  EXPECT_EQ(DaysInMonth(2004, 2), 29);
+  EXPECT_EQ(DaysInMonth(2005, 2), 28);
+  EXPECT_EQ(DaysInMonth(2005, 12), 31);
+  EXPECT_EQ(DaysInMonth(1900, 2), 28);
+  EXPECT_EQ(DaysInMonth(2000, 2), 29);
+  EXPECT_EQ(DaysInMonth(2005, 4), 30);
+}
+
+TEST(DecodeNatalHours, HoursAndMinutesInSinglePrecision) {
+  EXPECT_FLOAT_EQ(DecodeNatalHours("16.43"), 16.0f + 43.0f / 60.0f);
+  EXPECT_FLOAT_EQ(DecodeNatalHours("-1.30"), -1.5f);
+  EXPECT_FLOAT_EQ(DecodeNatalHours("16.75"), 17.25f);
+  EXPECT_FLOAT_EQ(DecodeNatalHours("abc"), 0.0f);
+}
+
+TEST(FormatEventTime, EveryDateOrderAndTimeZones) {
+  Quenfar q;
+  q.txtTZ = "8";
+  const double noon = 2453706.0;  // 1 December 2005, 12:00 UT
+  const char* expected[] = {"12/01/2005", "01/12/2005", "2005/12/01"};
+  for (int16_t mode = 0; mode < 3; ++mode) {
+    q.dateFormatMode = mode;
+    FormatEventTime(q, noon);
+    EXPECT_EQ(q.eventDateText, expected[mode]);
+    EXPECT_EQ(q.eventTimeText, "04:00:00");
+  }
+  q.dateFormatMode = 0;
+  q.txtTZ = "-5.5";
+  FormatEventTime(q, noon);
+  EXPECT_EQ(q.eventTimeText, "17:30:00");
+  q.txtTZ = "-1";
+  FormatEventTime(q, GetJulianDay(12, 1, 2005) + 23.5 / 24.0);
+  EXPECT_EQ(q.eventDateText, "12/02/2005");
+  EXPECT_EQ(q.eventTimeText, "00:30:00");
+  q.txtTZ = "garbage";
+  FormatEventTime(q, noon);
+  EXPECT_EQ(q.eventTimeText, "12:00:00");
+}
+
+TEST(FormatEventTime, RoundsToTheNearestSecondAndCarriesPastMidnight) {
+  Quenfar q;
+  q.txtTZ = "0";
+  const double day = GetJulianDay(12, 31, 2005);
+  FormatEventTime(q, day + (3600.0 + 0.4) / 86400.0);
+  EXPECT_EQ(q.eventTimeText, "01:00:00");
+  FormatEventTime(q, day + (3600.0 + 0.6) / 86400.0);
+  EXPECT_EQ(q.eventTimeText, "01:00:01");
+  FormatEventTime(q, day + 1.0 - 0.2 / 86400.0);
+  EXPECT_EQ(q.eventDateText, "01/01/2006");
+  EXPECT_EQ(q.eventTimeText, "00:00:00");
+}
+
+TEST(ParseDateText, ReadsInTheModesOrderAndRefusesNonDates) {
+  Quenfar q;
+  q.dateFormatMode = 0;
+  auto d = ParseDateText(q, "12/01/2005");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->month, 12);
+  EXPECT_EQ(d->day, 1);
+  EXPECT_TRUE(ParseDateText(q, "12-1-2005"));
+  EXPECT_FALSE(ParseDateText(q, "13/01/2005"));
+  EXPECT_FALSE(ParseDateText(q, "02/30/2005"));
+  EXPECT_FALSE(ParseDateText(q, ""));
+  EXPECT_FALSE(ParseDateText(q, "12/01/2005x"));
+  EXPECT_FALSE(ParseDateText(q, std::string(5000, '1')));
+  q.dateFormatMode = 1;
+  d = ParseDateText(q, "01/03/2005");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->month, 3);
+  q.dateFormatMode = 2;
+  d = ParseDateText(q, "2005/12/31");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->day, 31);
+  q.dateFormatMode = 1;
+  q.dateSeparator = '.';
+  EXPECT_TRUE(ParseDateText(q, "31.12.2005"));
+}
+
+TEST(FormatDateStamp, FileNameDates) {
+  Quenfar q;
+  EXPECT_EQ(FormatDateStamp(q, "12/01/2005"), "20051201");
+  EXPECT_EQ(FormatDateTimeTextIso(q, "12/05/2005 14:23:05"), "2005-12-05 14:23:05");
+  EXPECT_EQ(FormatDateStamp(q, "not a date"), "");
+}
+
+TEST(ShiftDateTimeText, WritesTheSameMomentAgain) {
+  Quenfar q;
+  EXPECT_EQ(ShiftDateTimeText(q, "12/31/2005 23:30:00", 0), "12/31/2005 23:30:00");
+  EXPECT_EQ(ShiftDateTimeText(q, "12/31/2005 23:30:00", -1), "01/01/2006 00:30:00");
+}
