@@ -1,0 +1,99 @@
+#include "output/data_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/number_text.h"
+#include "astro/time_conversions.h"
+
+namespace quenfar {
+
+void ResetDataOutput(Quenfar& q) {
+  q.dataOutput.assign(2, DataRow{});
+  q.dataOutputRowCount = 1;
+}
+
+DataRow& CurrentDataRow(Quenfar& q) {
+  if (q.dataOutput.size() <= static_cast<size_t>(q.dataOutputRowCount))
+    q.dataOutput.resize(static_cast<size_t>(q.dataOutputRowCount) + 1);
+  return q.dataOutput[static_cast<size_t>(q.dataOutputRowCount)];
+}
+
+void AppendDataOutputRow(Quenfar& q) {
+  ++q.dataOutputRowCount;
+  q.dataOutput.resize(static_cast<size_t>(q.dataOutputRowCount) + 1);
+  q.dataOutput[static_cast<size_t>(q.dataOutputRowCount)] = DataRow{};
+}
+
+void FinishDataOutput(Quenfar& q) { --q.dataOutputRowCount; }
+
+std::string CellPlainText(const DataCell& cell) {
+  if (const auto* s = std::get_if<std::string>(&cell)) return *s;
+  if (const auto* i = std::get_if<int16_t>(&cell)) return IntegerText(*i);
+  if (const auto* d = std::get_if<double>(&cell)) return GeneralNumberText(*d);
+  return std::string();
+}
+
+double CellNumber(const DataCell& cell) {
+  if (const auto* s = std::get_if<std::string>(&cell)) return Val(*s);
+  if (const auto* i = std::get_if<int16_t>(&cell)) return *i;
+  if (const auto* d = std::get_if<double>(&cell)) return *d;
+  return 0.0;
+}
+
+std::string CellPicture(const DataCell& cell, const char* pattern) {
+  if (std::holds_alternative<std::monostate>(cell)) return std::string();  // an empty field stays empty
+  return FormatPicture(CellNumber(cell), pattern);
+}
+
+std::string CellIsoDateTime(const Quenfar& q, const DataCell& cell) {
+  return FormatDateTimeTextIso(q, CellPlainText(cell));
+}
+
+std::string DateStamp(const Quenfar& q) {
+  return FormatDateStamp(q, q.startDateText) + "_" + FormatDateStamp(q, q.endDateText);
+}
+
+std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileName, int32_t rows,
+                      const std::function<std::string(int32_t)>& lineOf) {
+  const std::string path = q.outputFolder + "/" + folder + "/" + fileName;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "Cannot write the file " + path + ": " + std::strerror(errno);
+  bool ok = true;
+  for (int32_t i = 1; i <= rows; ++i) {
+    if (q.yieldToWindow) q.yieldToWindow();
+    const std::string line = lineOf(i) + "\r\n";
+    if (std::fwrite(line.data(), 1, line.size(), f) != line.size()) ok = false;
+  }
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) return "Cannot write the file " + path + ": " + std::strerror(errno ? errno : EIO);
+  return std::string();
+}
+
+std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
+  return WriteRows(q, "data_output", fileName, q.dataOutputRowCount, [&](int32_t i) {
+    const DataRow& row = q.dataOutput[static_cast<size_t>(i)];
+    std::string line;
+    for (int j = 0; j <= kDataOutputLastColumn; ++j) {
+      const DataCell& c = row[static_cast<size_t>(j)];
+      if (j == 0) line += CellPicture(c, "0000000.00000000");
+      else if (j == 1) line += CellIsoDateTime(q, c);
+      else if (j == 9 || j == 10 || j == 11 || j == kDataOutputLastColumn) line += CellPicture(c, "0.0000");
+      else line += CellPlainText(c);
+      if (j != kDataOutputLastColumn) line += ",";
+    }
+    return line;
+  });
+}
+
+std::string Print_data_to_file_2(Quenfar& q, const std::string& /*title_to_use*/, const std::string& filename_to_use) {
+  return WriteRows(q, "write_to_file", filename_to_use, q.eventRowCount, [&](int32_t i) {
+    const EventRow& row = q.eventTable[static_cast<size_t>(i)];
+    return FormatPicture(Val(row[13]), "0000000.00000000") + "," + FormatDateTimeTextIso(q, row[3]) + "," + row[0] +
+           "," + FormatPicture(Val(row[5]), "000.0000") + "," + FormatPicture(Val(row[8]), "00.0000") + "," +
+           FormatPicture(Val(row[12]), "00");
+  });
+}
+
+}  // namespace quenfar
