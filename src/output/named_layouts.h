@@ -1,0 +1,25 @@
+// Data files in the layouts of particular users (ZV, QK, YB and the
+// direction-change layout), written from the data-output array into
+// data_output/. Each returns "" or a message naming the file it could not write.
+#pragma once
+
+#include <string>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+// Degrees of a longitude within its sign, 0 <= result < 30.
+double DegreeInSign(double x);
+
+std::string WriteIngressDataZV(Quenfar& q, const std::string& title, const std::string& fileName);
+std::string WriteAspectDataZV(Quenfar& q, const std::string& title, const std::string& fileName);
+std::string WriteStationDataZV(Quenfar& q, const std::string& title, const std::string& fileName);
+std::string WriteAspectDataQK(Quenfar& q, const std::string& title, const std::string& fileName);
+std::string WriteAspectDataQK2(Quenfar& q, const std::string& title, const std::string& fileName);
+std::string WriteAspectDataQK3(Quenfar& q, const std::string& title, const std::string& fileName);
+std::string WriteStationDataQK(Quenfar& q, const std::string& title, const std::string& fileName);
+std::string WriteDirectionChangeData(Quenfar& q, const std::string& title, const std::string& fileName);
+std::string WriteDirectionChangeDataYB(Quenfar& q, const std::string& title, const std::string& fileName);
+
+}  // namespace quenfar

@@ -1,0 +1,33 @@
+#include "support/test_program.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "app/startup.h"
+#include "astro/comma_items.h"
+
+namespace quenfar::testing {
+
+std::string ProgramFolder() { return ExecutableFolder(); }
+
+std::string MakeTempFolder() {
+  std::string templ = "/tmp/quenfar_test_XXXXXX";
+  char* made = ::mkdtemp(templ.data());
+  return made ? std::string(made) : std::string("/tmp");
+}
+
+Quenfar StartedProgram() {
+  Quenfar q;
+  const std::string fatal = StartProgram(q, ProgramFolder(), MakeTempFolder(), false);
+  EXPECT_EQ(fatal, "");
+  q.dateFormatMode = 0;
+  q.dateSeparator = '/';
+  q.txtStartdate = "12/01/2005";
+  q.txtEndDate = "12/31/2005";
+  q.txtNatalDate = "09/22/1949";
+  return q;
+}
+
+std::string FileText(const std::string& path) { return ReadWholeFile(path).value_or(std::string()); }
+
+}  // namespace quenfar::testing

@@ -1,0 +1,26 @@
+// A started program for the tests: the state after the startup sequence,
+// reading the catalogue files beside the test executables and writing its
+// data files into a fresh temporary folder. "Quenfar.ini" is not read, so
+// every test starts from the window's defaults.
+#pragma once
+
+#include <string>
+
+#include "app/quenfar_state.h"
+
+namespace quenfar::testing {
+
+// Folder of the test executables (the program folder of the tests).
+std::string ProgramFolder();
+
+// A new empty folder under the system's temporary folder.
+std::string MakeTempFolder();
+
+// A Quenfar after startup, with data_output/ and write_to_file/ in a fresh
+// temporary folder, date order month/day/year with "/".
+Quenfar StartedProgram();
+
+// Whole content of a file ("" when it cannot be read).
+std::string FileText(const std::string& path);
+
+}  // namespace quenfar::testing
