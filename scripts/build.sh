@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds Quenfar into build/ (executables and the files they
+# read in build/bin).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
