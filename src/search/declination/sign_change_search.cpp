@@ -1,0 +1,45 @@
+#include "search/declination/sign_change_search.h"
+
+namespace quenfar {
+
+int SignOf(double value) { return (value > 0) - (value < 0); }
+
+namespace {
+
+constexpr double kHour = 1.0 / 24.0;
+constexpr double kMinute = 1.0 / 1440.0;
+constexpr double kSecond = 1.0 / 86400.0;
+
+// One level of the search: walks T = from, from + step, ... while
+// T <= from + span (days) and, at the first pair of ends whose signs differ,
+// asks `inner` about that interval; returns the first nonzero answer of
+// inner, or 0. The value at the far end of one interval is the value at the
+// near end of the next (the same sum), so each time is evaluated once.
+double WalkLevel(double from, double step, double span, const std::function<double(double)>& quantity,
+                 const std::function<double(double)>& inner) {
+  const double last = from + span;
+  double value = quantity(from);
+  for (double t = from; t <= last; t += step) {
+    const double next = quantity(t + step);
+    if (SignOf(next) != SignOf(value)) {
+      const double found = inner(t);
+      if (found != 0) return found;
+    }
+    value = next;
+  }
+  return 0;
+}
+
+}  // namespace
+
+double FindSignChangeSecond(double startJd, const std::function<double(double)>& quantity) {
+  const auto seconds = [&](double minuteStart) {
+    return WalkLevel(minuteStart, kSecond, 3600.0 * kSecond, quantity, [](double t) { return t; });
+  };
+  const auto minutes = [&](double hourStart) {
+    return WalkLevel(hourStart, kMinute, 60.0 * kMinute, quantity, seconds);
+  };
+  return WalkLevel(startJd, kHour, 1.0, quantity, minutes);
+}
+
+}  // namespace quenfar
