@@ -83,7 +83,9 @@ const CommandInfo* FindCommand(std::string_view cliName) {
 
 CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
   q.unavailableBodies.clear();
+  q.fileErrors.clear();
   CommandOutcome o = command.run(q);
+  o.warnings += q.fileErrors;
   if (o.ok && o.text.empty() && command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand)
     o.text = q.txtResults[q.pairMode == 0 ? 0 : 1];
   const std::string note = UnavailableBodiesMessage(q);

@@ -139,6 +139,8 @@ struct Quenfar {
   // Bodies the library could not compute during the last command, with the
   // library's reason; the command names them after it runs.
   std::set<std::pair<int16_t, std::string>> unavailableBodies;
+  // Files a scan could not write during the last command, one message a line.
+  std::string fileErrors;
   // Called once per row by the file writers (the window processes its
   // pending events there) and by the scans to report progress (0..1).
   std::function<void()> yieldToWindow;

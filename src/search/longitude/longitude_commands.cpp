@@ -1,19 +1,149 @@
 #include "search/longitude/longitude_commands.h"
 
-#include "app/not_built_yet.h"
+#include <array>
+
+#include "app/command_dates.h"
+#include "app/number_text.h"
+#include "app/settings_files.h"
+#include "output/data_output.h"
+#include "output/named_layouts.h"
+#include "search/longitude/longitude_scan.h"
 
 namespace quenfar {
+namespace {
 
-CommandOutcome cmdAspectarian_Click(Quenfar&) { return NotBuiltYet("1 - Calc longitude aspectarian"); }
-CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar&) {
-  return NotBuiltYet("8 - Calc longitude aspectarian with start and end date influences");
+using Writer = std::string (*)(Quenfar&, const std::string&, const std::string&);
+
+struct FileToWrite {
+  Writer writer;
+  const char* title;
+  const char* prefix;
+};
+
+CommandOutcome DatesRefused(const Quenfar& q) {
+  CommandOutcome o;
+  o.error = CheckCommandDates(q, true);
+  o.ok = o.error.empty();
+  return o;
 }
-CommandOutcome cmdCalcAspects_QK_Click(Quenfar&) { return NotBuiltYet("1 - Calc aspects - QK"); }
-CommandOutcome cmdLongitudeIngresses_Click(Quenfar&) { return NotBuiltYet("2 - Calc longitude ingresses"); }
-CommandOutcome cmdCalcIngresses_ZV_Click(Quenfar&) { return NotBuiltYet("3 - Calc ingresses - ZV"); }
-CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar&) {
-  return NotBuiltYet("Calculate transit to a Zodiac degree (longitude only)");
+
+void WriteFiles(Quenfar& q, CommandOutcome& o, std::initializer_list<FileToWrite> files) {
+  for (const auto& f : files) {
+    const std::string error = f.writer(q, f.title, f.prefix + DateStamp(q) + ".txt");
+    if (!error.empty()) o.warnings += error + "\n";
+  }
 }
-CommandOutcome cmdCalcAspects_ZV_Click(Quenfar&) { return NotBuiltYet("1 - Calc aspects - ZV"); }
+
+void SetAspectariumCaption(Quenfar& q, const char* suffix) { q.caption = "v" + q.versionText + suffix; }
+
+// The aspect commands: a transit-to-transit run, then, with "Do transit to
+// natal too", a transit-to-natal run whose data rows follow the first's.
+// With titled listings the box shows each run under its heading.
+void RunAspectPasses(Quenfar& q, int16_t calcMode, bool titled) {
+  q.calcMode = calcMode;
+  SetAspectariumCaption(q, " - Longitude Aspectarian");
+  ResetDataOutput(q);
+  q.pairMode = 1;
+  SelectTransitOption(q, 1);
+  Start_Calcs(q);
+  const std::string first = (titled ? "Transit to Transit Aspects" : "") + q.txtResults[1] + q.lineEnd;
+  if (q.chkDoTransitTONatalToo != 0) {
+    SelectTransitOption(q, 0);
+    q.chkIgnoreDups = 0;
+    q.dataOutputRowCount += 1;  // the second run appends after the first run's rows
+    Start_Calcs(q);
+    q.txtResults[1] = first + (titled ? "Transit to Natal Aspects" : "") + q.txtResults[1] + q.lineEnd;
+  } else if (titled) {
+    q.txtResults[1] = first;
+  }
+  SelectTransitOption(q, 1);
+  SetAspectariumCaption(q, " - Longitude Aspectarian");
+  q.focusResults = 1;
+}
+
+// The ingress commands tick the slots whose angles are multiples of 30,
+// search against 0 degrees, and put the user's ticks back afterwards.
+CommandOutcome RunIngresses(Quenfar& q, Writer writer, const char* title, const char* prefix) {
+  CommandOutcome o = DatesRefused(q);
+  if (!o.ok) return o;
+  q.calcMode = 2;
+  const std::array<CheckValue, kAspectCount> remembered = q.chkAspects;
+  q.chkAspects.fill(0);
+  for (int16_t k = 0; k <= kCustomSlot; ++k) {
+    const float angle = static_cast<float>(Val(q.chkAspectsCaption[static_cast<size_t>(k)]));
+    if (ToInt16HalfEven(angle) % 30 == 0) q.chkAspects[static_cast<size_t>(k)] = 1;
+  }
+  q.txtZodiacDegree = "0";
+  ResetDataOutput(q);
+  q.pairMode = 0;
+  Start_Calcs(q);
+  WriteFiles(q, o, {{writer, title, prefix}});
+  q.chkAspects = remembered;
+  return o;
+}
+
+}  // namespace
+
+CommandOutcome cmdAspectarian_Click(Quenfar& q) {
+  CommandOutcome o = DatesRefused(q);
+  if (!o.ok) return o;
+  RunAspectPasses(q, 1, true);
+  WriteFiles(q, o, {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"},
+                    {WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"},
+                    {WriteAspectDataQK2, "QK Aspectarian", "QK_aspects_2_"},
+                    {WriteAspectDataQK3, "QK Aspectarian", "QK_aspects_3_"}});
+  return o;
+}
+
+CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar& q) {
+  CommandOutcome o = DatesRefused(q);
+  if (!o.ok) return o;
+  RunAspectPasses(q, 8, false);
+  WriteFiles(q, o, {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"}});
+  return o;
+}
+
+CommandOutcome cmdCalcAspects_QK_Click(Quenfar& q) {
+  CommandOutcome o = DatesRefused(q);
+  if (!o.ok) return o;
+  RunAspectPasses(q, 1, false);
+  WriteFiles(q, o, {{WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"}});
+  return o;
+}
+
+CommandOutcome cmdLongitudeIngresses_Click(Quenfar& q) {
+  return RunIngresses(q, WriteDataOutput, "Planet Ingresses", "planet_ingress_");
+}
+
+CommandOutcome cmdCalcIngresses_ZV_Click(Quenfar& q) {
+  return RunIngresses(q, WriteIngressDataZV, "Ingress - ZV", "ingress_ZV_");
+}
+
+CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar& q) {
+  CommandOutcome o = DatesRefused(q);
+  if (!o.ok) return o;
+  q.calcMode = 9;
+  ResetDataOutput(q);
+  q.pairMode = 0;
+  Start_Calcs(q);
+  WriteFiles(q, o, {{WriteDataOutput, "Planet Ingresses", "planet_ingress_"}});
+  return o;
+}
+
+CommandOutcome cmdCalcAspects_ZV_Click(Quenfar& q) {
+  CommandOutcome o = DatesRefused(q);
+  if (!o.ok) return o;
+  q.calcMode = 1;
+  SetAspectariumCaption(q, " - Longitude Aspectarian for ZV");
+  ResetDataOutput(q);
+  q.pairMode = 1;
+  SelectTransitOption(q, 1);
+  Start_Calcs_ZV(q);
+  SelectTransitOption(q, 1);
+  SetAspectariumCaption(q, " - Longitude Aspectarian for ZV");
+  q.focusResults = 1;
+  WriteFiles(q, o, {{WriteAspectDataZV, "Aspects - ZV", "aspects_ZV_"}});
+  return o;
+}
 
 }  // namespace quenfar

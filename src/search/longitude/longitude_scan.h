@@ -1,0 +1,28 @@
+// The longitude scan: every moment in the date range at which a ticked P1
+// body makes a ticked longitude aspect (slots 0..15) exactly, to a P2 body,
+// to a P2 body's natal position, or to the zodiac degree of txtZodiacDegree
+// (pairMode 0). Fills the event table and the data-output array, sorts the
+// table by time, lists it in txtResults(pairMode), and writes the event-table
+// text file when "To file?" is ticked.
+#pragma once
+
+#include "app/quenfar_state.h"
+
+namespace quenfar {
+
+// The three switches of the ZV variant.
+struct LongitudeScanOptions {
+  bool eclipseFilter = false;   // keep only events with the Moon near a node (when "Check for eclipse" is ticked)
+  bool writeSpeeds = true;      // data-output columns 13 and 14
+  bool writeTextFile = true;    // the "To file?" event-table file
+};
+
+// Returns false (changing nothing but the three date copies) when a date does not read.
+bool Start_Calcs(Quenfar& q);
+bool Start_Calcs_ZV(Quenfar& q);
+bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options);
+
+// Whether the Moon is within 12.25 degrees of either lunar node (true node) at jd.
+bool MoonNearNode(Quenfar& q, double jd);
+
+}  // namespace quenfar
