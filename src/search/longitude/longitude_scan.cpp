@@ -24,12 +24,11 @@ constexpr double kTolerance = 7e-05;  // days, about six seconds
 constexpr int16_t kMaxIterations = 100;
 constexpr double kOneSecond = 1.0 / 86400.0;
 
-struct Pair {
-  int16_t p1, p2;
-};
+using Pair = std::pair<int16_t, int16_t>;
 
-// Pairs of the run in scan order, after every filter of the two sets.
-std::vector<Pair> SelectPairs(Quenfar& q) {
+}  // namespace
+
+std::vector<Pair> LongitudeScanPairs(Quenfar& q) {
   std::vector<Pair> pairs;
   const int16_t lastP2 = q.pairMode == 1 ? kLastBodyIndex : 0;
   const bool transit = q.optNatal_Transit_Progressed[1];
@@ -52,6 +51,22 @@ std::vector<Pair> SelectPairs(Quenfar& q) {
   }
   return pairs;
 }
+
+double PairScanStep(int16_t p1, int16_t p2) {
+  double step = (p1 == 1 || p2 == 1) ? 0.3333333 / 4.0 : 1.0;
+  if (p1 >= kAscendant || p2 >= kAscendant) step = 1.0 / 72.0;
+  return step;
+}
+
+std::vector<double> StepStarts(double rangeStart, double& rangeEnd, int16_t p1, int16_t p2) {
+  if ((p1 == 1 || p2 == 1) && rangeStart == rangeEnd) rangeEnd += 0.99;
+  const double stride = PairScanStep(p1, p2);
+  std::vector<double> starts;
+  for (double t = rangeStart; t <= rangeEnd; t += stride) starts.push_back(t);
+  return starts;
+}
+
+namespace {
 
 void WriteDataRow(Quenfar& q, int16_t k, const LongitudeScanOptions& options) {
   const EventRow& row = q.eventTable[static_cast<size_t>(q.eventRowCount - 1)];
@@ -150,24 +165,18 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
   const double rangeStart = q.startJd;
   double rangeEnd = q.endJd;
 
-  const std::vector<Pair> pairs = SelectPairs(q);
+  const std::vector<Pair> pairs = LongitudeScanPairs(q);
   for (size_t n = 0; n < pairs.size(); ++n) {
     if (q.progress) q.progress(static_cast<double>(n) / static_cast<double>(pairs.size()));
-    q.p1Body = pairs[n].p1;
-    q.p2Body = pairs[n].p2;
-    if (q.p1Body == 1 || q.p2Body == 1) {
-      q.scanStep = 0.3333333 / 4.0;  // just under two hours for the Moon
-      if (rangeStart == rangeEnd) rangeEnd += 0.99;
-    } else {
-      q.scanStep = 1.0;
-    }
-    if (q.p1Body >= kAscendant || q.p2Body >= kAscendant) q.scanStep = 1.0 / 72.0;  // 20 minutes for the angles
+    q.p1Body = pairs[n].first;
+    q.p2Body = pairs[n].second;
+    q.scanStep = PairScanStep(q.p1Body, q.p2Body);
     const double stride = q.scanStep;
 
     // Exact time last recorded per slot for this pair: a root on the
     // boundary of two steps is found from both and recorded once.
     std::array<double, kAspectCount> lastRecorded{};
-    for (double t = rangeStart; t <= rangeEnd; t += stride) {
+    for (const double t : StepStarts(rangeStart, rangeEnd, q.p1Body, q.p2Body)) {
       Get_Initial_Planet_Positions(q, t, t + stride);
       for (int16_t k = 0; k <= kCustomSlot; ++k) {
         if (q.chkAspects[static_cast<size_t>(k)] == 0) continue;

@@ -6,6 +6,9 @@
 // text file when "To file?" is ticked.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "app/quenfar_state.h"
 
 namespace quenfar {
@@ -21,6 +24,18 @@ struct LongitudeScanOptions {
 bool Start_Calcs(Quenfar& q);
 bool Start_Calcs_ZV(Quenfar& q);
 bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options);
+
+// Step of a pair in days: just under two hours with the Moon, 20 minutes
+// with the Ascendant or the Midheaven, else one day.
+double PairScanStep(int16_t p1, int16_t p2);
+
+// Starts of the steps over [rangeStart, rangeEnd] with that stride (t grows
+// by repeated addition while t <= rangeEnd). With the Moon in the pair and
+// an empty range, the end moves 0.99 day later, for this and every later pair.
+std::vector<double> StepStarts(double rangeStart, double& rangeEnd, int16_t p1, int16_t p2);
+
+// The (P1, P2) pairs a run scans, in order, after every filter of the sets.
+std::vector<std::pair<int16_t, int16_t>> LongitudeScanPairs(Quenfar& q);
 
 // Whether the Moon is within 12.25 degrees of either lunar node (true node) at jd.
 bool MoonNearNode(Quenfar& q, double jd);
