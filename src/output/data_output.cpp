@@ -20,6 +20,18 @@ DataRow& CurrentDataRow(Quenfar& q) {
   return q.dataOutput[static_cast<size_t>(q.dataOutputRowCount)];
 }
 
+const DataRow& DataOutputRowAt(const Quenfar& q, int32_t r) {
+  static const DataRow kEmptyRow{};
+  if (r < 0 || static_cast<size_t>(r) >= q.dataOutput.size()) return kEmptyRow;
+  return q.dataOutput[static_cast<size_t>(r)];
+}
+
+const EventRow& EventRowAt(const Quenfar& q, int32_t r) {
+  static const EventRow kEmptyRow{};
+  if (r < 0 || static_cast<size_t>(r) >= q.eventTable.size()) return kEmptyRow;
+  return q.eventTable[static_cast<size_t>(r)];
+}
+
 void AppendDataOutputRow(Quenfar& q) {
   ++q.dataOutputRowCount;
   q.dataOutput.resize(static_cast<size_t>(q.dataOutputRowCount) + 1);
@@ -57,7 +69,11 @@ std::string DateStamp(const Quenfar& q) {
 
 std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileName, int32_t rows,
                       const std::function<std::string(int32_t)>& lineOf) {
+  if (fileName.empty() || fileName == "." || fileName == ".." ||
+      fileName.find_first_of("/\\") != std::string::npos)
+    return "Cannot write the file \"" + fileName + "\": not a plain file name";
   const std::string path = q.outputFolder + "/" + folder + "/" + fileName;
+  errno = 0;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return "Cannot write the file " + path + ": " + std::strerror(errno);
   bool ok = true;
@@ -73,7 +89,7 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
 
 std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
   return WriteRows(q, "data_output", fileName, q.dataOutputRowCount, [&](int32_t i) {
-    const DataRow& row = q.dataOutput[static_cast<size_t>(i)];
+    const DataRow& row = DataOutputRowAt(q, i);
     std::string line;
     for (int j = 0; j <= kDataOutputLastColumn; ++j) {
       const DataCell& c = row[static_cast<size_t>(j)];
@@ -89,7 +105,7 @@ std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std:
 
 std::string Print_data_to_file_2(Quenfar& q, const std::string& /*title_to_use*/, const std::string& filename_to_use) {
   return WriteRows(q, "write_to_file", filename_to_use, q.eventRowCount, [&](int32_t i) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(i)];
+    const EventRow& row = EventRowAt(q, i);
     return FormatPicture(Val(row[13]), "0000000.00000000") + "," + FormatDateTimeTextIso(q, row[3]) + "," + row[0] +
            "," + FormatPicture(Val(row[5]), "000.0000") + "," + FormatPicture(Val(row[8]), "00.0000") + "," +
            FormatPicture(Val(row[12]), "00");

@@ -14,6 +14,11 @@ namespace quenfar {
 void ResetDataOutput(Quenfar& q);
 // The row being filled (row dataOutputRowCount).
 DataRow& CurrentDataRow(Quenfar& q);
+// Row r of the array for the readers; an all-empty row when r lies outside
+// the array (a stale count or a link to a row that is not there).
+const DataRow& DataOutputRowAt(const Quenfar& q, int32_t r);
+// Row r of the event table for the readers, likewise empty when outside it.
+const EventRow& EventRowAt(const Quenfar& q, int32_t r);
 // Keeps the row being filled: count + 1, one more empty row.
 void AppendDataOutputRow(Quenfar& q);
 // count - 1: now the number of filled rows.
@@ -33,7 +38,9 @@ std::string CellIsoDateTime(const Quenfar& q, const DataCell& cell);
 std::string DateStamp(const Quenfar& q);
 
 // Writes lines 1..rows through the frame into folder ("data_output" or
-// "write_to_file") under q.outputFolder. Returns "" or a message naming the file.
+// "write_to_file") under q.outputFolder. Returns "" or a message naming the
+// file. A name that is not a bare file name (empty, a folder part, "." or
+// "..") is refused, so nothing is written outside the folder.
 std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileName, int32_t rows,
                       const std::function<std::string(int32_t)>& lineOf);
 

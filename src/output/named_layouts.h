@@ -9,8 +9,17 @@
 
 namespace quenfar {
 
-// Degrees of a longitude within its sign, 0 <= result < 30.
+// Degrees of a longitude within its sign, 0 <= result < 30 (0 for a value
+// that is not finite).
 double DegreeInSign(double x);
+
+// Short body name: the first three characters of a caption ("Sun", "Mea",
+// "Tr "); a multi-byte character is never cut in half.
+std::string ThreeLetterName(const std::string& caption);
+
+// Three-letter sign abbreviation of a sign number 1..12 ("Ari".."Pis");
+// empty for any other number.
+std::string SignAbbreviation(int signNumber);
 
 std::string WriteIngressDataZV(Quenfar& q, const std::string& title, const std::string& fileName);
 std::string WriteAspectDataZV(Quenfar& q, const std::string& title, const std::string& fileName);
