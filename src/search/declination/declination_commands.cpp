@@ -1,14 +1,122 @@
 #include "search/declination/declination_commands.h"
 
-#include "app/not_built_yet.h"
+#include <string>
+
+#include "app/command_dates.h"
+#include "output/data_output.h"
+#include "output/named_layouts.h"
+#include "search/declination/declination_scan.h"
+#include "search/declination/mirror_scan.h"
+#include "search/declination/zero_cross_and_extremes.h"
+#include "search/longitude/longitude_commands.h"
 
 namespace quenfar {
+namespace {
 
-CommandOutcome cmdAspectarian_Declination_Click(Quenfar&) { return NotBuiltYet("4 - Calc declination aspectarian"); }
-CommandOutcome cmdCalcDeclinations_ZV_Click(Quenfar&) { return NotBuiltYet("2 - Calc declinations - ZV"); }
-CommandOutcome cmdDecl_Zero_Cross_Click(Quenfar&) { return NotBuiltYet("5- Calc declination zero cross"); }
-CommandOutcome cmdMaxDecl_Click(Quenfar&) { return NotBuiltYet("6 - Calc max declination"); }
-CommandOutcome cmdDecl_30_Click(Quenfar&) { return NotBuiltYet("7 - 30 - current Decl (mirror)"); }
-CommandOutcome cmd_buttons_1_and_4_Click(Quenfar&) { return NotBuiltYet("Buttons #1 and #4 together"); }
+// "Transit to transit planets" (index 1) or "Transit to natal planets" (0).
+void SelectTransitMode(Quenfar& q, int index) {
+  q.optNatal_Transit_Progressed = {index == 0, index == 1};
+}
+
+// Steps 1 to 4 of every declination command: mode, caption, a fresh
+// data-output array, transit to transit with "Ignore duplicates".
+void PrepareDeclinationCommand(Quenfar& q, int16_t calcMode, const char* captionSuffix) {
+  q.calcMode = calcMode;
+  q.caption = "v" + q.versionText + captionSuffix;
+  ResetDataOutput(q);
+  q.pairMode = 1;
+  SelectTransitMode(q, 1);
+  q.chkIgnoreDups = 1;
+}
+
+// Steps 6 and 7: focus on the results box, then the data file named by the
+// prefix and the date range.
+CommandOutcome FinishDeclinationCommand(Quenfar& q, const std::string& prefix,
+                                        std::string (*writer)(Quenfar&, const std::string&, const std::string&),
+                                        const char* title) {
+  q.focusResults = 1;
+  CommandOutcome o;
+  o.warnings = writer(q, title, prefix + DateStamp(q) + ".txt");
+  o.text = q.txtResults[1];
+  return o;
+}
+
+CommandOutcome DateFailure(const std::string& message) {
+  CommandOutcome o;
+  o.ok = false;
+  o.error = message;
+  return o;
+}
+
+void AppendWarnings(std::string& into, const std::string& more) {
+  if (more.empty()) return;
+  if (!into.empty() && into.back() != '\n') into += "\n";
+  into += more;
+}
+
+}  // namespace
+
+CommandOutcome cmdAspectarian_Declination_Click(Quenfar& q) {
+  if (const std::string bad = CheckCommandDates(q, true); !bad.empty()) return DateFailure(bad);
+  PrepareDeclinationCommand(q, 4, " - Declination Aspectarian");
+  Start_Calcs_Declination(q);
+  const std::string text = "Transit to Transit Aspects" + q.txtResults[1] + q.lineEnd;
+  if (q.chkDoTransitTONatalToo == 1) {
+    SelectTransitMode(q, 0);
+    q.chkIgnoreDups = 0;
+    q.dataOutputRowCount += 1;  // the second pass appends after the first pass's rows
+    Start_Calcs_Declination(q);
+    q.txtResults[1] = text + "Transit to Natal Aspects" + q.txtResults[1] + q.lineEnd;
+  } else {
+    q.txtResults[1] = text;
+  }
+  SelectTransitMode(q, 1);
+  q.chkIgnoreDups = 1;
+  return FinishDeclinationCommand(q, "declination_aspects_", WriteDataOutput, "Declination Aspectarian");
+}
+
+CommandOutcome cmdCalcDeclinations_ZV_Click(Quenfar& q) {
+  if (const std::string bad = CheckCommandDates(q, true); !bad.empty()) return DateFailure(bad);
+  PrepareDeclinationCommand(q, 4, " - Declination Aspectarian for ZV");
+  Start_Calcs_Declination_ZV(q);
+  return FinishDeclinationCommand(q, "declination_aspects_ZV_", WriteAspectDataZV, "Declination Aspectarian - ZV");
+}
+
+CommandOutcome cmdDecl_Zero_Cross_Click(Quenfar& q) {
+  if (const std::string bad = CheckCommandDates(q, false); !bad.empty()) return DateFailure(bad);
+  PrepareDeclinationCommand(q, 5, " - Declination Zero Crossing");
+  Start_Calcs_Decl_Zero_Cross(q);
+  return FinishDeclinationCommand(q, "declination_zero_crossing_", WriteDataOutput, "Declination Zero Crossing");
+}
+
+CommandOutcome cmdMaxDecl_Click(Quenfar& q) {
+  if (const std::string bad = CheckCommandDates(q, false); !bad.empty()) return DateFailure(bad);
+  PrepareDeclinationCommand(q, 6, " - Max Declination");
+  Start_Calcs_Max_Decl(q);
+  const char* prefix = q.chkP1Planets_G_or_H == 1 ? "latitude_direction_change_" : "declination_direction_change_";
+  return FinishDeclinationCommand(q, prefix, WriteDataOutput, "Max Declination");
+}
+
+CommandOutcome cmdDecl_30_Click(Quenfar& q) {
+  if (const std::string bad = CheckCommandDates(q, true); !bad.empty()) return DateFailure(bad);
+  PrepareDeclinationCommand(q, 7, " - Declination (30) Aspectarian");
+  Start_Calcs_Declination_30(q);
+  return FinishDeclinationCommand(q, "declination_30_aspects_", WriteDataOutput, "Declination (30) Aspectarian");
+}
+
+CommandOutcome cmd_buttons_1_and_4_Click(Quenfar& q) {
+  if (const std::string bad = CheckCommandDates(q, true); !bad.empty()) return DateFailure(bad);
+  CommandOutcome longitude = cmdAspectarian_Click(q);
+  if (!longitude.ok) return longitude;
+  const std::string kept = q.txtResults[1];
+  CommandOutcome declination = cmdAspectarian_Declination_Click(q);
+  if (!declination.ok) return declination;
+  q.txtResults[1] = kept + q.txtResults[1];
+  CommandOutcome o;
+  o.warnings = longitude.warnings;
+  AppendWarnings(o.warnings, declination.warnings);
+  o.text = q.txtResults[1];
+  return o;
+}
 
 }  // namespace quenfar
