@@ -1,15 +1,21 @@
 #include "app/number_text.h"
 
 #include <cctype>
+#include <charconv>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace quenfar {
 
-double Val(std::string_view text) {
+namespace {
+// Start and end of the leading number of a text (blanks skipped, optional
+// sign, digits with an optional fraction, an optional exponent); start ==
+// end when the text has no leading number.
+std::pair<size_t, size_t> LeadingNumber(std::string_view text) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -21,7 +27,7 @@ double Val(std::string_view text) {
     ++i;
     while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) { ++i; ++digits; }
   }
-  if (digits == 0) return 0.0;
+  if (digits == 0) return {start, start};
   size_t end = i;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = i + 1;
@@ -30,10 +36,22 @@ double Val(std::string_view text) {
     while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) { ++j; ++expDigits; }
     if (expDigits > 0) end = j;
   }
+  return {start, end};
+}
+}  // namespace
+
+double Val(std::string_view text) {
+  const auto [start, end] = LeadingNumber(text);
+  if (start == end) return 0.0;
   std::string number(text.substr(start, end - start));
   double v = std::strtod(number.c_str(), nullptr);
   if (!std::isfinite(v)) return 0.0;
   return v;
+}
+
+bool HasLeadingNumber(std::string_view text) {
+  const auto [start, end] = LeadingNumber(text);
+  return start != end;
 }
 
 int16_t ToInt16HalfEven(double value) {
@@ -47,17 +65,47 @@ int16_t ToInt16HalfEven(double value) {
 std::string FormatPicture(double value, std::string_view pattern) {
   if (!std::isfinite(value)) value = 0.0;
   const size_t dot = pattern.find('.');
-  const int intDigits = static_cast<int>(dot == std::string_view::npos ? pattern.size() : dot);
+  const size_t intDigits = dot == std::string_view::npos ? pattern.size() : dot;
   const int decimals = dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
-  std::string body(buf);
-  const size_t bodyDot = body.find('.');
-  const int have = static_cast<int>(bodyDot == std::string::npos ? body.size() : bodyDot);
-  if (have < intDigits) body.insert(0, static_cast<size_t>(intDigits - have), '0');
+  // The exact decimal digits of the value, well past the last digit shown,
+  // so that a value exactly half way rounds away from zero as a picture
+  // format does (2.5 with "0" gives 3, 0.125 with "0.00" gives 0.13).
+  const int extra = 30;
+  const double magnitude = std::fabs(value);
+  std::string exact(320 + static_cast<size_t>(decimals + extra), '\0');  // 309 digits at most before the point
+  const auto written = std::to_chars(exact.data(), exact.data() + exact.size(), magnitude,
+                                     std::chars_format::fixed, decimals + extra);
+  exact.resize(static_cast<size_t>(written.ptr - exact.data()));
+  const size_t exactDot = exact.find('.');
+  std::string digits = exact.substr(0, exactDot) + exact.substr(exactDot + 1, static_cast<size_t>(decimals));
+  const bool roundUp = exact[exactDot + 1 + static_cast<size_t>(decimals)] >= '5';
+  if (roundUp) {
+    size_t i = digits.size();
+    while (i > 0) {
+      --i;
+      if (digits[i] == '9') {
+        digits[i] = '0';
+        continue;
+      }
+      ++digits[i];
+      break;
+    }
+    if (i == 0 && digits[0] == '0') digits.insert(0, "1");  // 9.99 -> 10.0
+  }
+  size_t have = digits.size() - static_cast<size_t>(decimals);
+  std::string body = digits.substr(0, have);
+  // Leading zeros beyond what the pattern asks for are dropped, missing ones added.
+  while (body.size() > 1 && body[0] == '0' && body.size() > intDigits) body.erase(0, 1);
+  if (body.size() < intDigits) body.insert(0, intDigits - body.size(), '0');
+  if (intDigits == 0 && body == "0" && decimals > 0) body.clear();
+  if (decimals > 0) body += "." + digits.substr(have);
   // A value that rounds to zero shows no minus sign.
   bool allZero = true;
-  for (char c : body) if (c != '0' && c != '.') { allZero = false; break; }
+  for (char c : body)
+    if (c != '0' && c != '.') {
+      allZero = false;
+      break;
+    }
   if (value < 0 && !allZero) body.insert(0, "-");
   return body;
 }

@@ -9,15 +9,21 @@ namespace quenfar {
 
 // Value of the leading number of a text: leading blanks skipped, an optional
 // sign, digits with an optional "." and fraction, an optional exponent. A text
-// without a leading number gives 0.
+// without a leading number gives 0, and so does a number too large for a
+// double ("1e999"). "inf", "nan" and "0x10" are not numbers here ("0x10" reads 0).
 double Val(std::string_view text);
+
+// Whether a text starts (after blanks) with a number Val can read.
+bool HasLeadingNumber(std::string_view text);
 
 // Nearest whole number, halves to the even neighbour, held in 16 bits
 // (values beyond the range are clamped).
 int16_t ToInt16HalfEven(double value);
 
 // Picture format: every "0" is a digit always shown, the value is rounded to
-// the decimals shown, negatives get a leading minus, "." separates decimals.
+// the decimals shown (a value exactly half way rounds away from zero),
+// negatives get a leading minus (not when the shown value is all zeros),
+// "." separates decimals.
 // Patterns: "0.0000", "000", "00", "0000000.00000000", "000.0000" and the like.
 std::string FormatPicture(double value, std::string_view pattern);
 
