@@ -10,6 +10,8 @@
 
 namespace quenfar {
 
+bool NorthOfEquator(double declination) { return declination >= 0.0; }
+
 double DeclinationInFrame(Quenfar& q, double jd, int16_t body, int16_t frame) {
   return Get_correct_planet_calculation(q, jd, body, frame);
 }
@@ -81,8 +83,6 @@ void Sort_the_JDs(Quenfar& q) {
 
 namespace {
 
-bool North(double decl) { return decl >= 0.0; }
-
 // What a declination secant solve looks for: the function of the two
 // declinations (degrees) that is zero at the event, and the hemisphere test
 // at the found time.
@@ -95,8 +95,8 @@ struct DeclinationTarget {
 double ParallelG(double p1, double p2) { return p2 - p1; }
 double ContraParallelG(double p1, double p2) { return std::fabs(p2) - std::fabs(p1); }
 double MirrorG(double p1, double p2) { return std::fabs(p2 - p1) - 30.0; }
-bool SameHemisphere(double p1, double p2) { return North(p1) == North(p2); }
-bool OppositeHemispheres(double p1, double p2) { return North(p1) != North(p2); }
+bool SameHemisphere(double p1, double p2) { return NorthOfEquator(p1) == NorthOfEquator(p2); }
+bool OppositeHemispheres(double p1, double p2) { return NorthOfEquator(p1) != NorthOfEquator(p2); }
 
 // P1 declination at x in the P1 frame; with keepSpeed the P1 declination
 // speed it leaves goes to p1ExactSpeed.

@@ -15,6 +15,9 @@
 
 namespace quenfar {
 
+// Hemisphere of a declination (degrees): north when >= 0, so 0 counts as north.
+bool NorthOfEquator(double declination);
+
 // Declination (degrees) of a body at jd in a frame; leaves its declination
 // speed (degrees per day) in q.bodySpeed.
 double DeclinationInFrame(Quenfar& q, double jd, int16_t body, int16_t frame);

@@ -44,7 +44,7 @@ void RecordSingleBodyEvent(Quenfar& q, const SingleBodyScan& scan) {
 
   EventRow& row = CurrentEventRow(q);
   row[0] = IntegerText(body);
-  row[2] = value >= 0 ? scan.northLabel : scan.southLabel;
+  row[2] = NorthOfEquator(value) ? scan.northLabel : scan.southLabel;
   row[3] = when;
   row.dataRow = q.dataOutputRowCount;
   AppendEventRow(q);
@@ -61,7 +61,7 @@ void RecordSingleBodyEvent(Quenfar& q, const SingleBodyScan& scan) {
   data[4] = std::string();
   data[5] = std::string();
   data[6] = std::string();
-  data[7] = std::string(declAfter >= 0 ? "N" : "S");
+  data[7] = std::string(NorthOfEquator(declAfter) ? "N" : "S");
   data[8] = scan.recordCode;
   data[9] = lon;
   data[10] = decl;
