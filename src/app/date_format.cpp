@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "astro/time_conversions.h"
+
 namespace quenfar {
 
 void DateOrderFromPattern(const std::string& pattern, int16_t& mode, char& separator) {
@@ -47,6 +49,20 @@ void SetDdmmyyyyBox(Quenfar& q, CheckValue value) {
 void SetYyyymmddBox(Quenfar& q, CheckValue value) {
   q.chkUse_yyyymmdd_formatting = value;
   if (value == 1) q.chkUse_ddmmyyyy_formatting = 0;
+}
+
+void ClickDateFormatBox(Quenfar& q, bool yyyymmddBox, CheckValue value) {
+  if (yyyymmddBox) SetYyyymmddBox(q, value);
+  else SetDdmmyyyyBox(q, value);
+  Quenfar before;  // only the old order of the dates
+  before.dateFormatMode = q.dateFormatMode;
+  before.dateSeparator = q.dateSeparator;
+  DetectDateFormat(q);
+  if (q.dateFormatMode == before.dateFormatMode && q.dateSeparator == before.dateSeparator) return;
+  for (std::string* box : {&q.txtStartdate, &q.txtEndDate, &q.txtNatalDate}) {
+    const auto date = ParseDateText(before, *box);
+    if (date) *box = FormatDateByMode(q, *date);
+  }
 }
 
 }  // namespace quenfar

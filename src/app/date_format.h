@@ -22,4 +22,10 @@ void DetectDateFormat(Quenfar& q);
 void SetDdmmyyyyBox(Quenfar& q, CheckValue value);
 void SetYyyymmddBox(Quenfar& q, CheckValue value);
 
+// A click on one of the two boxes: sets it (clearing the other when it is
+// ticked), takes the mode the boxes now select (else the locale's) at once,
+// and rewrites the start, end and natal dates from the old order into the new
+// one. A date box whose text is no date in the old order is left as it is.
+void ClickDateFormatBox(Quenfar& q, bool yyyymmddBox, CheckValue value);
+
 }  // namespace quenfar

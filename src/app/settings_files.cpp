@@ -4,7 +4,10 @@
 #include <sstream>
 #include <vector>
 
+#include "app/atomic_file.h"
 #include "app/number_text.h"
+#include "astro/body_catalogue.h"
+#include "astro/comma_items.h"
 
 namespace quenfar {
 namespace {
@@ -73,7 +76,11 @@ void ApplySettingsFileText(Quenfar& q, const std::string& text) {
     if (isTrue(105)) SelectTransitOption(q, 1);
     else q.optNatal_Transit_Progressed[1] = false;
   }
-  if (n > 106) q.chk_1_tr_to_other_tr_planets = ToInt16HalfEven(Val(lines[106].substr(0, 1)));
+  if (n > 106) {
+    // A check box holds 0, 1 or 2 only: another first character leaves it as it was.
+    const int16_t v = ToInt16HalfEven(Val(lines[106].substr(0, 1)));
+    if (v >= 0 && v <= 2) q.chk_1_tr_to_other_tr_planets = v;
+  }
 }
 
 std::string NatalDataFileText(const Quenfar& q) {
@@ -97,6 +104,26 @@ std::string ParseFilenameOnly(Quenfar& q, const std::string& path) {
 bool FileExists(const std::string& path) {
   std::ifstream f(path);
   return static_cast<bool>(f);
+}
+
+void LoadSettingsFile(Quenfar& q, const std::string& path) {
+  if (const auto text = ReadWholeFile(path)) ApplySettingsFileText(q, *text);
+}
+
+std::string SaveSettingsFile(const Quenfar& q, const std::string& path) {
+  return WriteFileAtomically(path, SettingsFileText(q));
+}
+
+void LoadNatalDataFile(Quenfar& q, const std::string& path) {
+  if (const auto text = ReadWholeFile(path)) ApplyNatalDataFileText(q, *text);
+}
+
+std::string SaveNatalDataFile(const Quenfar& q, const std::string& path) {
+  return WriteFileAtomically(path, NatalDataFileText(q));
+}
+
+void LoadNewAsteroidFile(Quenfar& q) {
+  if (FileExists(q.asteroidFilePath)) Get_asteroid_data(q);
 }
 
 }  // namespace quenfar

@@ -72,10 +72,7 @@ std::string StartProgram(Quenfar& q, const std::string& programFolder, const std
   ApplyControlDefaults(q);
   DetectDateFormat(q);
   if (readStartupSettings) {
-    LoadStartupSettings(q, StartupSettingsPath(q));
-    // The restored date-format boxes decide the mode, so that the dates
-    // saved with them read in the order they were written.
-    DetectDateFormat(q);
+    LoadStartupSettings(q, StartupSettingsPath(q));  // the restored date-format boxes set the mode
   } else {
     SetStartupDateDefaults(q);
   }

@@ -142,10 +142,21 @@ void ApplyStartupSettingsText(Quenfar& q, const std::string& text) {
 }
 
 void LoadStartupSettings(Quenfar& q, const std::string& path) {
-  SetStartupDateDefaults(q);
   auto text = ReadWholeFile(path);
-  if (!text) return;
-  ApplyStartupSettingsText(q, *text);
+  if (text) {
+    // The date-format boxes the file restores decide the mode before the
+    // defaults are written and the saved dates are read, so that both are in
+    // the order the boxes select (the dates were saved in that order).
+    Quenfar boxes;
+    boxes.chkUse_ddmmyyyy_formatting = q.chkUse_ddmmyyyy_formatting;
+    boxes.chkUse_yyyymmdd_formatting = q.chkUse_yyyymmdd_formatting;
+    ApplyStartupSettingsText(boxes, *text);
+    q.chkUse_ddmmyyyy_formatting = boxes.chkUse_ddmmyyyy_formatting;
+    q.chkUse_yyyymmdd_formatting = boxes.chkUse_yyyymmdd_formatting;
+  }
+  DetectDateFormat(q);
+  SetStartupDateDefaults(q);
+  if (text) ApplyStartupSettingsText(q, *text);
 }
 
 std::string SaveStartupSettings(const Quenfar& q, const std::string& path) {

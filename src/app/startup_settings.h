@@ -16,8 +16,10 @@ void SetStartupDateDefaults(Quenfar& q, int year = 0, int month = 0);
 // Text of the file for the current controls (106 lines, CR LF).
 std::string StartupSettingsText(const Quenfar& q);
 
-// Sets the defaults, then applies the lines of the file at path (the first
-// bad line ends the reading and keeps what came before).
+// Takes the date format mode (the locale's, or the one the file's
+// date-format boxes select), sets the defaults in that order, then applies
+// the lines of the file at path (the first bad line ends the reading and
+// keeps what came before). A missing file leaves the defaults.
 void LoadStartupSettings(Quenfar& q, const std::string& path);
 // Applies the lines of a startup settings text (the defaults are not set).
 void ApplyStartupSettingsText(Quenfar& q, const std::string& text);

@@ -1,0 +1,279 @@
+// Settings files (.opt, 107 lines) and natal data files (.dat, 3 lines):
+// written and read back, short and damaged files, paths.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <vector>
+
+#include "app/settings_files.h"
+#include "app/startup.h"
+#include "support/test_program.h"
+
+namespace quenfar {
+namespace {
+
+using quenfar::testing::FileText;
+using quenfar::testing::MakeTempFolder;
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+Quenfar Defaults() {
+  Quenfar q;
+  ApplyControlDefaults(q);
+  return q;
+}
+
+// A set-up that differs from the defaults in every value a settings file holds.
+Quenfar Altered() {
+  Quenfar q = Defaults();
+  q.txtStartdate = "01/01/1999";
+  q.txtEndDate = "06/30/1999";
+  q.txtZodiacDegree = "0.5";
+  q.txtNatalDate = "";
+  q.txtNatalTime = "23.59";
+  q.txtTZ = "-10";
+  for (int k = 0; k < kAspectCount; ++k) q.chkAspects[static_cast<size_t>(k)] = 1 - q.chkAspects[static_cast<size_t>(k)];
+  for (int i = 0; i < kBodyCount; ++i) {
+    q.chkP1Planets[static_cast<size_t>(i)] = 1 - q.chkP1Planets[static_cast<size_t>(i)];
+    q.chkP2Planets[static_cast<size_t>(i)] = 1 - q.chkP2Planets[static_cast<size_t>(i)];
+  }
+  q.chkP1Planets_G_or_H = 1;
+  q.chkP2Planets_G_or_H = 1;
+  SelectTransitOption(q, 0);
+  q.chk_1_tr_to_other_tr_planets = 2;
+  return q;
+}
+
+void ExpectSettingsEqual(const Quenfar& a, const Quenfar& b) {
+  EXPECT_EQ(a.txtStartdate, b.txtStartdate);
+  EXPECT_EQ(a.txtEndDate, b.txtEndDate);
+  EXPECT_EQ(a.txtZodiacDegree, b.txtZodiacDegree);
+  EXPECT_EQ(a.txtNatalDate, b.txtNatalDate);
+  EXPECT_EQ(a.txtNatalTime, b.txtNatalTime);
+  EXPECT_EQ(a.txtTZ, b.txtTZ);
+  EXPECT_EQ(a.chkAspects, b.chkAspects);
+  EXPECT_EQ(a.chkP1Planets, b.chkP1Planets);
+  EXPECT_EQ(a.chkP2Planets, b.chkP2Planets);
+  EXPECT_EQ(a.chkP1Planets_G_or_H, b.chkP1Planets_G_or_H);
+  EXPECT_EQ(a.chkP2Planets_G_or_H, b.chkP2Planets_G_or_H);
+  EXPECT_EQ(a.optNatal_Transit_Progressed, b.optNatal_Transit_Progressed);
+  EXPECT_EQ(a.chkIgnoreDups, b.chkIgnoreDups);
+  EXPECT_EQ(a.chk_1_tr_to_other_tr_planets, b.chk_1_tr_to_other_tr_planets);
+}
+
+TEST(SettingsFile, Has107LinesWithValuesAndCaptions) {
+  Quenfar q = Defaults();
+  const auto lines = CrLfLines(SettingsFileText(q));
+  ASSERT_EQ(lines.size(), 107u);
+  EXPECT_EQ(lines[0], "12/01/2005");
+  EXPECT_EQ(lines[5], "8");
+  EXPECT_EQ(lines[6], "1 - 000");
+  EXPECT_EQ(lines[7], "0 - 030");
+  EXPECT_EQ(lines[23], "0 - c.p");
+  EXPECT_EQ(lines[24], "0 - Sun      ");
+  EXPECT_EQ(lines[25], "1 - Moon     ");
+  EXPECT_EQ(lines[63 + 3], "1 - Venus    ");
+  EXPECT_EQ(lines[102], "0 - Helio");
+  EXPECT_EQ(lines[103], "0 - Helio");
+  EXPECT_EQ(lines[104], "False - Transit to natal planets");
+  EXPECT_EQ(lines[105], "True - Transit to transit planets");
+  EXPECT_EQ(lines[106], "1 - Uncheck me if doing more than one t. planet to multiple t. planets");
+}
+
+TEST(SettingsFile, SavedAndLoadedRestoresTheSetUpButNotTheCaptions) {
+  const std::string path = MakeTempFolder() + "/set.opt";
+  Quenfar saved = Altered();
+  saved.chkP1PlanetsCaption[21] = "Renamed";
+  ASSERT_EQ(SaveSettingsFile(saved, path), "");
+  EXPECT_EQ(FileText(path), SettingsFileText(saved));
+
+  Quenfar loaded = Defaults();
+  LoadSettingsFile(loaded, path);
+  ExpectSettingsEqual(loaded, saved);
+  EXPECT_EQ(loaded.chkP1PlanetsCaption[21], Defaults().chkP1PlanetsCaption[21]);
+}
+
+TEST(SettingsFile, OptionLinesWorkLikeClicks) {
+  std::vector<std::string> lines = CrLfLines(SettingsFileText(Defaults()));
+  lines[104] = "True - Transit to natal planets";
+  lines[105] = "False - Transit to transit planets";
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  Quenfar q = Defaults();
+  q.chkIgnoreDups = 1;
+  ApplySettingsFileText(q, text);
+  EXPECT_TRUE(q.optNatal_Transit_Progressed[0]);
+  EXPECT_FALSE(q.optNatal_Transit_Progressed[1]);
+  EXPECT_EQ(q.chkIgnoreDups, 0);
+
+  lines[104] = "False - Transit to natal planets";
+  text.clear();
+  for (const auto& l : lines) text += l + "\r\n";
+  ApplySettingsFileText(q, text);
+  EXPECT_FALSE(q.optNatal_Transit_Progressed[0]);
+  EXPECT_FALSE(q.optNatal_Transit_Progressed[1]);
+}
+
+TEST(SettingsFile, OnlyALeadingOneTicks) {
+  std::vector<std::string> lines = CrLfLines(SettingsFileText(Defaults()));
+  lines[24] = " 1 - Sun      ";  // a blank before the 1
+  lines[25] = "2 - Moon     ";
+  lines[26] = "1";
+  lines[106] = "7 - Uncheck me";  // no check box value: left as it was
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  Quenfar q = Defaults();
+  ApplySettingsFileText(q, text);
+  EXPECT_EQ(q.chkP1Planets[0], 0);
+  EXPECT_EQ(q.chkP1Planets[1], 0);
+  EXPECT_EQ(q.chkP1Planets[2], 1);
+  EXPECT_EQ(q.chk_1_tr_to_other_tr_planets, 1);
+}
+
+// A file cut after n lines applies those lines and leaves the rest as it was.
+TEST(SettingsFile, AShortFileAppliesTheLinesItHas) {
+  const Quenfar source = Altered();
+  const auto lines = CrLfLines(SettingsFileText(source));
+  for (size_t n : {0u, 1u, 5u, 6u, 7u, 24u, 30u, 63u, 64u, 102u, 103u, 104u, 105u, 106u}) {
+    SCOPED_TRACE(n);
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += lines[i] + "\r\n";
+    Quenfar q = Defaults();
+    const Quenfar before = q;
+    ApplySettingsFileText(q, text);
+    EXPECT_EQ(q.txtStartdate, n > 0 ? source.txtStartdate : before.txtStartdate);
+    EXPECT_EQ(q.txtTZ, n > 5 ? source.txtTZ : before.txtTZ);
+    EXPECT_EQ(q.chkAspects[0], n > 6 ? source.chkAspects[0] : before.chkAspects[0]);
+    EXPECT_EQ(q.chkAspects[17], n > 23 ? source.chkAspects[17] : before.chkAspects[17]);
+    EXPECT_EQ(q.chkP1Planets[0], n > 24 ? source.chkP1Planets[0] : before.chkP1Planets[0]);
+    EXPECT_EQ(q.chkP1Planets[5], n > 29 ? source.chkP1Planets[5] : before.chkP1Planets[5]);
+    EXPECT_EQ(q.chkP1Planets[38], n > 62 ? source.chkP1Planets[38] : before.chkP1Planets[38]);
+    EXPECT_EQ(q.chkP2Planets[0], n > 63 ? source.chkP2Planets[0] : before.chkP2Planets[0]);
+    EXPECT_EQ(q.chkP2Planets[38], n > 101 ? source.chkP2Planets[38] : before.chkP2Planets[38]);
+    EXPECT_EQ(q.chkP1Planets_G_or_H, n > 102 ? 1 : 0);
+    EXPECT_EQ(q.chkP2Planets_G_or_H, n > 103 ? 1 : 0);
+    EXPECT_EQ(q.optNatal_Transit_Progressed[0], n > 104);
+    EXPECT_EQ(q.optNatal_Transit_Progressed[1], n <= 104);
+    EXPECT_EQ(q.chk_1_tr_to_other_tr_planets, n > 106 ? 2 : 1);
+  }
+}
+
+TEST(SettingsFile, DamagedFilesDoNotHarm) {
+  std::string binary;
+  for (int i = 0; i < 20000; ++i) binary += static_cast<char>((i * 131) % 256);
+  const std::string longLines(300000, 'T');
+  for (const std::string& text : {binary, longLines, std::string("\n\n\n\r\r\r"), std::string(1, '\0')}) {
+    Quenfar q = Defaults();
+    ApplySettingsFileText(q, text);
+    EXPECT_LE(q.chk_1_tr_to_other_tr_planets, 2);
+    EXPECT_GE(q.chk_1_tr_to_other_tr_planets, 0);
+  }
+  Quenfar q = Defaults();
+  ApplySettingsFileText(q, longLines);
+  EXPECT_EQ(q.txtStartdate, longLines);
+  EXPECT_EQ(q.txtEndDate, "12/31/2005");
+}
+
+TEST(SettingsFile, AMissingFileChangesNothing) {
+  Quenfar q = Altered();
+  LoadSettingsFile(q, MakeTempFolder() + "/absent.opt");
+  ExpectSettingsEqual(q, Altered());
+}
+
+TEST(NatalDataFile, SavedAndLoaded) {
+  const std::string path = MakeTempFolder() + "/chart.dat";
+  Quenfar saved = Defaults();
+  saved.txtNatalDate = "03/21/1980";
+  saved.txtNatalTime = "5.07";
+  saved.txtTZ = "-1";
+  ASSERT_EQ(SaveNatalDataFile(saved, path), "");
+  EXPECT_EQ(FileText(path), "03/21/1980\r\n5.07\r\n-1\r\n");
+  Quenfar loaded = Defaults();
+  LoadNatalDataFile(loaded, path);
+  EXPECT_EQ(loaded.txtNatalDate, "03/21/1980");
+  EXPECT_EQ(loaded.txtNatalTime, "5.07");
+  EXPECT_EQ(loaded.txtTZ, "-1");
+}
+
+TEST(NatalDataFile, ShortAndDamagedFiles) {
+  struct Case {
+    std::string text, date, time, zone;
+  } cases[] = {
+      {"", "09/22/1949", "16.43", "8"},
+      {"01/01/2000", "01/01/2000", "16.43", "8"},
+      {"01/01/2000\n12.00\n", "01/01/2000", "12.00", "8"},
+      {"a\r\nb\r\nc\r\nd\r\ne\r\n", "a", "b", "c"},
+      {std::string("\0\0\n\xff\n", 5), std::string(2, '\0'), "\xff", "8"},
+  };
+  for (const Case& c : cases) {
+    Quenfar q = Defaults();
+    ApplyNatalDataFileText(q, c.text);
+    EXPECT_EQ(q.txtNatalDate, c.date);
+    EXPECT_EQ(q.txtNatalTime, c.time);
+    EXPECT_EQ(q.txtTZ, c.zone);
+  }
+}
+
+TEST(NatalDataFile, AFileThatCannotBeWrittenIsNamedAndTheOldOneStays) {
+  const std::string folder = MakeTempFolder();
+  const std::string blocked = folder + "/chart.dat";
+  ::mkdir(blocked.c_str(), 0777);  // a folder where the file should go
+  Quenfar q = Defaults();
+  const std::string message = SaveNatalDataFile(q, blocked);
+  EXPECT_NE(message.find(blocked), std::string::npos) << message;
+
+  const std::string missing = folder + "/none/chart.dat";
+  EXPECT_NE(SaveSettingsFile(q, missing).find(missing), std::string::npos);
+}
+
+TEST(Paths, ParseFilenameOnlySplitsAtTheLastSlash) {
+  Quenfar q;
+  q.lastFolder = "before";
+  EXPECT_EQ(ParseFilenameOnly(q, "/home/me/charts/a.dat"), "a.dat");
+  EXPECT_EQ(q.lastFolder, "/home/me/charts");
+  EXPECT_EQ(ParseFilenameOnly(q, "b.dat"), "b.dat");
+  EXPECT_EQ(q.lastFolder, "/home/me/charts");
+  EXPECT_EQ(ParseFilenameOnly(q, "/c.dat"), "c.dat");
+  EXPECT_EQ(q.lastFolder, "");
+  EXPECT_EQ(ParseFilenameOnly(q, "/x/"), "");
+  EXPECT_EQ(q.lastFolder, "/x");
+}
+
+TEST(Paths, FileExists) {
+  const std::string folder = MakeTempFolder();
+  EXPECT_FALSE(FileExists(folder + "/none.txt"));
+  std::ofstream(folder + "/some.txt") << "x";
+  EXPECT_TRUE(FileExists(folder + "/some.txt"));
+}
+
+TEST(AsteroidFile, LoadingANewFileRenamesTheBodiesAndAMissingOneChangesNothing) {
+  const std::string folder = MakeTempFolder();
+  Quenfar q = quenfar::testing::StartedProgram();
+  const std::string before = q.chkP1PlanetsCaption[21];
+  q.asteroidFilePath = folder + "/missing.txt";
+  LoadNewAsteroidFile(q);
+  EXPECT_EQ(q.chkP1PlanetsCaption[21], before);
+
+  const std::string shipped = FileText(quenfar::testing::ProgramFolder() + "/asteroid_specification.txt");
+  ASSERT_FALSE(shipped.empty());
+  q.asteroidFilePath = folder + "/mine.txt";
+  std::ofstream(q.asteroidFilePath, std::ios::binary) << shipped;
+  q.chkP1PlanetsCaption[21] = "changed";
+  LoadNewAsteroidFile(q);
+  EXPECT_EQ(q.chkP1PlanetsCaption[21], before);
+}
+
+}  // namespace
+}  // namespace quenfar

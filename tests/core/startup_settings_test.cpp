@@ -1,0 +1,268 @@
+// The startup settings file "Quenfar.ini": defaults of a first start, the
+// file written and read back, and the reading rules.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "app/startup.h"
+#include "app/startup_settings.h"
+#include "support/test_program.h"
+
+namespace quenfar {
+namespace {
+
+using quenfar::testing::FileText;
+using quenfar::testing::MakeTempFolder;
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(at));
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Defaults and the window state a reader starts from (C locale: month/day/year).
+Quenfar Fresh() {
+  Quenfar q;
+  ApplyControlDefaults(q);
+  q.programFolder = MakeTempFolder();
+  return q;
+}
+
+struct DefaultCase {
+  int16_t mode;
+  int year, month;
+  const char* natal;
+  const char* start;
+  const char* end;
+};
+
+TEST(StartupDefaults, TheCurrentMonthInTheModesOrder) {
+  const DefaultCase cases[] = {
+      {0, 2005, 12, "09/22/1949", "12/01/2005", "12/31/2005"},
+      {1, 2008, 3, "22/09/1949", "01/03/2008", "31/03/2008"},
+      {2, 2024, 2, "1949/09/22", "2024/02/01", "2024/02/29"},
+      {0, 2100, 2, "09/22/1949", "02/01/2100", "02/28/2100"},
+  };
+  for (const DefaultCase& c : cases) {
+    Quenfar q;
+    q.dateFormatMode = c.mode;
+    q.txtTZ = "3";
+    q.txtNatalTime = "1.00";
+    q.txtZodiacDegree = "0";
+    SetStartupDateDefaults(q, c.year, c.month);
+    EXPECT_EQ(q.txtNatalDate, c.natal);
+    EXPECT_EQ(q.txtStartdate, c.start);
+    EXPECT_EQ(q.txtEndDate, c.end);
+    EXPECT_EQ(q.txtNatalTime, "16.43");
+    EXPECT_EQ(q.txtZodiacDegree, "179.331227");
+    EXPECT_EQ(q.txtTZ, "8");
+  }
+}
+
+TEST(StartupSettings, TheFileIsWrittenLineForLine) {
+  Quenfar q = Fresh();
+  q.txtNatalDate = "01/02/1960";
+  q.chkP1Planets[10] = 1;
+  q.chkP2Planets[38] = 2;
+  q.chkAspects[17] = 1;
+  q.chkUse_yyyymmdd_formatting = 1;
+  const std::string path = q.programFolder + "/Quenfar.ini";
+  ASSERT_EQ(SaveStartupSettings(q, path), "");
+  const std::string text = FileText(path);
+  ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+  const auto lines = CrLfLines(text);
+  ASSERT_EQ(lines.size(), 106u);
+  EXPECT_EQ(lines[0], "[Quenfar] - Do NOT change the order of these variables.");
+  EXPECT_EQ(lines[1], "natal_date=01/02/1960");
+  EXPECT_EQ(lines[2], "natal_time=16.43");
+  EXPECT_EQ(lines[3], "zodiac_degree=179.331227");
+  EXPECT_EQ(lines[4], "time_zone=8");
+  EXPECT_EQ(lines[5], "start_date=12/01/2005");
+  EXPECT_EQ(lines[6], "end_date=12/31/2005");
+  EXPECT_EQ(lines[7], "chkP1Planets(0)=0");
+  EXPECT_EQ(lines[8], "chkP1Planets(1)=1");
+  EXPECT_EQ(lines[17], "chkP1Planets(10)=1");
+  EXPECT_EQ(lines[46], "chkP2Planets(0)=0");
+  EXPECT_EQ(lines[84], "chkP2Planets(38)=2");
+  EXPECT_EQ(lines[85], "chkAspects(0)=1");
+  EXPECT_EQ(lines[102], "chkAspects(17)=1");
+  EXPECT_EQ(lines[103], "chk_1_tr_to_other_tr_planets=1");
+  EXPECT_EQ(lines[104], "chkDateFormatting=0");
+  EXPECT_EQ(lines[105], "chkDateFormatting2=1");
+}
+
+TEST(StartupSettings, WrittenAndReadBackRestoresEveryBoxAndText) {
+  Quenfar saved = Fresh();
+  saved.txtNatalDate = "07/04/1976";
+  saved.txtNatalTime = "-3.15";
+  saved.txtZodiacDegree = "12.5 anything";
+  saved.txtTZ = "-5.5";
+  saved.txtStartdate = "01/15/2010";
+  saved.txtEndDate = "02/20/2011";
+  for (int i = 0; i < kBodyCount; ++i) {
+    saved.chkP1Planets[static_cast<size_t>(i)] = static_cast<CheckValue>(i % 3);
+    saved.chkP2Planets[static_cast<size_t>(i)] = static_cast<CheckValue>((i + 1) % 3);
+  }
+  for (int k = 0; k < kAspectCount; ++k) saved.chkAspects[static_cast<size_t>(k)] = static_cast<CheckValue>((k + 2) % 3);
+  saved.chk_1_tr_to_other_tr_planets = 2;
+  saved.chkUse_ddmmyyyy_formatting = 2;
+  const std::string path = saved.programFolder + "/Quenfar.ini";
+  ASSERT_EQ(SaveStartupSettings(saved, path), "");
+
+  Quenfar read = Fresh();
+  LoadStartupSettings(read, path);
+  EXPECT_EQ(read.txtNatalDate, saved.txtNatalDate);
+  EXPECT_EQ(read.txtNatalTime, saved.txtNatalTime);
+  EXPECT_EQ(read.txtZodiacDegree, saved.txtZodiacDegree);
+  EXPECT_EQ(read.txtTZ, saved.txtTZ);
+  EXPECT_EQ(read.txtStartdate, saved.txtStartdate);
+  EXPECT_EQ(read.txtEndDate, saved.txtEndDate);
+  EXPECT_EQ(read.chkP1Planets, saved.chkP1Planets);
+  EXPECT_EQ(read.chkP2Planets, saved.chkP2Planets);
+  EXPECT_EQ(read.chkAspects, saved.chkAspects);
+  EXPECT_EQ(read.chk_1_tr_to_other_tr_planets, 2);
+  EXPECT_EQ(read.chkUse_ddmmyyyy_formatting, 2);
+  EXPECT_EQ(read.chkUse_yyyymmdd_formatting, 0);
+  EXPECT_EQ(StartupSettingsText(read), FileText(path));
+}
+
+TEST(StartupSettings, ReadingRules) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::function<void(const Quenfar&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"body 10 is not body 1", "chkP1Planets(1)=0\r\nchkP1Planets(10)=1\r\n",
+       [](const Quenfar& q) {
+         EXPECT_EQ(q.chkP1Planets[10], 1);
+         EXPECT_EQ(q.chkP1Planets[1], 0);
+       }},
+      {"aspect 11 is not aspect 1", "chkAspects(11)=1\r\n",
+       [](const Quenfar& q) {
+         EXPECT_EQ(q.chkAspects[11], 1);
+         EXPECT_EQ(q.chkAspects[1], 0);
+       }},
+      {"an empty natal date keeps the default", "natal_date=\r\nnatal_time=\r\ntime_zone=4\r\n",
+       [](const Quenfar& q) {
+         EXPECT_EQ(q.txtNatalDate, "09/22/1949");
+         EXPECT_EQ(q.txtNatalTime, "16.43");
+         EXPECT_EQ(q.txtTZ, "4");
+       }},
+      {"the later date-format box wins", "chkDateFormatting=1\r\nchkDateFormatting2=1\r\n",
+       [](const Quenfar& q) {
+         EXPECT_EQ(q.chkUse_ddmmyyyy_formatting, 0);
+         EXPECT_EQ(q.chkUse_yyyymmdd_formatting, 1);
+       }},
+      {"a bad line ends the reading and keeps what came before",
+       "chkP2Planets(5)=1\r\nchk_1_tr_to_other_tr_planets=yes\r\nchkDateFormatting=1\r\nzodiac_degree=1\r\n",
+       [](const Quenfar& q) {
+         EXPECT_EQ(q.chkP2Planets[5], 1);
+         EXPECT_EQ(q.chk_1_tr_to_other_tr_planets, 1);
+         EXPECT_EQ(q.chkUse_ddmmyyyy_formatting, 0);
+         EXPECT_EQ(q.txtZodiacDegree, "179.331227");
+       }},
+      {"a check value of 3 is a bad line", "chkP1Planets(2)=3\r\nchkP1Planets(3)=1\r\n",
+       [](const Quenfar& q) {
+         EXPECT_EQ(q.chkP1Planets[2], 0);
+         EXPECT_EQ(q.chkP1Planets[3], 0);
+       }},
+      {"keys in any order, lines without CR, unknown lines skipped",
+       "garbage line\nend_date=x\nstart_date=y\n[Quenfar]\n",
+       [](const Quenfar& q) {
+         EXPECT_EQ(q.txtStartdate, "y");
+         EXPECT_EQ(q.txtEndDate, "x");
+       }},
+      {"a value may hold '='", "zodiac_degree=a=b\r\n",
+       [](const Quenfar& q) { EXPECT_EQ(q.txtZodiacDegree, "a=b"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quenfar q = Fresh();
+    const std::string path = q.programFolder + "/Quenfar.ini";
+    WriteText(path, c.text);
+    LoadStartupSettings(q, path);
+    c.check(q);
+  }
+}
+
+TEST(StartupSettings, GarbageAndEmptyFilesLeaveTheDefaults) {
+  std::string binary;
+  for (int i = 0; i < 5000; ++i) binary += static_cast<char>((i * 7919) % 256);
+  for (const std::string& text : {std::string(), binary, std::string(100000, '=')}) {
+    Quenfar q = Fresh();
+    Quenfar defaults = q;
+    SetStartupDateDefaults(defaults);
+    const std::string path = q.programFolder + "/Quenfar.ini";
+    WriteText(path, text);
+    LoadStartupSettings(q, path);
+    EXPECT_EQ(q.txtStartdate, defaults.txtStartdate);
+    EXPECT_EQ(q.txtNatalDate, "09/22/1949");
+    EXPECT_EQ(q.chkP1Planets, defaults.chkP1Planets);
+  }
+}
+
+TEST(StartupSettings, TheRestoredDateFormatBoxesChooseTheOrderOfTheDates) {
+  Quenfar q = Fresh();
+  const std::string path = q.programFolder + "/Quenfar.ini";
+  // Saved with "Use dd/mm/yyyy date formatting" ticked; no natal date line.
+  WriteText(path, "start_date=15/03/2008\r\nend_date=31/03/2008\r\nchkDateFormatting=1\r\n");
+  LoadStartupSettings(q, path);
+  EXPECT_EQ(q.dateFormatMode, 1);
+  EXPECT_EQ(q.txtStartdate, "15/03/2008");
+  EXPECT_EQ(q.txtNatalDate, "22/09/1949");  // the default in the restored order
+
+  Quenfar ymd = Fresh();
+  WriteText(path, "chkDateFormatting2=1\r\n");
+  LoadStartupSettings(ymd, path);
+  EXPECT_EQ(ymd.dateFormatMode, 2);
+  EXPECT_EQ(ymd.txtNatalDate, "1949/09/22");
+}
+
+TEST(StartupSettings, AMissingFileIsAFirstStart) {
+  Quenfar q = Fresh();
+  LoadStartupSettings(q, q.programFolder + "/Quenfar.ini");
+  Quenfar expected = Fresh();
+  SetStartupDateDefaults(expected);
+  EXPECT_EQ(q.dateFormatMode, 0);
+  EXPECT_EQ(q.txtStartdate, expected.txtStartdate);
+  EXPECT_EQ(q.txtEndDate, expected.txtEndDate);
+  EXPECT_EQ(q.txtNatalDate, "09/22/1949");
+  EXPECT_EQ(q.chkP1Planets[1], 1);
+  EXPECT_EQ(q.chkP2Planets[3], 1);
+}
+
+TEST(StartupSettings, AFileThatCannotBeWrittenIsNamedAndNothingIsLeftBehind) {
+  Quenfar q = Fresh();
+  const std::string path = q.programFolder + "/no such folder/Quenfar.ini";
+  const std::string message = SaveStartupSettings(q, path);
+  EXPECT_NE(message.find(path), std::string::npos) << message;
+  EXPECT_FALSE(std::ifstream(path).good());
+}
+
+TEST(StartupSettings, SavingReplacesTheOldFileWhole) {
+  Quenfar q = Fresh();
+  const std::string path = q.programFolder + "/Quenfar.ini";
+  WriteText(path, std::string(50000, 'x'));
+  ASSERT_EQ(SaveStartupSettings(q, path), "");
+  EXPECT_EQ(FileText(path), StartupSettingsText(q));
+}
+
+}  // namespace
+}  // namespace quenfar
