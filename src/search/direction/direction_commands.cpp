@@ -1,11 +1,67 @@
 #include "search/direction/direction_commands.h"
 
-#include "app/not_built_yet.h"
+#include <string>
+#include <vector>
+
+#include "app/command_dates.h"
+#include "output/data_output.h"
+#include "output/named_layouts.h"
+#include "search/direction/direction_change_scan.h"
 
 namespace quenfar {
+namespace {
 
-CommandOutcome cmdChangeDirection_Click(Quenfar&) { return NotBuiltYet("3 - Calc longitude dir. change"); }
-CommandOutcome cmdCalcStations_Click(Quenfar&) { return NotBuiltYet("2 - Calc stations - QK"); }
-CommandOutcome cmdCalcStations_ZV_Click(Quenfar&) { return NotBuiltYet("4 - Calc stations - ZV"); }
+using FileWriter = std::string (*)(Quenfar&, const std::string&, const std::string&);
+
+struct StationFile {
+  const char* prefix;
+  FileWriter writer;
+  const char* title;
+};
+
+// The steps every station button takes: the date check, the state the button
+// sets, the scan, then its files in order, named prefix + "yyyymmdd_yyyymmdd.txt".
+// An unreadable start or end date stops it before anything is changed or written.
+CommandOutcome RunStationCommand(Quenfar& q, const std::vector<StationFile>& files) {
+  CommandOutcome outcome;
+  const std::string dateError = CheckCommandDates(q, false);
+  if (!dateError.empty()) {
+    outcome.ok = false;
+    outcome.error = dateError;
+    return outcome;
+  }
+  const std::string caption = "v" + q.versionText + " - Direction Change";
+  q.calcMode = 3;
+  q.caption = caption;
+  ResetDataOutput(q);
+  q.pairMode = 1;
+  q.optNatal_Transit_Progressed = {false, true};  // "Transit to transit planets"
+  q.chkIgnoreDups = 1;
+  Start_Calcs_Direction_Change(q);
+  q.caption = caption;
+  q.focusResults = 1;
+  const std::string stamp = DateStamp(q);
+  for (const StationFile& f : files) {
+    const std::string failure = f.writer(q, f.title, f.prefix + stamp + ".txt");
+    if (!failure.empty()) outcome.warnings += failure + "\n";
+  }
+  return outcome;
+}
+
+}  // namespace
+
+CommandOutcome cmdChangeDirection_Click(Quenfar& q) {
+  return RunStationCommand(q, {{"direction_change_", WriteDataOutput, "Changes of Direction"},
+                               {"QK_aspects_4_", WriteDirectionChangeData, "QK Aspectarian"},
+                               {"YB_direction_change_", WriteDirectionChangeDataYB, "YB Changes of Direction"}});
+}
+
+CommandOutcome cmdCalcStations_Click(Quenfar& q) {
+  return RunStationCommand(q, {{"Stations_QK_", WriteStationDataQK, "Stations_QK"}});
+}
+
+CommandOutcome cmdCalcStations_ZV_Click(Quenfar& q) {
+  return RunStationCommand(q, {{"stations_ZV_", WriteStationDataZV, "Stations - ZV"}});
+}
 
 }  // namespace quenfar

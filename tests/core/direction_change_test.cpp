@@ -1,0 +1,442 @@
+// Stations: the direction-change scan and its three commands, checked
+// against longitude speeds asked of the library directly.
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/number_text.h"
+#include "astro/time_conversions.h"
+#include "output/data_output.h"
+#include "search/direction/direction_change_scan.h"
+#include "search/direction/direction_commands.h"
+#include "support/test_program.h"
+
+using namespace quenfar;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kSecond = 1.0 / 86400.0;
+constexpr int16_t kMercury = 2, kVenus = 3, kMars = 4, kJupiter = 5, kEarth = 14, kChiron = 15;
+
+// Geocentric longitude, its speed (degrees per day) and the declination of
+// a library body at jd (UT), straight from the library.
+struct Direct {
+  double lon, speed, decl;
+};
+Direct LibraryPosition(int body, double jdUt) {
+  double xx[6] = {};
+  double eq[6] = {};
+  char serr[256] = {};
+  const double et = jdUt + swe_deltat(jdUt);
+  swe_calc(et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
+  swe_calc(et, body, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_EQUATORIAL, eq, serr);
+  return {xx[0], xx[3], eq[1]};
+}
+
+int SignOfSpeed(double s) { return (s > 0) - (s < 0); }
+
+// Start times of the 6-hour steps over [fromJd, toJd] at whose ends the
+// body's speed differs in sign: an independent coarse count of stations.
+std::vector<double> CoarseStationBrackets(int body, double fromJd, double toJd) {
+  std::vector<double> brackets;
+  const double step = 0.25;
+  int before = SignOfSpeed(LibraryPosition(body, fromJd).speed);
+  for (int i = 0; fromJd + (i + 1) * step <= toJd + 1e-9; ++i) {
+    const double t = fromJd + i * step;
+    const int after = SignOfSpeed(LibraryPosition(body, t + step).speed);
+    if (after != before) brackets.push_back(t);
+    before = after;
+  }
+  return brackets;
+}
+
+// One found station, read back through the event row and its data row.
+struct Station {
+  int16_t body;
+  double jd;
+  std::string label, mark, when;
+};
+std::vector<Station> FoundStations(const Quenfar& q) {
+  std::vector<Station> found;
+  for (int32_t i = 1; i <= q.eventRowCount; ++i) {
+    const EventRow& row = q.eventTable[static_cast<size_t>(i)];
+    const DataRow& data = q.dataOutput[static_cast<size_t>(row.dataRow)];
+    found.push_back({ToInt16HalfEven(Val(row[0])), std::get<double>(data[0]), row[2],
+                     std::get<std::string>(data[7]), row[3]});
+  }
+  return found;
+}
+
+Quenfar ProgramWithBodies(std::initializer_list<int16_t> bodies, const char* start, const char* end) {
+  Quenfar q = quenfar::testing::StartedProgram();
+  q.chkP1Planets.fill(0);
+  for (int16_t b : bodies) q.chkP1Planets[static_cast<size_t>(b)] = 1;
+  q.txtStartdate = start;
+  q.txtEndDate = end;
+  return q;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < text.size()) {
+    const size_t cr = text.find("\r\n", from);
+    EXPECT_NE(cr, std::string::npos) << "every line ends with CR LF";
+    if (cr == std::string::npos) break;
+    lines.push_back(text.substr(from, cr - from));
+    from = cr + 2;
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, ',')) fields.push_back(field);
+  if (!line.empty() && line.back() == ',') fields.push_back("");
+  return fields;
+}
+
+// Local "yyyy-mm-dd hh:mm:ss" of a Julian day (UT) at the given time zone
+// (hours west), to the nearest second, from the library's calendar.
+std::string IsoLocal(double jdUt, double tzHours) {
+  const long long total = std::llround((jdUt - tzHours / 24.0 + 0.5) * 86400.0);
+  const long long day = total / 86400;
+  const long long secs = total % 86400;
+  int y = 0, m = 0, d = 0;
+  double h = 0;
+  // day counts days from the midnight of JD -0.5: its midnight is JD day - 0.5
+  swe_revjul(static_cast<double>(day) - 0.5, SE_GREG_CAL, &y, &m, &d, &h);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", y, m, d, secs / 3600, secs / 60 % 60,
+                secs % 60);
+  return text;
+}
+
+const char* SignAbbreviation(double lon) {
+  static const char* kSigns[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+  return kSigns[static_cast<int>(std::floor(lon / 30.0)) % 12];
+}
+
+std::string Fixed(double x, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, x);
+  return text;
+}
+
+// "mm/dd/yyyy" of the UT calendar date of a Julian day.
+std::string UsDate(double jd) {
+  int y = 0, m = 0, d = 0;
+  double h = 0;
+  swe_revjul(jd, SE_GREG_CAL, &y, &m, &d, &h);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", m, d, y);
+  return text;
+}
+
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+}  // namespace
+
+// Every station found is the last whole second of the day's grid before the
+// library's speed changes sign, labelled by the direction about to begin.
+TEST(DirectionChangeScan, EachTimeIsTheLastSecondBeforeTheSpeedChangesSign) {
+  Quenfar q = ProgramWithBodies({kMercury, kVenus, kMars, kJupiter, kChiron}, "01/01/2005", "12/31/2005");
+  ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
+  const auto found = FoundStations(q);
+  std::set<int16_t> bodiesSeen;
+  for (const Station& s : found) {
+    bodiesSeen.insert(s.body);
+    const double before = LibraryPosition(s.body, s.jd).speed;
+    const double after = LibraryPosition(s.body, s.jd + kSecond).speed;
+    EXPECT_NE(SignOfSpeed(before), SignOfSpeed(after)) << s.body << " " << s.when;
+    const double dayStart = std::floor(s.jd - 0.5) + 0.5;
+    const double secondsIntoDay = (s.jd - dayStart) * 86400.0;
+    EXPECT_NEAR(secondsIntoDay, std::round(secondsIntoDay), 1e-3) << "on the whole-second grid of the day";
+    EXPECT_EQ(SignOfSpeed(LibraryPosition(s.body, dayStart).speed), SignOfSpeed(before))
+        << "no earlier change within the same day";
+    const bool turningRetrograde = before >= 0;
+    EXPECT_EQ(s.label, turningRetrograde ? "going Rx" : "going Dir");
+    EXPECT_EQ(s.mark, turningRetrograde ? "R" : "D");
+    FormatEventTime(q, s.jd);
+    EXPECT_EQ(s.when, q.eventDateText + " " + q.eventTimeText);
+  }
+  EXPECT_EQ(bodiesSeen, (std::set<int16_t>{kMercury, kVenus, kMars, kJupiter, kChiron}));
+  for (size_t i = 1; i < found.size(); ++i) EXPECT_LE(found[i - 1].jd, found[i].jd) << "listing in time order";
+  // Stations of one body alternate.
+  std::map<int16_t, std::string> lastLabel;
+  for (const Station& s : found) {
+    if (lastLabel.count(s.body)) {
+      EXPECT_NE(lastLabel[s.body], s.label) << s.body;
+    }
+    lastLabel[s.body] = s.label;
+  }
+}
+
+TEST(DirectionChangeScan, FindsEveryStationOfMercuryInAYear) {
+  for (const char* year : {"2005", "2012"}) {
+    const std::string start = std::string("01/01/") + year, end = std::string("12/31/") + year;
+    Quenfar q = ProgramWithBodies({kMercury}, start.c_str(), end.c_str());
+    Start_Calcs_Direction_Change(q);
+    const auto found = FoundStations(q);
+    const auto brackets = CoarseStationBrackets(kMercury, q.startJd, q.endJd + 1.0);
+    ASSERT_GE(brackets.size(), 5u) << year;
+    ASSERT_EQ(found.size(), brackets.size()) << year;
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_GE(found[i].jd, brackets[i] - kSecond) << year << " station " << i;
+      EXPECT_LE(found[i].jd, brackets[i] + 0.25) << year << " station " << i;
+    }
+    EXPECT_EQ(q.dataOutputRowCount, q.eventRowCount);
+  }
+}
+
+TEST(DirectionChangeScan, SunAndMoonGiveNoRows) {
+  Quenfar q = ProgramWithBodies({0, 1}, "01/01/2005", "12/31/2005");
+  int progressCalls = 0;
+  q.progress = [&](double) { ++progressCalls; };
+  ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
+  EXPECT_EQ(q.eventRowCount, 0);
+  EXPECT_EQ(q.dataOutputRowCount, 0);
+  EXPECT_EQ(q.txtResults[1], "\r\n");
+  EXPECT_EQ(progressCalls, 0) << "neither body is scanned";
+}
+
+TEST(DirectionChangeScan, EarthIsScannedOnlyWithTheP1HelioBoxTicked) {
+  for (CheckValue helio : {CheckValue{0}, CheckValue{1}}) {
+    Quenfar q = ProgramWithBodies({kEarth}, "12/01/2005", "12/31/2005");
+    q.chkP1Planets_G_or_H = helio;
+    std::vector<double> progress;
+    bool busyOn = false;
+    int busyCalls = 0;
+    q.progress = [&](double f) { progress.push_back(f); };
+    q.busy = [&](bool on) {
+      busyOn = on;
+      ++busyCalls;
+    };
+    ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
+    EXPECT_EQ(progress, helio ? std::vector<double>{1.0} : std::vector<double>{}) << "helio " << helio;
+    EXPECT_EQ(q.eventRowCount, 0) << "geocentric Earth never turns";
+    EXPECT_EQ(busyCalls, 2);
+    EXPECT_FALSE(busyOn);
+  }
+}
+
+// The day that begins at the end date is searched too; the day after is not.
+TEST(DirectionChangeScan, StationInTheLastDayOfTheRangeIsFound) {
+  Quenfar year = ProgramWithBodies({kMercury}, "01/01/2005", "12/31/2005");
+  Start_Calcs_Direction_Change(year);
+  const auto all = FoundStations(year);
+  ASSERT_FALSE(all.empty());
+  for (const Station& s : {all.front(), all.back()}) {
+    const double stationDay = std::floor(s.jd - 0.5) + 0.5;
+    const std::string startText = UsDate(stationDay - 5.0);
+    const std::string lastDay = UsDate(stationDay), dayBefore = UsDate(stationDay - 1.0);
+    Quenfar q = ProgramWithBodies({kMercury}, startText.c_str(), lastDay.c_str());
+    Start_Calcs_Direction_Change(q);
+    ASSERT_EQ(q.eventRowCount, 1) << lastDay;
+    EXPECT_DOUBLE_EQ(FoundStations(q)[0].jd, s.jd);
+    EXPECT_NE(q.txtResults[1].find(s.label), std::string::npos);
+
+    Quenfar shorter = ProgramWithBodies({kMercury}, startText.c_str(), dayBefore.c_str());
+    Start_Calcs_Direction_Change(shorter);
+    EXPECT_EQ(shorter.eventRowCount, 0) << dayBefore;
+  }
+}
+
+TEST(DirectionChangeScan, ListingLinesAreInTimeOrderAndDataRowsInBodyOrder) {
+  Quenfar q = ProgramWithBodies({kMercury, kMars}, "09/01/2005", "12/31/2005");
+  ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
+  const auto found = FoundStations(q);
+  ASSERT_GE(found.size(), 3u);
+  // The listing: a line end, then one line per row, then a final line end.
+  std::string expected;
+  for (const Station& s : found)
+    expected += "\r\n" + q.chkP1PlanetsCaption[static_cast<size_t>(s.body)] + " " + s.when + " = " + s.label;
+  expected += "\r\n";
+  EXPECT_EQ(q.txtResults[1], expected);
+  // Mars turns retrograde on 1 October, before Mercury's November station:
+  // the listing mixes the bodies, the data rows keep Mercury's rows first.
+  bool marsBeforeMercury = false;
+  for (size_t i = 1; i < found.size(); ++i)
+    if (found[i - 1].body == kMars && found[i].body == kMercury) marsBeforeMercury = true;
+  EXPECT_TRUE(marsBeforeMercury);
+  for (int32_t i = 2; i <= q.dataOutputRowCount; ++i) {
+    const DataRow& a = q.dataOutput[static_cast<size_t>(i - 1)];
+    const DataRow& b = q.dataOutput[static_cast<size_t>(i)];
+    const int16_t bodyA = std::get<int16_t>(a[2]), bodyB = std::get<int16_t>(b[2]);
+    EXPECT_LE(bodyA, bodyB);
+    if (bodyA == bodyB) {
+      EXPECT_LT(std::get<double>(a[0]), std::get<double>(b[0]));
+    }
+  }
+}
+
+// The three commands write their files in their layouts, one line per row in
+// the order of the data-output array, every value checked against the library.
+TEST(DirectionChangeCommands, FilesMatchTheirLayoutsForARealRange) {
+  struct Expected {
+    std::string iso, name, sign, mark, jd, lon, decl;
+    int16_t body;
+    int signNumber;
+  };
+  Quenfar q = ProgramWithBodies({kMercury, kMars}, "01/01/2005", "12/31/2005");
+  ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
+  ASSERT_TRUE(cmdCalcStations_Click(q).ok);
+  ASSERT_TRUE(cmdCalcStations_ZV_Click(q).ok);
+  std::vector<Expected> rows;
+  for (int32_t i = 1; i <= q.dataOutputRowCount; ++i) {
+    const DataRow& r = q.dataOutput[static_cast<size_t>(i)];
+    const double jd = std::get<double>(r[0]);
+    const int16_t body = std::get<int16_t>(r[2]);
+    const Direct d = LibraryPosition(body, jd);
+    rows.push_back({IsoLocal(jd, Val(q.txtTZ)), body == kMercury ? "Mer" : "Mar", SignAbbreviation(d.lon),
+                    d.speed >= 0 ? "R" : "D", Fixed(jd, 8), Fixed(d.lon, 4), Fixed(d.decl, 4), body,
+                    static_cast<int>(std::floor(d.lon / 30.0)) + 1});
+  }
+  ASSERT_GE(rows.size(), 8u);
+  const std::string folder = q.outputFolder + "/data_output/";
+  auto linesOf = [&](const char* prefix) {
+    const std::string path = folder + prefix + "20050101_20051231.txt";
+    EXPECT_TRUE(fs::exists(path)) << path;
+    auto lines = Lines(quenfar::testing::FileText(path));
+    EXPECT_EQ(lines.size(), rows.size()) << prefix;
+    lines.resize(rows.size());
+    return lines;
+  };
+  const auto generic = linesOf("direction_change_");
+  const auto qk4 = linesOf("QK_aspects_4_");
+  const auto yb = linesOf("YB_direction_change_");
+  const auto stationsQk = linesOf("Stations_QK_");
+  const auto stationsZv = linesOf("stations_ZV_");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Expected& e = rows[i];
+    const std::string body = std::to_string(e.body), sign = std::to_string(e.signNumber);
+    const auto f = Fields(generic[i]);
+    ASSERT_EQ(f.size(), 15u) << generic[i];
+    EXPECT_EQ(f[0], e.jd);
+    EXPECT_EQ(f[1], e.iso);
+    EXPECT_EQ(f[2], body);
+    EXPECT_EQ(f[3], sign);
+    EXPECT_EQ(f[4] + f[5] + f[6], "");
+    EXPECT_EQ(f[7], e.mark);
+    EXPECT_EQ(f[8], "2");
+    EXPECT_EQ(f[9], e.lon);
+    EXPECT_EQ(f[10], e.decl);
+    EXPECT_EQ(f[11] + f[12] + f[13] + f[14], "");
+    EXPECT_EQ(qk4[i], e.iso + "," + e.name + "," + e.sign + ",going " + e.mark + ",,");
+    EXPECT_EQ(yb[i], e.name + "," + body + "," + e.sign + "," + sign + "," + e.lon + "," + e.iso + ",going " + e.mark + ",");
+    EXPECT_EQ(stationsQk[i], e.iso + "," + e.name + " -> " + e.mark);
+    EXPECT_EQ(stationsZv[i], e.iso + "," + e.jd + "," + body + "," + sign + "," + e.mark + ",,,,3," + e.lon + ",,");
+  }
+}
+
+TEST(DirectionChangeCommands, RangeWithoutStationsGivesEmptyFiles) {
+  Quenfar q = ProgramWithBodies({kMercury, kJupiter}, "01/01/2005", "01/31/2005");
+  ASSERT_TRUE(CoarseStationBrackets(kMercury, 2453371.5, 2453402.5).empty());
+  ASSERT_TRUE(CoarseStationBrackets(kJupiter, 2453371.5, 2453402.5).empty());
+  for (auto command : {cmdChangeDirection_Click, cmdCalcStations_Click, cmdCalcStations_ZV_Click}) {
+    const CommandOutcome o = command(q);
+    ASSERT_TRUE(o.ok);
+    EXPECT_EQ(o.warnings, "");
+    EXPECT_EQ(q.eventRowCount, 0);
+    EXPECT_EQ(q.dataOutputRowCount, 0);
+    EXPECT_EQ(q.txtResults[1], "\r\n");
+  }
+  const std::string folder = q.outputFolder + "/data_output/";
+  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"direction_change_20050101_20050131.txt",
+                                                    "QK_aspects_4_20050101_20050131.txt",
+                                                    "YB_direction_change_20050101_20050131.txt",
+                                                    "Stations_QK_20050101_20050131.txt",
+                                                    "stations_ZV_20050101_20050131.txt"}));
+  for (const auto& name : FilesIn(folder)) EXPECT_EQ(fs::file_size(folder + name), 0u) << name;
+}
+
+TEST(DirectionChangeCommands, SetTheirModesCaptionAndFocus) {
+  for (auto command : {cmdChangeDirection_Click, cmdCalcStations_Click, cmdCalcStations_ZV_Click}) {
+    Quenfar q = ProgramWithBodies({kMercury}, "12/01/2005", "12/31/2005");
+    q.optNatal_Transit_Progressed = {true, false};
+    q.chkIgnoreDups = 0;
+    q.pairMode = 0;
+    q.calcMode = 1;
+    ASSERT_TRUE(command(q).ok);
+    EXPECT_EQ(q.caption, "v5.54 - Direction Change");
+    EXPECT_EQ(q.calcMode, 3);
+    EXPECT_EQ(q.pairMode, 1);
+    EXPECT_EQ(q.focusResults, 1);
+    EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{false, true}));
+    EXPECT_EQ(q.chkIgnoreDups, 1);
+    EXPECT_EQ(q.eventRowCount, 1) << "Mercury turns direct in December 2005";
+  }
+}
+
+// An unreadable start or end date writes no file, keeps the previous results
+// and names the date.
+TEST(DirectionChangeCommands, UnreadableDateKeepsThePreviousResults) {
+  struct Case {
+    const char* start;
+    const char* end;
+    const char* unreadable;
+  } cases[] = {{"13/45/2005", "12/31/2005", "13/45/2005"},
+               {"12/01/2005", "next week", "next week"},
+               {"", "12/31/2005", "start date"},
+               {"12/01/2005", "02/30/2005", "02/30/2005"}};
+  for (auto command : {cmdChangeDirection_Click, cmdCalcStations_Click, cmdCalcStations_ZV_Click}) {
+    for (const Case& c : cases) {
+      Quenfar q = ProgramWithBodies({kMercury}, "12/01/2005", "12/31/2005");
+      ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
+      const std::string folder = q.outputFolder + "/data_output/";
+      const auto filesBefore = FilesIn(folder);
+      const std::string listing = q.txtResults[1];
+      const int32_t events = q.eventRowCount, dataRows = q.dataOutputRowCount;
+      const auto dataBefore = q.dataOutput;
+      q.caption = "before";
+      q.calcMode = 9;
+      q.txtStartdate = c.start;
+      q.txtEndDate = c.end;
+      const CommandOutcome o = command(q);
+      EXPECT_FALSE(o.ok);
+      EXPECT_NE(o.error.find(c.unreadable), std::string::npos) << o.error;
+      EXPECT_EQ(FilesIn(folder), filesBefore);
+      EXPECT_EQ(q.txtResults[1], listing);
+      EXPECT_EQ(q.eventRowCount, events);
+      EXPECT_EQ(q.dataOutputRowCount, dataRows);
+      EXPECT_EQ(q.dataOutput, dataBefore);
+      EXPECT_EQ(q.caption, "before");
+      EXPECT_EQ(q.calcMode, 9);
+    }
+  }
+}
+
+// A body the library can compute at the start of the range but not further
+// on gives no rows at all (its failed positions would read as standing still)
+// and is named as left out; the other bodies are not affected.
+TEST(DirectionChangeScan, BodyThatFailsWithinTheRangeIsLeftOut) {
+  Quenfar inside = ProgramWithBodies({kChiron}, "01/01/4646", "12/31/4646");
+  Start_Calcs_Direction_Change(inside);
+  ASSERT_GE(inside.eventRowCount, 1) << "Chiron turns within its ephemeris";
+  ASSERT_TRUE(inside.unavailableBodies.empty());
+
+  Quenfar q = ProgramWithBodies({kMercury, kChiron}, "01/01/4646", "12/31/4652");
+  const CommandOutcome o = RunCommand(q, *FindCommand("direction-change"));
+  ASSERT_TRUE(o.ok);
+  for (const Station& s : FoundStations(q)) EXPECT_EQ(s.body, kMercury);
+  EXPECT_GE(q.eventRowCount, 30);
+  EXPECT_EQ(q.dataOutputRowCount, q.eventRowCount);
+  EXPECT_NE(o.warnings.find("Chiron"), std::string::npos) << o.warnings;
+}
