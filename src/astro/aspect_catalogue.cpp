@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/number_text.h"
+#include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
 
 namespace quenfar {
@@ -39,11 +40,12 @@ double AspectCode(const Quenfar& q, int16_t slot) {
 void SyncCustomAspectCaption(Quenfar& q) { q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle; }
 
 bool Get_aspect_data(Quenfar& q) {
-  auto text = ReadWholeFile(q.programFolder + "/aspect_definitions.txt");
+  auto text = ReadFileHead(q.programFolder + "/aspect_definitions.txt", kCatalogueFileLimit);
   if (!text) return false;
   const auto items = SplitCommaItems(*text);
+  // Items beyond the eighteenth have no slot and are ignored.
   for (size_t k = 0; k < items.size() && k < static_cast<size_t>(kAspectCount); ++k)
-    q.chkAspectsCaption[k] = items[k];
+    q.chkAspectsCaption[k] = TrimBlanks(items[k]);
   return true;
 }
 

@@ -28,8 +28,10 @@ double AspectCode(const Quenfar& q, int16_t slot);
 // Slot 15's caption follows the custom-angle box.
 void SyncCustomAspectCaption(Quenfar& q);
 
-// Reads "aspect_definitions.txt" in the program folder: item k becomes the
-// caption of slot k (at most 18 items are used). Returns false when the file
+// Reads "aspect_definitions.txt" in the program folder: item k, without
+// surrounding blanks (quoted or not), becomes the caption of slot k; items
+// beyond the eighteenth are ignored, slots beyond the last item keep their
+// captions. Returns false when the file
 // cannot be opened.
 bool Get_aspect_data(Quenfar& q);
 

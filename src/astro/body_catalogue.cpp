@@ -44,23 +44,36 @@ BodyIdentity ResolveBody(const Quenfar& q, int16_t body) {
   id.number = body;
   for (int r = 1; r <= kAsteroidRows; ++r) {
     const auto& row = q.asteroidTable[static_cast<size_t>(r)];
-    if (Val(row[1]) == static_cast<double>(body)) {
-      double n = std::nearbyint(Val(row[2]));
-      if (n > 2.0e9) n = 2.0e9;
-      if (n < -2.0e9) n = -2.0e9;
-      id.number = static_cast<int32_t>(n);
-      id.lookupName = row[0];
-      std::transform(id.lookupName.begin(), id.lookupName.end(), id.lookupName.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // A row whose body index is not a number names no body: an empty row
+    // (the file had fewer records) leaves every body, the Sun included, its
+    // own library number, and a heading or garbage row cannot take the Sun.
+    if (!HasLeadingNumber(row[1]) || Val(row[1]) != static_cast<double>(body)) continue;
+    if (row[2].empty()) {
+      id.problem = "its record in the asteroid specification file ends before the minor-planet number";
       break;
     }
+    double n = std::nearbyint(Val(row[2]));  // halves to the even neighbour
+    if (n > 2.0e9) n = 2.0e9;
+    if (n < -2.0e9) n = -2.0e9;
+    id.number = static_cast<int32_t>(n);
+    id.lookupName = row[0];
+    std::transform(id.lookupName.begin(), id.lookupName.end(), id.lookupName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (id.number <= swe::kAstOffset)
+      id.problem = "the asteroid specification file gives it minor-planet number " +
+                   GeneralNumberText(static_cast<double>(id.number) - swe::kAstOffset) + ", which names no minor planet";
+    break;
   }
   id.fixedStar = id.number >= swe::kFixedStarFrom;
+  if (id.fixedStar && id.lookupName.empty())
+    id.problem = "the asteroid specification file gives no star name for it";
   return id;
 }
 
 bool Get_asteroid_data(Quenfar& q) {
-  auto text = ReadWholeFile(q.asteroidFilePath);
+  // Only the first records are used: a file of any size is read no further
+  // than kCatalogueFileLimit bytes.
+  auto text = ReadFileHead(q.asteroidFilePath, kCatalogueFileLimit);
   if (!text) return false;
   for (auto& row : q.asteroidTable) row = {};
   const auto items = SplitCommaItems(*text);

@@ -26,7 +26,15 @@ struct BodyIdentity {
   int32_t number = 0;        // library body number
   std::string lookupName;    // star name, lower case, for a fixed star
   bool fixedStar = false;
+  std::string problem;       // not empty: the asteroid file defines the body unusably (the reason)
 };
+// Body resolution: the first row of q.asteroidTable whose body index (column
+// 1) reads as this index gives the library number (column 2, nearest whole
+// number) and, for a number of 555551 or more, the fixed star named by
+// column 0 in lower case. Without such a row the body index is the library
+// number. Rows whose column 1 is not a number match nothing. A matching row
+// without a number, with a number that is no minor planet (10000 or less),
+// or a star row without a name, sets problem.
 BodyIdentity ResolveBody(const Quenfar& q, int16_t body);
 
 // Reads the asteroid specification file named by q.asteroidFilePath into
@@ -35,6 +43,9 @@ BodyIdentity ResolveBody(const Quenfar& q, int16_t body);
 // opened. Records beyond the sixteenth are ignored; a record cut short leaves
 // its row as far as it was read.
 bool Get_asteroid_data(Quenfar& q);
+
+// The catalogue files are read no further than this many bytes.
+inline constexpr size_t kCatalogueFileLimit = 1 << 20;
 
 inline constexpr const char* kAsteroidFileMissing = "I cannot find your asteroid definition file";
 

@@ -1,17 +1,17 @@
 #include "astro/comma_items.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <sstream>
 
 namespace quenfar {
-namespace {
-std::string Trim(const std::string& s) {
+std::string TrimBlanks(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   return s.substr(b, e - b);
 }
-}  // namespace
 
 std::vector<std::string> SplitCommaItems(const std::string& text) {
   std::vector<std::string> items;
@@ -19,7 +19,7 @@ std::vector<std::string> SplitCommaItems(const std::string& text) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (Trim(line).empty()) continue;
+    if (TrimBlanks(line).empty()) continue;
     size_t i = 0;
     while (true) {
       while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -33,7 +33,7 @@ std::vector<std::string> SplitCommaItems(const std::string& text) {
         i = comma;
       } else {
         size_t comma = line.find(',', i);
-        item = Trim(line.substr(i, comma == std::string::npos ? std::string::npos : comma - i));
+        item = TrimBlanks(line.substr(i, comma == std::string::npos ? std::string::npos : comma - i));
         i = comma;
       }
       items.push_back(item);
@@ -44,12 +44,31 @@ std::vector<std::string> SplitCommaItems(const std::string& text) {
   return items;
 }
 
+namespace {
+// A folder opens like a file but has no text: it counts as missing.
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+}  // namespace
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
+  if (IsFolder(path)) return std::nullopt;
   std::ifstream f(path, std::ios::binary);
   if (!f) return std::nullopt;
   std::ostringstream ss;
   ss << f.rdbuf();
   return ss.str();
+}
+
+std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes) {
+  if (IsFolder(path)) return std::nullopt;
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string text(maxBytes, '\0');
+  f.read(text.data(), static_cast<std::streamsize>(maxBytes));
+  text.resize(static_cast<size_t>(f.gcount()));
+  return text;
 }
 
 }  // namespace quenfar

@@ -4,6 +4,7 @@
 // empty lines are skipped.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,15 @@ namespace quenfar {
 // Items of a text, in order.
 std::vector<std::string> SplitCommaItems(const std::string& text);
 
-// Whole content of a file, or nothing when it cannot be opened for reading.
+// Whole content of a file, or nothing when it cannot be opened for reading
+// (a folder counts as missing).
 std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// The first maxBytes bytes of a file (all of a shorter one), or nothing when
+// it cannot be opened for reading.
+std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes);
+
+// A text without the blanks and tabs around it.
+std::string TrimBlanks(const std::string& s);
 
 }  // namespace quenfar
