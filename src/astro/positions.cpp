@@ -1,10 +1,13 @@
 #include "astro/positions.h"
 
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/number_text.h"
 #include "astro/body_catalogue.h"
+#include "astro/comma_items.h"
 #include "astro/swe_gateway.h"
 
 namespace quenfar {
@@ -15,7 +18,20 @@ constexpr double kMidheavenLongitude = -74.009399;
 
 enum class Coordinate { Longitude, Declination };
 
-// The common steps of the four position procedures.
+const char* AngleName(int16_t body) { return body == kAscendant ? "the Ascendant" : "the Midheaven"; }
+
+// Notes a body the program could not compute, with the reason.
+void NoteUnavailable(Quenfar& q, int16_t body, std::string reason) {
+  const size_t where = reason.find(" in PATH");  // the search path adds nothing for the user
+  if (where != std::string::npos) reason = reason.substr(0, where) + " in the ephemeris folders";
+  q.unavailableBodies.insert({body, reason});
+}
+
+// The common steps of the four position procedures: the library's six result
+// elements (degrees, degrees per day) for a body index at jd (UT). All zero,
+// with the body noted in q.unavailableBodies, when it cannot be computed.
+// The chart angles are not library bodies: geocentrically their callers
+// compute them; they have no heliocentric position.
 swe::Result Compute(Quenfar& q, double jd, int16_t body, bool helio, Coordinate what, bool* ok) {
   const double et = jd + swe::DeltaT(jd);
   const bool sidereal = q.chkUseSiderealZodiac != 0;
@@ -26,27 +42,55 @@ swe::Result Compute(Quenfar& q, double jd, int16_t body, bool helio, Coordinate 
   if (sidereal) flags += swe::kSidereal;
   swe::Result r{};
   *ok = true;
-  if (body == kAscendant || body == kMidheaven) return r;  // no library body: the angles are handled by the callers
+  if (body < 0 || body > kLastBodyIndex) {
+    *ok = false;
+    NoteUnavailable(q, body, "there is no body index " + std::to_string(body));
+    return r;
+  }
+  if (body == kAscendant || body == kMidheaven) {
+    if (helio) {
+      *ok = false;
+      NoteUnavailable(q, body, std::string(AngleName(body)) + " is a point of the sky seen from a place on Earth "
+                                                              "and has no heliocentric position");
+    }
+    return r;
+  }
   const BodyIdentity id = ResolveBody(q, body);
+  if (!id.problem.empty()) {
+    *ok = false;
+    NoteUnavailable(q, body, id.problem);
+    return r;
+  }
   swe::CallOutcome outcome = id.fixedStar ? swe::FixStar(id.lookupName, et, flags, r)
                                           : swe::Calc(et, id.number, flags, r);
   if (!outcome.ok) {
     *ok = false;
-    std::string reason = outcome.error.empty() ? "the library could not compute it" : outcome.error;
-    const size_t where = reason.find(" in PATH");  // the search path adds nothing for the user
-    if (where != std::string::npos) reason = reason.substr(0, where) + " in the ephemeris folders";
-    q.unavailableBodies.insert({body, reason});
+    NoteUnavailable(q, body, outcome.error.empty() ? "the library could not compute it" : outcome.error);
   }
   return r;
 }
 
-double PlaceFileLine(const std::string& path, int line) {
-  std::ifstream f(path);
-  std::string text;
-  for (int i = 1; i <= line; ++i) {
-    if (!std::getline(f, text)) return 0.0;
+// The place of the place file: geographic longitude (line 1, east positive)
+// and latitude (line 2, north positive), degrees, each line read as its
+// leading number. Nothing when the file cannot be read or the latitude is
+// not between -90 and 90; the reason goes into *reason.
+std::optional<std::pair<double, double>> ReadPlace(const Quenfar& q, std::string* reason) {
+  const std::string path = q.programFolder + "/set_geographic_lng_lat.txt";
+  const auto text = ReadFileHead(path, 4096);
+  if (!text) {
+    *reason = "the place file set_geographic_lng_lat.txt cannot be read";
+    return std::nullopt;
   }
-  return Val(text);
+  std::istringstream lines(*text);
+  std::string longitude, latitude;
+  std::getline(lines, longitude);
+  std::getline(lines, latitude);
+  const double lng = Val(longitude), lat = Val(latitude);
+  if (lat < -90.0 || lat > 90.0) {
+    *reason = "the latitude " + GeneralNumberText(lat) + " in set_geographic_lng_lat.txt is not between -90 and 90";
+    return std::nullopt;
+  }
+  return std::make_pair(lng, lat);
 }
 
 }  // namespace
@@ -112,9 +156,11 @@ double Get_correct_planet_calculation(Quenfar& q, double jd, int16_t body, int16
 }
 
 void AscendantAt(Quenfar& q, double jd) {
-  const std::string place = q.programFolder + "/set_geographic_lng_lat.txt";
-  const double longitude = PlaceFileLine(place, 1);
-  const double latitude = PlaceFileLine(place, 2);
+  std::string reason;
+  const auto place = ReadPlace(q, &reason);  // read at every call: a changed file counts at once
+  if (!place) NoteUnavailable(q, kAscendant, reason);
+  const double longitude = place ? place->first : 0.0;
+  const double latitude = place ? place->second : 0.0;
   int32_t flags = swe::kSwiEph + swe::kSpeed;
   if (q.chkUseSiderealZodiac != 0) {
     swe::SetSiderealLahiri();
@@ -139,9 +185,15 @@ void MidheavenAt(Quenfar& q, double jd) {
 }
 
 bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio) {
-  if (body == kAscendant || body == kMidheaven) return true;
   bool ok = true;
   Compute(q, jd, body, helio, Coordinate::Longitude, &ok);
+  if (ok && body == kAscendant) {
+    std::string reason;
+    if (!ReadPlace(q, &reason)) {
+      NoteUnavailable(q, body, reason);
+      ok = false;
+    }
+  }
   return ok;
 }
 
@@ -149,10 +201,10 @@ std::string UnavailableBodiesMessage(const Quenfar& q) {
   std::string text;
   for (const auto& [body, reason] : q.unavailableBodies) {
     std::string caption = q.chkP1PlanetsCaption[static_cast<size_t>(body)];
-    while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+    caption = TrimBlanks(caption);
     if (caption.empty()) caption = "body " + std::to_string(body);
     text += "Could not compute " + caption + " (body " + std::to_string(body) + "): " + reason +
-            "; its events are left out.\n";
+            "; it is left out of the results.\n";
   }
   return text;
 }

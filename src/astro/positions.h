@@ -15,26 +15,33 @@ namespace quenfar {
 // Geocentric ecliptic longitude; speed: longitude speed. The Ascendant and
 // the Midheaven give their longitude with speed 0.
 double Get_1_Planet_geo(Quenfar& q, double jd, int16_t body);
-// Heliocentric ecliptic longitude; speed: longitude speed. 0 for the angles.
+// Heliocentric ecliptic longitude; speed: longitude speed. The angles have
+// no heliocentric position: 0, and they are noted as not computable.
 double Get_1_Planet_helio(Quenfar& q, double jd, int16_t body);
 // Geocentric declination (ecliptic latitude with "Use latitudes"); speed: its
 // speed. The angles always give their declination, and as speed the change
 // of declination over one second around jd.
 double Get_1_Planet_decl(Quenfar& q, double jd, int16_t body);
-// Heliocentric declination (ecliptic latitude with "Use latitudes"). 0 for the angles.
+// Heliocentric declination (ecliptic latitude with "Use latitudes"). 0 for
+// the angles, noted as not computable.
 double Get_1_Planet_latitude(Quenfar& q, double jd, int16_t body);
 // Selector 0: Get_1_Planet_decl, 1: Get_1_Planet_latitude, anything else: 0
 // with q.bodySpeed left as it was.
 double Get_correct_planet_calculation(Quenfar& q, double jd, int16_t body, int16_t selector);
 
-// Ascendant at the place of the place file and Midheaven at the program's
-// fixed place, each as (ecliptic longitude, declination) in
-// q.ascendantValues / q.midheavenValues.
+// Ascendant at the place of the place file (read at every call) and Midheaven
+// at the program's fixed place (40.705921 N, 74.009399 W), each as (ecliptic
+// longitude, declination) in degrees in q.ascendantValues /
+// q.midheavenValues, at jd (UT). A place file that cannot be read, or whose
+// latitude is beyond +-90, notes the Ascendant as not computable (the angle
+// is then taken at 0 N 0 E).
 void AscendantAt(Quenfar& q, double jd);
 void MidheavenAt(Quenfar& q, double jd);
 
-// Whether a body can be computed at jd in the given frame; when it cannot,
-// the reason is noted in q.unavailableBodies.
+// Whether a body can be computed at jd (UT) in the given frame (heliocentric
+// or geocentric); when it cannot, the reason is noted in q.unavailableBodies.
+// The angles are computable geocentrically only, the Ascendant only with a
+// readable place file.
 bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio);
 
 // One line per body noted in q.unavailableBodies: the caption and the reason.
