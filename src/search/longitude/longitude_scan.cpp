@@ -33,12 +33,12 @@ std::vector<Pair> LongitudeScanPairs(Quenfar& q) {
   const int16_t lastP2 = q.pairMode == 1 ? kLastBodyIndex : 0;
   const bool transit = q.optNatal_Transit_Progressed[1];
   for (int16_t p1 = 0; p1 <= kLastBodyIndex; ++p1) {
-    if (q.chkP1Planets[static_cast<size_t>(p1)] == 0) continue;
+    if (q.chkP1Planets[static_cast<size_t>(p1)] != 1) continue;
     if (!PassesFrameClass(p1, q.chkP1Planets_G_or_H)) continue;
     if (!BodyComputable(q, q.startJd, p1, q.chkP1Planets_G_or_H != 0)) continue;
     for (int16_t p2 = 0; p2 <= lastP2; ++p2) {
       if (q.pairMode == 1) {
-        if (q.chkP2Planets[static_cast<size_t>(p2)] == 0) continue;
+        if (q.chkP2Planets[static_cast<size_t>(p2)] != 1) continue;
         if (transit && p1 == p2 && q.chkP1Planets_G_or_H == q.chkP2Planets_G_or_H) continue;
         if (!PassesFrameClass(p2, q.chkP2Planets_G_or_H)) continue;
         if (q.chk_1_tr_to_other_tr_planets == 0 && q.chkIgnoreDups != 0 && p2 < p1) continue;
@@ -179,7 +179,7 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
     for (const double t : StepStarts(rangeStart, rangeEnd, q.p1Body, q.p2Body)) {
       Get_Initial_Planet_Positions(q, t, t + stride);
       for (int16_t k = 0; k <= kCustomSlot; ++k) {
-        if (q.chkAspects[static_cast<size_t>(k)] == 0) continue;
+        if (q.chkAspects[static_cast<size_t>(k)] != 1) continue;
         q.aspectAngle = AspectAngle(q, k);
         const double ratio = Get_separation_for_this_aspect(q, k);
         if (std::fabs(ratio) >= 1.001) continue;
