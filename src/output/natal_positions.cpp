@@ -54,24 +54,33 @@ bool PrepareNatalMoment(Quenfar& q) {
   return true;
 }
 
+// Every body is computed, ticked or not; a body the library cannot compute
+// keeps 0 here. The notes of such bodies are not kept: a scan names only the
+// bodies it uses (it checks them with BodyComputable), and the reports check
+// the bodies they show.
 void Get_Natal_Planets_Longitude(Quenfar& q) {
+  const auto notesBefore = q.unavailableBodies;
   for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
     const double lon = q.chkP2Planets_G_or_H != 0 ? Get_1_Planet_helio(q, q.natalJd, p)
                                                   : Get_1_Planet_geo(q, q.natalJd, p);
     q.natalLongitudes[static_cast<size_t>(p)] = lon;
     q.natalSpeeds[static_cast<size_t>(p)] = q.bodySpeed;
   }
+  q.unavailableBodies = notesBefore;
 }
 
 void Get_Natal_Planets_Decl_Lat(Quenfar& q) {
+  const auto notesBefore = q.unavailableBodies;
   for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
     q.natalDeclinations[static_cast<size_t>(p)] = q.chkP2Planets_G_or_H != 0
                                                       ? Get_1_Planet_latitude(q, q.natalJd, p)
                                                       : Get_1_Planet_decl(q, q.natalJd, p);
   }
+  q.unavailableBodies = notesBefore;
 }
 
 std::string PrintSignDataSeconds(double longitude) {
+  if (!std::isfinite(longitude)) longitude = 0.0;
   double degrees = std::floor(longitude);
   const double m = (longitude - degrees) * 60.0;
   double minutes = std::floor(m);
@@ -86,9 +95,10 @@ std::string PrintSignDataSeconds(double longitude) {
 }
 
 std::string PrintDecl_Lat(double declLat) {
+  if (!std::isfinite(declLat)) declLat = 0.0;
   const double a = std::fabs(declLat);
   double degrees = std::floor(a);
-  double minutes = std::nearbyint((a - degrees) * 60.0);
+  double minutes = std::round((a - degrees) * 60.0);  // as the picture format "00" rounds
   if (minutes >= 60) { minutes -= 60; degrees += 1; }
   return FormatPicture(degrees, "00") + " " + (declLat >= 0 ? "N " : "S ") + FormatPicture(minutes, "00");
 }
@@ -111,15 +121,27 @@ std::string NatalDeclLatReportText(const Quenfar& q) {
   });
 }
 
+namespace {
+// Notes every body the report would show but the library cannot compute at
+// the natal moment, so that the report leaves it out and the command names it.
+void CheckReportBodies(Quenfar& q) {
+  const CheckValue helio = q.chkP2Planets_G_or_H;
+  for (int16_t i = 0; i <= kLastBodyIndex; ++i)
+    if (PassesFrameClass(i, helio)) BodyComputable(q, q.natalJd, i, helio != 0);
+}
+}  // namespace
+
 std::optional<std::string> RunNatalLongitudeReport(Quenfar& q) {
   if (!PrepareNatalMoment(q)) return std::nullopt;
   Get_Natal_Planets_Longitude(q);
+  CheckReportBodies(q);
   return NatalLongitudeReportText(q);
 }
 
 std::optional<std::string> RunNatalDeclLatReport(Quenfar& q) {
   if (!PrepareNatalMoment(q)) return std::nullopt;
   Get_Natal_Planets_Decl_Lat(q);
+  CheckReportBodies(q);
   return NatalDeclLatReportText(q);
 }
 

@@ -1,0 +1,358 @@
+// The natal positions and their two reports.
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "astro/positions.h"
+#include "output/natal_positions.h"
+#include "support/test_program.h"
+
+using namespace quenfar;
+using quenfar::testing::StartedProgram;
+
+namespace {
+
+const char* kSigns[] = {"ARI", "TAU", "GEM", "CAN", "LEO", "VIR", "LIB", "SCO", "SAG", "CPR", "AQU", "PIS"};
+
+std::string LibraryName(int body) {
+  char name[AS_MAXCH] = {0};
+  swe_get_planet_name(body, name);
+  return name;
+}
+
+std::string Padded(std::string name) {
+  name.resize(11, ' ');
+  return name;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find("\r\n", start);
+    EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The shipped asteroid file as the tests read it: index -> (number, star name).
+struct Row {
+  long number = 0;
+  std::string name;
+};
+std::map<int, Row> ShippedAsteroidRows() {
+  std::ifstream f(quenfar::testing::ProgramFolder() + "/asteroid_specification.txt");
+  std::map<int, Row> rows;
+  std::string line;
+  std::getline(f, line);  // header
+  while (std::getline(f, line)) {
+    std::vector<std::string> items;
+    std::stringstream ss(line);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+      std::string clean;
+      for (char c : item)
+        if (c != '"' && c != '\r') clean += c;
+      items.push_back(clean);
+    }
+    if (items.size() == 4) rows[std::atoi(items[1].c_str())] = {std::atol(items[2].c_str()) + 10000, items[0]};
+  }
+  return rows;
+}
+
+// Position of a body at jd (UT) straight from the library: longitude, or
+// declination when equatorial. Nothing when the library cannot compute it.
+bool LibraryPosition(int body, double jd, bool equatorial, double* value) {
+  const int32_t flags = SEFLG_SWIEPH | SEFLG_SPEED | (equatorial ? SEFLG_EQUATORIAL : 0);
+  const double et = jd + swe_deltat(jd);
+  double xx[6] = {0};
+  char err[AS_MAXCH] = {0};
+  if (body == 37 || body == 38) {
+    double lat = 40.705921, lng = -74.009399;
+    if (body == 37) {
+      std::ifstream place(quenfar::testing::ProgramFolder() + "/set_geographic_lng_lat.txt");
+      place >> lng >> lat;
+    }
+    double cusps[13] = {0}, ascmc[10] = {0};
+    swe_houses_ex(jd, SEFLG_SWIEPH | SEFLG_SPEED, lat, lng, 'p', cusps, ascmc);
+    const double lon = ascmc[body == 37 ? 0 : 1];
+    if (!equatorial) {
+      *value = lon;
+      return true;
+    }
+    double nut[6] = {0};
+    swe_calc_ut(jd, SE_ECL_NUT, 0, nut, err);
+    double in[3] = {lon, 0, 0}, out[3] = {0, 0, 0};
+    swe_cotrans(in, out, -nut[0]);
+    *value = out[1];
+    return true;
+  }
+  int32_t rc = 0;
+  if (body >= 21 && body <= 36) {
+    const Row row = ShippedAsteroidRows()[body];
+    if (row.number >= 555551) {
+      char star[2 * SE_MAX_STNAME + 2] = {0};
+      std::snprintf(star, sizeof star, "%s", row.name.c_str());
+      rc = swe_fixstar2(star, et, flags, xx, err);
+    } else {
+      rc = swe_calc(et, static_cast<int32_t>(row.number), flags, xx, err);
+    }
+  } else {
+    rc = swe_calc(et, body, flags, xx, err);
+  }
+  *value = equatorial ? xx[1] : xx[0];
+  return rc >= 0;
+}
+
+// Degrees of a "DD SGN MMm SSs" text.
+double SignTextDegrees(const std::string& text) {
+  int sign = -1;
+  for (int n = 0; n < 12; ++n)
+    if (text.substr(3, 3) == kSigns[n]) sign = n;
+  EXPECT_GE(sign, 0) << text;
+  return 30.0 * sign + std::atof(text.substr(0, 2).c_str()) + std::atof(text.substr(7, 2).c_str()) / 60.0 +
+         std::atof(text.substr(11, 2).c_str()) / 3600.0;
+}
+
+}  // namespace
+
+TEST(PrintSignDataSeconds, ExamplesAndEverySign) {
+  EXPECT_EQ(PrintSignDataSeconds(179.331227), "29 VIR 19m 52s");
+  EXPECT_EQ(PrintSignDataSeconds(5.5), "05 ARI 30m 00s");
+  EXPECT_EQ(PrintSignDataSeconds(285.0), "15 CPR 00m 00s");
+  EXPECT_EQ(PrintSignDataSeconds(0.0), "00 ARI 00m 00s");
+  for (int n = 0; n < 12; ++n)
+    EXPECT_EQ(PrintSignDataSeconds(30.0 * n + 7.25), std::string("07 ") + kSigns[n] + " 15m 00s") << n;
+}
+
+TEST(PrintSignDataSeconds, SixtySecondsOrMinutesCarry) {
+  struct Case {
+    double longitude;
+    const char* text;
+  } cases[] = {
+      {10.0 + 59.0 / 60.0 + 59.7 / 3600.0, "11 ARI 00m 00s"},  // 59.7 s -> 60 s -> next minute -> next degree
+      {10.0 + 5.0 / 60.0 + 59.6 / 3600.0, "10 ARI 06m 00s"},   // 59.6 s -> next minute only
+      {29.99999, "00 TAU 00m 00s"},                            // carries into the next sign
+      {359.999999, "00 ARI 00m 00s"},                          // and round the circle
+      {10.0 + 5.0 / 60.0 + 59.4 / 3600.0, "10 ARI 05m 59s"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintSignDataSeconds(c.longitude), c.text) << c.longitude;
+}
+
+TEST(PrintDecl_Lat, ExamplesAndTheCarry) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {23.4392, "23 N 26"}, {-5.25, "05 S 15"}, {-12.5, "12 S 30"}, {34.5, "34 N 30"},  {0.0, "00 N 00"},
+      {-0.0001, "00 S 00"}, {23.9999, "24 N 00"}, {-0.9999, "01 S 00"}, {9.99, "09 N 59"}, {89.999, "90 N 00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintDecl_Lat(c.value), c.text) << c.value;
+}
+
+TEST(NatalReports, LinesFillsGroupsAndBlankLines) {
+  Quenfar q = StartedProgram();
+  q.natalLongitudes.fill(100.0);
+  q.natalLongitudes[0] = 179.331227;
+  q.natalLongitudes[2] = 5.5;
+  q.natalLongitudes[3] = 15.0;
+  q.natalLongitudes[4] = 285.0;
+  q.natalDeclinations.fill(1.0);
+  q.natalDeclinations[0] = 23.4392;
+  q.natalDeclinations[1] = -5.25;
+  q.natalDeclinations[2] = -12.5;
+  q.natalDeclinations[3] = 34.5;
+  q.natalDeclinations[4] = 5.0;
+
+  const std::vector<std::string> lon = Lines(NatalLongitudeReportText(q));
+  EXPECT_EQ(lon[0], "Sun" + std::string(8, ' ') + " " + "29 VIR 19m 52s" + "  " + "179.331227" + "   ");
+  EXPECT_EQ(lon[0], Padded(LibraryName(0)) + " 29 VIR 19m 52s  179.331227   ");
+  EXPECT_EQ(lon[2], Padded(LibraryName(2)) + " 05 ARI 30m 00s    5.500000   ");
+  EXPECT_EQ(lon[3], Padded(LibraryName(3)) + " 15 ARI 00m 00s   15.000000   ");
+  EXPECT_EQ(lon[4], Padded(LibraryName(4)) + " 15 CPR 00m 00s  285.000000   ");
+
+  const std::vector<std::string> decl = Lines(NatalDeclLatReportText(q));
+  EXPECT_EQ(decl[0], Padded(LibraryName(0)) + "  23 N 26   23.43920   ");
+  EXPECT_EQ(decl[1], Padded(LibraryName(1)) + "  05 S 15   -5.25000   ");
+  EXPECT_EQ(decl[2], Padded(LibraryName(2)) + "  12 S 30  -12.50000   ");
+  EXPECT_EQ(decl[3], Padded(LibraryName(3)) + "  34 N 30   34.50000   ");
+  EXPECT_EQ(decl[4], Padded(LibraryName(4)) + "  05 N 00    5.00000   ");
+
+  // Geocentric: 0..9, empty, 10..13 (no Earth), empty, 15..16, empty, 17..20, empty, 21..38.
+  for (const auto& lines : {lon, decl}) {
+    ASSERT_EQ(lines.size(), 10u + 1 + 4 + 1 + 2 + 1 + 4 + 1 + 18);
+    EXPECT_EQ(lines[10], "");
+    EXPECT_EQ(lines[15], "");
+    EXPECT_EQ(lines[18], "");
+    EXPECT_EQ(lines[23], "");
+    EXPECT_EQ(lines[11].substr(0, 11), Padded(LibraryName(10)));
+    EXPECT_EQ(lines[16].substr(0, 11), Padded(LibraryName(15)));
+    // Indices 21..36 carry the asteroid file's captions, 37 and 38 their own names.
+    for (int i = 21; i <= 36; ++i)
+      EXPECT_EQ(lines[static_cast<size_t>(24 + i - 21)].substr(0, 11), Padded(q.chkP2PlanetsCaption[static_cast<size_t>(i)]));
+    EXPECT_EQ(lines[40].substr(0, 11), "Ascendant  ");
+    EXPECT_EQ(lines[41].substr(0, 11), "Midheaven  ");
+  }
+}
+
+TEST(NatalReports, HelioBoxLeavesOutTheGeocentricBodiesAndKeepsTheBlankLines) {
+  Quenfar q = StartedProgram();
+  q.chkP2Planets_G_or_H = 1;
+  const std::vector<std::string> lines = Lines(NatalLongitudeReportText(q));
+  // 2..9, empty, 14, empty, 15..16, empty, 17..20, empty, 21..38.
+  ASSERT_EQ(lines.size(), 8u + 1 + 1 + 1 + 2 + 1 + 4 + 1 + 18);
+  EXPECT_EQ(lines[0].substr(0, 11), Padded(LibraryName(2)));
+  EXPECT_EQ(lines[8], "");
+  EXPECT_EQ(lines[9].substr(0, 11), Padded(LibraryName(14)));
+  EXPECT_EQ(lines[10], "");
+  EXPECT_EQ(lines[13], "");
+  EXPECT_EQ(lines[18], "");
+}
+
+TEST(NatalReports, NamesAreCutToElevenCharactersAndUncomputedBodiesLeftOut) {
+  Quenfar q = StartedProgram();
+  q.chkP2PlanetsCaption[21] = "A caption far longer than eleven";
+  q.unavailableBodies.insert({3, "test"});
+  q.unavailableBodies.insert({22, "test"});
+  const std::vector<std::string> lines = Lines(NatalLongitudeReportText(q));
+  ASSERT_EQ(lines.size(), 42u - 2u);
+  EXPECT_EQ(lines[3].substr(0, 11), Padded(LibraryName(4)));  // Venus left out
+  EXPECT_EQ(lines[22], "");
+  EXPECT_EQ(lines[23].substr(0, 12), "A caption f ");
+  EXPECT_EQ(lines[24].substr(0, 11), Padded(q.chkP2PlanetsCaption[23]));  // 22 left out
+}
+
+TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
+  Quenfar q = StartedProgram();
+  ASSERT_EQ(q.txtNatalDate, "09/22/1949");
+  ASSERT_EQ(q.txtNatalTime, "16.43");
+  const CommandOutcome o = RunCommand(q, *FindCommand("natal-longitude"));
+  ASSERT_TRUE(o.ok) << o.error;
+  // The natal time is decoded in single precision; the angles turn a degree
+  // in four minutes, so the test takes the moment at that precision too.
+  EXPECT_FLOAT_EQ(q.natalHours, 16.716667f);
+  const double jd = swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL) + static_cast<double>(16.716667f) / 24.0;
+  EXPECT_NEAR(q.natalJd, jd, 1e-9);
+  const std::vector<std::string> lines = Lines(o.text);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].substr(0, 22), Padded("Sun") + " 29 VIR 19m");
+
+  size_t n = 0;
+  int listed = 0;
+  for (int body = 0; body <= 38; ++body) {
+    double expected = 0;
+    const bool computable = body != 14 && LibraryPosition(body, jd, false, &expected);
+    const std::string caption = q.chkP2PlanetsCaption[static_cast<size_t>(body)];
+    if (computable) {
+      ASSERT_LT(n, lines.size());
+      const std::string& line = lines[n++];
+      ++listed;
+      const std::string name = body >= 21 ? caption : LibraryName(body);
+      EXPECT_EQ(line.substr(0, 11), Padded(name)) << body;
+      const double printed = std::atof(line.substr(line.size() - 13).c_str());
+      EXPECT_NEAR(printed, expected, 1e-6) << body << ": " << line;
+      double fromSign = SignTextDegrees(line.substr(12, 14));
+      if (fromSign - expected > 180) fromSign -= 360;
+      EXPECT_NEAR(fromSign, expected, 0.5 / 3600.0 + 1e-6) << body << ": " << line;
+    } else if (body != 14) {
+      std::string trimmed = caption.substr(0, caption.find_last_not_of(' ') + 1);
+      EXPECT_NE(o.warnings.find("Could not compute " + trimmed + " (body " + std::to_string(body) + "):"),
+                std::string::npos)
+          << o.warnings;
+      EXPECT_EQ(o.text.find(Padded(trimmed)), std::string::npos) << body;
+    }
+    if (body == 9 || body == 14 || body == 16 || body == 20) {
+      ASSERT_LT(n, lines.size());
+      EXPECT_EQ(lines[n++], "") << "after " << body;
+    }
+  }
+  EXPECT_EQ(n, lines.size());
+  EXPECT_GE(listed, 20 + 4 + 2);  // the library's own bodies, the stars and the angles
+}
+
+TEST(NatalReports, DefaultNatalDeclinationsAgreeWithTheLibrary) {
+  Quenfar q = StartedProgram();
+  const CommandOutcome o = RunCommand(q, *FindCommand("natal-decl"));
+  ASSERT_TRUE(o.ok) << o.error;
+  const double jd = swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL) + static_cast<double>(16.716667f) / 24.0;
+  const std::vector<std::string> lines = Lines(o.text);
+  size_t n = 0;
+  for (int body = 0; body <= 38; ++body) {
+    double expected = 0;
+    if (body != 14 && LibraryPosition(body, jd, true, &expected)) {
+      ASSERT_LT(n, lines.size());
+      const std::string& line = lines[n++];
+      const double printed = std::atof(line.substr(line.size() - 12).c_str());
+      EXPECT_NEAR(printed, expected, 0.5e-5 + 1e-6) << body << ": " << line;
+      const double a = std::fabs(expected);
+      const double shownDegrees = std::atof(line.substr(13, 2).c_str()) + std::atof(line.substr(18, 2).c_str()) / 60.0;
+      EXPECT_NEAR(shownDegrees, a, 0.5 / 60.0 + 1e-9) << line;
+      EXPECT_EQ(line.substr(16, 1), expected >= 0 ? "N" : "S") << line;
+    }
+    if (body == 9 || body == 14 || body == 16 || body == 20) {
+      ASSERT_LT(n, lines.size());
+      EXPECT_EQ(lines[n++], "");
+    }
+  }
+  EXPECT_EQ(n, lines.size());
+}
+
+TEST(NatalReports, HelioReportLeavesOutTheAnglesAndNamesThem) {
+  Quenfar q = StartedProgram();
+  q.chkP2Planets_G_or_H = 1;
+  const CommandOutcome o = RunCommand(q, *FindCommand("natal-longitude"));
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.text.find("Ascendant"), std::string::npos);
+  EXPECT_EQ(o.text.find("Midheaven"), std::string::npos);
+  EXPECT_NE(o.warnings.find("Could not compute Ascendant (body 37)"), std::string::npos) << o.warnings;
+  EXPECT_NE(o.text.find(Padded(LibraryName(14))), std::string::npos);
+  EXPECT_EQ(o.text.find(Padded(LibraryName(0))), std::string::npos);
+  // The Sun, Moon, nodes and Liliths are not shown and so not named either.
+  EXPECT_EQ(o.warnings.find("(body 0)"), std::string::npos);
+  EXPECT_EQ(o.warnings.find("(body 10)"), std::string::npos);
+}
+
+TEST(NatalReports, TheNatalArraysComputeEveryBodyWithoutNotes) {
+  Quenfar q = StartedProgram();
+  ASSERT_TRUE(PrepareNatalMoment(q));
+  Get_Natal_Planets_Longitude(q);
+  Get_Natal_Planets_Decl_Lat(q);
+  EXPECT_TRUE(q.unavailableBodies.empty());  // the scans check the bodies they use
+  double expected = 0;
+  ASSERT_TRUE(LibraryPosition(4, q.natalJd, false, &expected));
+  EXPECT_DOUBLE_EQ(q.natalLongitudes[4], expected);
+  EXPECT_DOUBLE_EQ(q.natalSpeeds[4], (Get_1_Planet_geo(q, q.natalJd, 4), q.bodySpeed));
+  ASSERT_TRUE(LibraryPosition(4, q.natalJd, true, &expected));
+  EXPECT_DOUBLE_EQ(q.natalDeclinations[4], expected);
+}
+
+TEST(NatalReports, AnUnreadableNatalDateChangesNothing) {
+  Quenfar q = StartedProgram();
+  q.natalLongitudes.fill(42.0);
+  q.txtNatalDate = "31/31/1949";
+  EXPECT_FALSE(RunNatalLongitudeReport(q));
+  EXPECT_FALSE(RunNatalDeclLatReport(q));
+  EXPECT_EQ(q.natalLongitudes[0], 42.0);
+  const CommandOutcome o = RunCommand(q, *FindCommand("natal-longitude"));
+  EXPECT_FALSE(o.ok);
+  EXPECT_NE(o.error.find("31/31/1949"), std::string::npos);
+  EXPECT_TRUE(o.text.empty());
+}
+
+TEST(NatalReports, NatalTimeTextThatIsNoNumberIsMidnight) {
+  Quenfar q = StartedProgram();
+  q.txtNatalTime = "noon";
+  ASSERT_TRUE(PrepareNatalMoment(q));
+  EXPECT_DOUBLE_EQ(q.natalJd, swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL));
+}
