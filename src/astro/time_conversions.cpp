@@ -169,13 +169,18 @@ std::string FormatDateStamp(const Quenfar& q, std::string_view dateText) {
 
 float DecodeNatalHours(std::string_view natalTimeText) {
   const float t = static_cast<float>(Val(natalTimeText));
+  if (!std::isfinite(t)) return 0.0f;  // beyond single precision: no time of day
   const float whole = std::trunc(t);
   return whole + (t - whole) * 100.0f / 60.0f;
 }
 
 void FormatEventTime(Quenfar& q, double jd) {
   const double zone = Val(q.txtTZ);
-  const double local = jd - zone / 24.0 + 0.000001;
+  double local = jd - zone / 24.0 + 0.000001;
+  // The calendar conversion holds its results in 32-bit integers: keep far
+  // beyond any real date (about 270 000 years) out of it.
+  if (!(local > -1e8)) local = -1e8;
+  if (!(local < 1e8)) local = 1e8;
   // Whole days from noon-based Julian day to a civil day starting at midnight.
   double dayStart = std::floor(local + 0.5) - 0.5;
   const double secondsOfDay = (local - dayStart) * 86400.0;

@@ -51,7 +51,8 @@ std::string FormatDateTimeTextIso(const Quenfar& q, std::string_view dateTimeTex
 std::string FormatDateStamp(const Quenfar& q, std::string_view dateText);
 
 // Natal time text h.mm (UT) to decimal hours, single precision:
-// "16.43" gives 16.716667, "-1.30" gives -1.5, "16.75" gives 17.25.
+// "16.43" gives 16.716667, "-1.30" gives -1.5, "16.75" gives 17.25; a text
+// that is no number, or a number beyond single precision, gives 0.
 float DecodeNatalHours(std::string_view natalTimeText);
 
 // Local date and time texts of a Julian day (UT) in the time zone of txtTZ,

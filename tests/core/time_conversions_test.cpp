@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <initializer_list>
+#include <limits>
+#include <string>
 
 #include "app/quenfar_state.h"
 #include "astro/time_conversions.h"
@@ -12,7 +17,38 @@ TEST(GetJulianDay, CalendarExamplesAndTheGregorianSwitch) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(GetJulianDay(c.m, c.d, c.y), c.jd) << c.m << "/" << c.d << "/" << c.y;
 }
 
+// Every first and fifteenth of a month over the centuries, against the
+// library's own calendar conversion (Julian calendar up to 4 October 1582,
+// Gregorian from 15 October 1582).
+TEST(GetJulianDay, AgreesWithTheLibraryInBothCalendars) {
+  for (int year = -500; year <= 3000; year += 7) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day : {1, 15}) {
+        const bool gregorian = year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day >= 15)));
+        const double expected = swe_julday(year, month, day, 0.0, gregorian ? SE_GREG_CAL : SE_JUL_CAL);
+        EXPECT_DOUBLE_EQ(GetJulianDay(static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(year)),
+                         expected)
+            << month << "/" << day << "/" << year;
+      }
+    }
+  }
+  // The two calendars meet without a gap: 4 October (Julian) is followed by 15 October (Gregorian).
+  EXPECT_DOUBLE_EQ(GetJulianDay(10, 15, 1582) - GetJulianDay(10, 4, 1582), 1.0);
+  // 1500 is a leap year of the Julian calendar.
+  EXPECT_DOUBLE_EQ(GetJulianDay(3, 1, 1500) - GetJulianDay(2, 28, 1500), 2.0);
+}
+
 TEST(DaysInMonth, LeapYearsAndMonthEnds) {
+  for (int16_t year : std::initializer_list<int16_t>{1999, 2000, 2004, 2005, 2100}) {
+    for (int16_t month = 1; month <= 12; ++month) {
+      const int16_t next = month == 12 ? 1 : static_cast<int16_t>(month + 1);
+      const int16_t nextYear = month == 12 ? static_cast<int16_t>(year + 1) : year;
+      EXPECT_DOUBLE_EQ(DaysInMonth(year, month), GetJulianDay(next, 1, nextYear) - GetJulianDay(month, 1, year))
+          << month << "/" << year;
+    }
+  }
+  EXPECT_EQ(DaysInMonth(2005, 0), 0);
+  EXPECT_EQ(DaysInMonth(2005, 13), 0);
   EXPECT_EQ(DaysInMonth(2004, 2), 29);
   EXPECT_EQ(DaysInMonth(2005, 2), 28);
   EXPECT_EQ(DaysInMonth(2005, 12), 31);
@@ -26,6 +62,8 @@ TEST(DecodeNatalHours, HoursAndMinutesInSinglePrecision) {
   EXPECT_FLOAT_EQ(DecodeNatalHours("-1.30"), -1.5f);
   EXPECT_FLOAT_EQ(DecodeNatalHours("16.75"), 17.25f);
   EXPECT_FLOAT_EQ(DecodeNatalHours("abc"), 0.0f);
+  EXPECT_FLOAT_EQ(DecodeNatalHours("1e39"), 0.0f);  // beyond single precision
+  EXPECT_FLOAT_EQ(DecodeNatalHours("0.30"), 0.5f);
 }
 
 TEST(FormatEventTime, EveryDateOrderAndTimeZones) {
@@ -102,4 +140,31 @@ TEST(ShiftDateTimeText, WritesTheSameMomentAgain) {
   Quenfar q;
   EXPECT_EQ(ShiftDateTimeText(q, "12/31/2005 23:30:00", 0), "12/31/2005 23:30:00");
   EXPECT_EQ(ShiftDateTimeText(q, "12/31/2005 23:30:00", -1), "01/01/2006 00:30:00");
+}
+
+TEST(FormatEventTime, AbsurdTimeZonesGiveSomeDateWithoutFailing) {
+  Quenfar q;
+  for (const char* zone : {"9e300", "-9e300", "1e308", "99999"}) {
+    q.txtTZ = zone;
+    FormatEventTime(q, 2453706.0);
+    EXPECT_EQ(q.eventTimeText.size(), 8u) << zone;
+    EXPECT_FALSE(q.eventDateText.empty()) << zone;
+  }
+}
+
+TEST(ParseDateText, TwoDigitYearsAndBlanks) {
+  Quenfar q;
+  auto d = ParseDateText(q, " 1/2/05 ");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->year, 2005);
+  EXPECT_EQ(d->month, 1);
+  EXPECT_EQ(d->day, 2);
+  d = ParseDateText(q, "1/2/49");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->year, 1949);
+  EXPECT_FALSE(ParseDateText(q, "1/2/12345"));
+  EXPECT_FALSE(ParseDateText(q, "001/2/2005"));
+  EXPECT_FALSE(ParseDateText(q, "1.2.2005"));  // "." is not this locale's separator
+  EXPECT_FALSE(ParseDateText(q, "02/29/2005"));
+  EXPECT_TRUE(ParseDateText(q, "02/29/2004"));
 }
