@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include <optional>
+
 #include "astro/positions.h"
 #include "output/natal_positions.h"
 #include "search/declination/declination_commands.h"
@@ -8,29 +10,26 @@
 
 namespace quenfar {
 
-CommandOutcome NatalLongitudeCommand(Quenfar& q) {
+namespace {
+
+// A natal report as a command outcome: the report, or the message when the
+// natal date does not read.
+CommandOutcome NatalReportOutcome(const Quenfar& q, const std::optional<std::string>& report) {
   CommandOutcome o;
-  auto text = RunNatalLongitudeReport(q);
-  if (!text) {
+  if (!report) {
     o.ok = false;
     o.error = "Cannot read the natal date \"" + q.txtNatalDate + "\".";
     return o;
   }
-  o.text = *text;
+  o.text = *report;
   return o;
 }
 
-CommandOutcome NatalDeclLatCommand(Quenfar& q) {
-  CommandOutcome o;
-  auto text = RunNatalDeclLatReport(q);
-  if (!text) {
-    o.ok = false;
-    o.error = "Cannot read the natal date \"" + q.txtNatalDate + "\".";
-    return o;
-  }
-  o.text = *text;
-  return o;
-}
+}  // namespace
+
+CommandOutcome NatalLongitudeCommand(Quenfar& q) { return NatalReportOutcome(q, RunNatalLongitudeReport(q)); }
+
+CommandOutcome NatalDeclLatCommand(Quenfar& q) { return NatalReportOutcome(q, RunNatalDeclLatReport(q)); }
 
 const std::vector<CommandInfo>& Commands() {
   static const std::vector<CommandInfo> kCommands = {

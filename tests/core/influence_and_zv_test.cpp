@@ -21,11 +21,6 @@ using namespace quenfar::testing;
 
 namespace {
 
-void TickOnly(std::array<CheckValue, kBodyCount>& boxes, std::initializer_list<int> bodies) {
-  boxes.fill(0);
-  for (int b : bodies) boxes[static_cast<size_t>(b)] = 1;
-}
-
 // Julian day (UT) of a local "date hh:nn:ss" cell; NAN for a blank one.
 double CellJd(const Quenfar& q, const std::string& cell) {
   auto dt = ParseDateTimeText(q, cell);

@@ -23,27 +23,6 @@ using namespace quenfar::testing;
 
 namespace {
 
-void TickOnly(std::array<CheckValue, kBodyCount>& boxes, std::initializer_list<int> bodies) {
-  boxes.fill(0);
-  for (int b : bodies) boxes[static_cast<size_t>(b)] = 1;
-}
-
-void TickAspects(Quenfar& q, std::initializer_list<int> slots) {
-  q.chkAspects.fill(0);
-  for (int k : slots) q.chkAspects[static_cast<size_t>(k)] = 1;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream ss(text);
-  std::string line;
-  while (std::getline(ss, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // Every row of the event table is a root: the library's separation from the
 // aspect at the row's exact time is within what one second of relative
 // motion allows, the time text is that time in the time zone, and no event

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sstream>
+
 #include "app/startup.h"
 #include "astro/comma_items.h"
 
@@ -29,5 +31,26 @@ Quenfar StartedProgram() {
 }
 
 std::string FileText(const std::string& path) { return ReadWholeFile(path).value_or(std::string()); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  std::string line;
+  while (std::getline(ss, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void TickOnly(std::array<CheckValue, kBodyCount>& boxes, std::initializer_list<int> bodies) {
+  boxes.fill(0);
+  for (int b : bodies) boxes[static_cast<size_t>(b)] = 1;
+}
+
+void TickAspects(Quenfar& q, std::initializer_list<int> slots) {
+  q.chkAspects.fill(0);
+  for (int k : slots) q.chkAspects[static_cast<size_t>(k)] = 1;
+}
 
 }  // namespace quenfar::testing

@@ -4,7 +4,10 @@
 // every test starts from the window's defaults.
 #pragma once
 
+#include <array>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/quenfar_state.h"
 
@@ -22,5 +25,12 @@ Quenfar StartedProgram();
 
 // Whole content of a file ("" when it cannot be read).
 std::string FileText(const std::string& path);
+
+// Lines of a text, without their CR LF ends.
+std::vector<std::string> Lines(const std::string& text);
+
+// Ticks exactly the given bodies of a set, or the given aspect slots.
+void TickOnly(std::array<CheckValue, kBodyCount>& boxes, std::initializer_list<int> bodies);
+void TickAspects(Quenfar& q, std::initializer_list<int> slots);
 
 }  // namespace quenfar::testing
