@@ -140,6 +140,9 @@ void ScanPair(Quenfar& q, const DeclinationPairScan& scan) {
     for (int16_t i = 1; i < q.stepBreakCount; ++i) {
       const double s = q.stepBreaks[static_cast<size_t>(i)];
       const double e = q.stepBreaks[static_cast<size_t>(i + 1)];
+      // Two equal split points leave an empty piece; the solver would take
+      // its one point for a root without the function being zero there.
+      if (e <= s) continue;
       for (int16_t slot = scan.firstSlot; slot <= scan.lastSlot; ++slot) {
         if (scan.slotMustBeTicked && !Ticked(q.chkAspects[static_cast<size_t>(slot)])) continue;
         q.aspectAngle = static_cast<float>(Val(q.chkAspectsCaption[static_cast<size_t>(slot)]));

@@ -1,0 +1,321 @@
+// The parallel, contra-parallel and 30-degree mirror scans on real ranges:
+// every listed event is checked against the library's positions at its time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <tuple>
+#include <variant>
+
+#include "app/number_text.h"
+#include "astro/positions.h"
+#include "astro/time_conversions.h"
+#include "declination_checks.h"
+#include "output/data_output.h"
+#include "search/declination/declination_scan.h"
+#include "search/declination/mirror_scan.h"
+#include "support/test_program.h"
+
+using namespace quenfar;
+using quenfar::testing::LibraryDeclination;
+using quenfar::testing::LibraryValue;
+using quenfar::testing::OneSecondOf;
+
+namespace {
+
+struct Event {
+  int p1 = 0, p2 = 0;
+  std::string slot;  // "16", "17" or "c30"
+  std::string when;
+  double jd = 0;
+};
+
+class DeclinationScan : public ::testing::Test {
+ protected:
+  Quenfar q = quenfar::testing::StartedProgram();
+
+  void SetUp() override {
+    q.pairMode = 1;
+    q.calcMode = 4;
+    q.chk_1_tr_to_other_tr_planets = 0;
+    q.chkIgnoreDups = 1;
+    q.chkAspects[kParallelSlot] = 1;
+    q.chkAspects[kContraParallelSlot] = 1;
+    q.chkP1Planets.fill(0);  // the window ticks the Moon and Venus at startup
+    q.chkP2Planets.fill(0);
+  }
+
+  void Tick(std::initializer_list<int16_t> p1, std::initializer_list<int16_t> p2) {
+    for (int16_t b : p1) q.chkP1Planets[static_cast<size_t>(b)] = 1;
+    for (int16_t b : p2) q.chkP2Planets[static_cast<size_t>(b)] = 1;
+  }
+
+  // Runs a scan as its command does (fresh data-output array first) and
+  // returns the events, each tied to its data-output row.
+  std::vector<Event> Run(void (*scan)(Quenfar&)) {
+    ResetDataOutput(q);
+    scan(q);
+    std::vector<Event> events;
+    EXPECT_EQ(q.eventRowCount, q.dataOutputRowCount);
+    for (int32_t i = 1; i <= q.eventRowCount; ++i) {
+      const EventRow& row = q.eventTable[static_cast<size_t>(i)];
+      const DataRow& data = q.dataOutput.at(static_cast<size_t>(row.dataRow));
+      Event e;
+      e.p1 = static_cast<int>(Val(row[0]));
+      e.slot = row[1];
+      e.p2 = static_cast<int>(Val(row[2]));
+      e.when = row[3];
+      e.jd = std::get<double>(data[0]);
+      EXPECT_EQ(std::get<std::string>(data[1]), row[3]);
+      EXPECT_EQ(std::get<int16_t>(data[2]), e.p1);
+      EXPECT_EQ(std::get<int16_t>(data[5]), e.p2);
+      EXPECT_EQ(std::get<int16_t>(data[4]), e.slot == "16" ? 6 : 7);
+      EXPECT_EQ(std::get<int16_t>(data[8]), 1);
+      events.push_back(e);
+    }
+    return events;
+  }
+
+  // Declination (or latitude) of a body at jd in a set's frame, from the
+  // library, or through the program for the two angles.
+  LibraryValue ValueOf(int body, double jd, CheckValue helio) {
+    if (body == kAscendant || body == kMidheaven) {
+      const double v = Get_1_Planet_decl(q, jd, static_cast<int16_t>(body));
+      return {v, q.bodySpeed * 86400.0};  // the program gives the angles' change per second
+    }
+    return LibraryDeclination(jd, body, helio != 0, q.chkUseLatitudes != 0);
+  }
+
+  // Every event is a real one at its time, and none is listed twice.
+  void CheckEvents(const std::vector<Event>& events, bool natal = false) {
+    std::set<std::tuple<int, std::string, int, std::string>> seen;
+    for (const auto& e : events) {
+      EXPECT_TRUE(seen.insert({e.p1, e.slot, e.p2, e.when}).second) << "listed twice: " << e.when;
+      const LibraryValue a = ValueOf(e.p1, e.jd, q.chkP1Planets_G_or_H);
+      const LibraryValue b = natal ? LibraryValue{q.natalDeclinations[static_cast<size_t>(e.p2)], 0.0}
+                                   : ValueOf(e.p2, e.jd, q.chkP2Planets_G_or_H);
+      const bool sameSide = (a.value >= 0) == (b.value >= 0);
+      SCOPED_TRACE(e.when + " " + std::to_string(e.p1) + " " + e.slot + " " + std::to_string(e.p2));
+      if (e.slot == "16") {
+        EXPECT_LT(std::fabs(a.value - b.value), OneSecondOf(a.speed - b.speed));
+        EXPECT_TRUE(sameSide);
+      } else if (e.slot == "17") {
+        EXPECT_LT(std::fabs(a.value + b.value), OneSecondOf(a.speed + b.speed));
+        EXPECT_FALSE(sameSide);
+      } else {
+        EXPECT_EQ(e.slot, "c30");
+        EXPECT_LT(std::fabs(std::fabs(a.value) + std::fabs(b.value) - 30.0), OneSecondOf(b.speed - a.speed));
+        EXPECT_FALSE(sameSide);
+      }
+    }
+    for (size_t i = 0; i < events.size(); ++i) {
+      for (size_t j = i + 1; j < events.size(); ++j) {
+        if (events[i].p1 == events[j].p1 && events[i].p2 == events[j].p2 && events[i].slot == events[j].slot) {
+          EXPECT_GT(std::fabs(events[i].jd - events[j].jd), 2 * quenfar::testing::kSecond) << events[i].when;
+        }
+      }
+    }
+  }
+
+  static size_t Count(const std::vector<Event>& events, const std::string& slot) {
+    size_t n = 0;
+    for (const auto& e : events) n += e.slot == slot;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(DeclinationScan, EveryParallelAndContraParallelOfAMonthIsExact) {
+  Tick({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+  const auto events = Run(Start_Calcs_Declination);
+  CheckEvents(events);
+  EXPECT_GE(Count(events, "16"), 4u);
+  EXPECT_GE(Count(events, "17"), 4u);
+  for (const auto& e : events) EXPECT_LT(e.p1, e.p2) << "each unordered pair is searched once";
+  // The listing shows every event, sorted rows first to last.
+  const std::string& text = q.txtResults[1];
+  size_t lines = 0;
+  for (size_t at = text.find(q.lineEnd); at != std::string::npos; at = text.find(q.lineEnd, at + 2)) ++lines;
+  EXPECT_EQ(lines, events.size() + 1);
+  for (size_t i = 1; i < events.size(); ++i) EXPECT_LE(events[i - 1].jd, events[i].jd + 1e-9);
+}
+
+TEST_F(DeclinationScan, OnlyTheTickedSlotsAreSearched) {
+  Tick({0, 1}, {3});
+  struct Case {
+    CheckValue par, cp;
+    bool wantPar, wantCp;
+  } cases[] = {{1, 0, true, false}, {0, 1, false, true}, {0, 0, false, false}, {1, 1, true, true}};
+  for (const auto& c : cases) {
+    q.chkAspects[kParallelSlot] = c.par;
+    q.chkAspects[kContraParallelSlot] = c.cp;
+    const auto events = Run(Start_Calcs_Declination);
+    EXPECT_EQ(Count(events, "16") > 0, c.wantPar);
+    EXPECT_EQ(Count(events, "17") > 0, c.wantCp);
+    EXPECT_EQ(events.size(), Count(events, "16") + Count(events, "17"));
+  }
+}
+
+TEST_F(DeclinationScan, PairFilterDropsSelfPairsAndMirroredPairs) {
+  Tick({0, 1}, {0, 1});
+  auto events = Run(Start_Calcs_Declination);
+  ASSERT_FALSE(events.empty());
+  for (const auto& e : events) {
+    EXPECT_NE(e.p1, e.p2);
+    EXPECT_EQ(e.p1, 0);
+  }
+  q.chk_1_tr_to_other_tr_planets = 1;  // both orders are searched then
+  events = Run(Start_Calcs_Declination);
+  std::set<std::pair<int, int>> pairs;
+  for (const auto& e : events) pairs.insert({e.p1, e.p2});
+  EXPECT_EQ(pairs, (std::set<std::pair<int, int>>{{0, 1}, {1, 0}}));
+}
+
+TEST_F(DeclinationScan, OneBodyInTwoFramesIsPaired) {
+  // Mars seen from the Earth and from the Sun, over 2005.
+  q.txtStartdate = "01/01/2005";
+  q.chkAspects[kContraParallelSlot] = 0;
+  Tick({4}, {4});
+  q.chkP2Planets_G_or_H = 1;
+  const auto events = Run(Start_Calcs_Declination);
+  ASSERT_FALSE(events.empty());
+  for (const auto& e : events) EXPECT_EQ(e.p1, 4);
+  CheckEvents(events);
+}
+
+TEST_F(DeclinationScan, BodiesOutsideTheirFrameAreSkipped) {
+  q.chk_1_tr_to_other_tr_planets = 1;  // (Earth, Venus) has the higher index first
+  Tick({0, 14}, {3});
+  auto events = Run(Start_Calcs_Declination);  // geocentric P1: no Earth
+  ASSERT_FALSE(events.empty());
+  for (const auto& e : events) EXPECT_EQ(e.p1, 0);
+  q.chkP1Planets_G_or_H = 1;  // heliocentric P1: no Sun
+  q.txtStartdate = "01/01/2005";
+  events = Run(Start_Calcs_Declination);
+  ASSERT_FALSE(events.empty());
+  for (const auto& e : events) EXPECT_EQ(e.p1, 14);
+  CheckEvents(events);
+}
+
+TEST_F(DeclinationScan, PairsWithAnAngleAreSteppedByTwentyMinutes) {
+  q.txtStartdate = "12/08/2005";  // the Moon near the equator, inside the Ascendant's range
+  q.txtEndDate = "12/09/2005";
+  Tick({1}, {kAscendant});
+  const auto events = Run(Start_Calcs_Declination);
+  EXPECT_DOUBLE_EQ(q.scanStep, 1.0 / 72.0);
+  EXPECT_GE(events.size(), 3u);  // the Ascendant sweeps the Moon's declination about twice a day
+  CheckEvents(events);
+}
+
+TEST_F(DeclinationScan, TransitToNatalUsesTheNatalDeclinations) {
+  q.optNatal_Transit_Progressed = {true, false};
+  q.chkIgnoreDups = 0;
+  Tick({0, 1}, {3, 4});
+  const auto events = Run(Start_Calcs_Declination);
+  ASSERT_FALSE(events.empty());
+  // The natal declinations, from the library at the natal moment (UT).
+  const double natalJd = GetJulianDay(9, 22, 1949) + DecodeNatalHours(q.txtNatalTime) / 24.0;
+  for (int b : {3, 4})
+    EXPECT_NEAR(q.natalDeclinations[static_cast<size_t>(b)], LibraryDeclination(natalJd, b, false).value, 1e-9);
+  CheckEvents(events, true);
+  // The data rows still hold the moving P2 body at the event.
+  for (int32_t i = 1; i <= q.eventRowCount; ++i) {
+    const DataRow& data = q.dataOutput[static_cast<size_t>(q.eventTable[static_cast<size_t>(i)].dataRow)];
+    const double jd = std::get<double>(data[0]);
+    const int p2 = std::get<int16_t>(data[5]);
+    EXPECT_NEAR(std::get<double>(data[12]), LibraryDeclination(jd, p2, false).value, 1e-9);
+  }
+}
+
+TEST_F(DeclinationScan, UseLatitudesSearchesLatitudeParallels) {
+  q.chkUseLatitudes = 1;
+  Tick({1, 2}, {3, 4});
+  const auto events = Run(Start_Calcs_Declination);
+  ASSERT_FALSE(events.empty());
+  CheckEvents(events);
+  for (int32_t i = 1; i <= q.eventRowCount; ++i) {  // data column 10 then holds the latitude too
+    const DataRow& data = q.dataOutput[static_cast<size_t>(q.eventTable[static_cast<size_t>(i)].dataRow)];
+    const double jd = std::get<double>(data[0]);
+    EXPECT_NEAR(std::get<double>(data[10]), LibraryDeclination(jd, std::get<int16_t>(data[2]), false, true).value,
+                1e-9);
+  }
+}
+
+TEST_F(DeclinationScan, HeliocentricSetsAreSearchedHeliocentrically) {
+  q.txtStartdate = "01/01/2005";
+  q.chkP1Planets_G_or_H = 1;
+  q.chkP2Planets_G_or_H = 1;
+  Tick({2, 3}, {3, 14});
+  const auto events = Run(Start_Calcs_Declination);
+  ASSERT_FALSE(events.empty());
+  CheckEvents(events);
+  // The data columns 9 to 12 stay geocentric.
+  const DataRow& data = q.dataOutput[static_cast<size_t>(q.eventTable[1].dataRow)];
+  const double jd = std::get<double>(data[0]);
+  EXPECT_NEAR(std::get<double>(data[10]), LibraryDeclination(jd, std::get<int16_t>(data[2]), false).value, 1e-9);
+}
+
+TEST_F(DeclinationScan, MirrorEventsAddUpToThirtyOnOppositeSides) {
+  q.chkAspects[kParallelSlot] = 0;
+  q.chkAspects[kContraParallelSlot] = 0;  // the mirror scan does not read the boxes
+  Tick({0, 1}, {3, 4});
+  const auto events = Run(Start_Calcs_Declination_30);
+  ASSERT_GE(events.size(), 2u);
+  for (const auto& e : events) EXPECT_EQ(e.slot, "c30");
+  CheckEvents(events);
+  EXPECT_NE(q.txtResults[1].find(" c30 "), std::string::npos);
+}
+
+TEST_F(DeclinationScan, MirrorScanStepsWholeDaysEvenWithAnAngle) {
+  q.txtEndDate = "12/03/2005";
+  Tick({1}, {kMidheaven});
+  const auto events = Run(Start_Calcs_Declination_30);
+  EXPECT_DOUBLE_EQ(q.scanStep, 1.0);
+  CheckEvents(events);
+}
+
+TEST_F(DeclinationScan, MirrorBracketTestNeedsTheDistanceToPassThirty) {
+  struct Case {
+    double p1, p2, p1Next, p2Next;
+    bool passes;
+  } cases[] = {
+      {10, -15, 10, -25, true},   // 25 -> 35
+      {10, -25, 10, -15, true},   // 35 -> 25
+      {10, -20, 10, -25, true},   // exactly 30 at the start, then above
+      {10, -20, 10, -15, true},   // exactly 30 at the start, then below
+      {10, -15, 10, -20, false},  // exactly 30 at the end
+      {10, -25, 10, -20, false},
+      {10, -15, 10, -18, false},  // stays below
+  };
+  for (const auto& c : cases) {
+    q.p1Decl = c.p1;
+    q.p2Decl = c.p2;
+    q.p1DeclNext = c.p1Next;
+    q.p2DeclNext = c.p2Next;
+    EXPECT_EQ(std::fabs(Get_separation_for_this_aspect_30(q, kContraParallelSlot)) < 1.001, c.passes)
+        << c.p2 << " " << c.p2Next;
+  }
+}
+
+TEST_F(DeclinationScan, BodiesTheLibraryCannotComputeAreLeftOut) {
+  Tick({1, 21}, {3});
+  const auto events = Run(Start_Calcs_Declination);
+  if (!BodyComputable(q, q.startJd, 21, false)) {
+    for (const auto& e : events) EXPECT_NE(e.p1, 21);
+    EXPECT_FALSE(q.unavailableBodies.empty());
+  }
+  CheckEvents(events);
+}
+
+TEST_F(DeclinationScan, AnEndBeforeTheStartFindsNothing) {
+  q.txtStartdate = "12/31/2005";
+  q.txtEndDate = "12/01/2005";
+  Tick({0, 1}, {3});
+  const auto events = Run(Start_Calcs_Declination);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(q.eventRowCount, 0);
+  EXPECT_EQ(q.txtResults[1], q.lineEnd);
+}
