@@ -9,6 +9,7 @@
 #include "app/number_text.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
+#include "astro/comma_items.h"
 #include "astro/time_conversions.h"
 
 namespace quenfar::cli {
@@ -23,13 +24,6 @@ const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--nata
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
-}
-
-std::string TrimBlanks(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return std::string();
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
 }
 
 std::vector<std::string> SplitList(const std::string& list) {

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   }
   const std::string optionError = cli::ApplyOptions(q, inv);
   if (!optionError.empty()) {
-    std::cerr << "quenfar-cli: " << optionError << "\n";
+    std::cerr << "quenfar-cli: " << optionError << "\n" << "Try quenfar-cli --help\n";
     return 2;
   }
 
