@@ -1,24 +1,24 @@
 // quenfar: the main window.
 #include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
+#include <QStyleFactory>
 
 #include <clocale>
 
 #include "app/startup.h"
+#include "gui/fonts.h"
+#include "gui/quenfar_window.h"
+#include "gui/twips.h"
+#include "gui/user_dialogs.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  std::setlocale(LC_TIME, "");
+  std::setlocale(LC_TIME, "");  // the locale's short-date order
   std::setlocale(LC_NUMERIC, "C");
-  quenfar::Quenfar q;
-  const std::string fatal = quenfar::StartProgram(q, quenfar::ExecutableFolder());
-  if (!fatal.empty()) {
-    QMessageBox::critical(nullptr, quenfar::kFatalErrorTitle, QString::fromStdString(fatal));
-    return 1;
-  }
-  QMainWindow window;
-  window.setWindowTitle(QString::fromStdString(q.caption));
-  window.show();
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  quenfar::gui::TakeScreenScale();
+  quenfar::gui::InstallFontSubstitutes();
+  quenfar::gui::QtUserDialogs dialogs;
+  quenfar::gui::QuenfarWindow window(dialogs);
+  if (!window.start(quenfar::ExecutableFolder())) return 1;
   return app.exec();
 }

@@ -1,0 +1,29 @@
+#include "gui/command_button.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace quenfar::gui {
+
+CommandButton::CommandButton(const QString& caption, QColor face, QWidget* parent) : QPushButton(caption, parent) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::Button, face);
+  pal.setColor(QPalette::ButtonText, Qt::black);
+  setPalette(pal);
+  setAutoFillBackground(false);
+}
+
+void CommandButton::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  const QString caption = opt.text;
+  opt.text.clear();
+  p.drawControl(QStyle::CE_PushButton, opt);
+  QRect textRect = rect().adjusted(2, 2, -2, -2);
+  if (isDown()) textRect.translate(1, 1);
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, caption);
+}
+
+}  // namespace quenfar::gui

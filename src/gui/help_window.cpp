@@ -1,0 +1,106 @@
+#include "gui/help_window.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "app/atomic_file.h"
+#include "app/file_dialog_setup.h"
+#include "astro/comma_items.h"
+#include "gui/fonts.h"
+#include "gui/results_box.h"
+#include "gui/twips.h"
+#include "gui/user_dialogs.h"
+
+namespace quenfar::gui {
+namespace {
+
+// The box fills the window beside the buttons, 60 twips from each edge.
+constexpr int kBoxLeft = 1440, kBoxTop = 60, kMargin = 60;
+
+QString CaptionFor(const std::string& path) { return "Quenfar Help File - " + QString::fromStdString(path); }
+
+}  // namespace
+
+HelpWindow::HelpWindow(const Quenfar& q, UserDialogs& dialogs, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), q_(q), dialogs_(dialogs) {
+  setObjectName("frmHelpFiles");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Help");
+  setFont(CourierNewFont(9));
+  resize(Px(kBoxLeft + 11000 + kMargin), Px(kBoxTop + 6000 + kMargin));
+
+  cmdLoadFile_ = new QPushButton("Edit/Load help file", this);
+  cmdSaveAsFile_ = new QPushButton("Save help file", this);
+  cmdLoadFile_->setObjectName("cmdLoadFile");
+  cmdSaveAsFile_->setObjectName("cmdSaveAsFile");
+  for (QPushButton* b : {cmdLoadFile_, cmdSaveAsFile_}) b->setFont(SansFont(9.75, true));
+  cmdLoadFile_->setGeometry(TwipsRect(60, 75, 1300, 1200));
+  cmdSaveAsFile_->setGeometry(TwipsRect(60, 1455, 1300, 1200));
+  richText1_ = new QPlainTextEdit(this);
+  richText1_->setObjectName("RichText1");
+  richText1_->setFont(CourierNewFont(9));
+  richText1_->setGeometry(TwipsRect(kBoxLeft, kBoxTop, 11000, 6000));
+  connect(cmdLoadFile_, &QPushButton::clicked, this, &HelpWindow::loadFile);
+  connect(cmdSaveAsFile_, &QPushButton::clicked, this, &HelpWindow::saveFile);
+
+  helpFilePath_ = q_.programFolder + "/help.txt";
+  if (!readIntoBox(helpFilePath_))
+    dialogs_.ShowMessage(this, "Help", "The help file " + QString::fromStdString(helpFilePath_) +
+                                           " cannot be read; the help window stays empty.",
+                         MessageIcon::kWarning);
+  setWindowTitle(CaptionFor(helpFilePath_));
+}
+
+bool HelpWindow::readIntoBox(const std::string& path) {
+  const auto text = ReadWholeFile(path);
+  if (!text) return false;
+  richText1_->setPlainText(ShownText(*text));
+  return true;
+}
+
+bool HelpWindow::chooseFile(bool save) {
+  const auto chosen = dialogs_.ChooseFile(this, DialogSetup(q_, FileKind::kHelp, save, helpFilePath_));
+  if (!chosen) return false;
+  helpFilePath_ = chosen->toStdString();
+  return true;
+}
+
+void HelpWindow::loadFile() {
+  const std::string before = helpFilePath_;
+  if (!chooseFile(false)) return;
+  if (!readIntoBox(helpFilePath_)) {
+    dialogs_.ShowMessage(this, "Help", "The file " + QString::fromStdString(helpFilePath_) + " cannot be read.",
+                         MessageIcon::kWarning);
+    helpFilePath_ = before;
+    return;
+  }
+  setWindowTitle(CaptionFor(helpFilePath_));  // names the file now shown
+}
+
+void HelpWindow::saveFile() {
+  const std::string before = helpFilePath_;
+  if (!chooseFile(true)) return;
+  const std::string error = WriteFileAtomically(helpFilePath_, ProgramText(richText1_->toPlainText()));
+  if (!error.empty()) {
+    dialogs_.ShowMessage(this, "Help", QString::fromStdString(error), MessageIcon::kWarning);
+    helpFilePath_ = before;
+    return;
+  }
+  setWindowTitle(CaptionFor(helpFilePath_));
+}
+
+void HelpWindow::resizeEvent(QResizeEvent*) {
+  if (isMinimized()) return;
+  richText1_->setGeometry(Px(kBoxLeft), Px(kBoxTop), std::max(0, width() - Px(kBoxLeft + kMargin)),
+                          std::max(0, height() - Px(kBoxTop + kMargin)));
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event) {
+  emit closed();
+  event->accept();
+}
+
+}  // namespace quenfar::gui

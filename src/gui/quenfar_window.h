@@ -1,0 +1,81 @@
+// The main window "Quenfar": every input of a search, the two results boxes,
+// the command buttons and the menus. It is a thin layer over the program's
+// state: before a command it copies its controls into the Quenfar state,
+// runs the command, and copies the state back into its controls.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <string>
+
+#include "app/date_navigation.h"
+#include "app/file_dialog_setup.h"
+#include "app/quenfar_state.h"
+#include "gui/window_controls.h"
+
+namespace quenfar::gui {
+
+class HelpWindow;
+class NatalWindow;
+class UserDialogs;
+
+class QuenfarWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit QuenfarWindow(UserDialogs& dialogs, QWidget* parent = nullptr);
+  ~QuenfarWindow() override;
+
+  // The startup sequence with the program folder given: folders, ephemeris
+  // path, date order, defaults and "Quenfar.ini", the asteroid and aspect
+  // files. A missing catalogue file shows its "Fatal error" message and
+  // returns false (the window is not shown; the program must end). Otherwise
+  // the window shows itself at the left edge of the screen, centred
+  // vertically, captioned "Quenfar - 5.54".
+  bool start(const std::string& programFolder);
+
+  Quenfar& state() { return q_; }
+  const WindowControls& controls() const { return c_; }
+  HelpWindow* helpWindow() const;
+  NatalWindow* natalWindow() const;
+
+  // Controls -> state and state -> controls.
+  void controlsToState();
+  void stateToControls();
+
+ public slots:
+  void runCommand(const quenfar::CommandInfo* command);  // a search button
+  void showNatalReport(bool declLat);                   // F11 / F12
+  void adjustDates(quenfar::DateStep step);             // F1..F6
+  void clickDateFormatBox(bool yyyymmddBox);
+  void clickTransitOption(int index);
+  void openNatalData();    // "Open"
+  void saveNatalData();    // "Save"
+  void loadSettings();     // Ctrl+L
+  void saveSettings();     // Ctrl+S
+  void loadAsteroidFile(); // "Load new asteroid file"
+  void showHelp();         // "&Help"
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildControls();
+  void buildMenus();
+  void connectControls();
+  void placeAtStart();
+  // The file dialog of a kind: true with the path stored, or false when cancelled.
+  bool chooseFile(FileKind kind, bool save);
+  void report(const std::string& text, bool warning);
+  template <class Action>
+  void withState(Action action);
+
+  Quenfar q_;
+  UserDialogs& dialogs_;
+  WindowControls c_;
+  QPointer<HelpWindow> help_;
+  QPointer<NatalWindow> natal_;
+  bool commandRunning_ = false;
+};
+
+}  // namespace quenfar::gui

@@ -1,0 +1,174 @@
+// What the buttons, menu entries and option boxes of the main window do:
+// each copies the controls into the state, calls the program, and copies the
+// state back.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QRadioButton>
+
+#include "app/date_format.h"
+#include "app/settings_files.h"
+#include "gui/command_button.h"
+#include "gui/help_window.h"
+#include "gui/input_box.h"
+#include "gui/natal_window.h"
+#include "gui/quenfar_window.h"
+#include "gui/results_box.h"
+#include "gui/user_dialogs.h"
+#include "gui/value_check_box.h"
+
+namespace quenfar::gui {
+namespace {
+
+// A search that this version does not have yet says so in its results box.
+bool IsNotAvailable(const CommandOutcome& o) {
+  static const std::string kTail = " is not available in this version yet.";
+  return !o.ok && o.error.size() >= kTail.size() &&
+         o.error.compare(o.error.size() - kTail.size(), kTail.size(), kTail) == 0;
+}
+
+// The results box a command lists into: the narrow box for the ingresses and
+// the transits to a zodiac degree, the large one for all others.
+int ResultsBoxOf(const CommandInfo& command) {
+  const std::string_view c = command.control;
+  return c == "cmdLongitudeIngresses" || c == "cmdCalculate_T_to_Point" || c == "cmdCalcIngresses_ZV" ? 0 : 1;
+}
+
+}  // namespace
+
+template <class Action>
+void QuenfarWindow::withState(Action action) {
+  controlsToState();
+  action();
+  stateToControls();
+}
+
+void QuenfarWindow::report(const std::string& text, bool warning) {
+  if (text.empty()) return;
+  dialogs_.ShowMessage(this, "Quenfar", QString::fromStdString(text),
+                       warning ? MessageIcon::kWarning : MessageIcon::kInformation);
+}
+
+void QuenfarWindow::connectControls() {
+  for (const auto& [button, command] : c_.commandButtons) {
+    const CommandInfo* run = command;
+    connect(button, &QPushButton::clicked, this, [this, run] { runCommand(run); });
+  }
+  connect(c_.cmdOpen, &QPushButton::clicked, this, &QuenfarWindow::openNatalData);
+  connect(c_.cmdSave, &QPushButton::clicked, this, &QuenfarWindow::saveNatalData);
+  connect(c_.mnuFileLoadSettings, &QAction::triggered, this, &QuenfarWindow::loadSettings);
+  connect(c_.mnuFileSaveSettings, &QAction::triggered, this, &QuenfarWindow::saveSettings);
+  connect(c_.mnuFile_load_new_asteroid_file, &QAction::triggered, this, &QuenfarWindow::loadAsteroidFile);
+  connect(c_.mnuNatalPlanetPositionsLongitude, &QAction::triggered, this, [this] { showNatalReport(false); });
+  connect(c_.mnuNatalPlanetPositionsDecl_Lat, &QAction::triggered, this, [this] { showNatalReport(true); });
+  const std::pair<QAction*, DateStep> steps[] = {
+      {c_.mnuPreviousStartDate, DateStep::kPreviousStartDate}, {c_.mnuNextStartDate, DateStep::kNextStartDate},
+      {c_.mnuPreviousEndDate, DateStep::kPreviousEndDate},     {c_.mnuNextEndDate, DateStep::kNextEndDate},
+      {c_.mnuPreviousMonth, DateStep::kPreviousMonth},         {c_.mnuNextMonth, DateStep::kNextMonth},
+  };
+  for (const auto& [action, step] : steps) {
+    const DateStep s = step;
+    connect(action, &QAction::triggered, this, [this, s] { adjustDates(s); });
+  }
+  connect(c_.mnuHelp, &QAction::triggered, this, &QuenfarWindow::showHelp);
+  connect(c_.chkUse_ddmmyyyy_formatting, &QCheckBox::clicked, this, [this] { clickDateFormatBox(false); });
+  connect(c_.chkUse_yyyymmdd_formatting, &QCheckBox::clicked, this, [this] { clickDateFormatBox(true); });
+  for (int i = 0; i < 2; ++i)
+    connect(c_.optNatal_Transit_Progressed[static_cast<size_t>(i)], &QRadioButton::clicked, this,
+            [this, i] { clickTransitOption(i); });
+  // Slot 15's caption follows the custom angle as it is typed.
+  connect(c_.txtUserDefinedAngle, &QLineEdit::textChanged, this, [this](const QString& text) {
+    q_.txtUserDefinedAngle = text.toStdString();
+    q_.chkAspectsCaption[kCustomSlot] = q_.txtUserDefinedAngle;
+    c_.chkAspects[kCustomSlot]->setText(text);
+  });
+}
+
+void QuenfarWindow::runCommand(const CommandInfo* command) {
+  if (!command || commandRunning_) return;
+  commandRunning_ = true;
+  controlsToState();
+  q_.focusResults = -1;
+  // File writers yield once per row; the window repaints now and then but
+  // takes no input until the command is done.
+  QElapsedTimer sinceYield;
+  sinceYield.start();
+  q_.yieldToWindow = [&sinceYield] {
+    if (sinceYield.elapsed() < 50) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceYield.restart();
+  };
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  CommandOutcome outcome = RunCommand(q_, *command);
+  QApplication::restoreOverrideCursor();
+  q_.yieldToWindow = nullptr;
+  if (IsNotAvailable(outcome)) {
+    q_.txtResults[static_cast<size_t>(ResultsBoxOf(*command))] = outcome.error + q_.lineEnd;
+    outcome.ok = true;
+    outcome.error.clear();
+  }
+  stateToControls();
+  if (q_.focusResults == 0 || q_.focusResults == 1) c_.txtResults[static_cast<size_t>(q_.focusResults)]->setFocus();
+  commandRunning_ = false;
+  if (!outcome.ok) report(outcome.error, true);
+  else report(outcome.warnings, false);
+}
+
+void QuenfarWindow::showNatalReport(bool declLat) {
+  const CommandInfo* command = FindCommand(declLat ? "natal-decl" : "natal-longitude");
+  if (!command || commandRunning_) return;
+  controlsToState();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const CommandOutcome outcome = RunCommand(q_, *command);
+  QApplication::restoreOverrideCursor();
+  stateToControls();
+  if (!outcome.ok) {
+    report(outcome.error, true);
+    return;
+  }
+  if (natal_) natal_->close();  // deleted on close: every report opens a fresh window
+  natal_ = new NatalWindow(this);
+  connect(natal_, &NatalWindow::escapePressed, this, [this] {
+    activateWindow();
+    raise();
+    setFocus();
+  });
+  const QString report = ShownText(outcome.text);
+  natal_->show();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  clipboard->setText(QString::fromStdString(outcome.text));
+  natal_->setReport(report);
+  natal_->placeBeside(this);
+  this->report(outcome.warnings, false);
+}
+
+void QuenfarWindow::adjustDates(DateStep step) {
+  std::string message;
+  withState([&] { message = AdjustDates(q_, step); });
+  report(message, true);
+}
+
+void QuenfarWindow::clickDateFormatBox(bool yyyymmddBox) {
+  withState([&] {
+    const ValueCheckBox* box = yyyymmddBox ? c_.chkUse_yyyymmdd_formatting : c_.chkUse_ddmmyyyy_formatting;
+    ClickDateFormatBox(q_, yyyymmddBox, static_cast<CheckValue>(box->value()));
+  });
+}
+
+void QuenfarWindow::clickTransitOption(int index) {
+  withState([&] { SelectTransitOption(q_, index); });
+}
+
+void QuenfarWindow::showHelp() {
+  if (help_) help_->close();  // a fresh window on "help.txt" every time
+  controlsToState();
+  help_ = new HelpWindow(q_, dialogs_, this);
+  connect(help_, &HelpWindow::closed, this, [this] { activateWindow(); });
+  const QRect main = frameGeometry();
+  help_->move(main.center() - QPoint(help_->width() / 2, help_->height() / 2));
+  help_->show();
+}
+
+}  // namespace quenfar::gui

@@ -1,0 +1,68 @@
+// The file commands of the main window: natal data files ("Open", "Save"),
+// settings files (Ctrl+L, Ctrl+S) and "Load new asteroid file".
+#include "app/settings_files.h"
+#include "gui/quenfar_window.h"
+#include "gui/user_dialogs.h"
+
+namespace quenfar::gui {
+
+bool QuenfarWindow::chooseFile(FileKind kind, bool save) {
+  q_.dialogCancelled = 0;
+  const auto chosen = dialogs_.ChooseFile(this, DialogSetup(q_, kind, save));
+  if (!chosen) {
+    q_.dialogCancelled = 1;
+    return false;
+  }
+  StoreDialogChoice(q_, kind, chosen->toStdString());
+  return true;
+}
+
+void QuenfarWindow::openNatalData() {
+  controlsToState();
+  if (!chooseFile(FileKind::kNatalData, false)) {
+    q_.dialogCancelled = 0;
+    return;
+  }
+  LoadNatalDataFile(q_, q_.natalFilePath);
+  stateToControls();
+}
+
+void QuenfarWindow::saveNatalData() {
+  controlsToState();
+  if (!chooseFile(FileKind::kNatalData, true)) {
+    q_.dialogCancelled = 0;
+    return;
+  }
+  report(SaveNatalDataFile(q_, q_.natalFilePath), true);
+}
+
+void QuenfarWindow::loadSettings() {
+  controlsToState();
+  if (!chooseFile(FileKind::kSettings, false)) {
+    q_.dialogCancelled = 0;
+    return;
+  }
+  LoadSettingsFile(q_, q_.settingsFilePath);
+  stateToControls();
+}
+
+void QuenfarWindow::saveSettings() {
+  controlsToState();
+  if (!chooseFile(FileKind::kSettings, true)) {
+    q_.dialogCancelled = 0;
+    return;
+  }
+  report(SaveSettingsFile(q_, q_.settingsFilePath), true);
+}
+
+void QuenfarWindow::loadAsteroidFile() {
+  controlsToState();
+  if (!chooseFile(FileKind::kAsteroid, false)) {
+    q_.dialogCancelled = 0;
+    return;
+  }
+  LoadNewAsteroidFile(q_);
+  stateToControls();
+}
+
+}  // namespace quenfar::gui
