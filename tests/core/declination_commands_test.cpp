@@ -1,0 +1,228 @@
+// The declination command buttons: their captions, modes, passes, headings,
+// data files and file names, and what an unreadable date leaves alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "app/number_text.h"
+#include "declination_checks.h"
+#include "output/data_output.h"
+#include "search/declination/declination_commands.h"
+#include "search/declination/declination_scan.h"
+#include "search/longitude/longitude_commands.h"
+#include "support/test_program.h"
+
+using namespace quenfar;
+using quenfar::testing::FileLines;
+using quenfar::testing::FileText;
+
+namespace {
+
+using Command = CommandOutcome (*)(Quenfar&);
+
+class DeclinationCommands : public ::testing::Test {
+ protected:
+  Quenfar q = quenfar::testing::StartedProgram();
+
+  void SetUp() override {
+    q.chkP1Planets.fill(0);
+    q.chkP2Planets.fill(0);
+    q.chkP1Planets[1] = 1;  // Moon
+    q.chkP2Planets[3] = 1;  // Venus
+    q.chkP2Planets[4] = 1;  // Mars
+    q.chkAspects[kParallelSlot] = 1;
+    q.chkAspects[kContraParallelSlot] = 1;
+  }
+
+  std::string DataFile(const std::string& name) const { return q.outputFolder + "/data_output/" + name; }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(DataFile(name)); }
+  size_t DataFileCount() const {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(q.outputFolder + "/data_output")) ++n;
+    return n;
+  }
+  std::vector<std::string> Lines(const std::string& name) const { return FileLines(FileText(DataFile(name))); }
+
+  // The listing a single scan gives in one mode, on a copy of the state.
+  std::string ListingOf(bool natal) const {
+    Quenfar copy = q;
+    copy.pairMode = 1;
+    copy.optNatal_Transit_Progressed = {natal, !natal};
+    copy.chkIgnoreDups = natal ? 0 : 1;
+    ResetDataOutput(copy);
+    Start_Calcs_Declination(copy);
+    return copy.txtResults[1];
+  }
+};
+
+void ExpectLeftInTransitMode(const Quenfar& q) {
+  EXPECT_TRUE(q.optNatal_Transit_Progressed[1]);
+  EXPECT_FALSE(q.optNatal_Transit_Progressed[0]);
+  EXPECT_EQ(q.chkIgnoreDups, 1);
+  EXPECT_EQ(q.pairMode, 1);
+  EXPECT_EQ(q.focusResults, 1);
+}
+
+}  // namespace
+
+TEST_F(DeclinationCommands, EachCommandSetsItsCaptionModeAndFile) {
+  struct Case {
+    Command run;
+    int16_t calcMode;
+    const char* caption;
+    const char* file;
+  } cases[] = {
+      {cmdAspectarian_Declination_Click, 4, "v5.54 - Declination Aspectarian", "declination_aspects_20051201_20051231.txt"},
+      {cmdCalcDeclinations_ZV_Click, 4, "v5.54 - Declination Aspectarian for ZV",
+       "declination_aspects_ZV_20051201_20051231.txt"},
+      {cmdDecl_Zero_Cross_Click, 5, "v5.54 - Declination Zero Crossing",
+       "declination_zero_crossing_20051201_20051231.txt"},
+      {cmdMaxDecl_Click, 6, "v5.54 - Max Declination", "declination_direction_change_20051201_20051231.txt"},
+      {cmdDecl_30_Click, 7, "v5.54 - Declination (30) Aspectarian", "declination_30_aspects_20051201_20051231.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    q.optNatal_Transit_Progressed = {true, false};  // the user had chosen transit to natal
+    q.chkIgnoreDups = 0;
+    const CommandOutcome o = c.run(q);
+    ASSERT_TRUE(o.ok) << o.error;
+    EXPECT_EQ(o.warnings, "");
+    EXPECT_EQ(q.calcMode, c.calcMode);
+    EXPECT_EQ(q.caption, c.caption);
+    ASSERT_TRUE(Exists(c.file));
+    const auto lines = Lines(c.file);
+    EXPECT_EQ(static_cast<int32_t>(lines.size()), q.dataOutputRowCount);
+    EXPECT_GT(lines.size(), 0u);
+    EXPECT_EQ(o.text, q.txtResults[1]);
+    ExpectLeftInTransitMode(q);
+  }
+}
+
+TEST_F(DeclinationCommands, TheExtremeFileIsNamedByTheHelioBoxAlone) {
+  struct Case {
+    CheckValue helio, latitudes;
+    const char* prefix;
+  } cases[] = {{1, 0, "latitude_direction_change_"},
+               {1, 1, "latitude_direction_change_"},
+               {0, 0, "declination_direction_change_"},
+               {0, 1, "declination_direction_change_"}};
+  for (const auto& c : cases) {
+    q.chkP1Planets_G_or_H = c.helio;
+    q.chkUseLatitudes = c.latitudes;
+    q.chkP1Planets[14] = 1;  // Earth, for the heliocentric runs
+    ASSERT_TRUE(cmdMaxDecl_Click(q).ok);
+    EXPECT_TRUE(Exists(std::string(c.prefix) + "20051201_20051231.txt")) << c.prefix << c.latitudes;
+  }
+}
+
+TEST_F(DeclinationCommands, BothPassesGoIntoOneDataFileUnderTheirHeadings) {
+  q.chkDoTransitTONatalToo = 1;
+  const std::string transitListing = ListingOf(false);
+  const std::string natalListing = ListingOf(true);
+  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  EXPECT_EQ(q.txtResults[1], "Transit to Transit Aspects" + transitListing + q.lineEnd + "Transit to Natal Aspects" +
+                                 natalListing + q.lineEnd);
+  // Rows of the transit pass first, then those of the natal pass.
+  const auto lines = Lines("declination_aspects_20051201_20051231.txt");
+  const size_t transitRows = static_cast<size_t>(std::count(transitListing.begin(), transitListing.end(), '\n')) - 1;
+  const size_t natalRows = static_cast<size_t>(std::count(natalListing.begin(), natalListing.end(), '\n')) - 1;
+  ASSERT_GT(transitRows, 0u);
+  ASSERT_GT(natalRows, 0u);
+  EXPECT_EQ(lines.size(), transitRows + natalRows);
+  EXPECT_EQ(static_cast<size_t>(q.eventRowCount), natalRows);  // the table holds the last pass
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_FALSE(lines[i].empty()) << i;
+  ExpectLeftInTransitMode(q);
+}
+
+TEST_F(DeclinationCommands, NatalPassAloneFillsTheFileWhenTheTransitPassFindsNothing) {
+  q.chkP2Planets.fill(0);
+  q.chkP2Planets[1] = 1;  // the Moon against itself: no transit pair, but its natal place
+  q.chkDoTransitTONatalToo = 1;
+  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  const auto lines = Lines("declination_aspects_20051201_20051231.txt");
+  ASSERT_GT(lines.size(), 0u);
+  EXPECT_EQ(static_cast<int32_t>(lines.size()), q.eventRowCount);
+  EXPECT_EQ(q.dataOutputRowCount, q.eventRowCount);
+  EXPECT_EQ(q.txtResults[1].rfind("Transit to Transit Aspects" + q.lineEnd + q.lineEnd + "Transit to Natal Aspects", 0),
+            0u);  // an empty listing is one line end
+  for (int32_t i = 1; i <= q.dataOutputRowCount; ++i) EXPECT_EQ(std::get<int16_t>(q.dataOutput[i][5]), 1);
+}
+
+TEST_F(DeclinationCommands, OnePassWithoutTheNatalBox) {
+  const std::string listing = ListingOf(false);
+  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  EXPECT_EQ(q.txtResults[1], "Transit to Transit Aspects" + listing + q.lineEnd);
+  ExpectLeftInTransitMode(q);
+}
+
+TEST_F(DeclinationCommands, TheOtherCommandsLeaveTheListingAsTheScanWroteIt) {
+  const std::string listing = ListingOf(false);
+  ASSERT_TRUE(cmdCalcDeclinations_ZV_Click(q).ok);
+  EXPECT_EQ(q.txtResults[1], listing);
+}
+
+TEST_F(DeclinationCommands, AnUnreadableDateWritesNothingAndKeepsTheResults) {
+  struct Case {
+    Command run;
+    const char* name;
+    bool readsNatal;
+  } cases[] = {{cmdAspectarian_Declination_Click, "aspectarian", true}, {cmdCalcDeclinations_ZV_Click, "ZV", true},
+               {cmdDecl_Zero_Cross_Click, "zero cross", false},      {cmdMaxDecl_Click, "extremes", false},
+               {cmdDecl_30_Click, "mirror", true},                   {cmd_buttons_1_and_4_Click, "1 and 4", true}};
+  for (const auto& c : cases) {
+    for (const char* which : {"start date", "end date", "natal date"}) {
+      Quenfar s = q;
+      s.txtResults[1] = "previous results";
+      s.caption = "previous caption";
+      s.dataOutputRowCount = 7;
+      s.eventRowCount = 5;
+      std::string& box = std::string(which) == "start date" ? s.txtStartdate
+                         : std::string(which) == "end date" ? s.txtEndDate
+                                                            : s.txtNatalDate;
+      box = "31/31/2005";
+      const CommandOutcome o = c.run(s);
+      SCOPED_TRACE(std::string(c.name) + ", " + which);
+      if (!c.readsNatal && std::string(which) == "natal date") {
+        EXPECT_TRUE(o.ok);
+        continue;
+      }
+      EXPECT_FALSE(o.ok);
+      EXPECT_NE(o.error.find(which), std::string::npos) << o.error;
+      EXPECT_NE(o.error.find("31/31/2005"), std::string::npos) << o.error;
+      EXPECT_EQ(s.txtResults[1], "previous results");
+      EXPECT_EQ(s.caption, "previous caption");
+      EXPECT_EQ(s.dataOutputRowCount, 7);
+      EXPECT_EQ(s.eventRowCount, 5);
+    }
+  }
+  // Only the runs whose natal date did not matter wrote files.
+  for (const auto& e : std::filesystem::directory_iterator(q.outputFolder + "/data_output")) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name.rfind("declination_zero_crossing_", 0) == 0 || name.rfind("declination_direction_change_", 0) == 0)
+        << name;
+  }
+}
+
+TEST_F(DeclinationCommands, ButtonsOneAndFourListBothSearchesAndWriteBothFiles) {
+  Quenfar first = q;
+  const CommandOutcome longitude = cmdAspectarian_Click(first);
+  ASSERT_TRUE(longitude.ok) << longitude.error;
+  const std::string longitudeText = first.txtResults[1];
+  Quenfar second = first;
+  ASSERT_TRUE(cmdAspectarian_Declination_Click(second).ok);
+  const std::string declinationText = second.txtResults[1];
+
+  q.outputFolder = quenfar::testing::MakeTempFolder();
+  std::filesystem::create_directories(q.outputFolder + "/data_output");
+  std::filesystem::create_directories(q.outputFolder + "/write_to_file");
+  const CommandOutcome o = cmd_buttons_1_and_4_Click(q);
+  ASSERT_TRUE(o.ok) << o.error;
+  EXPECT_EQ(q.txtResults[1], longitudeText + declinationText);
+  EXPECT_EQ(o.text, q.txtResults[1]);
+  EXPECT_TRUE(Exists("longitude_aspects_20051201_20051231.txt"));
+  EXPECT_TRUE(Exists("declination_aspects_20051201_20051231.txt"));
+  EXPECT_EQ(q.calcMode, 4);
+  ExpectLeftInTransitMode(q);
+}
