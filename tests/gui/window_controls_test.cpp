@@ -1,0 +1,411 @@
+// The controls of the main window: places, captions, colours, menus, the key
+// filters, select-all on focus, check values, the option pair, the date
+// navigation in the three date orders, and every command button connected.
+#include <QMenu>
+#include <QMenuBar>
+
+#include "gui_test_support.h"
+
+using namespace quenfar;
+using namespace quenfar::gui;
+using namespace quenfar::gui::testing;
+
+class WindowControlsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { PrepareApplication(); }
+
+  void controlsStandAtTheirPlaces() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    struct Place {
+      const char* name;
+      int left, top;
+    } places[] = {
+        {"txtStartdate", 1020, 60},      {"txtEndDate", 1020, 390},       {"txtTZ", 2400, 360},
+        {"txtNatalDate", 7410, 8280},    {"txtNatalTime", 7860, 8700},    {"txtZodiacDegree", 1800, 6990},
+        {"cmdOpen", 6510, 7800},         {"cmdSave", 7230, 7800},         {"txtAspectCode", 10290, 6750},
+        {"chkEclipse", 10980, 7830},     {"chkWriteToFile", 3000, 7020},  {"txtUserDefinedAngle", 13800, 4800},
+        {"chkAspects_0", 13800, 300},    {"chkAspects_14", 13800, 4500},  {"chkAspects_15", 13800, 5130},
+        {"chkAspects_17", 13800, 5730},  {"txtAspOrb_16", 14580, 5400},   {"txtAspOrb_18", 14580, 4800},
+        {"chkP1Planets_0", 15000, 300},  {"chkP2Planets_38", 16620, 11700}, {"cmdCalcStations", 10980, 8580},
+        {"chkUseLatitudes", 8790, 8730}, {"optNatal_Transit_Progressed_0", 8790, 6390},
+        {"cmdCalculate_T_to_Point", 90, 7380},
+    };
+    for (const Place& p : places) {
+      QWidget* w = s.window.findChild<QWidget*>(p.name);
+      QVERIFY2(w, p.name);
+      QCOMPARE(w->pos(), QPoint(Px(p.left), Px(p.top)));
+    }
+    const WindowControls& c = s.window.controls();
+    QCOMPARE(c.txtResults[0]->geometry(), TwipsRect(90, 705, 3900, 6225));
+    QCOMPARE(c.txtResults[1]->geometry(), TwipsRect(4035, 60, 9660, 5970));
+    QCOMPARE(c.chkP1Planets[5]->size(), QSize(Px(1545), Px(285)));
+    // Every control lies inside the window's client area.
+    const QRect area = s.window.centralWidget()->rect();
+    for (QWidget* w : s.window.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+  }
+
+  void captionsFontsAndColours() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    QCOMPARE(c.Label1->text(), QString("Start Date: "));
+    QCOMPARE(c.Label6->text(), QString("Natal time (GMT): "));
+    QCOMPARE(c.Label5->text(), QString("Aspect code to use with custom aspect"));
+    QCOMPARE(c.lblP1Planets->text(), QString("P1 Planets"));
+    QCOMPARE(c.chkP2Planets_G_or_H->text(), QString("Helio"));
+    QCOMPARE(c.chk_1_tr_to_other_tr_planets->text(),
+             QString("Uncheck me if doing more than one t. planet to multiple t. planets"));
+    QCOMPARE(c.chkUse_yyyymmdd_formatting->text(), QString("Use yyyy-mm-dd date formatting"));
+    QCOMPARE(c.optNatal_Transit_Progressed[0]->text(), QString("Transit to natal planets"));
+    QVERIFY(c.chkP1Planets[0]->font().bold());
+    QVERIFY(c.chkAspects[3]->font().bold());
+    QVERIFY(c.chkUse_ddmmyyyy_formatting->font().bold());
+    QVERIFY(!c.chkEclipse->font().bold());
+    QCOMPARE(c.txtResults[1]->font().pointSizeF(), 8.25);
+    QVERIFY(QFontInfo(c.txtResults[1]->font()).fixedPitch());
+    QVERIFY(!QFontInfo(c.txtResults[0]->font()).fixedPitch());
+    QCOMPARE(c.txtUserDefinedAngle->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(c.txtAspOrb[3]->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(c.txtAspectCode->palette().color(QPalette::Text), QColor(0, 0, 255));
+    QCOMPARE(c.txtStartdate->maxLength(), 12);
+    QCOMPARE(c.txtTZ->maxLength(), 6);
+    QCOMPARE(c.txtNatalTime->maxLength(), 5);
+    QCOMPARE(c.txtAspOrb[0]->maxLength(), 1);
+    QCOMPARE(c.cmdOpen->palette().color(QPalette::Button), QColor(0xFF, 0xE0, 0xC0));
+
+    struct Face {
+      const char* name;
+      const char* caption;
+      QRgb colour;
+    } faces[] = {
+        {"cmdAspectarian", "1 - Calc longitude aspectarian", 0xC0FFFF},
+        {"cmdLongitudeIngresses", "2 - Calc longitude ingresses", 0xC0FFFF},
+        {"cmdChangeDirection", "3 - Calc longitude dir. change", 0xC0FFFF},
+        {"cmdAspectarian_Declination", "4 - Calc declination aspectarian", 0xFFFF80},
+        {"cmdDecl_Zero_Cross", "5- Calc declination zero cross", 0xFFFF80},
+        {"cmdMaxDecl", "6 - Calc max declination", 0xFFFF80},
+        {"cmdDecl_30", "7 - 30 - current Decl (mirror)", 0xD0FFD0},
+        {"cmd_buttons_1_and_4", "Buttons #1 and #4 together", 0xFFD0FF},
+        {"cmdAspectarian_start_and_end", "8 - Calc longitude aspectarian with start and end date influences", 0xFFC0A0},
+        {"cmdCalculate_T_to_Point", "Calculate transit to a Zodiac degree (longitude only)", 0xC0FFC0},
+        {"cmdCalcAspects_ZV", "1 - Calc aspects - ZV", 0xC0FFC0},
+        {"cmdCalcDeclinations_ZV", "2 - Calc declinations - ZV", 0xC0FFC0},
+        {"cmdCalcIngresses_ZV", "3 - Calc ingresses - ZV", 0xC0FFC0},
+        {"cmdCalcStations_ZV", "4 - Calc stations - ZV", 0xC0FFC0},
+        {"cmdCalcAspects_QK", "1 - Calc aspects - QK", 0xC0FFFF},
+        {"cmdCalcStations", "2 - Calc stations - QK", 0xC0FFFF},
+    };
+    QCOMPARE(c.commandButtons.size(), std::size(faces));
+    for (const Face& f : faces) {
+      auto* b = s.window.findChild<CommandButton*>(f.name);
+      QVERIFY2(b, f.name);
+      QCOMPARE(b->text(), QString(f.caption));
+      QCOMPARE(b->palette().color(QPalette::Button), QColor(f.colour));
+    }
+  }
+
+  void menusWithAccessKeysShortcutsAndCheckMarks() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    QStringList titles;
+    for (QAction* a : s.window.menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles, QStringList({"&File", "&Adjust Dates", "&Options", "&Help"}));
+    struct Entry {
+      const char* name;
+      const char* caption;
+      QKeySequence key;
+    } entries[] = {
+        {"mnuFileLoadSettings", "&Load settings", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"mnuFileSaveSettings", "&Save settings", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"mnuFile_load_new_asteroid_file", "Load new asteroid file", QKeySequence()},
+        {"mnuNatalPlanetPositionsLongitude", "&Natal planet positions - longitude", QKeySequence(Qt::Key_F11)},
+        {"mnuNatalPlanetPositionsDecl_Lat", "Natal &planet positions - decl/lat", QKeySequence(Qt::Key_F12)},
+        {"mnuPreviousStartDate", "&Previous start date", QKeySequence(Qt::Key_F1)},
+        {"mnuNextStartDate", "&Next start date", QKeySequence(Qt::Key_F2)},
+        {"mnuPreviousEndDate", "Previous &end date", QKeySequence(Qt::Key_F3)},
+        {"mnuNextEndDate", "Next end &date", QKeySequence(Qt::Key_F4)},
+        {"mnuPreviousMonth", "Previous month", QKeySequence(Qt::Key_F5)},
+        {"mnuNextMonth", "Next month", QKeySequence(Qt::Key_F6)},
+        {"mnuUseVelmiraDisplaySettings", "Use Velmira's display settings", QKeySequence(Qt::Key_F8)},
+        {"mnuUseDorsekDisplaySettings", "Use Dorsek display settings", QKeySequence(Qt::Key_F9)},
+    };
+    for (const Entry& e : entries) {
+      auto* a = s.window.findChild<QAction*>(e.name);
+      QVERIFY2(a, e.name);
+      QCOMPARE(a->text(), QString(e.caption));
+      QCOMPARE(a->shortcut(), e.key);
+    }
+    const WindowControls& c = s.window.controls();
+    QVERIFY(c.mnuUseVelmiraDisplaySettings->isCheckable());
+    QVERIFY(!c.mnuUseVelmiraDisplaySettings->isChecked());
+    c.mnuUseDorsekDisplaySettings->trigger();
+    QVERIFY(c.mnuUseDorsekDisplaySettings->isChecked());
+    QVERIFY(!c.mnuUseVelmiraDisplaySettings->isChecked());
+    s.window.controlsToState();
+    QVERIFY(s.window.state().mnuUseDorsekDisplaySettings);
+    c.mnuUseDorsekDisplaySettings->trigger();
+    QVERIFY(!c.mnuUseDorsekDisplaySettings->isChecked());
+  }
+
+  void theShortcutKeysReachTheMenuEntries() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&s.window)) QSKIP("This platform does not activate windows.");
+    const WindowControls& c = s.window.controls();
+    c.txtStartdate->setText("12/15/2005");
+    c.txtStartdate->setFocus();
+    QTest::keyClick(&s.window, Qt::Key_F6);
+    QCOMPARE(c.txtStartdate->text(), QString("01/01/2006"));
+    QCOMPARE(c.txtEndDate->text(), QString("01/31/2006"));
+    QTest::keyClick(&s.window, Qt::Key_F3);
+    QCOMPARE(c.txtEndDate->text(), QString("01/30/2006"));
+  }
+
+  void checkValuesIncludeGreyed() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    ValueCheckBox* box = s.window.controls().chkP1Planets[7];
+    box->setValue(2);
+    QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(Px(100), box->height() / 2));
+    QCOMPARE(box->value(), 1);  // a click ticks a greyed box
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(Px(100), box->height() / 2));
+    QCOMPARE(box->value(), 0);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(Px(100), box->height() / 2));
+    QCOMPARE(box->value(), 1);  // a click never makes a box grey
+    // The wrapped caption box takes clicks on its whole face.
+    ValueCheckBox* wrapped = s.window.controls().chk_1_tr_to_other_tr_planets;
+    QTest::mouseClick(wrapped, Qt::LeftButton, {}, QPoint(wrapped->width() - 3, wrapped->height() - 3));
+    QCOMPARE(wrapped->value(), 0);
+  }
+
+  void keyFilters_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("time zone") << "txtTZ" << "a-5.5x" << "-5.5";
+    QTest::newRow("natal time") << "txtNatalTime" << "16h.43" << "16.43";
+    QTest::newRow("natal date") << "txtNatalDate" << "ab09/22-1949" << "09/221949";
+    QTest::newRow("custom angle") << "txtUserDefinedAngle" << "-25,7°" << "-257";
+    QTest::newRow("aspect code") << "txtAspectCode" << "2-1a" << "21";
+    QTest::newRow("orb") << "txtAspOrb_4" << "x7" << "7";
+    QTest::newRow("start date") << "txtStartdate" << "Dec 1 2005" << "Dec 1 2005";
+    QTest::newRow("zodiac degree") << "txtZodiacDegree" << "12° Leo" << "12° Leo";
+  }
+  void keyFilters() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    auto* edit = s.window.findChild<InputBox*>(box);
+    QVERIFY(edit);
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), shown.left(shown.size() - 1));
+  }
+
+  void inputBoxesSelectAllOnFocus() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&s.window)) QSKIP("This platform does not activate windows.");
+    const WindowControls& c = s.window.controls();
+    for (InputBox* box : {c.txtStartdate, c.txtEndDate, c.txtTZ, c.txtNatalDate, c.txtNatalTime, c.txtZodiacDegree,
+                          c.txtAspectCode, c.txtUserDefinedAngle, c.txtAspOrb[0], c.txtAspOrb[17]}) {
+      c.txtResults[0]->setFocus();
+      box->deselect();
+      box->setFocus(Qt::TabFocusReason);
+      QVERIFY(box->hasFocus());
+      QCOMPARE(box->selectedText(), box->text());
+    }
+    // Typing over the selection replaces the old value.
+    c.txtTZ->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(c.txtTZ, "-3");
+    QCOMPARE(c.txtTZ->text(), QString("-3"));
+  }
+
+  void theOptionPairSetsIgnoreDuplicates() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    c.optNatal_Transit_Progressed[0]->click();  // "Transit to natal planets"
+    QVERIFY(c.optNatal_Transit_Progressed[0]->isChecked());
+    QVERIFY(!c.optNatal_Transit_Progressed[1]->isChecked());
+    QCOMPARE(c.chkIgnoreDups->value(), 0);
+    c.optNatal_Transit_Progressed[1]->click();  // "Transit to transit planets"
+    QVERIFY(c.optNatal_Transit_Progressed[1]->isChecked());
+    QVERIFY(!c.optNatal_Transit_Progressed[0]->isChecked());
+    QCOMPARE(c.chkIgnoreDups->value(), 1);
+    c.optNatal_Transit_Progressed[1]->click();  // clicking the selected one keeps it selected
+    QVERIFY(c.optNatal_Transit_Progressed[1]->isChecked());
+    c.chkIgnoreDups->click();  // the user may change the box afterwards
+    QCOMPARE(c.chkIgnoreDups->value(), 0);
+    QVERIFY(c.optNatal_Transit_Progressed[1]->isChecked());
+  }
+
+  void theCustomAngleNamesSlot15() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    c.txtUserDefinedAngle->clear();
+    QTest::keyClicks(c.txtUserDefinedAngle, "25.7");
+    QCOMPARE(c.chkAspects[15]->text(), QString("25.7"));
+    QCOMPARE(s.window.state().chkAspectsCaption[15], std::string("25.7"));
+  }
+
+  // F1-F6 through the menu entries in each date order, across month and year ends.
+  void dateNavigation_data() {
+    QTest::addColumn<int>("box");  // 0 none, 1 dd/mm/yyyy, 2 yyyy-mm-dd
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("wantStart");
+    QTest::addColumn<QString>("wantEnd");
+    QTest::newRow("m/d/y F6 year end") << 0 << "12/15/2005" << "12/31/2005" << "mnuNextMonth" << "01/01/2006"
+                                       << "01/31/2006";
+    QTest::newRow("m/d/y F5 leap") << 0 << "03/10/2004" << "03/31/2004" << "mnuPreviousMonth" << "02/01/2004"
+                                   << "02/29/2004";
+    QTest::newRow("m/d/y F4 year end") << 0 << "12/01/2005" << "12/31/2005" << "mnuNextEndDate" << "12/01/2005"
+                                       << "01/01/2006";
+    QTest::newRow("m/d/y F1 year start") << 0 << "01/01/2006" << "01/31/2006" << "mnuPreviousStartDate"
+                                         << "12/31/2005" << "01/31/2006";
+    QTest::newRow("d/m/y F5 year start") << 1 << "03/01/2005" << "31/01/2005" << "mnuPreviousMonth" << "01/12/2004"
+                                         << "31/12/2004";
+    QTest::newRow("d/m/y F2 month end") << 1 << "28/02/2005" << "31/03/2005" << "mnuNextStartDate" << "01/03/2005"
+                                        << "31/03/2005";
+    QTest::newRow("d/m/y F3 month start") << 1 << "01/03/2005" << "01/03/2005" << "mnuPreviousEndDate"
+                                          << "01/03/2005" << "28/02/2005";
+    QTest::newRow("y/m/d F6 year end") << 2 << "2005/12/20" << "2005/12/31" << "mnuNextMonth" << "2006/01/01"
+                                       << "2006/01/31";
+    QTest::newRow("y/m/d F5 leap") << 2 << "2000/03/31" << "2000/03/31" << "mnuPreviousMonth" << "2000/02/01"
+                                   << "2000/02/29";
+    QTest::newRow("y/m/d F4 month end") << 2 << "2006/04/01" << "2006/04/30" << "mnuNextEndDate" << "2006/04/01"
+                                        << "2006/05/01";
+  }
+  void dateNavigation() {
+    QFETCH(int, box);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, entry);
+    QFETCH(QString, wantStart);
+    QFETCH(QString, wantEnd);
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    if (box == 1) c.chkUse_ddmmyyyy_formatting->click();
+    if (box == 2) c.chkUse_yyyymmdd_formatting->click();
+    QCOMPARE(s.window.state().dateFormatMode, int16_t(box));
+    c.txtStartdate->setText(start);
+    c.txtEndDate->setText(end);
+    s.window.findChild<QAction*>(entry)->trigger();
+    QCOMPARE(c.txtStartdate->text(), wantStart);
+    QCOMPARE(c.txtEndDate->text(), wantEnd);
+    QVERIFY(s.dialogs.messages.empty());
+  }
+
+  void navigatingFromABoxWithoutADateSaysSo() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    c.txtStartdate->setText("next week");
+    c.mnuNextMonth->trigger();
+    QCOMPARE(c.txtStartdate->text(), QString("next week"));
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    QVERIFY(s.dialogs.messages[0].text.contains("\"next week\""));
+  }
+
+  void theDateFormatBoxesExcludeEachOtherAndRewriteTheDates() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    c.txtStartdate->setText("12/01/2005");
+    c.txtEndDate->setText("12/31/2005");
+    c.chkUse_yyyymmdd_formatting->click();
+    QCOMPARE(c.txtStartdate->text(), QString("2005/12/01"));
+    QCOMPARE(c.txtNatalDate->text(), QString("1949/09/22"));
+    c.chkUse_ddmmyyyy_formatting->click();
+    QCOMPARE(c.chkUse_yyyymmdd_formatting->value(), 0);
+    QCOMPARE(c.txtStartdate->text(), QString("01/12/2005"));
+    QCOMPARE(c.txtEndDate->text(), QString("31/12/2005"));
+    QCOMPARE(c.txtNatalDate->text(), QString("22/09/1949"));
+    c.chkUse_ddmmyyyy_formatting->click();  // cleared: the locale's order again
+    QCOMPARE(c.txtStartdate->text(), QString("12/01/2005"));
+    QCOMPARE(s.window.state().dateFormatMode, int16_t(0));
+  }
+
+  // Every button runs its command: a listing, or a plain note in the results
+  // box where the search is not part of this version yet. One day keeps it short.
+  void everyCommandButtonIsConnected() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    for (const auto& [button, command] : c.commandButtons) {
+      QVERIFY(command);
+      c.txtStartdate->setText("12/01/2005");
+      c.txtEndDate->setText("12/02/2005");
+      for (ResultsBox* box : c.txtResults) box->clear();
+      s.dialogs.messages.clear();
+      button->click();
+      for (const auto& m : s.dialogs.messages)
+        QVERIFY2(m.icon != MessageIcon::kWarning, qPrintable(button->text() + ": " + m.text));
+      const bool listed = !c.txtResults[0]->toPlainText().isEmpty() || !c.txtResults[1]->toPlainText().isEmpty();
+      const bool captioned = s.window.windowTitle() != QString("Quenfar - 5.54");
+      QVERIFY2(listed || captioned, qPrintable(button->text()));
+    }
+  }
+
+  void anUnreadableDateStopsACommandWithAMessage() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    const CommandInfo* aspectarian = FindCommand("aspectarian");
+    QVERIFY(aspectarian);
+    c.txtStartdate->setText("31/31/2005");
+    c.txtResults[1]->setPlainText("earlier results");
+    s.window.runCommand(aspectarian);
+    const bool notAvailable = c.txtResults[1]->toPlainText().contains("not available");
+    if (notAvailable) QSKIP("The longitude aspectarian is not part of this build.");
+    QCOMPARE(c.txtResults[1]->toPlainText(), QString("earlier results"));
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    QVERIFY(s.dialogs.messages[0].text.contains("31/31/2005"));
+  }
+
+  void doubleClickSelectsTheWholeListing() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    ResultsBox* box = s.window.controls().txtResults[1];
+    s.window.state().txtResults[1] = "line one\r\nline two\r\n";
+    s.window.stateToControls();
+    QCOMPARE(box->toPlainText(), QString("line one\nline two\n"));
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(box->textCursor().selectedText().size(), box->toPlainText().size());
+    // The box gives the listing back as it was set.
+    s.window.controlsToState();
+    QCOMPARE(s.window.state().txtResults[1], std::string("line one\r\nline two\r\n"));
+  }
+};
+
+QTEST_MAIN(WindowControlsTest)
+#include "window_controls_test.moc"
