@@ -15,7 +15,9 @@ std::string TrimBlanks(const std::string& s) {
 
 std::vector<std::string> SplitCommaItems(const std::string& text) {
   std::vector<std::string> items;
-  std::istringstream in(text);
+  // A text editor may put a byte-order mark before the first item.
+  const bool marked = text.rfind("\xEF\xBB\xBF", 0) == 0;
+  std::istringstream in(marked ? text.substr(3) : text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

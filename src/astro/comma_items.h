@@ -11,7 +11,7 @@
 
 namespace quenfar {
 
-// Items of a text, in order.
+// Items of a text, in order (a UTF-8 byte-order mark at its start is skipped).
 std::vector<std::string> SplitCommaItems(const std::string& text);
 
 // Whole content of a file, or nothing when it cannot be opened for reading

@@ -212,6 +212,7 @@ TEST(AsteroidFile, LongLookupNamesAndBigNumbersNeverOverrun) {
 TEST(CommaItems, SeparatorsQuotesAndLineEnds) {
   const std::vector<std::string> expected = {"a", "b c", "d,e", "", "", "f", "g", "h", "", "i"};
   EXPECT_EQ(SplitCommaItems("a, b c ,\"d,e\",\r\n\r\n,f\ng\r\n\"h\" junk,\n  \"i"), expected);
+  EXPECT_EQ(SplitCommaItems("\xEF\xBB\xBF" "000,030"), (std::vector<std::string>{"000", "030"}));
   EXPECT_TRUE(SplitCommaItems("").empty());
   EXPECT_TRUE(SplitCommaItems("\r\n\n   \n").empty());
 }
