@@ -1,0 +1,130 @@
+// The natal positions window of F11 and F12: caption, font, place beside the
+// main window, the report also on the clipboard, Escape back to the main
+// window, a fresh window for every report.
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+#include "output/natal_positions.h"
+#include "gui/natal_window.h"
+#include "gui_test_support.h"
+
+using namespace quenfar;
+using namespace quenfar::gui;
+using namespace quenfar::gui::testing;
+
+class NatalWindowTest : public QObject {
+  Q_OBJECT
+
+  // The report the program computes for the window's natal boxes.
+  static std::string ExpectedReport(QuenfarWindow& window, bool declLat) {
+    window.controlsToState();
+    Quenfar copy = window.state();
+    const auto text = declLat ? RunNatalDeclLatReport(copy) : RunNatalLongitudeReport(copy);
+    return text.value_or(std::string());
+  }
+
+ private slots:
+  void initTestCase() { PrepareApplication(); }
+
+  void longitudeReportInTheWindowAndOnTheClipboard() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const std::string expected = ExpectedReport(s.window, false);
+    QVERIFY(!expected.empty());
+    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    NatalWindow* natal = s.window.natalWindow();
+    QVERIFY(natal);
+    QVERIFY(natal->isVisible());
+    QCOMPARE(natal->windowTitle(), QString("Natal Positions"));
+    QCOMPARE(natal->textBox()->font().pointSizeF(), 9.0);
+    QVERIFY(QFontInfo(natal->textBox()->font()).fixedPitch());
+    QCOMPARE(natal->size(), QSize(Px(5190), Px(6405)));
+    QCOMPARE(natal->textBox()->geometry(), natal->rect());
+    QCOMPARE(ProgramText(natal->textBox()->toPlainText()), expected);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), expected);
+    QVERIFY(natal->textBox()->toPlainText().startsWith("Sun "));
+    QVERIFY(natal->textBox()->toPlainText().contains(" VIR "));  // the Sun of 22 September 1949
+    // Right edges aligned, 340 twips below the main window's top.
+    const QRect main = s.window.frameGeometry();
+    QCOMPARE(natal->frameGeometry().right(), main.right());
+    QCOMPARE(natal->frameGeometry().top(), main.top() + Px(340));
+    // At most a note on bodies the ephemeris files here cannot give.
+    for (const auto& m : s.dialogs.messages) QVERIFY2(m.icon == MessageIcon::kInformation, qPrintable(m.text));
+  }
+
+  void declLatReportReplacesTheWindow() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    QPointer<NatalWindow> first = s.window.natalWindow();
+    QVERIFY(first);
+    const std::string expected = ExpectedReport(s.window, true);
+    s.window.controls().mnuNatalPlanetPositionsDecl_Lat->trigger();
+    QTRY_VERIFY(first.isNull());
+    NatalWindow* second = s.window.natalWindow();
+    QVERIFY(second && second->isVisible());
+    QCOMPARE(ProgramText(second->textBox()->toPlainText()), expected);
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), expected);
+    QVERIFY(second->textBox()->toPlainText().contains(" S ") || second->textBox()->toPlainText().contains(" N "));
+  }
+
+  void closedTheWindowIsDropped() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    QPointer<NatalWindow> natal = s.window.natalWindow();
+    natal->close();
+    QTRY_VERIFY(natal.isNull());
+    QVERIFY(s.window.natalWindow() == nullptr);
+    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    QVERIFY(s.window.natalWindow() && s.window.natalWindow()->isVisible());
+  }
+
+  void escapeReturnsToTheMainWindow() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    NatalWindow* natal = s.window.natalWindow();
+    QSignalSpy escape(natal, &NatalWindow::escapePressed);
+    const QString before = natal->textBox()->toPlainText();
+    QTest::keyClick(natal->textBox(), Qt::Key_Escape);
+    QCOMPARE(escape.count(), 1);
+    QCOMPARE(natal->textBox()->toPlainText(), before);
+    QTest::keyClick(natal->textBox(), Qt::Key_A);  // other keys reach the box
+    QCOMPARE(escape.count(), 1);
+    if (QTest::qWaitForWindowActive(&s.window, 2000)) QVERIFY(s.window.isActiveWindow());
+  }
+
+  void aNatalDateThatIsNoDateLeavesWindowAndClipboardAlone() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    QGuiApplication::clipboard()->setText("kept");
+    s.window.controls().txtNatalDate->setText("99/99/1949");
+    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    QVERIFY(s.window.natalWindow() == nullptr);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("kept"));
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    QVERIFY(s.dialogs.messages[0].text.contains("99/99/1949"));
+  }
+
+  void heliocentricReportsLeaveOutTheGeocentricBodies() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controls().chkP2Planets_G_or_H->setValue(1);
+    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    const QString text = s.window.natalWindow()->textBox()->toPlainText();
+    QVERIFY(!text.startsWith("Sun"));
+    QVERIFY(text.contains("Earth"));
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), ExpectedReport(s.window, false));
+  }
+};
+
+QTEST_MAIN(NatalWindowTest)
+#include "natal_window_test.moc"
