@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/command_dates.h"
 #include "astro/positions.h"
 #include "output/natal_positions.h"
 #include "search/declination/declination_commands.h"
@@ -18,7 +19,7 @@ CommandOutcome NatalReportOutcome(const Quenfar& q, const std::optional<std::str
   CommandOutcome o;
   if (!report) {
     o.ok = false;
-    o.error = "Cannot read the natal date \"" + q.txtNatalDate + "\".";
+    o.error = "Cannot read the natal date \"" + q.txtNatalDate + "\": type it as " + DateOrderName(q) + ".";
     return o;
   }
   o.text = *report;
