@@ -6,11 +6,11 @@
 namespace quenfar::gui {
 
 CommandButton::CommandButton(const QString& caption, QColor face, QWidget* parent) : QPushButton(caption, parent) {
+  if (!face.isValid()) return;
   QPalette pal = palette();
   pal.setColor(QPalette::Button, face);
   pal.setColor(QPalette::ButtonText, Qt::black);
   setPalette(pal);
-  setAutoFillBackground(false);
 }
 
 void CommandButton::paintEvent(QPaintEvent*) {

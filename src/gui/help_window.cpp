@@ -9,6 +9,7 @@
 #include "app/atomic_file.h"
 #include "app/file_dialog_setup.h"
 #include "astro/comma_items.h"
+#include "gui/command_button.h"
 #include "gui/fonts.h"
 #include "gui/results_box.h"
 #include "gui/twips.h"
@@ -32,8 +33,8 @@ HelpWindow::HelpWindow(const Quenfar& q, UserDialogs& dialogs, QWidget* mainWind
   setFont(CourierNewFont(9));
   resize(Px(kBoxLeft + 11000 + kMargin), Px(kBoxTop + 6000 + kMargin));
 
-  cmdLoadFile_ = new QPushButton("Edit/Load help file", this);
-  cmdSaveAsFile_ = new QPushButton("Save help file", this);
+  cmdLoadFile_ = new CommandButton("Edit/Load help file", QColor(), this);
+  cmdSaveAsFile_ = new CommandButton("Save help file", QColor(), this);
   cmdLoadFile_->setObjectName("cmdLoadFile");
   cmdSaveAsFile_->setObjectName("cmdSaveAsFile");
   for (QPushButton* b : {cmdLoadFile_, cmdSaveAsFile_}) b->setFont(SansFont(9.75, true));

@@ -73,9 +73,11 @@ inline void StartWatchdog(int seconds = 120) {
   }).detach();
 }
 
-// What main() sets up before the window.
+// What main() sets up before the window; dates in the C locale's
+// month/day/year order whatever the machine's locale.
 inline void PrepareApplication() {
   std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_TIME, "C");
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   TakeScreenScale();
   InstallFontSubstitutes();
