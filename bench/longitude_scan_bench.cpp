@@ -25,16 +25,19 @@ Quenfar YearState() {
 
 template <typename Command>
 void RunCommand(benchmark::State& state, Quenfar base, Command command) {
-  uint64_t calls = 0;
+  uint64_t calls = 0, hits = 0;
   int32_t events = 0;
   for (auto _ : state) {
     Quenfar q = base;
     const uint64_t before = swe::CallCount();
+    const uint64_t hitsBefore = swe::CacheHits();
     command(q);
     calls = swe::CallCount() - before;
+    hits = swe::CacheHits() - hitsBefore;
     events = q.eventRowCount;
   }
   state.counters["ephemeris_calls"] = static_cast<double>(calls);
+  state.counters["answered_from_cache"] = static_cast<double>(hits);
   state.counters["events"] = events;
 }
 

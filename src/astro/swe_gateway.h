@@ -64,4 +64,8 @@ std::string PlanetName(int32_t body);
 // delta T and the rest), for the benchmarks.
 uint64_t CallCount();
 
+// Position and delta T questions answered from the recent results instead of
+// the library (the same question always has the same answer).
+uint64_t CacheHits();
+
 }  // namespace quenfar::swe

@@ -177,7 +177,7 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
     // boundary of two steps is found from both and recorded once.
     std::array<double, kAspectCount> lastRecorded{};
     for (const double t : StepStarts(rangeStart, rangeEnd, q.p1Body, q.p2Body)) {
-      Get_Initial_Planet_Positions(q, t, t + stride);
+      Get_Initial_Planet_Positions(q, t, t + stride, false);
       for (int16_t k = 0; k <= kCustomSlot; ++k) {
         if (q.chkAspects[static_cast<size_t>(k)] != 1) continue;
         q.aspectAngle = AspectAngle(q, k);
@@ -187,7 +187,7 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
         if (!(t <= q.exactJd && q.exactJd <= t + stride)) continue;
         if (std::fabs(q.exactJd - lastRecorded[static_cast<size_t>(k)]) < kOneSecond) continue;
         if (RecordEvent(q, k, options)) lastRecorded[static_cast<size_t>(k)] = q.exactJd;
-        Get_Initial_Planet_Positions(q, t, t + stride);
+        Get_Initial_Planet_Positions(q, t, t + stride, false);
       }
     }
   }

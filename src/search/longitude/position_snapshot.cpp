@@ -20,17 +20,21 @@ double SetDeclination(Quenfar& q, double jd, int16_t body, CheckValue helio) {
   return helio != 0 ? Get_1_Planet_latitude(q, jd, body) : Get_1_Planet_decl(q, jd, body);
 }
 
-void Get_Initial_Planet_Positions(Quenfar& q, double t, double t2) {
+void Get_Initial_Planet_Positions(Quenfar& q, double t, double t2, bool withDeclinations) {
   q.p1LonNext = SetLongitude(q, t2, q.p1Body, q.chkP1Planets_G_or_H);
   q.p1Lon = SetLongitude(q, t, q.p1Body, q.chkP1Planets_G_or_H);
-  q.p1DeclNext = SetDeclination(q, t2, q.p1Body, q.chkP1Planets_G_or_H);
-  q.p1Decl = SetDeclination(q, t, q.p1Body, q.chkP1Planets_G_or_H);
+  if (withDeclinations) {
+    q.p1DeclNext = SetDeclination(q, t2, q.p1Body, q.chkP1Planets_G_or_H);
+    q.p1Decl = SetDeclination(q, t, q.p1Body, q.chkP1Planets_G_or_H);
+  }
   switch (CurrentP2Source(q)) {
     case P2Source::Moving:
       q.p2LonNext = SetLongitude(q, t2, q.p2Body, q.chkP2Planets_G_or_H);
       q.p2Lon = SetLongitude(q, t, q.p2Body, q.chkP2Planets_G_or_H);
-      q.p2DeclNext = SetDeclination(q, t2, q.p2Body, q.chkP2Planets_G_or_H);
-      q.p2Decl = SetDeclination(q, t, q.p2Body, q.chkP2Planets_G_or_H);
+      if (withDeclinations) {
+        q.p2DeclNext = SetDeclination(q, t2, q.p2Body, q.chkP2Planets_G_or_H);
+        q.p2Decl = SetDeclination(q, t, q.p2Body, q.chkP2Planets_G_or_H);
+      }
       break;
     case P2Source::Natal:
       q.p2LonNext = q.p2Lon = q.natalLongitudes[static_cast<size_t>(q.p2Body)];

@@ -21,7 +21,9 @@ double SetLongitude(Quenfar& q, double jd, int16_t body, CheckValue helio);
 double SetDeclination(Quenfar& q, double jd, int16_t body, CheckValue helio);
 
 // Snapshot at t (p1Lon, p2Lon, p1Decl, p2Decl) and t2 (the ...Next fields).
-void Get_Initial_Planet_Positions(Quenfar& q, double t, double t2);
+// Without declinations only the four longitude fields are taken (the
+// declination fields keep their values): all a longitude search reads.
+void Get_Initial_Planet_Positions(Quenfar& q, double t, double t2, bool withDeclinations = true);
 
 // Snapshot with speeds at an exact time: p1Lon, p1LonSpeed, p1Decl, p2Lon,
 // p2LonSpeed, p2Decl (p2LonSpeed is kept as it was for a fixed degree).
