@@ -130,9 +130,8 @@ void QuenfarWindow::showNatalReport(bool declLat) {
   if (natal_) natal_->close();  // deleted on close: every report opens a fresh window
   natal_ = new NatalWindow(this);
   connect(natal_, &NatalWindow::escapePressed, this, [this] {
-    activateWindow();
+    activateWindow();  // the focus returns to the control that last had it
     raise();
-    setFocus();
   });
   const QString report = ShownText(outcome.text);
   natal_->show();
