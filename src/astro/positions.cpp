@@ -1,5 +1,7 @@
 #include "astro/positions.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -74,8 +76,40 @@ swe::Result Compute(Quenfar& q, double jd, int16_t body, bool helio, Coordinate 
 // and latitude (line 2, north positive), degrees, each line read as its
 // leading number. Nothing when the file cannot be read or the latitude is
 // not between -90 and 90; the reason goes into *reason.
+std::optional<std::pair<double, double>> ReadPlaceFile(const std::string& path, std::string* reason);
+
+// The place file is asked for at every Ascendant; its content is read again
+// only when the file's identity, size or modification time has changed, so
+// that an edited file counts at once.
 std::optional<std::pair<double, double>> ReadPlace(const Quenfar& q, std::string* reason) {
+  struct Seen {
+    std::string path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    timespec mtime{};
+    std::optional<std::pair<double, double>> place;
+    std::string reason;
+  };
+  static Seen seen;
   const std::string path = q.programFolder + "/set_geographic_lng_lat.txt";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (seen.path == path && seen.dev == st.st_dev && seen.ino == st.st_ino && seen.size == st.st_size &&
+        seen.mtime.tv_sec == st.st_mtim.tv_sec && seen.mtime.tv_nsec == st.st_mtim.tv_nsec) {
+      if (!seen.place) *reason = seen.reason;
+      return seen.place;
+    }
+    seen = Seen{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, std::nullopt, std::string()};
+    seen.place = ReadPlaceFile(path, &seen.reason);
+    if (!seen.place) *reason = seen.reason;
+    return seen.place;
+  }
+  seen = Seen{};
+  return ReadPlaceFile(path, reason);
+}
+
+std::optional<std::pair<double, double>> ReadPlaceFile(const std::string& path, std::string* reason) {
   const auto text = ReadFileHead(path, 4096);
   if (!text) {
     *reason = "the place file set_geographic_lng_lat.txt cannot be read";
