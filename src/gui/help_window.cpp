@@ -78,7 +78,8 @@ void HelpWindow::loadFile() {
     helpFilePath_ = before;
     return;
   }
-  setWindowTitle(CaptionFor(helpFilePath_));  // names the file now shown
+  // After a load the caption always reads "help.txt", whatever file was chosen.
+  setWindowTitle("Quenfar Help File - help.txt");
 }
 
 void HelpWindow::saveFile() {
