@@ -19,23 +19,6 @@
 #include "gui/value_check_box.h"
 
 namespace quenfar::gui {
-namespace {
-
-// A search that this version does not have yet says so in its results box.
-bool IsNotAvailable(const CommandOutcome& o) {
-  static const std::string kTail = " is not available in this version yet.";
-  return !o.ok && o.error.size() >= kTail.size() &&
-         o.error.compare(o.error.size() - kTail.size(), kTail.size(), kTail) == 0;
-}
-
-// The results box a command lists into: the narrow box for the ingresses and
-// the transits to a zodiac degree, the large one for all others.
-int ResultsBoxOf(const CommandInfo& command) {
-  const std::string_view c = command.control;
-  return c == "cmdLongitudeIngresses" || c == "cmdCalculate_T_to_Point" || c == "cmdCalcIngresses_ZV" ? 0 : 1;
-}
-
-}  // namespace
 
 template <class Action>
 void QuenfarWindow::withState(Action action) {
@@ -100,14 +83,9 @@ void QuenfarWindow::runCommand(const CommandInfo* command) {
     sinceYield.restart();
   };
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  CommandOutcome outcome = RunCommand(q_, *command);
+  const CommandOutcome outcome = RunCommand(q_, *command);
   QApplication::restoreOverrideCursor();
   q_.yieldToWindow = nullptr;
-  if (IsNotAvailable(outcome)) {
-    q_.txtResults[static_cast<size_t>(ResultsBoxOf(*command))] = outcome.error + q_.lineEnd;
-    outcome.ok = true;
-    outcome.error.clear();
-  }
   stateToControls();
   if (q_.focusResults == 0 || q_.focusResults == 1) c_.txtResults[static_cast<size_t>(q_.focusResults)]->setFocus();
   commandRunning_ = false;
