@@ -95,6 +95,10 @@ double GetJulianDay(int16_t month, int16_t day, int16_t year) {
   return e - 0.5;
 }
 
+double GetJulianDay(const CalendarDate& date) {
+  return GetJulianDay(static_cast<int16_t>(date.month), static_cast<int16_t>(date.day), static_cast<int16_t>(date.year));
+}
+
 int16_t DaysInMonth(int16_t year, int16_t month) {
   if (month < 1 || month > 12) return 0;
   return static_cast<int16_t>(DaysIn(year, month));

@@ -25,6 +25,9 @@ struct DateTime {
 // Example: 1 December 2005 gives 2453705.5.
 double GetJulianDay(int16_t month, int16_t day, int16_t year);
 
+// The same for a date read from a text.
+double GetJulianDay(const CalendarDate& date);
+
 // Number of days of a month (February of a leap year gives 29).
 int16_t DaysInMonth(int16_t year, int16_t month);
 

@@ -47,8 +47,7 @@ bool PrepareNatalMoment(Quenfar& q) {
   q.natalDateText = q.txtNatalDate;
   auto d = ParseDateText(q, q.natalDateText);
   if (!d) return false;
-  q.natalJd = GetJulianDay(static_cast<int16_t>(d->month), static_cast<int16_t>(d->day),
-                           static_cast<int16_t>(d->year));
+  q.natalJd = GetJulianDay(*d);
   q.natalHours = DecodeNatalHours(q.txtNatalTime);
   q.natalJd += static_cast<double>(q.natalHours) / 24.0;
   return true;

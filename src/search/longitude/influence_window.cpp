@@ -24,10 +24,8 @@ long DaysBetween(const Quenfar& q, const std::string& a, const std::string& b) {
   const auto da = ParseDateText(q, a);
   const auto db = ParseDateText(q, b);
   if (!da || !db) return 0;
-  const double ja = GetJulianDay(static_cast<int16_t>(da->month), static_cast<int16_t>(da->day),
-                                 static_cast<int16_t>(da->year));
-  const double jb = GetJulianDay(static_cast<int16_t>(db->month), static_cast<int16_t>(db->day),
-                                 static_cast<int16_t>(db->year));
+  const double ja = GetJulianDay(*da);
+  const double jb = GetJulianDay(*db);
   return std::labs(std::lround(ja - jb));
 }
 

@@ -149,14 +149,11 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
 
   if (q.busy) q.busy(true);
   q.txtResults[q.pairMode == 0 ? 0 : 1].clear();
-  q.natalJd = GetJulianDay(static_cast<int16_t>(natal->month), static_cast<int16_t>(natal->day),
-                           static_cast<int16_t>(natal->year));
+  q.natalJd = GetJulianDay(*natal);
   q.natalHours = DecodeNatalHours(q.txtNatalTime);
   q.natalJd += static_cast<double>(q.natalHours) / 24.0;
-  q.startJd = GetJulianDay(static_cast<int16_t>(start->month), static_cast<int16_t>(start->day),
-                           static_cast<int16_t>(start->year));
-  q.endJd = GetJulianDay(static_cast<int16_t>(end->month), static_cast<int16_t>(end->day),
-                         static_cast<int16_t>(end->year)) + 1.0;
+  q.startJd = GetJulianDay(*start);
+  q.endJd = GetJulianDay(*end) + 1.0;
   ResetEventTable(q);
   if (q.optNatal_Transit_Progressed[0]) {
     Get_Natal_Planets_Longitude(q);
