@@ -2,6 +2,7 @@
 // and the state back into the controls after it.
 #include <QAction>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "gui/command_button.h"
 #include "gui/input_box.h"
@@ -67,7 +68,12 @@ void QuenfarWindow::stateToControls() {
   SetText(c_.txtNatalDate, q_.txtNatalDate);
   SetText(c_.txtNatalTime, q_.txtNatalTime);
   SetText(c_.txtZodiacDegree, q_.txtZodiacDegree);
-  SetText(c_.txtUserDefinedAngle, q_.txtUserDefinedAngle);
+  {
+    // The state already holds slot 15's caption (the aspect file's at startup);
+    // only typing in the box renames the slot.
+    const QSignalBlocker quiet(c_.txtUserDefinedAngle);
+    SetText(c_.txtUserDefinedAngle, q_.txtUserDefinedAngle);
+  }
   SetText(c_.txtAspectCode, q_.txtAspectCode);
   for (size_t k = 0; k < c_.txtAspOrb.size(); ++k) SetText(c_.txtAspOrb[k], q_.txtAspOrb[k]);
   for (size_t i = 0; i < kBodyCount; ++i) {

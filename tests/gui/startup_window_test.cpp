@@ -217,6 +217,23 @@ class StartupWindowTest : public QObject {
     QVERIFY(c.txtStartdate->text() != QString("zzz"));
     QCOMPARE(s.window.state().dateFormatMode, int16_t(0));
   }
+
+  // The aspect file names the custom slot at startup; the custom-angle box
+  // renames it only when its text changes afterwards.
+  void theAspectFileNamesTheCustomSlotAtStartup() {
+    ProgramFolder folder;
+    WriteBytes(folder.file("aspect_definitions.txt"),
+               "000,030,036,040,045,060,072,090,108,120,135,144,150,165,180,45.5,par,c.p\r\n");
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    QCOMPARE(c.txtUserDefinedAngle->text(), QString("51.43"));
+    QCOMPARE(c.chkAspects[15]->text(), QString("45.5"));
+    QCOMPARE(s.window.state().chkAspectsCaption[15], std::string("45.5"));
+    c.txtUserDefinedAngle->setText("25.7");
+    QCOMPARE(c.chkAspects[15]->text(), QString("25.7"));
+    QCOMPARE(s.window.state().chkAspectsCaption[15], std::string("25.7"));
+  }
 };
 
 QTEST_MAIN(StartupWindowTest)
