@@ -174,3 +174,34 @@ TEST(ZvAspects, TheEclipseBoxKeepsExactlyTheEventsWithTheMoonNearANode) {
   EXPECT_EQ(found, expected);
   EXPECT_EQ(q.dataOutputRowCount, q.eventRowCount);
 }
+
+TEST(InfluenceWindow, AStartOrEndOnTheDayOfTheInitialTextIsKept) {
+  // In month/day/year order a real start on 22 February 1902 or end on 22
+  // December 2062 reads like the text the searches start from; it is still
+  // a found time. The Sun against its natal place, orb 3: the orb is entered
+  // and left about three days either side of the exact time.
+  struct Case {
+    const char *natalDate, *start, *end, *dayOfTheCell;
+    int column;
+  } cases[] = {{"02/25/1990", "02/01/1902", "02/28/1902", "02/22/1902", 10},
+               {"12/20/1990", "12/01/2062", "12/31/2062", "12/22/2062", 11}};
+  for (const auto& c : cases) {
+    Quenfar q = StartedProgram();
+    q.txtTZ = "0";
+    q.txtNatalDate = c.natalDate;
+    q.txtNatalTime = "0.00";
+    q.txtStartdate = c.start;
+    q.txtEndDate = c.end;
+    TickOnly(q.chkP1Planets, {0});
+    TickOnly(q.chkP2Planets, {0});
+    TickAspects(q, {0});
+    q.chkDoTransitTONatalToo = 1;
+    ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
+    ASSERT_EQ(q.eventRowCount, 1) << c.natalDate;
+    const EventRow& row = q.eventTable[1];
+    const std::string& cell = row[static_cast<size_t>(c.column)];
+    ASSERT_EQ(cell.rfind(c.dayOfTheCell, 0), 0u) << cell;  // the case meets the day it is meant to
+    ExpectAtOrb(q, row, cell);
+    EXPECT_NEAR(CellJd(q, cell), Val(row[13]), 5.0) << cell;
+  }
+}

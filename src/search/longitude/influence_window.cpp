@@ -17,6 +17,7 @@ constexpr double kOneSecond = 1.0 / 86400.0;
 
 struct Candidate {
   std::string date, time;
+  bool found = false;  // by its search, not by its text: a real date can read like the sentinel
 };
 
 // Calendar days between two date texts of the current order.
@@ -29,21 +30,18 @@ long DaysBetween(const Quenfar& q, const std::string& a, const std::string& b) {
   return std::labs(std::lround(ja - jb));
 }
 
-// The nearer of two candidates in calendar days; one still holding the
-// sentinel loses.
-Candidate Choose(const Quenfar& q, const Candidate& first, const Candidate& second, const char* sentinel,
-                 const std::string& eventDate) {
-  const bool firstFound = first.date != sentinel;
-  const bool secondFound = second.date != sentinel;
-  if (firstFound && !secondFound) return first;
-  if (!firstFound && secondFound) return second;
-  if (!firstFound) return first;
+// The nearer of two candidates in calendar days; one whose search found
+// nothing loses.
+Candidate Choose(const Quenfar& q, const Candidate& first, const Candidate& second, const std::string& eventDate) {
+  if (first.found && !second.found) return first;
+  if (!first.found && second.found) return second;
+  if (!first.found) return first;
   return DaysBetween(q, first.date, eventDate) <= DaysBetween(q, second.date, eventDate) ? first : second;
 }
 
 }  // namespace
 
-void find_start_or_end_of_influence(Quenfar& q, double fromJd, int16_t /*p1*/, int16_t /*p2*/, int16_t k,
+bool find_start_or_end_of_influence(Quenfar& q, double fromJd, int16_t /*p1*/, int16_t /*p2*/, int16_t k,
                                     int startOrEnd) {
   const bool start = startOrEnd == 1;
   const double s = start ? -1.0 : 1.0;
@@ -76,8 +74,9 @@ void find_start_or_end_of_influence(Quenfar& q, double fromJd, int16_t /*p1*/, i
       q.influenceEndDateText = q.eventDateText;
       q.influenceEndTimeText = q.eventTimeText;
     }
-    return;
+    return true;
   }
+  return false;
 }
 
 void FillInfluenceWindow(Quenfar& q, int16_t k, const std::string& eventDate) {
@@ -97,13 +96,13 @@ void FillInfluenceWindow(Quenfar& q, int16_t k, const std::string& eventDate) {
     const double targets[2] = {firstTarget, secondTarget};
     for (int i = 0; i < 2; ++i) {
       q.txtZodiacDegree = GeneralNumberText(targets[i]);
-      find_start_or_end_of_influence(q, q.influenceFromJd, q.p1Body, q.p2Body, k, startOrEnd);
-      found[i] = {dateText, timeText};
+      const bool hit = find_start_or_end_of_influence(q, q.influenceFromJd, q.p1Body, q.p2Body, k, startOrEnd);
+      found[i] = {dateText, timeText, hit};
     }
-    const Candidate winner = Choose(q, found[0], found[1], sentinel, eventDate);
+    const Candidate winner = Choose(q, found[0], found[1], eventDate);
     dateText = winner.date;
     timeText = winner.time;
-    if (dateText == sentinel) dateText = std::string(10, ' ');
+    if (!winner.found) dateText = std::string(10, ' ');
   };
 
   search(1, direct ? u - orb : u + orb, direct ? u + orb : u - orb, kInfluenceStartSentinel,

@@ -10,7 +10,9 @@
 
 namespace quenfar {
 
-// Texts left in the start (or end) texts when no time was found.
+// Texts the start (or end) texts hold before their searches. Whether a
+// search found a time is told by its result, not by these texts: in
+// month/day/year order a real start or end can read the same.
 inline constexpr const char* kInfluenceStartSentinel = "02/22/1902";
 inline constexpr const char* kInfluenceEndSentinel = "12/22/2062";
 
@@ -18,7 +20,8 @@ inline constexpr const char* kInfluenceEndSentinel = "12/22/2062";
 // forward up to 368 days (startOrEnd 2), for the moment P1 makes aspect k
 // exactly to the degree in txtZodiacDegree, and sets the influence start (or
 // end) date and time texts to it. Leaves them unchanged when none is found.
-void find_start_or_end_of_influence(Quenfar& q, double fromJd, int16_t p1, int16_t p2, int16_t k, int startOrEnd);
+// Returns whether a time was found.
+bool find_start_or_end_of_influence(Quenfar& q, double fromJd, int16_t p1, int16_t p2, int16_t k, int startOrEnd);
 
 // Fills event-table columns 10 and 11 of the row being recorded for slot k
 // (the exact snapshot of the event is in q). eventDate is the event's local
