@@ -107,7 +107,7 @@ bool FileExists(const std::string& path) {
 }
 
 void LoadSettingsFile(Quenfar& q, const std::string& path) {
-  if (const auto text = ReadWholeFile(path)) ApplySettingsFileText(q, *text);
+  if (const auto text = ReadFileHead(path, kSettingsFileLimit)) ApplySettingsFileText(q, *text);
 }
 
 std::string SaveSettingsFile(const Quenfar& q, const std::string& path) {
@@ -115,7 +115,7 @@ std::string SaveSettingsFile(const Quenfar& q, const std::string& path) {
 }
 
 void LoadNatalDataFile(Quenfar& q, const std::string& path) {
-  if (const auto text = ReadWholeFile(path)) ApplyNatalDataFileText(q, *text);
+  if (const auto text = ReadFileHead(path, kSettingsFileLimit)) ApplyNatalDataFileText(q, *text);
 }
 
 std::string SaveNatalDataFile(const Quenfar& q, const std::string& path) {

@@ -2,11 +2,17 @@
 // and natal data files (.dat, 3 lines: natal date, natal time, time zone).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/quenfar_state.h"
 
 namespace quenfar {
+
+// Settings, natal data and startup settings files are read no further than
+// this many bytes: their real content is a few kilobytes, and a huge or
+// endless file chosen by mistake must neither exhaust memory nor hang.
+inline constexpr size_t kSettingsFileLimit = 1 << 20;
 
 std::string SettingsFileText(const Quenfar& q);
 // Applies the lines a settings text has, in the fixed order; a short text

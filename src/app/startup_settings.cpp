@@ -8,6 +8,7 @@
 #include "app/atomic_file.h"
 #include "app/date_format.h"
 #include "app/number_text.h"
+#include "app/settings_files.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
 
@@ -142,7 +143,7 @@ void ApplyStartupSettingsText(Quenfar& q, const std::string& text) {
 }
 
 void LoadStartupSettings(Quenfar& q, const std::string& path) {
-  auto text = ReadWholeFile(path);
+  auto text = ReadFileHead(path, kSettingsFileLimit);
   if (text) {
     // The date-format boxes the file restores decide the mode before the
     // defaults are written and the saved dates are read, so that both are in

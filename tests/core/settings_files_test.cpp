@@ -186,6 +186,20 @@ TEST(SettingsFile, DamagedFilesDoNotHarm) {
   EXPECT_EQ(q.txtEndDate, "12/31/2005");
 }
 
+TEST(SettingsFile, AHugeFileIsReadNoFurtherThanTheLimit) {
+  const std::string folder = MakeTempFolder();
+  const std::string huge(3 * kSettingsFileLimit, '7');  // one endless first line
+  for (const char* name : {"/huge.opt", "/huge.dat"})
+    std::ofstream(folder + name, std::ios::binary) << huge << "\r\nsecond\r\n";
+  Quenfar q = Defaults();
+  LoadSettingsFile(q, folder + "/huge.opt");
+  LoadNatalDataFile(q, folder + "/huge.dat");
+  EXPECT_EQ(q.txtStartdate, huge.substr(0, kSettingsFileLimit));
+  EXPECT_EQ(q.txtEndDate, "12/31/2005");  // the second line lies beyond the limit
+  EXPECT_EQ(q.txtNatalDate, huge.substr(0, kSettingsFileLimit));
+  EXPECT_EQ(q.txtNatalTime, "16.43");
+}
+
 TEST(SettingsFile, AMissingFileChangesNothing) {
   Quenfar q = Altered();
   LoadSettingsFile(q, MakeTempFolder() + "/absent.opt");

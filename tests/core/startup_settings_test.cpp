@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/settings_files.h"
 #include "app/startup.h"
 #include "app/startup_settings.h"
 #include "support/test_program.h"
@@ -233,6 +234,16 @@ TEST(StartupSettings, TheRestoredDateFormatBoxesChooseTheOrderOfTheDates) {
   LoadStartupSettings(ymd, path);
   EXPECT_EQ(ymd.dateFormatMode, 2);
   EXPECT_EQ(ymd.txtNatalDate, "1949/09/22");
+}
+
+TEST(StartupSettings, AHugeFileIsReadNoFurtherThanTheLimit) {
+  Quenfar q = Fresh();
+  const std::string path = q.programFolder + "/Quenfar.ini";
+  const std::string value(3 * kSettingsFileLimit, '5');
+  WriteText(path, "natal_date=" + value + "\r\ntime_zone=4\r\n");
+  LoadStartupSettings(q, path);
+  EXPECT_EQ(q.txtNatalDate, value.substr(0, kSettingsFileLimit - 11));
+  EXPECT_EQ(q.txtTZ, "8");  // beyond the limit
 }
 
 TEST(StartupSettings, AMissingFileIsAFirstStart) {
