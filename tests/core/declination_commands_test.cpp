@@ -6,7 +6,10 @@
 #include <string>
 #include <variant>
 
+#include "app/commands.h"
 #include "app/number_text.h"
+#include "astro/positions.h"
+#include "astro/time_conversions.h"
 #include "declination_checks.h"
 #include "output/data_output.h"
 #include "search/declination/declination_commands.h"
@@ -225,4 +228,38 @@ TEST_F(DeclinationCommands, ButtonsOneAndFourListBothSearchesAndWriteBothFiles) 
   EXPECT_TRUE(Exists("declination_aspects_20051201_20051231.txt"));
   EXPECT_EQ(q.calcMode, 4);
   ExpectLeftInTransitMode(q);
+}
+
+// A body whose ephemeris ends inside the range (Chiron's ends at the start of
+// 4650) reads as 0 from there on, which would give false equator crossings,
+// extremes and aspects: it is left out with all its rows and named, and the
+// other bodies keep theirs (both passes of the aspectarian included).
+TEST_F(DeclinationCommands, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
+  constexpr int16_t kChiron = 15;
+  q.txtStartdate = "07/01/4649";
+  q.txtEndDate = "06/30/4650";
+  q.chkP1Planets.fill(0);
+  q.chkP2Planets.fill(0);
+  q.chkP1Planets[0] = q.chkP1Planets[kChiron] = 1;  // Sun, Chiron
+  q.chkP2Planets[1] = q.chkP2Planets[kChiron] = 1;  // Moon, Chiron
+  q.chkDoTransitTONatalToo = 1;
+  ASSERT_TRUE(BodyComputable(q, GetJulianDay(7, 1, 4649), kChiron, false));
+  ASSERT_FALSE(BodyComputable(q, GetJulianDay(6, 30, 4650), kChiron, false));
+  q.unavailableBodies.clear();
+  for (const char* command : {"declination-aspects", "declination-zero-cross", "max-declination", "declination-30"}) {
+    SCOPED_TRACE(command);
+    Quenfar s = q;
+    const CommandOutcome o = RunCommand(s, *FindCommand(command));
+    ASSERT_TRUE(o.ok) << o.error;
+    EXPECT_NE(o.warnings.find("Could not compute Chiron"), std::string::npos) << o.warnings;
+    EXPECT_EQ(o.text.find("Chiron"), std::string::npos) << o.text;
+    EXPECT_GE(s.dataOutputRowCount, 1) << "the Sun's events stay";
+    for (int32_t r = 1; r <= s.dataOutputRowCount; ++r) {
+      const DataRow& row = s.dataOutput[static_cast<size_t>(r)];
+      EXPECT_NE(std::get<int16_t>(row[2]), kChiron);
+      if (const auto* p2 = std::get_if<int16_t>(&row[5])) {
+        EXPECT_NE(*p2, kChiron);
+      }
+    }
+  }
 }

@@ -12,6 +12,7 @@
 #include "output/data_output.h"
 #include "output/natal_positions.h"
 #include "search/declination/declination_solvers.h"
+#include "search/declination/scan_failure_watch.h"
 #include "search/longitude/event_table.h"
 #include "search/longitude/position_snapshot.h"
 
@@ -130,10 +131,13 @@ void RecordPairEvent(Quenfar& q, const DeclinationPairScan& scan, int16_t slot) 
 }
 
 // Steps of the current pair from startJd while the step start is <= endJd.
+// When the library stops computing either body part-way (its ephemeris ends
+// inside the range), the pair's rows are taken out again and its scan ends.
 void ScanPair(Quenfar& q, const DeclinationPairScan& scan) {
   q.scanStep = scan.stepOf(q.p1Body, q.p2Body);
   RecordedTimes recorded;
-  for (double t = q.startJd; t <= q.endJd; t += q.scanStep) {
+  ScanFailureWatch watch(q);
+  for (double t = q.startJd; t <= q.endJd && !watch.Failed(); t += q.scanStep) {
     const double t2 = t + q.scanStep;
     Get_Initial_Planet_Positions(q, t, t2);
     SplitStep(q, scan, t, t2);
@@ -157,6 +161,7 @@ void ScanPair(Quenfar& q, const DeclinationPairScan& scan) {
       }
     }
   }
+  if (watch.Failed()) watch.DropRows();
 }
 
 std::string SlotNumberText(int16_t slot) { return IntegerText(slot); }

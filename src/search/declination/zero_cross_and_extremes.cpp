@@ -8,6 +8,7 @@
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
 #include "search/declination/declination_solvers.h"
+#include "search/declination/scan_failure_watch.h"
 #include "search/longitude/event_table.h"
 
 namespace quenfar {
@@ -90,7 +91,10 @@ void RunSingleBodyScan(Quenfar& q, const SingleBodyScan& scan) {
     q.p1Body = body;
     q.scanStep = body >= kLastBodyIndex - 1 ? 1.0 / 72.0 : 1.0;
     double lastRecorded = 0;
-    for (double t = q.startJd; t <= q.endJd; t += q.scanStep) {
+    // A body the library stops computing part-way (its ephemeris ends inside
+    // the range) would read as 0 from there: all its rows are taken out again.
+    ScanFailureWatch watch(q);
+    for (double t = q.startJd; t <= q.endJd && !watch.Failed(); t += q.scanStep) {
       scan.periodCheck(q, t, t + q.scanStep);
       if (q.exactJd <= 0) continue;
       // A change met again from the next step (it lay on or past the step's
@@ -99,6 +103,7 @@ void RunSingleBodyScan(Quenfar& q, const SingleBodyScan& scan) {
       lastRecorded = q.exactJd;
       RecordSingleBodyEvent(q, scan);
     }
+    if (watch.Failed()) watch.DropRows();
   }
   if (q.progress) q.progress(1.0);
   FinishEventTable(q);
