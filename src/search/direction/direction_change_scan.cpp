@@ -7,6 +7,7 @@
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
+#include "search/declination/scan_failure_watch.h"
 #include "search/declination/sign_change_search.h"
 #include "search/longitude/event_table.h"
 
@@ -33,9 +34,8 @@ bool ScannedBody(const Quenfar& q, int16_t body) {
 }
 
 // Appends the event-table row and the data-output row of the station of
-// q.p1Body at q.exactJd. Writes nothing and returns false when the library
-// fails for the body there.
-bool AppendStation(Quenfar& q, size_t failuresBefore) {
+// q.p1Body at q.exactJd.
+void AppendStation(Quenfar& q) {
   const double jd = q.exactJd;
   const double longitude = Get_1_Planet_geo(q, jd, q.p1Body);
   // The found second is the last one before the turn, so the speed there
@@ -43,7 +43,6 @@ bool AppendStation(Quenfar& q, size_t failuresBefore) {
   // retrograde.
   const bool goingRetrograde = q.bodySpeed >= 0;
   const double declination = Get_1_Planet_decl(q, jd, q.p1Body);
-  if (q.unavailableBodies.size() != failuresBefore) return false;
   q.directionMark = goingRetrograde ? "R" : "D";
   FormatEventTime(q, jd);
   const std::string when = q.eventDateText + " " + q.eventTimeText;
@@ -68,18 +67,6 @@ bool AppendStation(Quenfar& q, size_t failuresBefore) {
   data[9] = longitude;
   data[10] = declination;
   AppendDataOutputRow(q);
-  return true;
-}
-
-// Takes both tables back to the row counts they had (the rows being filled),
-// with an empty spare row after them.
-void TruncateRows(Quenfar& q, int32_t eventRow, int32_t dataRow) {
-  q.eventRowCount = eventRow;
-  q.eventTable.resize(static_cast<size_t>(eventRow));
-  q.eventTable.resize(static_cast<size_t>(eventRow) + 1);
-  q.dataOutputRowCount = dataRow;
-  q.dataOutput.resize(static_cast<size_t>(dataRow));
-  q.dataOutput.resize(static_cast<size_t>(dataRow) + 1);
 }
 
 // Scans the days of the range for body q.p1Body. When the library fails for
@@ -87,17 +74,12 @@ void TruncateRows(Quenfar& q, int32_t eventRow, int32_t dataRow) {
 // rows are taken out again and its scan ends: failed positions read as
 // speed 0 and would give false stations, and the body is reported as left out.
 void ScanBody(Quenfar& q) {
-  const size_t failuresBefore = q.unavailableBodies.size();
-  const int32_t eventRowBefore = q.eventRowCount;
-  const int32_t dataRowBefore = q.dataOutputRowCount;
-  for (double jd = q.startJd; jd <= q.endJd; jd += 1.0) {
+  ScanFailureWatch watch(q);
+  for (double jd = q.startJd; jd <= q.endJd && !watch.Failed(); jd += 1.0) {
     Get_long_today_and_tomorrow(q, jd, jd + 1.0);
-    const bool failed = q.unavailableBodies.size() != failuresBefore;
-    if (failed || (q.exactJd > 0 && !AppendStation(q, failuresBefore))) {
-      TruncateRows(q, eventRowBefore, dataRowBefore);
-      return;
-    }
+    if (q.exactJd > 0 && !watch.Failed()) AppendStation(q);
   }
+  if (watch.Failed()) watch.DropRows();
 }
 
 }  // namespace
