@@ -11,10 +11,12 @@
 #include "app/number_text.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
+#include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
 #include "search/longitude/longitude_commands.h"
 #include "search/longitude/longitude_scan.h"
+#include "search/longitude/secant_solver.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
@@ -281,4 +283,27 @@ TEST(LongitudeScan, TheAscendantIsScannedInTwentyMinuteSteps) {
   // The Ascendant meets the Sun and its opposite point once a day each.
   EXPECT_GE(q.eventRowCount, 2);
   EXPECT_LE(q.eventRowCount, 5);
+}
+
+TEST(LongitudeScan, AnAngleBeyondSinglePrecisionAsksTheLibraryNothingAbsurd) {
+  // A custom angle of 1e40 is infinite in single precision: every separation
+  // is infinite, no step holds a root, and the solver gives up at once
+  // instead of iterating on times that are not numbers.
+  Quenfar q = StartedProgram();
+  q.txtUserDefinedAngle = "1" + std::string(40, '0');
+  TickOnly(q.chkP1Planets, {0});
+  TickOnly(q.chkP2Planets, {4});
+  TickAspects(q, {kCustomSlot});
+  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+  EXPECT_EQ(q.eventRowCount, 0);
+
+  q.aspectAngle = AspectAngle(q, kCustomSlot);
+  ASSERT_TRUE(std::isinf(q.aspectAngle));
+  const auto questions = [] { return swe::CallCount() + swe::CacheHits(); };
+  const uint64_t before = questions();
+  q.exactJd = 1;
+  SecantMethod(q, q.startJd, q.startJd + 1, 7e-05, 100, kCustomSlot);
+  EXPECT_EQ(q.exactJd, 0.0);
+  // Two points of two bodies, each a delta T and a position: no further iteration.
+  EXPECT_LE(questions() - before, 8u);
 }

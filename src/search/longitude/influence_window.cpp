@@ -56,7 +56,7 @@ bool find_start_or_end_of_influence(Quenfar& q, double fromJd, int16_t /*p1*/, i
     lonAtT = q.p1LonNext;
     q.p2Lon = q.p2LonNext = target;
     const double ratio = Get_separation_for_this_aspect(q, 0);
-    if (std::fabs(ratio) >= 1.001) continue;
+    if (!(std::fabs(ratio) < 1.001)) continue;
     const int16_t savedPairMode = q.pairMode;
     q.pairMode = 0;
     SecantMethod(q, t, t + s, 7e-05, 100, k);

@@ -179,7 +179,7 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
         if (q.chkAspects[static_cast<size_t>(k)] != 1) continue;
         q.aspectAngle = AspectAngle(q, k);
         const double ratio = Get_separation_for_this_aspect(q, k);
-        if (std::fabs(ratio) >= 1.001) continue;
+        if (!(std::fabs(ratio) < 1.001)) continue;  // solved only below 1.001 (never for "not a number")
         SecantMethod(q, t, t + stride, kTolerance, kMaxIterations, k);
         if (!(t <= q.exactJd && q.exactJd <= t + stride)) continue;
         if (std::fabs(q.exactJd - lastRecorded[static_cast<size_t>(k)]) < kOneSecond) continue;

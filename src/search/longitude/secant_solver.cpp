@@ -34,6 +34,9 @@ void SecantMethod(Quenfar& q, double x0, double x1, double tolerance, int16_t ma
       x1 = (x0 + x1) / 2.0;  // equal separations: their midpoint is the answer
     }
     if (std::fabs(g - h) > 20.0 && i >= 2) return;  // straddles a jump, not a root
+    // An angle beyond single precision makes the separations infinite: no
+    // root, and no time that is not a number is ever asked of the library.
+    if (!std::isfinite(c)) return;
     if (std::fabs(c) < tolerance) {
       q.exactJd = x1 - c;  // the last correction is applied
       return;

@@ -17,7 +17,7 @@ double LongitudeSeparationAt(Quenfar& q, double jd, double* p1Speed);
 // tolerance (days). Sets q.exactJd to the root with its last correction
 // applied, or 0 when the iterates straddle a jump of the separation (more
 // than 20 degrees between them from the second iteration on), a correction
-// reaches 1.001 days, or maxIterations run out. q.p1ExactSpeed receives P1's
+// reaches 1.001 days or is not a number, or maxIterations run out. q.p1ExactSpeed receives P1's
 // longitude speed at the newer point of the last iteration (degrees/day).
 // aspectIndex plays no part: the angle is q.aspectAngle.
 void SecantMethod(Quenfar& q, double x0, double x1, double tolerance, int16_t maxIterations, int16_t aspectIndex);
