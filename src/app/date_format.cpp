@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "astro/time_conversions.h"
 
@@ -26,11 +27,14 @@ void DateOrderFromPattern(const std::string& pattern, int16_t& mode, char& separ
   if (y < m && m < d) mode = 2;
   else if (d < m) mode = 1;
   else mode = 0;
-  // The separator is the first character after the first field.
+  // The separator is the first character after the first field, when it is
+  // a single ASCII sign ("/", ".", "-"); a blank or a word of the language
+  // (such as the year sign of an East Asian pattern, several bytes of UTF-8)
+  // leaves "/", so that every date the program writes can be read back.
   const size_t first = std::min(d, std::min(m, y));
   if (first + 2 < pattern.size()) {
-    const char c = pattern[first + 2];
-    if (c != '%' && c != ' ') separator = c;
+    const unsigned char c = static_cast<unsigned char>(pattern[first + 2]);
+    if (c < 0x80 && std::ispunct(c) && c != '%') separator = static_cast<char>(c);
   }
 }
 

@@ -96,6 +96,29 @@ TEST(AdjustDates, ABoxWithoutADateIsNamedAndNothingChanges) {
   }
 }
 
+// The order and separator taken from a locale's short-date pattern.
+TEST(DateFormatDetection, OrderAndSeparatorOfTheLocalesPattern) {
+  struct Case {
+    const char* pattern;
+    int16_t mode;
+    char separator;
+  } cases[] = {
+      {"%m/%d/%y", 0, '/'},  {"%D", 0, '/'},          {"%d/%m/%Y", 1, '/'}, {"%d.%m.%Y", 1, '.'},
+      {"%e.%m.%Y", 1, '.'},  {"%d-%m-%y", 1, '-'},    {"%Y-%m-%d", 2, '-'}, {"%F", 2, '-'},
+      {"%Y. %m. %d.", 2, '.'}, {"%d %m %Y", 1, '/'},  {"", 0, '/'},
+      // Separators that are no single character of their own: the program writes "/".
+      {"%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", 2, '/'},
+      {"%Y\xeb\x85\x84 %m\xec\x9b\x94 %d\xec\x9d\xbc", 2, '/'},
+  };
+  for (const Case& c : cases) {
+    int16_t mode = -1;
+    char separator = 0;
+    DateOrderFromPattern(c.pattern, mode, separator);
+    EXPECT_EQ(mode, c.mode) << c.pattern;
+    EXPECT_EQ(separator, c.separator) << c.pattern;
+  }
+}
+
 // The C locale of the test reads dates month/day/year.
 TEST(DateFormatBoxes, TickingABoxSwitchesTheOrderAndRewritesTheDates) {
   Quenfar q;
