@@ -9,6 +9,7 @@
 #include "output/data_output.h"
 #include "search/declination/declination_solvers.h"
 #include "search/declination/scan_failure_watch.h"
+#include "search/declination/single_body_listing.h"
 #include "search/longitude/event_table.h"
 
 namespace quenfar {
@@ -118,18 +119,7 @@ void Start_Calcs_Decl_Zero_Cross(Quenfar& q) { RunSingleBodyScan(q, kZeroCrossSc
 
 void Start_Calcs_Max_Decl(Quenfar& q) { RunSingleBodyScan(q, kExtremeScan); }
 
-void Display_Aspects_Decl_Zero_Cross(Quenfar& q) {
-  std::string text;
-  for (int32_t i = 1; i <= q.eventRowCount && static_cast<size_t>(i) < q.eventTable.size(); ++i) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(i)];
-    const long body = std::lround(Val(row[0]));
-    const std::string caption =
-        body >= 0 && body <= kLastBodyIndex ? q.chkP1PlanetsCaption[static_cast<size_t>(body)] : row[0];
-    text += q.lineEnd + caption + " " + row[3] + " = " + row[2];
-  }
-  text += q.lineEnd;
-  q.txtResults[static_cast<size_t>(q.pairMode == 0 ? 0 : 1)] = text;
-}
+void Display_Aspects_Decl_Zero_Cross(Quenfar& q) { ListSingleBodyEvents(q); }
 
 void Display_Aspects_Max_Decl(Quenfar& q) { Display_Aspects_Decl_Zero_Cross(q); }
 

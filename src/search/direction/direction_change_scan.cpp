@@ -9,6 +9,7 @@
 #include "output/data_output.h"
 #include "search/declination/scan_failure_watch.h"
 #include "search/declination/sign_change_search.h"
+#include "search/declination/single_body_listing.h"
 #include "search/longitude/event_table.h"
 
 namespace quenfar {
@@ -130,17 +131,6 @@ void Start_Calcs_Direction_Change(Quenfar& q) {
   if (q.busy) q.busy(false);
 }
 
-void Display_Aspects_Direction_Change(Quenfar& q) {
-  std::string text;
-  for (int32_t i = 1; i <= q.eventRowCount && static_cast<size_t>(i) < q.eventTable.size(); ++i) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(i)];
-    const int16_t body = ToInt16HalfEven(Val(row[0]));
-    const std::string caption =
-        body >= 0 && body <= kLastBodyIndex ? q.chkP1PlanetsCaption[static_cast<size_t>(body)] : std::string();
-    text += q.lineEnd + caption + " " + row[3] + " = " + row[2];
-  }
-  text += q.lineEnd;
-  q.txtResults[q.pairMode == 0 ? 0 : 1] = std::move(text);
-}
+void Display_Aspects_Direction_Change(Quenfar& q) { ListSingleBodyEvents(q); }
 
 }  // namespace quenfar
