@@ -319,3 +319,40 @@ TEST_F(DeclinationScan, AnEndBeforeTheStartFindsNothing) {
   EXPECT_EQ(q.eventRowCount, 0);
   EXPECT_EQ(q.txtResults[1], q.lineEnd);
 }
+
+// No event is missed: every moment of the month at which the library's
+// declinations (sampled every 15 minutes) cross into a parallel or into the
+// 30-degree mirror is listed for its pair within a minute.
+TEST_F(DeclinationScan, EveryParallelAndMirrorOfTheLibraryIsFound) {
+  const int bodies[] = {0, 1, 2, 3, 4};
+  Tick({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+  q.chkAspects[kContraParallelSlot] = 0;
+  for (void (*scan)(Quenfar&) : {Start_Calcs_Declination, Start_Calcs_Declination_30}) {
+    const bool mirror = scan == Start_Calcs_Declination_30;
+    const auto events = Run(scan);
+    const auto g = [&](double a, double b) { return mirror ? std::fabs(b - a) - 30.0 : b - a; };
+    size_t roots = 0;
+    for (int a : bodies) {
+      for (int b : bodies) {
+        if (b <= a) continue;
+        const double h = 1.0 / 96.0;
+        double before =
+            g(LibraryDeclination(q.startJd, a, false).value, LibraryDeclination(q.startJd, b, false).value);
+        for (double t = q.startJd + h; t <= q.endJd + 1.0; t += h) {
+          const LibraryValue da = LibraryDeclination(t, a, false), db = LibraryDeclination(t, b, false);
+          const double now = g(da.value, db.value);
+          if ((before < 0) != (now < 0) && ((da.value >= 0) == (db.value >= 0)) != mirror) {
+            const double root = t - h * now / (now - before);
+            ++roots;
+            bool listed = false;
+            for (const auto& e : events)
+              listed |= e.p1 == a && e.p2 == b && std::fabs(e.jd - root) < 60 * quenfar::testing::kSecond;
+            EXPECT_TRUE(listed) << (mirror ? "mirror " : "parallel ") << a << " " << b << " at " << root;
+          }
+          before = now;
+        }
+      }
+    }
+    EXPECT_GE(roots, 4u);
+  }
+}
