@@ -58,12 +58,15 @@ double PairScanStep(int16_t p1, int16_t p2) {
   return step;
 }
 
-std::vector<double> StepStarts(double rangeStart, double& rangeEnd, int16_t p1, int16_t p2) {
+size_t StepStartRange::size() const {
+  size_t n = 0;
+  for (double t = first; t <= last; t += stride) ++n;
+  return n;
+}
+
+StepStartRange StepStarts(double rangeStart, double& rangeEnd, int16_t p1, int16_t p2) {
   if ((p1 == 1 || p2 == 1) && rangeStart == rangeEnd) rangeEnd += 0.99;
-  const double stride = PairScanStep(p1, p2);
-  std::vector<double> starts;
-  for (double t = rangeStart; t <= rangeEnd; t += stride) starts.push_back(t);
-  return starts;
+  return StepStartRange{rangeStart, rangeEnd, PairScanStep(p1, p2)};
 }
 
 namespace {

@@ -29,10 +29,29 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options);
 // with the Ascendant or the Midheaven, else one day.
 double PairScanStep(int16_t p1, int16_t p2);
 
-// Starts of the steps over [rangeStart, rangeEnd] with that stride (t grows
-// by repeated addition while t <= rangeEnd). With the Moon in the pair and
-// an empty range, the end moves 0.99 day later, for this and every later pair.
-std::vector<double> StepStarts(double rangeStart, double& rangeEnd, int16_t p1, int16_t p2);
+// Starts of the steps over [first, last]: t from first, growing by repeated
+// addition of the stride while t <= last. Walked as a range, never stored.
+struct StepStartRange {
+  double first = 0, last = 0, stride = 1;
+  struct Iterator {
+    double t, last, stride;
+    double operator*() const { return t; }
+    Iterator& operator++() {
+      t += stride;
+      return *this;
+    }
+    bool operator!=(const Iterator&) const { return t <= last; }
+  };
+  Iterator begin() const { return {first, last, stride}; }
+  Iterator end() const { return {first, last, stride}; }
+  size_t size() const;
+  bool empty() const { return !(first <= last); }
+};
+
+// The steps of a pair over [rangeStart, rangeEnd] with its stride. With the
+// Moon in the pair and an empty range, the end moves 0.99 day later, for
+// this and every later pair.
+StepStartRange StepStarts(double rangeStart, double& rangeEnd, int16_t p1, int16_t p2);
 
 // The (P1, P2) pairs a run scans, in order, after every filter of the sets.
 std::vector<std::pair<int16_t, int16_t>> LongitudeScanPairs(Quenfar& q);
