@@ -21,6 +21,11 @@ namespace {
 // The box fills the window beside the buttons, 60 twips from each edge.
 constexpr int kBoxLeft = 1440, kBoxTop = 60, kMargin = 60;
 
+// Larger files are not shown: a help text is far smaller, and a huge or
+// endless file chosen by mistake must neither exhaust memory nor hang the
+// window (nor be shown cut short, where "Save" would then lose its end).
+constexpr size_t kHelpFileLimit = 16u << 20;
+
 QString CaptionFor(const std::string& path) { return "Quenfar Help File - " + QString::fromStdString(path); }
 
 }  // namespace
@@ -48,18 +53,21 @@ HelpWindow::HelpWindow(const Quenfar& q, UserDialogs& dialogs, QWidget* mainWind
   connect(cmdSaveAsFile_, &QPushButton::clicked, this, &HelpWindow::saveFile);
 
   helpFilePath_ = q_.programFolder + "/help.txt";
-  if (!readIntoBox(helpFilePath_))
-    dialogs_.ShowMessage(this, "Help", "The help file " + QString::fromStdString(helpFilePath_) +
-                                           " cannot be read; the help window stays empty.",
-                         MessageIcon::kWarning);
+  const QString error = readIntoBox(helpFilePath_);
+  if (!error.isEmpty())
+    dialogs_.ShowMessage(this, "Help", error + " The help window stays empty.", MessageIcon::kWarning);
   setWindowTitle(CaptionFor(helpFilePath_));
 }
 
-bool HelpWindow::readIntoBox(const std::string& path) {
-  const auto text = ReadWholeFile(path);
-  if (!text) return false;
+QString HelpWindow::readIntoBox(const std::string& path) {
+  const QString name = QString::fromStdString(path);
+  const auto text = ReadFileHead(path, kHelpFileLimit + 1);
+  if (!text) return "The file " + name + " cannot be read.";
+  if (text->size() > kHelpFileLimit)
+    return "The file " + name + " is larger than " + QString::number(kHelpFileLimit >> 20) +
+           " MB and is not shown.";
   richText1_->setPlainText(ShownText(*text));
-  return true;
+  return QString();
 }
 
 bool HelpWindow::chooseFile(bool save) {
@@ -72,9 +80,9 @@ bool HelpWindow::chooseFile(bool save) {
 void HelpWindow::loadFile() {
   const std::string before = helpFilePath_;
   if (!chooseFile(false)) return;
-  if (!readIntoBox(helpFilePath_)) {
-    dialogs_.ShowMessage(this, "Help", "The file " + QString::fromStdString(helpFilePath_) + " cannot be read.",
-                         MessageIcon::kWarning);
+  const QString error = readIntoBox(helpFilePath_);
+  if (!error.isEmpty()) {
+    dialogs_.ShowMessage(this, "Help", error, MessageIcon::kWarning);
     helpFilePath_ = before;
     return;
   }

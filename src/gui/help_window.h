@@ -38,7 +38,9 @@ class HelpWindow : public QWidget {
 
  private:
   bool chooseFile(bool save);  // the dialog; false when cancelled
-  bool readIntoBox(const std::string& path);
+  // Shows the file in the box; "" or a message naming the file when it
+  // cannot be read or is too large (the box is then left as it was).
+  QString readIntoBox(const std::string& path);
 
   const Quenfar& q_;
   UserDialogs& dialogs_;

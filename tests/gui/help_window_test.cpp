@@ -151,6 +151,27 @@ class HelpWindowTest : public QObject {
     QCOMPARE(help->windowTitle(), caption);
   }
 
+  void aFileTooLargeToShowIsNamedAndNothingChanges() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controls().mnuHelp->trigger();
+    HelpWindow* help = s.window.helpWindow();
+    const QString text = BoxText(help);
+    const QString caption = help->windowTitle();
+    const QString huge = folder.file("huge.txt");
+    QByteArray line(63, 'x');
+    line += '\n';
+    WriteBytes(huge, line.repeated(17 * 16384));  // 17 MB
+    s.dialogs.answers.push_back(huge);
+    help->loadFile();
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    QVERIFY(s.dialogs.messages[0].text.contains(huge));
+    QCOMPARE(BoxText(help), text);
+    QCOMPARE(help->windowTitle(), caption);
+    QCOMPARE(help->helpFilePath(), folder.str() + "/help.txt");
+  }
+
   void theTextBoxFillsTheResizedWindow() {
     ProgramFolder folder;
     StartedWindow s(folder);
