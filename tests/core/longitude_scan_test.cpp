@@ -16,6 +16,7 @@
 #include "output/data_output.h"
 #include "search/longitude/longitude_commands.h"
 #include "search/longitude/longitude_scan.h"
+#include "app/commands.h"
 #include "search/longitude/secant_solver.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
@@ -306,4 +307,20 @@ TEST(LongitudeScan, AnAngleBeyondSinglePrecisionAsksTheLibraryNothingAbsurd) {
   EXPECT_EQ(q.exactJd, 0.0);
   // Two points of two bodies, each a delta T and a position: no further iteration.
   EXPECT_LE(questions() - before, 8u);
+}
+
+TEST(LongitudeScan, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
+  // Chiron's ephemeris ends early in 4650: from there its positions read as 0.
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "07/01/4649";
+  q.txtEndDate = "06/30/4650";
+  TickOnly(q.chkP1Planets, {0, 15});
+  TickOnly(q.chkP2Planets, {0, 15});
+  const CommandOutcome o = RunCommand(q, *FindCommand("aspectarian"));
+  ASSERT_TRUE(o.ok) << o.error;
+  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
+    EXPECT_NE(q.eventTable[static_cast<size_t>(r)][0], "15") << q.eventTable[static_cast<size_t>(r)][3];
+    EXPECT_NE(q.eventTable[static_cast<size_t>(r)][2], "15") << q.eventTable[static_cast<size_t>(r)][3];
+  }
+  EXPECT_NE(o.warnings.find("Chiron"), std::string::npos);
 }

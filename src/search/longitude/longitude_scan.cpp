@@ -15,6 +15,7 @@
 #include "search/longitude/event_table.h"
 #include "search/longitude/influence_window.h"
 #include "search/longitude/position_snapshot.h"
+#include "search/longitude/scan_failure_watch.h"
 #include "search/longitude/secant_solver.h"
 
 namespace quenfar {
@@ -176,7 +177,11 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
     // Exact time last recorded per slot for this pair: a root on the
     // boundary of two steps is found from both and recorded once.
     std::array<double, kAspectCount> lastRecorded{};
+    // A body whose ephemeris ends inside the range would read as 0 from there
+    // on: the pair's rows are taken out and the body named instead.
+    ScanFailureWatch watch(q);
     for (const double t : StepStarts(rangeStart, rangeEnd, q.p1Body, q.p2Body)) {
+      if (watch.Failed()) break;
       Get_Initial_Planet_Positions(q, t, t + stride, false);
       for (int16_t k = 0; k <= kCustomSlot; ++k) {
         if (q.chkAspects[static_cast<size_t>(k)] != 1) continue;
@@ -190,6 +195,7 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
         Get_Initial_Planet_Positions(q, t, t + stride, false);
       }
     }
+    if (watch.Failed()) watch.DropRows();
   }
   if (q.progress) q.progress(1.0);
 

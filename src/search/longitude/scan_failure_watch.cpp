@@ -1,4 +1,4 @@
-#include "search/declination/scan_failure_watch.h"
+#include "search/longitude/scan_failure_watch.h"
 
 namespace quenfar {
 
