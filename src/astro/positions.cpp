@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <map>
+#include <vector>
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -232,13 +235,32 @@ bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio) {
 }
 
 std::string UnavailableBodiesMessage(const Quenfar& q) {
-  std::string text;
+  // One line per reason, naming every body it left out: twelve minor planets
+  // without their ephemeris files make one line, not twelve.
+  struct Group {
+    std::string bodies, files;
+  };
+  std::map<std::string, Group> groups;
+  std::vector<std::string> order;
+  const std::string missingFile = "SwissEph file '";
   for (const auto& [body, reason] : q.unavailableBodies) {
-    std::string caption = q.chkP1PlanetsCaption[static_cast<size_t>(body)];
-    caption = TrimBlanks(caption);
+    std::string key = reason, file;
+    if (reason.rfind(missingFile, 0) == 0 && reason.find("' not found") != std::string::npos) {
+      file = reason.substr(missingFile.size(), reason.find('\'', missingFile.size()) - missingFile.size());
+      key = "no ephemeris file in the program folder or the system's ephemeris folder";
+    }
+    std::string caption = TrimBlanks(q.chkP1PlanetsCaption[static_cast<size_t>(body)]);
     if (caption.empty()) caption = "body " + std::to_string(body);
-    text += "Could not compute " + caption + " (body " + std::to_string(body) + "): " + reason +
-            "; it is left out of the results.\n";
+    Group& g = groups[key];
+    if (g.bodies.empty()) order.push_back(key);
+    g.bodies += (g.bodies.empty() ? "" : ", ") + caption + " (body " + std::to_string(body) + ")";
+    if (!file.empty()) g.files += (g.files.empty() ? "" : ", ") + file;
+  }
+  std::string text;
+  for (const auto& key : order) {
+    const Group& g = groups[key];
+    text += "Could not compute " + g.bodies + ": " + key + (g.files.empty() ? "" : " (" + g.files + ")") +
+            "; left out of the results.\n";
   }
   return text;
 }

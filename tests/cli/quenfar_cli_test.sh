@@ -60,7 +60,9 @@ crlf=$(grep -c "$(printf '\r')\$" "$WORK/out")
 [ "$lines" -eq "$crlf" ] || fail "$crlf of $lines lines end with CR LF"
 grep -q "60s" "$WORK/out" && fail "a 60s in the report"
 # Bodies that cannot be computed are named on stderr and have no line.
-grep "^Could not compute " "$WORK/err" | sed 's/^Could not compute \(.*\) (body [0-9]*):.*/\1/' >"$WORK/uncomputed"
+grep "^Could not compute " "$WORK/err" | sed 's/^Could not compute \(.*(body [0-9]*)\): .*/\1/; s/), /)\n/g' |
+  sed 's/ (body [0-9]*)$//' >"$WORK/uncomputed"
+[ -s "$WORK/uncomputed" ] || fail "no body named as not computed"
 while IFS= read -r caption; do
   grep -qF "$caption " "$WORK/out" && fail "$caption is named as not computed but listed"
 done <"$WORK/uncomputed"

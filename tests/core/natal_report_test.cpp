@@ -267,7 +267,7 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
       EXPECT_NEAR(fromSign, expected, 0.5 / 3600.0 + 1e-6) << body << ": " << line;
     } else if (body != 14) {
       std::string trimmed = caption.substr(0, caption.find_last_not_of(' ') + 1);
-      EXPECT_NE(o.warnings.find("Could not compute " + trimmed + " (body " + std::to_string(body) + "):"),
+      EXPECT_NE(o.warnings.find(trimmed + " (body " + std::to_string(body) + ")"),
                 std::string::npos)
           << o.warnings;
       EXPECT_EQ(o.text.find(Padded(trimmed)), std::string::npos) << body;
