@@ -11,6 +11,9 @@
 
 namespace quenfar {
 
+// One second in days.
+constexpr double kOneSecond = 1.0 / 86400.0;
+
 struct CalendarDate {
   int year = 0, month = 0, day = 0;
 };

@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kSolverTolerance = 0.00007;  // days, about 6 seconds
 constexpr int16_t kSolverIterations = 100;
-constexpr double kOneSecond = 1.0 / 86400.0;
 
 bool Ticked(CheckValue v) { return v == 1; }
 
@@ -187,10 +186,8 @@ void RunDeclinationPairScan(Quenfar& q, const DeclinationPairScan& scan) {
   if (q.busy) q.busy(true);
   q.txtResults[static_cast<size_t>(q.pairMode == 0 ? 0 : 1)].clear();
   PrepareNatalMoment(q);
-  q.startJd = GetJulianDay(static_cast<int16_t>(start->month), static_cast<int16_t>(start->day),
-                           static_cast<int16_t>(start->year));
-  q.endJd = GetJulianDay(static_cast<int16_t>(end->month), static_cast<int16_t>(end->day),
-                         static_cast<int16_t>(end->year));
+  q.startJd = GetJulianDay(*start);
+  q.endJd = GetJulianDay(*end);
   ResetEventTable(q);
   if (!q.optNatal_Transit_Progressed[1]) {
     Get_Natal_Planets_Longitude(q);

@@ -1,5 +1,7 @@
 #include "search/declination/sign_change_search.h"
 
+#include "astro/time_conversions.h"
+
 namespace quenfar {
 
 int SignOf(double value) { return (value > 0) - (value < 0); }
@@ -8,7 +10,6 @@ namespace {
 
 constexpr double kHour = 1.0 / 24.0;
 constexpr double kMinute = 1.0 / 1440.0;
-constexpr double kSecond = 1.0 / 86400.0;
 
 // One level of the search: walks T = from, from + step, ... while
 // T <= from + span (days) and, at the first pair of ends whose signs differ,
@@ -34,7 +35,7 @@ double WalkLevel(double from, double step, double span, const std::function<doub
 
 double FindSignChangeSecond(double startJd, const std::function<double(double)>& quantity) {
   const auto seconds = [&](double minuteStart) {
-    return WalkLevel(minuteStart, kSecond, 3600.0 * kSecond, quantity, [](double t) { return t; });
+    return WalkLevel(minuteStart, kOneSecond, 3600.0 * kOneSecond, quantity, [](double t) { return t; });
   };
   const auto minutes = [&](double hourStart) {
     return WalkLevel(hourStart, kMinute, 60.0 * kMinute, quantity, seconds);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int16_t kTrueNode = 11;
 constexpr int16_t kMeanNode = 10;
-constexpr double kOneSecond = 1.0 / 86400.0;
 constexpr double kOneHour = 1.0 / 24.0;
 
 // The four points in which the zero-crossing scan and the extreme scan differ.
@@ -79,10 +78,8 @@ void RunSingleBodyScan(Quenfar& q, const SingleBodyScan& scan) {
   if (!start || !end) return;
   if (q.busy) q.busy(true);
   q.txtResults[static_cast<size_t>(q.pairMode == 0 ? 0 : 1)].clear();
-  q.startJd = GetJulianDay(static_cast<int16_t>(start->month), static_cast<int16_t>(start->day),
-                           static_cast<int16_t>(start->year));
-  q.endJd = GetJulianDay(static_cast<int16_t>(end->month), static_cast<int16_t>(end->day),
-                         static_cast<int16_t>(end->year));
+  q.startJd = GetJulianDay(*start);
+  q.endJd = GetJulianDay(*end);
   ResetEventTable(q);
   const CheckValue helio = q.chkP1Planets_G_or_H;
   for (int16_t body = 0; body <= kLastBodyIndex; ++body) {

@@ -106,10 +106,8 @@ void Start_Calcs_Direction_Change(Quenfar& q) {
   if (q.busy) q.busy(true);
   const size_t box = q.pairMode == 0 ? 0 : 1;
   q.txtResults[box].clear();
-  q.startJd = GetJulianDay(static_cast<int16_t>(start->month), static_cast<int16_t>(start->day),
-                           static_cast<int16_t>(start->year));
-  q.endJd = GetJulianDay(static_cast<int16_t>(end->month), static_cast<int16_t>(end->day),
-                         static_cast<int16_t>(end->year));
+  q.startJd = GetJulianDay(*start);
+  q.endJd = GetJulianDay(*end);
   ResetEventTable(q);
   if (q.dataOutputRowCount < 1) ResetDataOutput(q);  // the commands reset it; a bare call starts afresh
 

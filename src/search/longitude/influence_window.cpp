@@ -13,7 +13,6 @@
 namespace quenfar {
 namespace {
 
-constexpr double kOneSecond = 1.0 / 86400.0;
 
 struct Candidate {
   std::string date, time;

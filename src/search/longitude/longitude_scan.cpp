@@ -23,7 +23,6 @@ namespace {
 
 constexpr double kTolerance = 7e-05;  // days, about six seconds
 constexpr int16_t kMaxIterations = 100;
-constexpr double kOneSecond = 1.0 / 86400.0;
 
 using Pair = std::pair<int16_t, int16_t>;
 
