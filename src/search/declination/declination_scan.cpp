@@ -14,6 +14,7 @@
 #include "search/declination/declination_solvers.h"
 #include "search/longitude/scan_failure_watch.h"
 #include "search/longitude/event_table.h"
+#include "search/longitude/scan_start.h"
 #include "search/longitude/position_snapshot.h"
 
 namespace quenfar {
@@ -177,18 +178,7 @@ double DeclinationStep(int16_t p1Body, int16_t p2Body) {
 }
 
 void RunDeclinationPairScan(Quenfar& q, const DeclinationPairScan& scan) {
-  q.startDateText = q.txtStartdate;
-  q.endDateText = q.txtEndDate;
-  q.natalDateText = q.txtNatalDate;
-  const auto start = ParseDateText(q, q.startDateText);
-  const auto end = ParseDateText(q, q.endDateText);
-  if (!start || !end || !ParseDateText(q, q.natalDateText)) return;
-  if (q.busy) q.busy(true);
-  q.txtResults[static_cast<size_t>(q.pairMode == 0 ? 0 : 1)].clear();
-  PrepareNatalMoment(q);
-  q.startJd = GetJulianDay(*start);
-  q.endJd = GetJulianDay(*end);
-  ResetEventTable(q);
+  if (!BeginScan(q, true)) return;
   if (!q.optNatal_Transit_Progressed[1]) {
     Get_Natal_Planets_Longitude(q);
     Get_Natal_Planets_Decl_Lat(q);

@@ -11,6 +11,7 @@
 #include "search/longitude/scan_failure_watch.h"
 #include "search/declination/single_body_listing.h"
 #include "search/longitude/event_table.h"
+#include "search/longitude/scan_start.h"
 
 namespace quenfar {
 namespace {
@@ -71,16 +72,7 @@ void RecordSingleBodyEvent(Quenfar& q, const SingleBodyScan& scan) {
 
 void RunSingleBodyScan(Quenfar& q, const SingleBodyScan& scan) {
   q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle;
-  q.startDateText = q.txtStartdate;
-  q.endDateText = q.txtEndDate;
-  const auto start = ParseDateText(q, q.startDateText);
-  const auto end = ParseDateText(q, q.endDateText);
-  if (!start || !end) return;
-  if (q.busy) q.busy(true);
-  q.txtResults[static_cast<size_t>(q.pairMode == 0 ? 0 : 1)].clear();
-  q.startJd = GetJulianDay(*start);
-  q.endJd = GetJulianDay(*end);
-  ResetEventTable(q);
+  if (!BeginScan(q, false)) return;
   const CheckValue helio = q.chkP1Planets_G_or_H;
   for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
     if (q.progress) q.progress(static_cast<double>(body) / (kLastBodyIndex + 1));

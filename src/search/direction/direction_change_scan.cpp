@@ -11,6 +11,7 @@
 #include "search/declination/sign_change_search.h"
 #include "search/declination/single_body_listing.h"
 #include "search/longitude/event_table.h"
+#include "search/longitude/scan_start.h"
 
 namespace quenfar {
 namespace {
@@ -97,18 +98,7 @@ double Get_exact_time_of_direction_change(Quenfar& q, double given_jd) {
 
 void Start_Calcs_Direction_Change(Quenfar& q) {
   q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle;
-  q.startDateText = q.txtStartdate;
-  q.endDateText = q.txtEndDate;
-  const auto start = ParseDateText(q, q.startDateText);
-  const auto end = ParseDateText(q, q.endDateText);
-  if (!start || !end) return;
-
-  if (q.busy) q.busy(true);
-  const size_t box = q.pairMode == 0 ? 0 : 1;
-  q.txtResults[box].clear();
-  q.startJd = GetJulianDay(*start);
-  q.endJd = GetJulianDay(*end);
-  ResetEventTable(q);
+  if (!BeginScan(q, false)) return;
   if (q.dataOutputRowCount < 1) ResetDataOutput(q);  // the commands reset it; a bare call starts afresh
 
   int bodiesToScan = 0;

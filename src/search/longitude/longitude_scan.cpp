@@ -13,6 +13,7 @@
 #include "output/data_output.h"
 #include "output/natal_positions.h"
 #include "search/longitude/event_table.h"
+#include "search/longitude/scan_start.h"
 #include "search/longitude/influence_window.h"
 #include "search/longitude/position_snapshot.h"
 #include "search/longitude/scan_failure_watch.h"
@@ -142,22 +143,8 @@ bool MoonNearNode(Quenfar& q, double jd) {
 
 bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
   SyncCustomAspectCaption(q);
-  q.startDateText = q.txtStartdate;
-  q.endDateText = q.txtEndDate;
-  q.natalDateText = q.txtNatalDate;
-  const auto start = ParseDateText(q, q.startDateText);
-  const auto end = ParseDateText(q, q.endDateText);
-  const auto natal = ParseDateText(q, q.natalDateText);
-  if (!start || !end || !natal) return false;
-
-  if (q.busy) q.busy(true);
-  q.txtResults[q.pairMode == 0 ? 0 : 1].clear();
-  q.natalJd = GetJulianDay(*natal);
-  q.natalHours = DecodeNatalHours(q.txtNatalTime);
-  q.natalJd += static_cast<double>(q.natalHours) / 24.0;
-  q.startJd = GetJulianDay(*start);
-  q.endJd = GetJulianDay(*end) + 1.0;
-  ResetEventTable(q);
+  if (!BeginScan(q, true)) return false;
+  q.endJd += 1.0;  // the range runs to 0 h UT of the day after the end date
   if (q.optNatal_Transit_Progressed[0]) {
     Get_Natal_Planets_Longitude(q);
     Get_Natal_Planets_Decl_Lat(q);
