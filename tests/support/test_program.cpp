@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "app/startup.h"
 #include "astro/comma_items.h"
@@ -12,10 +14,24 @@ namespace quenfar::testing {
 
 std::string ProgramFolder() { return ExecutableFolder(); }
 
+namespace {
+// Temporary folders of this test program, removed when it ends.
+struct TempFolders {
+  std::vector<std::string> made;
+  ~TempFolders() {
+    std::error_code ignored;
+    for (const auto& folder : made) std::filesystem::remove_all(folder, ignored);
+  }
+};
+TempFolders g_tempFolders;
+}  // namespace
+
 std::string MakeTempFolder() {
-  std::string templ = "/tmp/quenfar_test_XXXXXX";
+  std::string templ = (std::filesystem::temp_directory_path() / "quenfar_test_XXXXXX").string();
   char* made = ::mkdtemp(templ.data());
-  return made ? std::string(made) : std::string("/tmp");
+  if (!made) return std::filesystem::temp_directory_path().string();
+  g_tempFolders.made.emplace_back(made);
+  return g_tempFolders.made.back();
 }
 
 Quenfar StartedProgram() {
