@@ -7,10 +7,10 @@
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
-#include "search/longitude/scan_failure_watch.h"
 #include "search/declination/sign_change_search.h"
 #include "search/declination/single_body_listing.h"
 #include "search/longitude/event_table.h"
+#include "search/longitude/scan_failure_watch.h"
 #include "search/longitude/scan_start.h"
 
 namespace quenfar {

@@ -13,10 +13,10 @@
 #include "output/data_output.h"
 #include "output/natal_positions.h"
 #include "search/longitude/event_table.h"
-#include "search/longitude/scan_start.h"
 #include "search/longitude/influence_window.h"
 #include "search/longitude/position_snapshot.h"
 #include "search/longitude/scan_failure_watch.h"
+#include "search/longitude/scan_start.h"
 #include "search/longitude/secant_solver.h"
 
 namespace quenfar {
