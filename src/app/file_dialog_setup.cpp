@@ -1,67 +1,75 @@
 #include "app/file_dialog_setup.h"
 
+#include <utility>
+
 #include "app/settings_files.h"
 
 namespace quenfar {
 
+namespace {
+
+// Titles, default extension and filter of each kind of file.
+struct KindTexts {
+  const char* loadTitle;
+  const char* saveTitle;
+  const char* extension;
+  const char* filterName;
+  const char* filterPattern;
+};
+
+const KindTexts& TextsOf(FileKind kind) {
+  static const KindTexts kNatal{"Load natal data file", "Save natal data file", "dat", "Natal Data Files", "*.dat"};
+  static const KindTexts kSettings{"Load settings file", "Save settings file", "opt", "Settings Files", "*.opt"};
+  static const KindTexts kAsteroid{"Load settings file", "Save settings file", "txt", "Settings Files", "*.txt"};
+  static const KindTexts kHelp{"Load help file", "Save help file", "txt", "Help Files", "*.txt"};
+  switch (kind) {
+    case FileKind::kNatalData: return kNatal;
+    case FileKind::kSettings: return kSettings;
+    case FileKind::kAsteroid: return kAsteroid;
+    case FileKind::kHelp: break;
+  }
+  return kHelp;
+}
+
+// Where the last choice of a kind is kept (path, folder); nothing for help files.
+template <class State>
+auto KeptChoice(State& q, FileKind kind) -> std::pair<decltype(&q.natalFilePath), decltype(&q.natalFolder)> {
+  switch (kind) {
+    case FileKind::kNatalData: return {&q.natalFilePath, &q.natalFolder};
+    case FileKind::kSettings: return {&q.settingsFilePath, &q.settingsFolder};
+    case FileKind::kAsteroid: return {&q.asteroidFilePath, &q.asteroidFolder};
+    case FileKind::kHelp: break;
+  }
+  return {nullptr, nullptr};
+}
+
+}  // namespace
+
 FileDialogSetup DialogSetup(const Quenfar& q, FileKind kind, bool save, const std::string& helpFilePath) {
+  const KindTexts& t = TextsOf(kind);
   FileDialogSetup s;
   s.save = save;
-  auto orProgramFolder = [&](const std::string& folder) { return folder.empty() ? q.programFolder : folder; };
-  switch (kind) {
-    case FileKind::kNatalData:
-      s.title = save ? "Save natal data file" : "Load natal data file";
-      s.defaultExtension = "dat";
-      s.filterName = "Natal Data Files";
-      s.filterPattern = "*.dat";
-      s.folder = orProgramFolder(q.natalFolder);
-      s.fileName = q.natalFilePath;
-      break;
-    case FileKind::kSettings:
-      s.title = save ? "Save settings file" : "Load settings file";
-      s.defaultExtension = "opt";
-      s.filterName = "Settings Files";
-      s.filterPattern = "*.opt";
-      s.folder = orProgramFolder(q.settingsFolder);
-      s.fileName = q.settingsFilePath;
-      break;
-    case FileKind::kAsteroid:
-      s.title = save ? "Save settings file" : "Load settings file";
-      s.defaultExtension = "txt";
-      s.filterName = "Settings Files";
-      s.filterPattern = "*.txt";
-      s.folder = orProgramFolder(q.asteroidFolder);
-      s.fileName = q.asteroidFilePath;
-      break;
-    case FileKind::kHelp:
-      s.title = save ? "Save help file" : "Load help file";
-      s.defaultExtension = "txt";
-      s.filterName = "Help Files";
-      s.filterPattern = "*.txt";
-      s.folder = q.programFolder;
-      s.fileName = helpFilePath;
-      break;
+  s.title = save ? t.saveTitle : t.loadTitle;
+  s.defaultExtension = t.extension;
+  s.filterName = t.filterName;
+  s.filterPattern = t.filterPattern;
+  const auto [path, folder] = KeptChoice(q, kind);
+  if (path) {
+    s.folder = folder->empty() ? q.programFolder : *folder;
+    s.fileName = *path;
+  } else {  // help files: always the program folder, on the help window's file
+    s.folder = q.programFolder;
+    s.fileName = helpFilePath;
   }
   return s;
 }
 
 void StoreDialogChoice(Quenfar& q, FileKind kind, const std::string& path) {
   ParseFilenameOnly(q, path);
-  switch (kind) {
-    case FileKind::kNatalData:
-      q.natalFilePath = path;
-      q.natalFolder = q.lastFolder;
-      break;
-    case FileKind::kSettings:
-      q.settingsFilePath = path;
-      q.settingsFolder = q.lastFolder;
-      break;
-    case FileKind::kAsteroid:
-      q.asteroidFilePath = path;
-      q.asteroidFolder = q.lastFolder;
-      break;
-    case FileKind::kHelp: break;
-  }
+  const auto [kept, folder] = KeptChoice(q, kind);
+  if (!kept) return;
+  *kept = path;
+  *folder = q.lastFolder;
 }
 
 }  // namespace quenfar

@@ -15,19 +15,8 @@ namespace quenfar {
 namespace {
 
 using quenfar::testing::FileText;
+using quenfar::testing::CrLfLines;
 using quenfar::testing::MakeTempFolder;
-
-std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
 
 Quenfar Defaults() {
   Quenfar q;

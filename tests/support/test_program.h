@@ -26,6 +26,9 @@ Quenfar StartedProgram();
 // Whole content of a file ("" when it cannot be read).
 std::string FileText(const std::string& path);
 
+// Pieces of a text between its CR LF pairs (a lone LF does not split).
+std::vector<std::string> CrLfLines(const std::string& text);
+
 // Lines of a text, without their CR LF ends.
 std::vector<std::string> Lines(const std::string& text);
 
