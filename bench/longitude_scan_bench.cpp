@@ -6,7 +6,7 @@
 #include "app/startup.h"
 #include "astro/swe_gateway.h"
 #include "output/data_output.h"
-#include "search/longitude/longitude_commands.h"
+#include "commands/longitude_commands.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

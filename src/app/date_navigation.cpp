@@ -1,6 +1,5 @@
 #include "app/date_navigation.h"
 
-#include "app/command_dates.h"
 #include "astro/time_conversions.h"
 
 namespace quenfar {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/atomic_file.h"
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
 

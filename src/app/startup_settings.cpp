@@ -7,7 +7,7 @@
 
 #include "app/atomic_file.h"
 #include "app/date_format.h"
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "app/settings_files.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/comma_items.h"
 #include "astro/swe_gateway.h"
 

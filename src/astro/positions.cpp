@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
 #include "astro/swe_gateway.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

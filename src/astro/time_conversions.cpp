@@ -5,10 +5,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/swe_gateway.h"
 
 namespace quenfar {
+
+std::string DateOrderName(const Quenfar& q) {
+  switch (q.dateFormatMode) {
+    case 1: return "day/month/year";
+    case 2: return "year/month/day";
+    default: return "month/day/year";
+  }
+}
+
 namespace {
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }

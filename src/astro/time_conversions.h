@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 
@@ -22,6 +22,10 @@ struct DateTime {
   CalendarDate date;
   int hour = 0, minute = 0, second = 0;
 };
+
+// "month/day/year", "day/month/year" or "year/month/day": the order of the
+// date format mode, for messages.
+std::string DateOrderName(const Quenfar& q);
 
 // Julian day (UT) of 0 h on a calendar date. Dates up to 4 Oct 1582 are
 // Julian calendar, from 15 Oct 1582 Gregorian. Returns a value ending in .5.

@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/commands.h"
-#include "app/number_text.h"
+#include "commands/commands.h"
+#include "base/number_text.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/comma_items.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar::cli {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "app/settings_files.h"
 #include "app/startup.h"
 #include "astro/comma_items.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -11,7 +11,7 @@
 
 #include "app/date_navigation.h"
 #include "app/file_dialog_setup.h"
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 #include "gui/window_controls.h"
 
 namespace quenfar::gui {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/quenfar_state.h"
+#include "commands/commands.h"
+#include "base/quenfar_state.h"
 
 class QAction;
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"

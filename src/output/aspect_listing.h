@@ -2,7 +2,7 @@
 // the standard layout, with the Velmira columns (F8), or the Dorsek layout (F9).
 #pragma once
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/time_conversions.h"
 
 namespace quenfar {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/aspect_catalogue.h"
 #include "output/data_output.h"
 

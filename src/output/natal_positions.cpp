@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/positions.h"
 #include "astro/swe_gateway.h"

@@ -8,7 +8,7 @@
 
 #include "output/aspect_listing.h"
 #include "output/data_output.h"
-#include "search/longitude/event_table.h"
+#include "search/common/event_table.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

@@ -11,7 +11,7 @@
 
 #include "output/data_output.h"
 #include "output/named_layouts.h"
-#include "search/longitude/event_table.h"
+#include "search/common/event_table.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

@@ -6,15 +6,15 @@
 #include <string>
 #include <variant>
 
-#include "app/commands.h"
-#include "app/number_text.h"
+#include "commands/commands.h"
+#include "base/number_text.h"
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "declination_checks.h"
 #include "output/data_output.h"
-#include "search/declination/declination_commands.h"
+#include "commands/declination_commands.h"
 #include "search/declination/declination_scan.h"
-#include "search/longitude/longitude_commands.h"
+#include "commands/longitude_commands.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

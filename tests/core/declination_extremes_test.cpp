@@ -7,12 +7,12 @@
 #include <string>
 #include <variant>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/positions.h"
 #include "declination_checks.h"
 #include "output/data_output.h"
 #include "search/declination/zero_cross_and_extremes.h"
-#include "search/longitude/event_table.h"
+#include "search/common/event_table.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <variant>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "declination_checks.h"

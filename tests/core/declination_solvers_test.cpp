@@ -9,7 +9,7 @@
 #include "astro/positions.h"
 #include "declination_checks.h"
 #include "search/declination/declination_solvers.h"
-#include "search/declination/sign_change_search.h"
+#include "search/common/sign_change_search.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/number_text.h"
+#include "commands/commands.h"
+#include "base/number_text.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
 #include "search/direction/direction_change_scan.h"
-#include "search/direction/direction_commands.h"
+#include "commands/direction_commands.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

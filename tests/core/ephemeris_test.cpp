@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
 #include "astro/positions.h"

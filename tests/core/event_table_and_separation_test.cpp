@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/settings_files.h"
-#include "search/longitude/event_table.h"
-#include "search/longitude/position_snapshot.h"
-#include "search/longitude/secant_solver.h"
+#include "search/common/event_table.h"
+#include "search/common/position_snapshot.h"
+#include "search/common/secant_solver.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
 

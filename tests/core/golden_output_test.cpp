@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "app/startup.h"
 #include "cli/cli_options.h"
 #include "support/test_program.h"

@@ -6,12 +6,12 @@
 #include <set>
 #include <tuple>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
-#include "search/longitude/longitude_commands.h"
+#include "commands/longitude_commands.h"
 #include "search/longitude/longitude_scan.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "commands/commands.h"
 #include "astro/positions.h"
 #include "output/natal_positions.h"
 #include "support/test_program.h"

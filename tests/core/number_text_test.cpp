@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 
 using namespace quenfar;
 

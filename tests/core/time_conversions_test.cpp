@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 #include "astro/time_conversions.h"
 
 using namespace quenfar;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
@@ -12,10 +12,10 @@
 #include "output/data_output.h"
 #include "output/natal_positions.h"
 #include "search/declination/declination_solvers.h"
-#include "search/longitude/event_table.h"
-#include "search/longitude/position_snapshot.h"
-#include "search/longitude/scan_failure_watch.h"
-#include "search/longitude/scan_start.h"
+#include "search/common/event_table.h"
+#include "search/common/position_snapshot.h"
+#include "search/common/scan_failure_watch.h"
+#include "search/common/scan_start.h"
 
 namespace quenfar {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "astro/positions.h"
-#include "search/declination/sign_change_search.h"
-#include "search/longitude/position_snapshot.h"
+#include "search/common/sign_change_search.h"
+#include "search/common/position_snapshot.h"
 
 namespace quenfar {
 

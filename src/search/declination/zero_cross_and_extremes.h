@@ -3,7 +3,7 @@
 // declination speed changes sign: "max N", "max S"), with their short listings.
 #pragma once
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

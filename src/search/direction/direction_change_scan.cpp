@@ -3,15 +3,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
-#include "search/declination/sign_change_search.h"
-#include "search/declination/single_body_listing.h"
-#include "search/longitude/event_table.h"
-#include "search/longitude/scan_failure_watch.h"
-#include "search/longitude/scan_start.h"
+#include "search/common/sign_change_search.h"
+#include "output/single_body_listing.h"
+#include "search/common/event_table.h"
+#include "search/common/scan_failure_watch.h"
+#include "search/common/scan_start.h"
 
 namespace quenfar {
 namespace {

@@ -4,7 +4,7 @@
 // (degrees per day) has different signs at its two ends.
 #pragma once
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
-#include "search/longitude/event_table.h"
-#include "search/longitude/position_snapshot.h"
-#include "search/longitude/secant_solver.h"
+#include "search/common/event_table.h"
+#include "search/common/position_snapshot.h"
+#include "search/common/secant_solver.h"
 
 namespace quenfar {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
 #include "astro/positions.h"
@@ -12,12 +12,12 @@
 #include "output/aspect_listing.h"
 #include "output/data_output.h"
 #include "output/natal_positions.h"
-#include "search/longitude/event_table.h"
+#include "search/common/event_table.h"
 #include "search/longitude/influence_window.h"
-#include "search/longitude/position_snapshot.h"
-#include "search/longitude/scan_failure_watch.h"
-#include "search/longitude/scan_start.h"
-#include "search/longitude/secant_solver.h"
+#include "search/common/position_snapshot.h"
+#include "search/common/scan_failure_watch.h"
+#include "search/common/scan_start.h"
+#include "search/common/secant_solver.h"
 
 namespace quenfar {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/declination/sign_change_search.h"
+#include "search/common/sign_change_search.h"
 
 #include "astro/time_conversions.h"
 

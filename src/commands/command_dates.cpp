@@ -1,16 +1,8 @@
-#include "app/command_dates.h"
+#include "commands/command_dates.h"
 
 #include "astro/time_conversions.h"
 
 namespace quenfar {
-
-std::string DateOrderName(const Quenfar& q) {
-  switch (q.dateFormatMode) {
-    case 1: return "day/month/year";
-    case 2: return "year/month/day";
-    default: return "month/day/year";
-  }
-}
 
 std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
   auto check = [&](const char* what, const std::string& text) -> std::string {

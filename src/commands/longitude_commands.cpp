@@ -1,9 +1,9 @@
-#include "search/longitude/longitude_commands.h"
+#include "commands/longitude_commands.h"
 
 #include <array>
 
-#include "app/command_dates.h"
-#include "app/number_text.h"
+#include "commands/command_dates.h"
+#include "base/number_text.h"
 #include "app/settings_files.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"

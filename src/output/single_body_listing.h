@@ -3,7 +3,7 @@
 // P1 body's caption, the event time and the label of column 2.
 #pragma once
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

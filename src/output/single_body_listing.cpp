@@ -1,9 +1,9 @@
-#include "search/declination/single_body_listing.h"
+#include "output/single_body_listing.h"
 
 #include <string>
 #include <utility>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 
 namespace quenfar {
 

@@ -1,13 +1,14 @@
-#include "app/commands.h"
+#include "commands/commands.h"
 
 #include <optional>
 
-#include "app/command_dates.h"
+#include "commands/command_dates.h"
 #include "astro/positions.h"
+#include "astro/time_conversions.h"
 #include "output/natal_positions.h"
-#include "search/declination/declination_commands.h"
-#include "search/direction/direction_commands.h"
-#include "search/longitude/longitude_commands.h"
+#include "commands/declination_commands.h"
+#include "commands/direction_commands.h"
+#include "commands/longitude_commands.h"
 
 namespace quenfar {
 

@@ -2,8 +2,8 @@
 // ZV), zero crossings, extremes, the 30-degree mirror, and buttons 1 and 4 together.
 #pragma once
 
-#include "app/command_outcome.h"
-#include "app/quenfar_state.h"
+#include "commands/command_outcome.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

@@ -1,8 +1,8 @@
 // The station command buttons.
 #pragma once
 
-#include "app/command_outcome.h"
-#include "app/quenfar_state.h"
+#include "commands/command_outcome.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

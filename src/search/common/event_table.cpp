@@ -1,4 +1,4 @@
-#include "search/longitude/event_table.h"
+#include "search/common/event_table.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,7 @@
 // What every scan does first with the window's dates.
 #pragma once
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

@@ -1,9 +1,9 @@
-#include "search/direction/direction_commands.h"
+#include "commands/direction_commands.h"
 
 #include <string>
 #include <vector>
 
-#include "app/command_dates.h"
+#include "commands/command_dates.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"
 #include "search/direction/direction_change_scan.h"

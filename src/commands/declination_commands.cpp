@@ -1,14 +1,14 @@
-#include "search/declination/declination_commands.h"
+#include "commands/declination_commands.h"
 
 #include <string>
 
-#include "app/command_dates.h"
+#include "commands/command_dates.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"
 #include "search/declination/declination_scan.h"
 #include "search/declination/mirror_scan.h"
 #include "search/declination/zero_cross_and_extremes.h"
-#include "search/longitude/longitude_commands.h"
+#include "commands/longitude_commands.h"
 
 namespace quenfar {
 namespace {

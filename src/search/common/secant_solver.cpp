@@ -1,9 +1,9 @@
-#include "search/longitude/secant_solver.h"
+#include "search/common/secant_solver.h"
 
 #include <cmath>
 
-#include "app/number_text.h"
-#include "search/longitude/position_snapshot.h"
+#include "base/number_text.h"
+#include "search/common/position_snapshot.h"
 
 namespace quenfar {
 

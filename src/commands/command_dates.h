@@ -5,15 +5,12 @@
 
 #include <string>
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 
 // Empty when the start and end dates (and the natal date when asked) read
 // as dates in the current order; else the message.
 std::string CheckCommandDates(const Quenfar& q, bool withNatal);
-
-// "month/day/year" and the like, for messages.
-std::string DateOrderName(const Quenfar& q);
 
 }  // namespace quenfar

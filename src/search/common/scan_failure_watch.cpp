@@ -1,4 +1,4 @@
-#include "search/longitude/scan_failure_watch.h"
+#include "search/common/scan_failure_watch.h"
 
 namespace quenfar {
 

@@ -1,8 +1,8 @@
-#include "search/longitude/scan_start.h"
+#include "search/common/scan_start.h"
 
 #include "astro/time_conversions.h"
 #include "output/natal_positions.h"
-#include "search/longitude/event_table.h"
+#include "search/common/event_table.h"
 
 namespace quenfar {
 

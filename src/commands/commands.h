@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_outcome.h"
-#include "app/quenfar_state.h"
+#include "commands/command_outcome.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/quenfar_state.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 

@@ -1,8 +1,8 @@
-#include "search/longitude/position_snapshot.h"
+#include "search/common/position_snapshot.h"
 
 #include <cmath>
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "astro/positions.h"
 
 namespace quenfar {

@@ -2,8 +2,8 @@
 // windows, QK, ZV), ingresses (plain and ZV) and transits to a zodiac degree.
 #pragma once
 
-#include "app/command_outcome.h"
-#include "app/quenfar_state.h"
+#include "commands/command_outcome.h"
+#include "base/quenfar_state.h"
 
 namespace quenfar {
 
