@@ -1,9 +1,8 @@
-// Positions of catalogue bodies from the library: longitude, declination or
-// ecliptic latitude, geocentric or heliocentric, tropical or sidereal (by the
-// window's boxes). Each procedure takes a Julian day in UT and a body index,
-// returns degrees and leaves the matching speed (degrees per day) in
+// The position procedures over the window's state, for the natal reports
+// and for single questions: each takes a Julian day in UT and a body index,
+// returns degrees, and leaves the matching speed (degrees per day) in
 // q.bodySpeed. A body the library cannot compute gives 0 and is noted in
-// q.unavailableBodies.
+// q.unavailableBodies. The searches ask an Ephemeris of their own instead.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +28,11 @@ double Get_1_Planet_latitude(Quenfar& q, double jd, int16_t body);
 // with q.bodySpeed left as it was.
 double Get_correct_planet_calculation(Quenfar& q, double jd, int16_t body, int16_t selector);
 
-// Ascendant at the place of the place file (read at every call) and Midheaven
-// at the program's fixed place (40.705921 N, 74.009399 W), each as (ecliptic
-// longitude, declination) in degrees in q.ascendantValues /
-// q.midheavenValues, at jd (UT). A place file that cannot be read, or whose
-// latitude is beyond +-90, notes the Ascendant as not computable (the angle
-// is then taken at 0 N 0 E).
+// Ascendant at the place of the place file and Midheaven at the program's
+// fixed place (40.705921 N, 74.009399 W), each as (ecliptic longitude,
+// declination) in degrees in q.ascendantValues / q.midheavenValues, at jd
+// (UT). A place file that cannot be read, or whose latitude is beyond +-90,
+// notes the Ascendant as not computable (the angle is then taken at 0 N 0 E).
 void AscendantAt(Quenfar& q, double jd);
 void MidheavenAt(Quenfar& q, double jd);
 
@@ -44,7 +42,8 @@ void MidheavenAt(Quenfar& q, double jd);
 // readable place file.
 bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio);
 
-// One line per body noted in q.unavailableBodies: the caption and the reason.
+// One line per reason in the notes, naming every body it left out: the
+// caption and the reason.
 std::string UnavailableBodiesMessage(const Quenfar& q);
 
 }  // namespace quenfar

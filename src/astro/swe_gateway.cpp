@@ -2,43 +2,76 @@
 
 #include <swephexp.h>
 
-#include <array>
 #include <atomic>
-#include <limits>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace quenfar::swe {
 namespace {
+
 std::atomic<uint64_t> g_calls{0};
-std::atomic<uint64_t> g_hits{0};
-inline void Count() { g_calls.fetch_add(1, std::memory_order_relaxed); }
+std::atomic<uint64_t> g_positionCalls{0};
 
-// Results of recent position calls, keyed by (Ephemeris Time, body, flags).
-// A scan asks for the same body at the same moment at the end of one step
-// and at the start of the next, and again when its solver starts; the
-// library's answer for the same question is always the same.
-struct CachedPosition {
-  bool used = false;
-  double jdEt = 0;
-  int32_t body = 0, flags = 0;
-  Result result{};
-  CallOutcome outcome;
-};
-constexpr size_t kCacheSize = 4096;
-std::array<CachedPosition, kCacheSize> g_positions;
+void Count() { g_calls.fetch_add(1, std::memory_order_relaxed); }
 
-size_t CacheSlot(double jdEt, int32_t body, int32_t flags) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &jdEt, sizeof bits);
-  uint64_t h = bits * 0x9E3779B97F4A7C15ull;
-  h ^= (static_cast<uint64_t>(static_cast<uint32_t>(body)) << 32) ^ static_cast<uint32_t>(flags);
-  h *= 0xC2B2AE3D27D4EB4Full;
-  return static_cast<size_t>(h >> 52) % kCacheSize;
+std::atomic<bool> g_countUnique{false};
+std::mutex g_uniqueMutex;
+std::unordered_set<std::string> g_unique;
+
+void CountPosition(double jd = 0, int32_t body = 0, int32_t flags = 0, const char* what = "") {
+  g_calls.fetch_add(1, std::memory_order_relaxed);
+  g_positionCalls.fetch_add(1, std::memory_order_relaxed);
+  if (!g_countUnique.load(std::memory_order_relaxed)) return;
+  std::string key(what);
+  key.append(reinterpret_cast<const char*>(&jd), sizeof jd);
+  key.append(reinterpret_cast<const char*>(&body), sizeof body);
+  key.append(reinterpret_cast<const char*>(&flags), sizeof flags);
+  std::lock_guard<std::mutex> lock(g_uniqueMutex);
+  g_unique.insert(key);
 }
 
-void ClearPositionCache() {
-  for (auto& e : g_positions) e.used = false;
+// The settings every thread applies, and their generation: a thread whose
+// applied generation is older applies them before its next call.
+struct Settings {
+  std::string ephePath;
+  bool haveEphePath = false;
+  bool siderealLahiri = false;
+};
+std::mutex g_settingsMutex;
+Settings g_settings;
+std::atomic<uint64_t> g_generation{0};
+thread_local uint64_t t_appliedGeneration = 0;
+
+void ApplySettingsToThisThread() {
+  const uint64_t current = g_generation.load(std::memory_order_acquire);
+  if (current == t_appliedGeneration) return;
+  Settings s;
+  {
+    std::lock_guard<std::mutex> lock(g_settingsMutex);
+    s = g_settings;
+  }
+  if (s.haveEphePath) {
+    std::vector<char> buf(s.ephePath.begin(), s.ephePath.end());
+    buf.push_back('\0');
+    swe_set_ephe_path(buf.data());
+  }
+  if (s.siderealLahiri) swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0);
+  t_appliedGeneration = current;
+}
+
+// Changes the settings; a change that leaves them as they were leaves every
+// thread's library as it is (setting the path again would close its files).
+template <typename Change>
+void ChangeSettings(Change change) {
+  std::lock_guard<std::mutex> lock(g_settingsMutex);
+  const Settings before = g_settings;
+  change(g_settings);
+  if (g_settings.ephePath == before.ephePath && g_settings.haveEphePath == before.haveEphePath &&
+      g_settings.siderealLahiri == before.siderealLahiri && g_generation.load() != 0)
+    return;
+  g_generation.fetch_add(1, std::memory_order_release);
 }
 
 // Fills out from the library's result array; a failed call gives zeros and the library's text.
@@ -51,58 +84,42 @@ CallOutcome Outcome(int32_t rc, const double (&xx)[6], const char* err, Result& 
   for (size_t i = 0; i < 6; ++i) out[i] = rc < 0 ? 0.0 : xx[i];
   return outcome;
 }
+
 }  // namespace
 
 void SetEphePath(const std::string& path) {
   Count();
-  ClearPositionCache();
-  std::vector<char> buf(path.begin(), path.end());
-  buf.push_back('\0');
-  swe_set_ephe_path(buf.data());
-}
-
-double DeltaT(double jdUt) {
-  // The snapshots of a scan alternate between the two ends of a step.
-  static double lastJd[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
-  static double lastDeltaT[2] = {0, 0};
-  static int older = 0;
-  for (int i = 0; i < 2; ++i) {
-    if (jdUt == lastJd[i]) {
-      g_hits.fetch_add(1, std::memory_order_relaxed);
-      return lastDeltaT[i];
-    }
-  }
-  Count();
-  const double value = swe_deltat(jdUt);
-  lastJd[older] = jdUt;
-  lastDeltaT[older] = value;
-  older = 1 - older;
-  return value;
+  ChangeSettings([&](Settings& s) {
+    s.ephePath = path;
+    s.haveEphePath = true;
+  });
+  ApplySettingsToThisThread();
 }
 
 void SetSiderealLahiri() {
   Count();
-  swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0);
+  ChangeSettings([](Settings& s) { s.siderealLahiri = true; });
+  ApplySettingsToThisThread();
+}
+
+double DeltaT(double jdUt) {
+  ApplySettingsToThisThread();
+  Count();
+  return swe_deltat(jdUt);
 }
 
 CallOutcome Calc(double jdEt, int32_t body, int32_t flags, Result& out) {
-  CachedPosition& entry = g_positions[CacheSlot(jdEt, body, flags)];
-  if (entry.used && entry.jdEt == jdEt && entry.body == body && entry.flags == flags) {
-    g_hits.fetch_add(1, std::memory_order_relaxed);
-    out = entry.result;
-    return entry.outcome;
-  }
-  Count();
+  ApplySettingsToThisThread();
+  CountPosition(jdEt, body, flags, "calc");
   double xx[6] = {0, 0, 0, 0, 0, 0};
   char err[AS_MAXCH] = {0};
   const int32_t rc = swe_calc(jdEt, body, flags, xx, err);
-  const CallOutcome outcome = Outcome(rc, xx, err, out);
-  entry = CachedPosition{true, jdEt, body, flags, out, outcome};
-  return outcome;
+  return Outcome(rc, xx, err, out);
 }
 
 CallOutcome FixStar(const std::string& name, double jdEt, int32_t flags, Result& out) {
-  Count();
+  ApplySettingsToThisThread();
+  CountPosition(jdEt, 0, flags, name.c_str());
   // The library writes the star's full name back into the buffer.
   char star[SE_MAX_STNAME * 2 + 2] = {0};
   std::strncpy(star, name.c_str(), SE_MAX_STNAME);
@@ -114,7 +131,8 @@ CallOutcome FixStar(const std::string& name, double jdEt, int32_t flags, Result&
 
 void HouseAngles(double jdUt, int32_t flags, double latitude, double longitude,
                  double& ascendant, double& midheaven) {
-  Count();
+  ApplySettingsToThisThread();
+  CountPosition(jdUt, static_cast<int32_t>(latitude * 1e6), flags, "houses");
   double cusps[37] = {0};
   double ascmc[11] = {0};
   swe_houses_ex(jdUt, flags, latitude, longitude, 'p', cusps, ascmc);
@@ -123,7 +141,8 @@ void HouseAngles(double jdUt, int32_t flags, double latitude, double longitude,
 }
 
 double TrueObliquity(double jdUt) {
-  Count();
+  ApplySettingsToThisThread();
+  CountPosition(jdUt, 0, 0, "obliquity");
   double xx[6] = {0, 0, 0, 0, 0, 0};
   char err[AS_MAXCH] = {0};
   swe_calc_ut(jdUt, SE_ECL_NUT, 0, xx, err);
@@ -144,6 +163,7 @@ void RevJulGregorian(double jd, int& year, int& month, int& day, double& hour) {
 }
 
 std::string PlanetName(int32_t body) {
+  ApplySettingsToThisThread();
   Count();
   char name[AS_MAXCH] = {0};
   swe_get_planet_name(body, name);
@@ -152,6 +172,17 @@ std::string PlanetName(int32_t body) {
 
 uint64_t CallCount() { return g_calls.load(std::memory_order_relaxed); }
 
-uint64_t CacheHits() { return g_hits.load(std::memory_order_relaxed); }
+uint64_t PositionCallCount() { return g_positionCalls.load(std::memory_order_relaxed); }
+
+void CountUniqueQuestions(bool on) {
+  std::lock_guard<std::mutex> lock(g_uniqueMutex);
+  if (on) g_unique.clear();
+  g_countUnique = on;
+}
+
+uint64_t UniqueQuestions() {
+  std::lock_guard<std::mutex> lock(g_uniqueMutex);
+  return g_unique.size();
+}
 
 }  // namespace quenfar::swe

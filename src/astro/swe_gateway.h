@@ -1,7 +1,11 @@
 // The one place through which the program calls the Swiss Ephemeris library.
 // Every position, house, time and name the program takes from the library
-// passes here, so that caching or a call count can be added without touching
-// the procedures above it.
+// passes here.
+//
+// The library keeps its settings and its open files per thread. The program's
+// settings (the ephemeris path, the sidereal mode) are set here once, before
+// any search starts its workers; each thread applies them itself before its
+// first call after they changed, so every thread computes with the same ones.
 #pragma once
 
 #include <array>
@@ -28,14 +32,16 @@ struct CallOutcome {
   std::string error;      // the library's text when !ok
 };
 
-// Directory list the library searches for its data files (":"-separated).
+// Directory list the library searches for its data files (":"-separated),
+// for every thread from its next call on.
 void SetEphePath(const std::string& path);
+
+// Lahiri sidereal mode (SE_SIDM_LAHIRI, reference epoch 0, ayanamsha 0) for
+// every thread; positions are sidereal only when asked with kSidereal.
+void SetSiderealLahiri();
 
 // Delta T in days for a Julian day in UT.
 double DeltaT(double jdUt);
-
-// Lahiri sidereal mode (SE_SIDM_LAHIRI, reference epoch 0, ayanamsha 0).
-void SetSiderealLahiri();
 
 // Body position at a Julian day in Ephemeris Time.
 CallOutcome Calc(double jdEt, int32_t body, int32_t flags, Result& out);
@@ -44,14 +50,15 @@ CallOutcome Calc(double jdEt, int32_t body, int32_t flags, Result& out);
 // catalogue's (lower case is fine).
 CallOutcome FixStar(const std::string& name, double jdEt, int32_t flags, Result& out);
 
-// Ascendant (element 0) and Midheaven (element 1) for a place, Placidus cusps.
+// Ascendant and Midheaven (degrees) for a place (latitude north, longitude
+// east, degrees) at a Julian day in UT, Placidus cusps.
 void HouseAngles(double jdUt, int32_t flags, double latitude, double longitude,
                  double& ascendant, double& midheaven);
 
 // True obliquity of the ecliptic of date, degrees.
 double TrueObliquity(double jdUt);
 
-// Ecliptic longitude (latitude 0) to declination with the given obliquity.
+// Ecliptic longitude (latitude 0) to declination with the given obliquity, degrees.
 double EclipticToDeclination(double longitude, double obliquity);
 
 // Gregorian calendar date and decimal hour of a Julian day.
@@ -60,12 +67,16 @@ void RevJulGregorian(double jd, int& year, int& month, int& day, double& hour);
 // The library's name of a body number.
 std::string PlanetName(int32_t body);
 
-// Number of library calls made since the program started (positions, houses,
-// delta T and the rest), for the benchmarks.
+// Library calls made since the program started, for the benchmarks: every
+// call, and the position calls among them (bodies, stars, house angles and
+// the obliquity).
 uint64_t CallCount();
+uint64_t PositionCallCount();
 
-// Position and delta T questions answered from the recent results instead of
-// the library (the same question always has the same answer).
-uint64_t CacheHits();
+// For the benchmarks: while on, the distinct position questions (moment,
+// body, flags) asked of the library are counted (at some cost); turning it
+// on starts the count afresh.
+void CountUniqueQuestions(bool on);
+uint64_t UniqueQuestions();
 
 }  // namespace quenfar::swe

@@ -187,9 +187,13 @@ float DecodeNatalHours(std::string_view natalTimeText) {
   return whole + (t - whole) * 100.0f / 60.0f;
 }
 
-void FormatEventTime(Quenfar& q, double jd) {
-  const double zone = Val(q.txtTZ);
-  double local = jd - zone / 24.0 + 0.000001;
+double LocalTime::SortKey() const {
+  if (!Representable()) return 0.0;
+  return DateTimeKey(when);
+}
+
+LocalTime EventLocalTime(double jd, double timeZoneHours) {
+  double local = jd - timeZoneHours / 24.0 + 0.000001;
   // The calendar conversion holds its results in 32-bit integers: keep far
   // beyond any real date (about 270 000 years) out of it.
   if (!(local > -1e8)) local = -1e8;
@@ -206,10 +210,26 @@ void FormatEventTime(Quenfar& q, double jd) {
   int y = 0, m = 0, d = 0;
   double hour = 0;
   swe::RevJulGregorian(dayStart + 0.25, y, m, d, hour);  // a quarter day in, clear of rounding at midnight
-  const CalendarDate date{y, m, d};
-  q.eventDateText = FormatDateByMode(q, date);
-  q.eventTimeText = TimeText(static_cast<int>(seconds / 3600), static_cast<int>((seconds / 60) % 60),
-                             static_cast<int>(seconds % 60));
+  LocalTime t;
+  t.when.date = CalendarDate{y, m, d};
+  t.when.hour = static_cast<int>(seconds / 3600);
+  t.when.minute = static_cast<int>((seconds / 60) % 60);
+  t.when.second = static_cast<int>(seconds % 60);
+  t.dayNumber = static_cast<long>(dayStart + 0.5) - 1721426L;  // Julian day of 1 Jan 0001 (Gregorian) at 0 h + 0.5
+  return t;
+}
+
+EventTimeTexts FormatLocalTime(const Quenfar& q, const LocalTime& local) {
+  return {FormatDateByMode(q, local.when.date), TimeText(local.when.hour, local.when.minute, local.when.second)};
+}
+
+EventTimeTexts FormatEventTime(const Quenfar& q, double jd) {
+  return FormatLocalTime(q, EventLocalTime(jd, Val(q.txtTZ)));
+}
+
+std::string FormatIsoLocalTime(const LocalTime& local) {
+  if (!local.Representable()) return std::string();
+  return FormatIsoDateTime(local.when);
 }
 
 std::string ShiftDateTimeText(const Quenfar& q, std::string_view dateTimeText, float hours) {

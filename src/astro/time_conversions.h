@@ -65,11 +65,30 @@ std::string FormatDateStamp(const Quenfar& q, std::string_view dateText);
 // that is no number, or a number beyond single precision, gives 0.
 float DecodeNatalHours(std::string_view natalTimeText);
 
-// Local date and time texts of a Julian day (UT) in the time zone of txtTZ,
-// to the nearest second (a fraction above one half counts as a whole second;
-// a time that rounds to 24:00:00 carries into the next date). Sets
-// q.eventDateText and q.eventTimeText.
-void FormatEventTime(Quenfar& q, double jd);
+// Local date and time of a Julian day (UT) in a time zone (hours, positive
+// west), to the nearest second: a fraction above one half counts as a whole
+// second, and a time that rounds to 24:00:00 carries into the next date.
+// Calendar dates are proleptic Gregorian.
+struct LocalTime {
+  DateTime when;
+  long dayNumber = 0;  // days since 1 Jan 0001 of the local date
+  // Whether the year lies in 1..9999, the years a date text can hold.
+  bool Representable() const { return when.date.year >= 1 && when.date.year <= 9999; }
+  // Seconds since 1 Jan 0001 0 h, for ordering; 0 for a year outside 1..9999.
+  double SortKey() const;
+};
+LocalTime EventLocalTime(double jd, double timeZoneHours);
+
+// The local date and time texts of an event, in the mode's date order.
+struct EventTimeTexts {
+  std::string date, time;
+  std::string Both() const { return date + " " + time; }
+};
+// In the time zone of txtTZ.
+EventTimeTexts FormatEventTime(const Quenfar& q, double jd);
+EventTimeTexts FormatLocalTime(const Quenfar& q, const LocalTime& local);
+// "yyyy-mm-dd hh:mm:ss" of a local time; empty for a year outside 1..9999.
+std::string FormatIsoLocalTime(const LocalTime& local);
 
 // The date-time text moved back by the given hours, written again as the
 // mode's date, one blank and "hh:nn:ss". A text that does not read comes back unchanged.

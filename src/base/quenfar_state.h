@@ -10,8 +10,10 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "base/event_record.h"
+#include "base/run_control.h"
 
 namespace quenfar {
 
@@ -23,7 +25,6 @@ constexpr int16_t kCustomSlot = 15;       // lastAspectIndex - 2
 constexpr int16_t kParallelSlot = 16;     // lastAspectIndex - 1
 constexpr int16_t kContraParallelSlot = 17;
 constexpr int16_t kEventLastColumn = 13;       // eventLastColumn
-constexpr int16_t kDataOutputLastColumn = 14;  // data-output last column index
 constexpr int kBodyCount = kLastBodyIndex + 1;
 constexpr int kAspectCount = kLastAspectIndex + 1;
 constexpr int kAsteroidRows = 16;
@@ -34,20 +35,6 @@ inline constexpr const char* kLineEnd = "\r\n";
 // Check-box values: 0 clear, 1 ticked, 2 greyed.
 using CheckValue = int16_t;
 
-// One row of the event table: 14 text cells (columns 0..13). dataRow ties the
-// row to the data-output row written for the same event, so that the pair
-// survives the sort by time.
-struct EventRow {
-  std::array<std::string, kEventLastColumn + 1> col;
-  int32_t dataRow = 0;
-  std::string& operator[](int c) { return col[static_cast<size_t>(c)]; }
-  const std::string& operator[](int c) const { return col[static_cast<size_t>(c)]; }
-};
-
-// One cell of the data-output array: empty, a double, a 16-bit integer or a text.
-using DataCell = std::variant<std::monostate, double, int16_t, std::string>;
-using DataRow = std::array<DataCell, kDataOutputLastColumn + 1>;
-
 struct Quenfar {
   // ---------------------------------------------------------------- program
   std::string programFolder;  // folder of the executables: the files read beside them
@@ -57,16 +44,13 @@ struct Quenfar {
   int16_t dateFormatMode = 0;  // 0 m/d/y, 1 d/m/y, 2 y/m/d
   char dateSeparator = '/';    // the locale's short-date separator
   int16_t calcMode = 0;        // command that produced the current results
-  double scanStep = 0;         // step of the running scan, days
-  std::string eventDateText, eventTimeText;
   std::array<std::array<std::string, 4>, kAsteroidRows + 1> asteroidTable{};  // rows 1..16
   std::array<double, 2> ascendantValues{}, midheavenValues{};  // longitude, declination
-  std::vector<DataRow> dataOutput;  // rows 0..dataOutputRowCount(+1); row 0 unused
-  int32_t dataOutputRowCount = 0;
-  std::string influenceStartDateText, influenceStartTimeText;
-  std::string influenceEndDateText, influenceEndTimeText;
-  double influenceFromJd = 0;
-  std::string directionMark;  // "R" or "D" of the current station
+  // What the last command found, run by run (a command with "Do transit to
+  // natal too" makes two). The data-output rows of its files are the events
+  // of every run in the order found; the event table is the last run's
+  // events in time order.
+  std::vector<EventPass> passes;
 
   // --------------------------------------------------------------- controls
   std::string txtStartdate = "12/01/2005";
@@ -107,33 +91,22 @@ struct Quenfar {
 
   // ----------------------------------------------------------- state record
   std::string lineEnd = kLineEnd;
-  int16_t p1Body = 0, p2Body = 0;
   int16_t lastAspectIndex = kLastAspectIndex;
-  float aspectAngle = 0;  // single precision: the found times depend on it
+  // The dates the last command read, and their Julian days (UT; the natal
+  // moment with the natal time taken as UT).
   std::string startDateText, endDateText, natalDateText;
   float natalHours = 0;  // single precision
   int16_t pairMode = 1;
   int16_t dialogCancelled = 0;
   double startJd = 0, endJd = 0, natalJd = 0;
-  double exactJd = 0;
-  std::vector<EventRow> eventTable;  // rows 0..eventRowCount(+1); row 0 unused
   int16_t eventLastColumn = kEventLastColumn;
-  int32_t eventRowCount = 0;  // not limited to 16 bits: a search keeps every event
   std::array<double, kBodyCount> natalLongitudes{}, natalSpeeds{}, natalDeclinations{};
   std::string lastFolder;
   std::string natalFilePath, natalFolder;
   std::string settingsFilePath, settingsFolder;
   std::string asteroidFilePath, asteroidFolder;
-  // position snapshot (degrees, degrees per day)
-  double p1Lon = 0, p1LonNext = 0, p2Lon = 0, p2LonNext = 0;
-  double p1Decl = 0, p1DeclNext = 0, p2Decl = 0, p2DeclNext = 0;
-  double p1LonSpeed = 0, p2LonSpeed = 0;
-  double sepStart = 0, sepEnd = 0;
+  // speed left by the position procedures (degrees per day)
   double bodySpeed = 0;
-  double p1ExactSpeed = 0;
-  // split points of a declination scan step (1-based, at most six)
-  std::array<double, 8> stepBreaks{};
-  int16_t stepBreakCount = 0;
 
   // ----------------------------------------------------- run-time reporting
   // Bodies the library could not compute during the last command, with the
@@ -142,10 +115,10 @@ struct Quenfar {
   // Files a scan could not write during the last command, one message a line.
   std::string fileErrors;
   // Called once per row by the file writers (the window processes its
-  // pending events there) and by the scans to report progress (0..1).
+  // pending events there).
   std::function<void()> yieldToWindow;
-  std::function<void(double)> progress;
-  std::function<void(bool)> busy;  // hourglass pointer on/off
+  // Threads, cancel flag and progress of the commands.
+  RunControl run;
 };
 
 }  // namespace quenfar

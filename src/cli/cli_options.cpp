@@ -17,7 +17,7 @@ namespace {
 
 const std::set<std::string> kValued = {"--start", "--end", "--tz", "--natal-date", "--natal-time", "--degree",
                                        "--p1", "--p2", "--aspects", "--custom-angle", "--aspect-code", "--orb",
-                                       "--date-format", "--out", "--settings"};
+                                       "--date-format", "--out", "--settings", "--threads"};
 const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--natal-too", "--sidereal",
                                       "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek"};
 
@@ -150,7 +150,11 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
     else if (name == "--to-file") q.chkWriteToFile = 1;
     else if (name == "--velmira") q.mnuUseVelmiraDisplaySettings = true;
     else if (name == "--dorsek") q.mnuUseDorsekDisplaySettings = true;
-    else if (name == "--date-format") {
+    else if (name == "--threads") {
+      if (!AllDigits(value) || value.size() > 3 || std::stoi(value) < 1)
+        return "--threads takes a number of threads from 1 to 999";
+      q.run.threads = std::stoi(value);
+    } else if (name == "--date-format") {
       if (value != "0" && value != "1" && value != "2") return "--date-format takes 0, 1 or 2";
       // Dates typed with --start and the like come after in the options and
       // are read in the new order; the dates already there are rewritten.
@@ -198,7 +202,8 @@ std::string HelpText() {
          "  --to-file               also write the event table text file\n"
          "  --velmira, --dorsek     listing layouts\n"
          "  --date-format 0|1|2     month/day/year, day/month/year or year/month/day\n"
-         "  --out DIR               write data_output/ and write_to_file/ under DIR\n\n"
+         "  --out DIR               write data_output/ and write_to_file/ under DIR\n"
+         "  --threads N             search on N threads (default: one per core)\n\n"
          "Exit codes: 0 done, 1 an input could not be used, 2 usage error.\n";
   return out.str();
 }

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   }
 
   if (::isatty(2)) {
-    q.progress = [](double done) {
+    q.run.progress = [](double done) {
       std::fprintf(stderr, "\rSearching... %3d%%", static_cast<int>(done * 100.0 + 0.5));
       if (done >= 1.0) std::fprintf(stderr, "\r                 \r");
       std::fflush(stderr);

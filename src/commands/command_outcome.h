@@ -10,6 +10,7 @@ struct CommandOutcome {
   std::string error;      // the message for the user when !ok
   std::string warnings;   // things the user should know after a successful run
   std::string text;       // what the command shows (results box or report text)
+  bool cancelled = false; // stopped by its run control before the end: nothing was shown or written
 };
 
 }  // namespace quenfar

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/command_dates.h"
+#include "commands/scan_runs.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"
 #include "search/direction/direction_change_scan.h"
@@ -37,7 +38,8 @@ CommandOutcome RunStationCommand(Quenfar& q, const std::vector<StationFile>& fil
   q.pairMode = 1;
   q.optNatal_Transit_Progressed = {false, true};  // "Transit to transit planets"
   q.chkIgnoreDups = 1;
-  Start_Calcs_Direction_Change(q);
+  q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle;
+  if (!RunScan(q, Start_Calcs_Direction_Change, false, true, outcome)) return outcome;
   q.caption = caption;
   q.focusResults = 1;
   const std::string stamp = DateStamp(q);

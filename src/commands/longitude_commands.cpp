@@ -5,6 +5,7 @@
 #include "commands/command_dates.h"
 #include "base/number_text.h"
 #include "app/settings_files.h"
+#include "commands/scan_runs.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"
 #include "search/longitude/longitude_scan.h"
@@ -28,6 +29,7 @@ CommandOutcome DatesRefused(const Quenfar& q) {
 }
 
 void WriteFiles(Quenfar& q, CommandOutcome& o, std::initializer_list<FileToWrite> files) {
+  if (o.cancelled) return;
   for (const auto& f : files) {
     const std::string error = f.writer(q, f.title, f.prefix + DateStamp(q) + ".txt");
     if (!error.empty()) o.warnings += error + "\n";
@@ -36,22 +38,26 @@ void WriteFiles(Quenfar& q, CommandOutcome& o, std::initializer_list<FileToWrite
 
 void SetAspectariumCaption(Quenfar& q, const char* suffix) { q.caption = "v" + q.versionText + suffix; }
 
+// The plain longitude scan (Start_Calcs), with the "To file?" file.
+bool LongitudeRun(Quenfar& q, CommandOutcome& o) { return RunLongitudeScan(q, LongitudeScanOptions{}, true, o); }
+
 // The aspect commands: a transit-to-transit run, then, with "Do transit to
 // natal too", a transit-to-natal run whose data rows follow the first's.
 // With titled listings the box shows each run under its heading.
-void RunAspectPasses(Quenfar& q, int16_t calcMode, bool titled) {
+void RunAspectPasses(Quenfar& q, int16_t calcMode, bool titled, CommandOutcome& o) {
   q.calcMode = calcMode;
   SetAspectariumCaption(q, " - Longitude Aspectarian");
   ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 1);
-  Start_Calcs(q);
+  if (!LongitudeRun(q, o)) return;
+  if (titled) q.passes.back().heading = "Transit to Transit Aspects";
   const std::string first = (titled ? "Transit to Transit Aspects" : "") + q.txtResults[1] + q.lineEnd;
   if (q.chkDoTransitTONatalToo != 0) {
     SelectTransitOption(q, 0);
     q.chkIgnoreDups = 0;
-    q.dataOutputRowCount += 1;  // the second run appends after the first run's rows
-    Start_Calcs(q);
+    if (!LongitudeRun(q, o)) return;  // the second run's data rows follow the first run's
+    if (titled) q.passes.back().heading = "Transit to Natal Aspects";
     q.txtResults[1] = first + (titled ? "Transit to Natal Aspects" : "") + q.txtResults[1] + q.lineEnd;
   } else if (titled) {
     q.txtResults[1] = first;
@@ -76,7 +82,7 @@ CommandOutcome RunIngresses(Quenfar& q, Writer writer, const char* title, const 
   q.txtZodiacDegree = "0";
   ResetDataOutput(q);
   q.pairMode = 0;
-  Start_Calcs(q);
+  LongitudeRun(q, o);
   WriteFiles(q, o, {{writer, title, prefix}});
   q.chkAspects = remembered;
   return o;
@@ -87,7 +93,7 @@ CommandOutcome RunIngresses(Quenfar& q, Writer writer, const char* title, const 
 CommandOutcome cmdAspectarian_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  RunAspectPasses(q, 1, true);
+  RunAspectPasses(q, 1, true, o);
   WriteFiles(q, o, {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"},
                     {WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"},
                     {WriteAspectDataQK2, "QK Aspectarian", "QK_aspects_2_"},
@@ -98,7 +104,7 @@ CommandOutcome cmdAspectarian_Click(Quenfar& q) {
 CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  RunAspectPasses(q, 8, false);
+  RunAspectPasses(q, 8, false, o);
   WriteFiles(q, o, {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"}});
   return o;
 }
@@ -106,7 +112,7 @@ CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar& q) {
 CommandOutcome cmdCalcAspects_QK_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  RunAspectPasses(q, 1, false);
+  RunAspectPasses(q, 1, false, o);
   WriteFiles(q, o, {{WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"}});
   return o;
 }
@@ -125,7 +131,7 @@ CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar& q) {
   q.calcMode = 9;
   ResetDataOutput(q);
   q.pairMode = 0;
-  Start_Calcs(q);
+  LongitudeRun(q, o);
   WriteFiles(q, o, {{WriteDataOutput, "Planet Ingresses", "planet_ingress_"}});
   return o;
 }
@@ -138,7 +144,9 @@ CommandOutcome cmdCalcAspects_ZV_Click(Quenfar& q) {
   ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 1);
-  Start_Calcs_ZV(q);
+  LongitudeScanOptions zv;
+  zv.eclipseFilter = true;
+  if (!RunLongitudeScan(q, zv, false, o)) return o;  // Start_Calcs_ZV
   SelectTransitOption(q, 1);
   SetAspectariumCaption(q, " - Longitude Aspectarian for ZV");
   q.focusResults = 1;

@@ -1,13 +1,15 @@
-// The aspect listing of the event table in the results box txtResults(pairMode):
-// the standard layout, with the Velmira columns (F8), or the Dorsek layout (F9).
+// The aspect listing of a run's event table for the results box: the
+// standard layout, with the Velmira columns (F8), or the Dorsek layout (F9).
 #pragma once
+
+#include <string>
 
 #include "base/quenfar_state.h"
 
 namespace quenfar {
 
-// Replaces the text of txtResults(pairMode) with the listing of rows 1..eventRowCount.
-void Display_Aspects(Quenfar& q);
-void Display_Aspects_Dorsek(Quenfar& q);
+// The listing of a run's events by time, in the layout the menus choose.
+std::string Display_Aspects(const Quenfar& q, const EventPass& pass);
+std::string Display_Aspects_Dorsek(const Quenfar& q, const EventPass& pass);
 
 }  // namespace quenfar

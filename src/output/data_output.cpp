@@ -3,42 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include "base/number_text.h"
 #include "astro/time_conversions.h"
+#include "base/number_text.h"
 
 namespace quenfar {
-
-void ResetDataOutput(Quenfar& q) {
-  q.dataOutput.assign(2, DataRow{});
-  q.dataOutputRowCount = 1;
-}
-
-DataRow& CurrentDataRow(Quenfar& q) {
-  if (q.dataOutput.size() <= static_cast<size_t>(q.dataOutputRowCount))
-    q.dataOutput.resize(static_cast<size_t>(q.dataOutputRowCount) + 1);
-  return q.dataOutput[static_cast<size_t>(q.dataOutputRowCount)];
-}
-
-const DataRow& DataOutputRowAt(const Quenfar& q, int32_t r) {
-  static const DataRow kEmptyRow{};
-  if (r < 0 || static_cast<size_t>(r) >= q.dataOutput.size()) return kEmptyRow;
-  return q.dataOutput[static_cast<size_t>(r)];
-}
-
-const EventRow& EventRowAt(const Quenfar& q, int32_t r) {
-  static const EventRow kEmptyRow{};
-  if (r < 0 || static_cast<size_t>(r) >= q.eventTable.size()) return kEmptyRow;
-  return q.eventTable[static_cast<size_t>(r)];
-}
-
-void AppendDataOutputRow(Quenfar& q) {
-  ++q.dataOutputRowCount;
-  q.dataOutput.resize(static_cast<size_t>(q.dataOutputRowCount) + 1);
-  q.dataOutput[static_cast<size_t>(q.dataOutputRowCount)] = DataRow{};
-}
-
-void FinishDataOutput(Quenfar& q) { --q.dataOutputRowCount; }
 
 std::string CellPlainText(const DataCell& cell) {
   if (const auto* s = std::get_if<std::string>(&cell)) return *s;
@@ -57,10 +27,6 @@ double CellNumber(const DataCell& cell) {
 std::string CellPicture(const DataCell& cell, const char* pattern) {
   if (std::holds_alternative<std::monostate>(cell)) return std::string();  // an empty field stays empty
   return FormatPicture(CellNumber(cell), pattern);
-}
-
-std::string CellIsoDateTime(const Quenfar& q, const DataCell& cell) {
-  return FormatDateTimeTextIso(q, CellPlainText(cell));
 }
 
 std::string DateStamp(const Quenfar& q) {
@@ -87,14 +53,19 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
   return std::string();
 }
 
+std::string WriteDataRows(Quenfar& q, const std::string& fileName,
+                          const std::function<std::string(const DataRow&)>& layout) {
+  const std::vector<const Event*> rows = DataOutputEvents(q);
+  return WriteRows(q, "data_output", fileName, static_cast<int32_t>(rows.size()),
+                   [&](int32_t i) { return layout(DataOutputRow(q, *rows[static_cast<size_t>(i - 1)])); });
+}
+
 std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteRows(q, "data_output", fileName, q.dataOutputRowCount, [&](int32_t i) {
-    const DataRow& row = DataOutputRowAt(q, i);
+  return WriteDataRows(q, fileName, [](const DataRow& row) {
     std::string line;
     for (int j = 0; j <= kDataOutputLastColumn; ++j) {
       const DataCell& c = row[static_cast<size_t>(j)];
       if (j == 0) line += CellPicture(c, "0000000.00000000");
-      else if (j == 1) line += CellIsoDateTime(q, c);
       else if (j == 9 || j == 10 || j == 11 || j == kDataOutputLastColumn) line += CellPicture(c, "0.0000");
       else line += CellPlainText(c);
       if (j != kDataOutputLastColumn) line += ",";
@@ -104,11 +75,13 @@ std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std:
 }
 
 std::string Print_data_to_file_2(Quenfar& q, const std::string& /*title_to_use*/, const std::string& filename_to_use) {
-  return WriteRows(q, "write_to_file", filename_to_use, q.eventRowCount, [&](int32_t i) {
-    const EventRow& row = EventRowAt(q, i);
-    return FormatPicture(Val(row[13]), "0000000.00000000") + "," + FormatDateTimeTextIso(q, row[3]) + "," + row[0] +
-           "," + FormatPicture(Val(row[5]), "000.0000") + "," + FormatPicture(Val(row[8]), "00.0000") + "," +
-           FormatPicture(Val(row[12]), "00");
+  const std::vector<const Event*> rows = EventTableRows(q);
+  const double zone = Val(q.txtTZ);
+  return WriteRows(q, "write_to_file", filename_to_use, static_cast<int32_t>(rows.size()), [&](int32_t i) {
+    const Event& e = *rows[static_cast<size_t>(i - 1)];
+    return FormatPicture(e.jd, "0000000.00000000") + "," + FormatIsoLocalTime(EventLocalTime(e.jd, zone)) + "," +
+           IntegerText(e.p1) + "," + FormatPicture(e.lon1, "000.0000") + "," + FormatPicture(e.speed1, "00.0000") +
+           "," + FormatPicture(SignNumber(e.lon1), "00");
   });
 }
 

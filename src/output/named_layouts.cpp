@@ -92,7 +92,7 @@ std::string AngleText(const Quenfar& q, const DataCell& codeCell) {
 
 // Date field, the three-letter P1 name, the angle text and the P2 name.
 std::string QkAspectHead(const Quenfar& q, const DataRow& row) {
-  return CellIsoDateTime(q, row[1]) + "," + P1Name(q, row) + " " + AngleText(q, row[4]) + " " + P2Name(q, row);
+  return CellPlainText(row[1]) + "," + P1Name(q, row) + " " + AngleText(q, row[4]) + " " + P2Name(q, row);
 }
 
 // Sign and whole degrees in it, for the Moon and Mercury only (body index 1 or 2).
@@ -106,8 +106,7 @@ std::string QkSignAndDegree(const DataCell& body, const DataCell& sign, const Da
 // Writes every data-output row through the frame with the given line layout.
 template <typename Layout>
 std::string WriteLayout(Quenfar& q, const std::string& fileName, Layout layout) {
-  return WriteRows(q, "data_output", fileName, q.dataOutputRowCount,
-                   [&](int32_t i) { return layout(DataOutputRowAt(q, i)); });
+  return WriteDataRows(q, fileName, layout);
 }
 
 }  // namespace
@@ -115,14 +114,14 @@ std::string WriteLayout(Quenfar& q, const std::string& fileName, Layout layout) 
 // ZV record: twelve fields, the record code in field 9, an empty twelfth field.
 std::string WriteIngressDataZV(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
   return WriteLayout(q, fileName, [&](const DataRow& r) {
-    return Join({CellIsoDateTime(q, r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
+    return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), "", "", "", "", "4", CellPicture(r[9], "0.0000"), "", ""});
   });
 }
 
 std::string WriteAspectDataZV(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
   return WriteLayout(q, fileName, [&](const DataRow& r) {
-    return Join({CellIsoDateTime(q, r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
+    return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), "", CellPlainText(r[4]), CellPlainText(r[5]), CellPlainText(r[6]), "2",
                  CellPicture(r[9], "0.0000"), CellPicture(r[11], "0.0000"), ""});
   });
@@ -130,7 +129,7 @@ std::string WriteAspectDataZV(Quenfar& q, const std::string& /*title*/, const st
 
 std::string WriteStationDataZV(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
   return WriteLayout(q, fileName, [&](const DataRow& r) {
-    return Join({CellIsoDateTime(q, r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
+    return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), CellPlainText(r[7]), "", "", "", "3", CellPicture(r[9], "0.0000"), "", ""});
   });
 }
@@ -153,20 +152,20 @@ std::string WriteAspectDataQK3(Quenfar& q, const std::string& /*title*/, const s
 
 std::string WriteStationDataQK(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
   return WriteLayout(q, fileName, [&](const DataRow& r) {
-    return CellIsoDateTime(q, r[1]) + "," + P1Name(q, r) + " -> " + CellPlainText(r[7]);
+    return CellPlainText(r[1]) + "," + P1Name(q, r) + " -> " + CellPlainText(r[7]);
   });
 }
 
 std::string WriteDirectionChangeData(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
   return WriteLayout(q, fileName, [&](const DataRow& r) {
-    return Join({CellIsoDateTime(q, r[1]), P1Name(q, r), SignOf(r[3]), "going " + CellPlainText(r[7]), "", ""});
+    return Join({CellPlainText(r[1]), P1Name(q, r), SignOf(r[3]), "going " + CellPlainText(r[7]), "", ""});
   });
 }
 
 std::string WriteDirectionChangeDataYB(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
   return WriteLayout(q, fileName, [&](const DataRow& r) {
     return Join({P1Name(q, r), CellPlainText(r[2]), SignOf(r[3]), IntegerText(WholeNumber(r[3])),
-                 CellPicture(r[9], "0.0000"), CellIsoDateTime(q, r[1]), "going " + CellPlainText(r[7]), ""});
+                 CellPicture(r[9], "0.0000"), CellPlainText(r[1]), "going " + CellPlainText(r[7]), ""});
   });
 }
 

@@ -1,5 +1,5 @@
 // Data files in the layouts of particular users (ZV, QK, YB and the
-// direction-change layout), written from the data-output array into
+// direction-change layout), written from the data-output rows into
 // data_output/. Each returns "" or a message naming the file it could not write.
 #pragma once
 

@@ -1,23 +1,19 @@
 #include "output/single_body_listing.h"
 
-#include <string>
-#include <utility>
-
-#include "base/number_text.h"
+#include "output/event_views.h"
 
 namespace quenfar {
 
-void ListSingleBodyEvents(Quenfar& q) {
+std::string ListSingleBodyEvents(const Quenfar& q, const EventPass& pass) {
   std::string text;
-  for (int32_t i = 1; i <= q.eventRowCount && static_cast<size_t>(i) < q.eventTable.size(); ++i) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(i)];
-    const int16_t body = ToInt16HalfEven(Val(row[0]));
+  for (int32_t i : pass.byTime) {
+    const Event& e = pass.events[static_cast<size_t>(i)];
     const std::string caption =
-        body >= 0 && body <= kLastBodyIndex ? q.chkP1PlanetsCaption[static_cast<size_t>(body)] : std::string();
-    text += q.lineEnd + caption + " " + row[3] + " = " + row[2];
+        e.p1 >= 0 && e.p1 <= kLastBodyIndex ? q.chkP1PlanetsCaption[static_cast<size_t>(e.p1)] : std::string();
+    text += q.lineEnd + caption + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);
   }
   text += q.lineEnd;
-  q.txtResults[q.pairMode == 0 ? 0 : 1] = std::move(text);
+  return text;
 }
 
 }  // namespace quenfar

@@ -142,8 +142,9 @@ void CollectFiles(const fs::path& root, FileSet& into, const std::string& prefix
     if (entry.is_regular_file()) into[prefix + fs::relative(entry.path(), root).string()] = ReadBytes(entry.path());
 }
 
-// Runs one case as quenfar-cli would, into a fresh output folder.
-FileSet RunCase(const GoldenCase& c) {
+// Runs one case as quenfar-cli would, on the given number of threads, into
+// a fresh output folder.
+FileSet RunCase(const GoldenCase& c, int threads) {
   const std::string out = quenfar::testing::MakeTempFolder();
   Quenfar q;
   EXPECT_EQ(StartProgram(q, quenfar::testing::ProgramFolder(), out, false), "");
@@ -160,6 +161,7 @@ FileSet RunCase(const GoldenCase& c) {
   cli::Invocation inv;
   EXPECT_EQ(cli::ParseArguments(static_cast<int>(argv.size()), argv.data(), inv), "");
   EXPECT_EQ(cli::ApplyOptions(q, inv), "");
+  q.run.threads = threads;
   const CommandInfo* command = FindCommand(inv.command);
   FileSet files;
   if (!command) return files;
@@ -189,9 +191,29 @@ const char* RegenerateFolder() { return std::getenv("QUENFAR_GOLDEN_REGENERATE")
 
 class GoldenOutput : public ::testing::TestWithParam<GoldenCase> {};
 
+// Compares the outputs of a run with the kept files.
+void ExpectKeptFiles(const GoldenCase& c, const FileSet& actual, int threads) {
+  FileSet expected;
+  CollectFiles(fs::path(QUENFAR_GOLDEN_FOLDER) / c.name, expected);
+  ASSERT_FALSE(expected.empty()) << "no expected files for " << c.name;
+  for (const auto& [name, bytes] : expected) {
+    const auto found = actual.find(name);
+    if (found == actual.end()) {
+      ADD_FAILURE() << c.name << " on " << threads << " threads: " << name << " was not written";
+      continue;
+    }
+    EXPECT_TRUE(found->second == bytes) << c.name << " on " << threads << " threads: " << name << " differs at "
+                                        << FirstDifference(bytes, found->second);
+  }
+  for (const auto& [name, bytes] : actual)
+    EXPECT_TRUE(expected.count(name)) << c.name << " on " << threads << " threads: unexpected file " << name;
+}
+
+// One thread, and more threads than the machine may have cores: the outputs
+// are the same byte for byte.
 TEST_P(GoldenOutput, MatchesTheKeptFiles) {
   const GoldenCase& c = GetParam();
-  const FileSet actual = RunCase(c);
+  const FileSet actual = RunCase(c, 1);
   ASSERT_FALSE(actual.empty()) << "unknown command in " << c.name;
   if (const char* regenerate = RegenerateFolder()) {
     const fs::path folder = fs::path(regenerate) / c.name;
@@ -202,20 +224,8 @@ TEST_P(GoldenOutput, MatchesTheKeptFiles) {
     }
     GTEST_SKIP() << "expected files written to " << folder;
   }
-  FileSet expected;
-  CollectFiles(fs::path(QUENFAR_GOLDEN_FOLDER) / c.name, expected);
-  ASSERT_FALSE(expected.empty()) << "no expected files for " << c.name;
-  for (const auto& [name, bytes] : expected) {
-    const auto found = actual.find(name);
-    if (found == actual.end()) {
-      ADD_FAILURE() << c.name << ": " << name << " was not written";
-      continue;
-    }
-    EXPECT_TRUE(found->second == bytes) << c.name << ": " << name << " differs at "
-                                        << FirstDifference(bytes, found->second);
-  }
-  for (const auto& [name, bytes] : actual)
-    EXPECT_TRUE(expected.count(name)) << c.name << ": unexpected file " << name;
+  ExpectKeptFiles(c, actual, 1);
+  ExpectKeptFiles(c, RunCase(c, 3), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, GoldenOutput, ::testing::ValuesIn(Cases()),

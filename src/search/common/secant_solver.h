@@ -1,25 +1,41 @@
-// Exact time of a longitude aspect: the moment the signed separation of the
-// current pair from aspectAngle is zero.
+// The root finder of the longitude and declination searches: the secant
+// method over a watched quantity of time.
 #pragma once
 
-#include <cstdint>
-
-#include "base/quenfar_state.h"
+#include <cmath>
 
 namespace quenfar {
 
-// Signed separation (degrees) of the current pair from q.aspectAngle at jd:
-// P1 in its set's frame against the P2 side (moving body, natal position or
-// the degree of txtZodiacDegree). Leaves P1's longitude speed in *p1Speed.
-double LongitudeSeparationAt(Quenfar& q, double jd, double* p1Speed);
-
-// Secant iteration from x0 and x1 (Julian days) until a correction is below
-// tolerance (days). Sets q.exactJd to the root with its last correction
-// applied, or 0 when the iterates straddle a jump of the separation (more
-// than 20 degrees between them from the second iteration on), a correction
-// reaches 1.001 days or is not a number, or maxIterations run out. q.p1ExactSpeed receives P1's
-// longitude speed at the newer point of the last iteration (degrees/day).
-// aspectIndex plays no part: the angle is q.aspectAngle.
-void SecantMethod(Quenfar& q, double x0, double x1, double tolerance, int16_t maxIterations, int16_t aspectIndex);
+// Secant iteration (SecantMethod) from x0 and x1 (Julian days) on f, a
+// function of the Julian day. Each iteration evaluates f once, at x1, and
+// corrects x1 by c = f(x1)(x1 - x0)/(f(x1) - f(x0)); equal values take the
+// midpoint of x0 and x1 as the answer. It ends:
+//   - with the root x1 - c, the last correction applied, when |c| < tolerance (days);
+//   - with 0 (no root) when f jumps by more than 20 between the two points
+//     from the second iteration on (the step straddles a discontinuity, not
+//     a root), when c reaches 1.001 days in size or is not a number, or when
+//     maxIterations run out.
+// f is never asked for a time that is not a number.
+template <typename F>
+double SecantMethod(F&& f, double x0, double x1, double tolerance, int maxIterations) {
+  double h = f(x0);
+  for (int i = 1; i <= maxIterations; ++i) {
+    const double g = f(x1);
+    double c = 0;
+    if (g - h != 0.0) {
+      c = g * (x1 - x0) / (g - h);
+    } else {
+      x1 = (x0 + x1) / 2.0;  // equal values: their midpoint is the answer
+    }
+    if (std::fabs(g - h) > 20.0 && i >= 2) return 0;
+    if (!std::isfinite(c)) return 0;
+    if (std::fabs(c) < tolerance) return x1 - c;
+    x0 = x1;
+    h = g;
+    if (std::fabs(c) >= 1.001) return 0;
+    x1 = x1 - c;
+  }
+  return 0;
+}
 
 }  // namespace quenfar

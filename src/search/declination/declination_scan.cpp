@@ -1,48 +1,44 @@
 #include "search/declination/declination_scan.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
-#include "base/number_text.h"
 #include "astro/body_catalogue.h"
-#include "astro/positions.h"
 #include "astro/time_conversions.h"
-#include "output/aspect_listing.h"
-#include "output/data_output.h"
-#include "output/natal_positions.h"
+#include "search/common/event_order.h"
+#include "search/common/scan_driver.h"
+#include "search/common/separation.h"
 #include "search/declination/declination_solvers.h"
-#include "search/common/event_table.h"
-#include "search/common/position_snapshot.h"
-#include "search/common/scan_failure_watch.h"
-#include "search/common/scan_start.h"
 
 namespace quenfar {
 namespace {
 
 constexpr double kSolverTolerance = 0.00007;  // days, about 6 seconds
-constexpr int16_t kSolverIterations = 100;
+constexpr int kSolverIterations = 100;
+
+using Pair = std::pair<int16_t, int16_t>;
 
 bool Ticked(CheckValue v) { return v == 1; }
 
-// Body filter of a set: ticked, allowed in the set's frame, and computable.
-bool BodyTakesPart(Quenfar& q, int16_t body, CheckValue ticked, CheckValue helio) {
-  return Ticked(ticked) && PassesFrameClass(body, helio) && BodyComputable(q, q.startJd, body, helio != 0);
+
+// Whether a step's two ends bracket a slot: the crossing ratio of the
+// parallel (P2 - P1) or contra-parallel (|P2| - |P1|) below 1.001 in size;
+// for the mirror, |P2 - P1| passing 30 degrees.
+bool StepBrackets(const DeclinationPairScan& scan, int16_t slot, double p1, double p1Next, double p2, double p2Next) {
+  if (scan.mirror) {
+    const double dA = std::fabs(p2 - p1);
+    const double dB = std::fabs(p2Next - p1Next);
+    return (dA <= 30.0 && dB > 30.0) || (dA >= 30.0 && dB < 30.0);
+  }
+  if (slot == kParallelSlot) return Brackets(CrossingRatio(p2 - p1, p2Next - p1Next));
+  return Brackets(CrossingRatio(std::fabs(p2) - std::fabs(p1), std::fabs(p2Next) - std::fabs(p1Next)));
 }
 
-// Pair filter: no body against itself in one frame (transit to transit),
-// and each unordered pair once when "Ignore duplicates" is ticked and the
-// one-planet box is clear.
-bool PairTakesPart(const Quenfar& q, int16_t p1, int16_t p2) {
-  const bool moving = q.optNatal_Transit_Progressed[1];
-  if (moving && p1 == p2 && q.chkP1Planets_G_or_H == q.chkP2Planets_G_or_H) return false;
-  if (q.chk_1_tr_to_other_tr_planets == 0 && Ticked(q.chkIgnoreDups) && p2 < p1) return false;
-  return true;
-}
-
-// Exact times already recorded for the current pair, by slot: a root on a
-// split point (or on a step boundary) is found from both sides, and one
-// event must give one row.
+// Exact times already recorded for a pair, by slot: a root on a split point
+// (or on a step boundary) is found from both sides, and one event must give one row.
 class RecordedTimes {
  public:
   bool Seen(int16_t slot, double jd) const {
@@ -56,120 +52,167 @@ class RecordedTimes {
   std::vector<std::pair<int16_t, double>> times_;
 };
 
-// Split points of the step [t, t2] into q.stepBreaks: the two ends, then the
-// zero crossings (when the scan asks for them) and extremes of the moving
-// bodies' declinations inside the step, sorted. A found moment outside the
-// step (two changes close together) does not cut it.
-void SplitStep(Quenfar& q, const DeclinationPairScan& scan, double t, double t2) {
-  q.stepBreaks[1] = t;
-  q.stepBreaks[2] = t2;
-  q.stepBreakCount = 2;
-  const auto add = [&](double jd) {
-    if (jd > 0 && jd >= t && jd <= t2 && q.stepBreakCount + 1 < static_cast<int16_t>(q.stepBreaks.size()))
-      q.stepBreaks[static_cast<size_t>(++q.stepBreakCount)] = jd;
-  };
-  const bool moving = q.optNatal_Transit_Progressed[1];
-  const int16_t f1 = q.chkP1Planets_G_or_H;
-  const int16_t f2 = q.chkP2Planets_G_or_H;
-  if (scan.zeroCrossingsSplit) {
-    add(Find_if_zero_cross_during_time_period(q, t, t2, q.p1Body, f1));
-    if (moving) add(Find_if_zero_cross_during_time_period(q, t, t2, q.p2Body, f2));
+class DeclinationPairTrack : public ScanTrack {
+ public:
+  DeclinationPairTrack(const SearchInputs& in, const DeclinationPairScan& scan, Pair pair, bool twin)
+      : in_(in), scan_(scan), p1_(pair.first), p2_(pair.second), twin_(twin) {}
+
+  void Register(ScanDriver& driver) {
+    grid = driver.Grid(in_.startJd, scan_.stepOf(p1_, p2_));
+    last = in_.endJd;
+    const SignChanges changes{scan_.zeroCrossingsSplit, true};
+    key1_ = driver.Need(grid, {p1_, in_.p1Helio, Coordinate::kDeclination}, changes);
+    if (in_.transit) key2_ = driver.Need(grid, {p2_, in_.p2Helio, Coordinate::kDeclination}, changes);
   }
-  add(Find_if_max_declination_during_time_period(q, t, t2, q.p1Body, f1));
-  if (moving) add(Find_if_max_declination_during_time_period(q, t, t2, q.p2Body, f2));
-  Sort_the_JDs(q);
-}
 
-// One event at q.exactJd of the current pair in a slot: the event-table row
-// (columns 0..9) and, in pairMode 1, the data-output row (columns 0..12,
-// 9..12 always geocentric).
-void RecordPairEvent(Quenfar& q, const DeclinationPairScan& scan, int16_t slot) {
-  const int16_t p1 = q.p1Body;
-  const int16_t p2 = q.p2Body;
-  const double jd = q.exactJd;
-  FormatEventTime(q, jd);
-  const std::string when = q.eventDateText + " " + q.eventTimeText;
-  const double p1ExactSpeed = q.p1ExactSpeed;
-  Get_Planet_Positions_at_Exact(q, p1, p2, jd);
+  void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
+    const size_t notesBefore = notes.size();
+    const double t = g.Time(i), t2 = g.Time(i + 1);
+    Position a0, a1, b0, b1;  // P1 and P2 at t and t2
+    bool ok = Read(g, key1_, i, p1_, a0) & Read(g, key1_, i + 1, p1_, a1);
+    if (in_.transit) {
+      ok = Read(g, key2_, i, p2_, b0) & Read(g, key2_, i + 1, p2_, b1) & ok;
+    } else {
+      b0.value = b1.value = in_.natalDeclinations[static_cast<size_t>(p2_)];
+    }
+    const double d1 = a0.value, d1Next = a1.value, d2 = b0.value, d2Next = b1.value;
+    if (!ok) {
+      Fail();
+      return;
+    }
+    // The step's split points: its two ends, then the zero crossings (when
+    // the scan asks for them) and extremes of the moving bodies inside it.
+    // A moment found outside the step does not cut it.
+    std::vector<double> breaks = {t, t2};
+    auto add = [&](double jd) {
+      if (jd > 0 && jd >= t && jd <= t2) breaks.push_back(jd);
+    };
+    if (scan_.zeroCrossingsSplit) {
+      add(g.ZeroCrossing(key1_, i));
+      if (in_.transit) add(g.ZeroCrossing(key2_, i));
+    }
+    add(g.Extreme(key1_, i));
+    if (in_.transit) add(g.Extreme(key2_, i));
+    std::sort(breaks.begin(), breaks.end());  // Sort_the_JDs
 
-  EventRow& row = CurrentEventRow(q);
-  row[0] = IntegerText(p1);
-  row[1] = scan.slotText(slot);
-  row[2] = IntegerText(p2);
-  row[3] = when;
-  row[4] = FormatPicture(p1ExactSpeed, "0.0000");
-  row[5] = GeneralNumberText(q.p1Decl);
-  row[6] = GeneralNumberText(q.p2Decl);
-  row[7] = "0";
-  row[8] = GeneralNumberText(q.p1LonSpeed);
-  row[9] = GeneralNumberText(q.p2LonSpeed);
-  if (q.pairMode == 1) row.dataRow = q.dataOutputRowCount;
-  AppendEventRow(q);
-
-  if (q.pairMode != 1) return;
-  const double p1Lon = q.p1Lon;
-  const double p2Lon = q.p2Lon;
-  const double geo1 = Get_1_Planet_geo(q, jd, p1);
-  const double decl1 = Get_1_Planet_decl(q, jd, p1);
-  const double geo2 = Get_1_Planet_geo(q, jd, p2);
-  const double decl2 = Get_1_Planet_decl(q, jd, p2);
-  DataRow& data = CurrentDataRow(q);
-  data[0] = jd;
-  data[1] = when;
-  data[2] = p1;
-  data[3] = static_cast<double>(SignNumber(p1Lon));
-  data[4] = static_cast<int16_t>(slot - 10);
-  data[5] = p2;
-  data[6] = static_cast<double>(SignNumber(p2Lon));
-  data[7] = std::string();
-  data[8] = static_cast<int16_t>(1);
-  data[9] = geo1;
-  data[10] = decl1;
-  data[11] = geo2;
-  data[12] = decl2;
-  AppendDataOutputRow(q);
-}
-
-// Steps of the current pair from startJd while the step start is <= endJd.
-// When the library stops computing either body part-way (its ephemeris ends
-// inside the range), the pair's rows are taken out again and its scan ends.
-void ScanPair(Quenfar& q, const DeclinationPairScan& scan) {
-  q.scanStep = scan.stepOf(q.p1Body, q.p2Body);
-  RecordedTimes recorded;
-  ScanFailureWatch watch(q);
-  for (double t = q.startJd; t <= q.endJd && !watch.Failed(); t += q.scanStep) {
-    const double t2 = t + q.scanStep;
-    Get_Initial_Planet_Positions(q, t, t2);
-    SplitStep(q, scan, t, t2);
-    for (int16_t i = 1; i < q.stepBreakCount; ++i) {
-      const double s = q.stepBreaks[static_cast<size_t>(i)];
-      const double e = q.stepBreaks[static_cast<size_t>(i + 1)];
+    DeclinationPair pair;
+    pair.p1 = p1_;
+    pair.p2 = p2_;
+    pair.p1Helio = in_.p1Helio;
+    pair.p2Helio = in_.p2Helio;
+    pair.p2Natal = !in_.transit;
+    pair.p2NatalDeclination = in_.natalDeclinations[static_cast<size_t>(p2_)];
+    if (in_.transit) {
+      pair.knownAt[0] = t;
+      pair.knownAt[1] = t2;
+      pair.knownP1[0] = a0;
+      pair.knownP1[1] = a1;
+      pair.knownP2[0] = b0;
+      pair.knownP2[1] = b1;
+    }
+    for (size_t piece = 0; piece + 1 < breaks.size(); ++piece) {
+      const double s = breaks[piece], end = breaks[piece + 1];
       // Two equal split points leave an empty piece; the solver would take
       // its one point for a root without the function being zero there.
-      if (e <= s) continue;
-      for (int16_t slot = scan.firstSlot; slot <= scan.lastSlot; ++slot) {
-        if (scan.slotMustBeTicked && !Ticked(q.chkAspects[static_cast<size_t>(slot)])) continue;
-        q.aspectAngle = static_cast<float>(Val(q.chkAspectsCaption[static_cast<size_t>(slot)]));
-        const double ratio = scan.bracket(q, slot);
-        if (!(std::fabs(ratio) < 1.001)) continue;
-        scan.solve(q, s, e, kSolverTolerance, kSolverIterations, slot);
-        if (q.exactJd == 0 || q.exactJd < s || q.exactJd > e) continue;
-        if (recorded.Seen(slot, q.exactJd)) continue;
-        recorded.Add(slot, q.exactJd);
-        RecordPairEvent(q, scan, slot);
-        Get_Initial_Planet_Positions(q, t, t2);  // the exact positions overwrote the snapshot
+      if (end <= s) continue;
+      for (int16_t slot = scan_.firstSlot; slot <= scan_.lastSlot; ++slot) {
+        if (scan_.slotMustBeTicked && !Ticked(in_.aspects[static_cast<size_t>(slot)])) continue;
+        if (!StepBrackets(scan_, slot, d1, d1Next, d2, d2Next)) continue;
+        const DeclinationTarget target = scan_.mirror              ? DeclinationTarget::kMirror
+                                         : slot == kParallelSlot ? DeclinationTarget::kParallel
+                                                                 : DeclinationTarget::kContraParallel;
+        const DeclinationRoot root =
+            SecantMethod_Declination(e, pair, target, s, end, kSolverTolerance, kSolverIterations, &notes);
+        if (root.jd == 0 || root.jd < s || root.jd > end) continue;
+        if (recorded_.Seen(slot, root.jd)) continue;
+        recorded_.Add(slot, root.jd);
+        events.push_back(Record(e, root, slot, false));
+        if (twin_) twinEvents.push_back(Record(e, root, slot, true));
       }
     }
+    if (notes.size() != notesBefore) Fail();
   }
-  if (watch.Failed()) watch.DropRows();
+
+  std::vector<Event> events, twinEvents;
+  BodyNotes notes;
+  bool failed = false;
+
+ private:
+  bool Read(const ScanGrid& g, int key, size_t i, int16_t body, Position& position) {
+    position = g.At(key, i);
+    if (!position.ok) notes.insert({body, g.Failure(key, i)});
+    return position.ok;
+  }
+  void Fail() {
+    failed = true;
+    stopped = true;
+  }
+
+  // The event of a root for a slot, of the pair in its order or exchanged.
+  Event Record(Ephemeris& e, const DeclinationRoot& root, int16_t slot, bool swapped) {
+    const double jd = root.jd;
+    const Position lon1 = e.At(jd, p1_, in_.p1Helio, Coordinate::kLongitude, &notes);
+    const Position decl1 = e.At(jd, p1_, in_.p1Helio, Coordinate::kDeclination, &notes);
+    Position lon2, decl2;
+    if (in_.transit) {
+      lon2 = e.At(jd, p2_, in_.p2Helio, Coordinate::kLongitude, &notes);
+      decl2 = e.At(jd, p2_, in_.p2Helio, Coordinate::kDeclination, &notes);
+    } else {
+      lon2.value = in_.natalLongitudes[static_cast<size_t>(p2_)];
+      lon2.speed = in_.natalSpeeds[static_cast<size_t>(p2_)];
+      decl2.value = in_.natalDeclinations[static_cast<size_t>(p2_)];
+    }
+    Event ev;
+    ev.kind = scan_.mirror ? EventKind::kMirror : EventKind::kDeclinationAspect;
+    ev.jd = jd;
+    ev.slot = slot;
+    ev.p1 = swapped ? p2_ : p1_;
+    ev.p2 = swapped ? p1_ : p2_;
+    ev.solverSpeed = swapped ? root.p2.speed : root.p1.speed;
+    ev.lon1 = swapped ? lon2.value : lon1.value;
+    ev.lon2 = swapped ? lon1.value : lon2.value;
+    ev.speed1 = swapped ? lon2.speed : lon1.speed;
+    ev.speed2 = swapped ? lon1.speed : lon2.speed;
+    ev.decl1 = swapped ? decl2.value : decl1.value;
+    ev.decl2 = swapped ? decl1.value : decl2.value;
+    ev.geoLon1 = e.At(jd, ev.p1, false, Coordinate::kLongitude, &notes).value;
+    ev.geoDecl1 = e.At(jd, ev.p1, false, Coordinate::kDeclination, &notes).value;
+    ev.geoLon2 = e.At(jd, ev.p2, false, Coordinate::kLongitude, &notes).value;
+    ev.geoDecl2 = e.At(jd, ev.p2, false, Coordinate::kDeclination, &notes).value;
+    return ev;
+  }
+
+  const SearchInputs& in_;
+  const DeclinationPairScan& scan_;
+  const int16_t p1_, p2_;
+  const bool twin_;
+  int key1_ = -1, key2_ = -1;
+  RecordedTimes recorded_;
+};
+
+std::vector<Pair> DeclinationScanPairs(const SearchInputs& in, Ephemeris& e, BodyNotes* notes) {
+  std::vector<Pair> pairs;
+  const bool natal = !in.transit;
+  for (int16_t p1 = 0; p1 <= kLastBodyIndex; ++p1) {
+    // Body filter of a set: ticked, allowed in the set's frame, and computable.
+    if (!Ticked(in.p1[static_cast<size_t>(p1)]) || !PassesFrameClass(p1, in.p1HelioBox)) continue;
+    if (!e.Computable(in.startJd, p1, in.p1Helio, notes)) continue;
+    for (int16_t p2 = 0; p2 <= kLastBodyIndex; ++p2) {
+      if (!Ticked(in.p2[static_cast<size_t>(p2)]) || !PassesFrameClass(p2, in.p2HelioBox)) continue;
+      // No body against itself in one frame (transit to transit), and each
+      // unordered pair once when "Ignore duplicates" is ticked and the
+      // one-planet box is clear.
+      if (in.transit && p1 == p2 && in.p1HelioBox == in.p2HelioBox) continue;
+      if (in.oneToOther == 0 && Ticked(in.ignoreDups) && p2 < p1) continue;
+      if (!e.Computable(in.startJd, p2, in.p2Helio, notes)) continue;
+      if (natal && !e.Computable(in.natalJd, p2, in.p2Helio, notes)) continue;
+      pairs.push_back({p1, p2});
+    }
+  }
+  return pairs;
 }
 
-std::string SlotNumberText(int16_t slot) { return IntegerText(slot); }
-
-double ParallelBracket(Quenfar& q, int16_t slot) { return Get_separation_for_this_aspect(q, slot); }
-
-const DeclinationPairScan kParallelScan{DeclinationStep, true,           kParallelSlot,           kContraParallelSlot,
-                                        true,            ParallelBracket, SecantMethod_Declination, SlotNumberText};
+const DeclinationPairScan kParallelScan{DeclinationStep, true, kParallelSlot, kContraParallelSlot, true, false};
 
 }  // namespace
 
@@ -177,35 +220,57 @@ double DeclinationStep(int16_t p1Body, int16_t p2Body) {
   return (p1Body >= kLastBodyIndex - 1 || p2Body >= kLastBodyIndex - 1) ? 1.0 / 72.0 : 1.0;
 }
 
-void RunDeclinationPairScan(Quenfar& q, const DeclinationPairScan& scan) {
-  if (!BeginScan(q, true)) return;
-  if (!q.optNatal_Transit_Progressed[1]) {
-    Get_Natal_Planets_Longitude(q);
-    Get_Natal_Planets_Decl_Lat(q);
-  }
-  const bool natal = !q.optNatal_Transit_Progressed[1];
-  for (int16_t p1 = 0; p1 <= kLastBodyIndex; ++p1) {
-    if (q.progress) q.progress(static_cast<double>(p1) / (kLastBodyIndex + 1));
-    if (!BodyTakesPart(q, p1, q.chkP1Planets[static_cast<size_t>(p1)], q.chkP1Planets_G_or_H)) continue;
-    for (int16_t p2 = 0; p2 <= kLastBodyIndex; ++p2) {
-      if (!Ticked(q.chkP2Planets[static_cast<size_t>(p2)]) || !PassesFrameClass(p2, q.chkP2Planets_G_or_H)) continue;
-      if (!PairTakesPart(q, p1, p2)) continue;
-      if (!BodyComputable(q, q.startJd, p2, q.chkP2Planets_G_or_H != 0)) continue;
-      if (natal && !BodyComputable(q, q.natalJd, p2, q.chkP2Planets_G_or_H != 0)) continue;
-      q.p1Body = p1;
-      q.p2Body = p2;
-      ScanPair(q, scan);
+SearchRun RunDeclinationPairScan(const SearchInputs& in, const DeclinationPairScan& scan, const RunControl& control) {
+  SearchRun run;
+  run.pass.calcMode = in.calcMode;
+  run.pass.pairMode = 1;
+  run.pass.natal = !in.transit;
+  ScanDriver driver(in.ephemeris, control);
+  const std::vector<Pair> pairs = DeclinationScanPairs(in, driver.ephemeris(0), &run.notes);
+
+  // A pair listed in both orders, in one frame, between moving bodies, is
+  // walked once: the roots are the same, the events are exchanged.
+  const bool twinsPossible = in.transit && in.p1Helio == in.p2Helio;
+  std::vector<long> twinOf(pairs.size(), -1);
+  std::vector<std::unique_ptr<DeclinationPairTrack>> trackOf(pairs.size());
+  std::vector<ScanTrack*> tracks;
+  for (size_t n = 0; n < pairs.size(); ++n) {
+    if (twinOf[n] >= 0) continue;
+    bool twin = false;
+    if (twinsPossible && pairs[n].first != pairs[n].second) {
+      for (size_t m = n + 1; m < pairs.size(); ++m) {
+        if (pairs[m].first == pairs[n].second && pairs[m].second == pairs[n].first) {
+          twinOf[m] = static_cast<long>(n);
+          twin = true;
+          break;
+        }
+      }
     }
+    trackOf[n] = std::make_unique<DeclinationPairTrack>(in, scan, pairs[n], twin);
+    trackOf[n]->Register(driver);
+    tracks.push_back(trackOf[n].get());
   }
-  if (q.progress) q.progress(1.0);
-  FinishEventTable(q);
-  FinishDataOutput(q);
-  Display_Aspects(q);
-  if (q.busy) q.busy(false);
+  if (!driver.Run(tracks)) {
+    run.cancelled = true;
+    return run;
+  }
+  for (size_t n = 0; n < pairs.size(); ++n) {
+    const DeclinationPairTrack& track = twinOf[n] >= 0 ? *trackOf[static_cast<size_t>(twinOf[n])] : *trackOf[n];
+    if (twinOf[n] < 0) run.notes.insert(track.notes.begin(), track.notes.end());
+    if (track.failed) continue;
+    const auto& events = twinOf[n] >= 0 ? track.twinEvents : track.events;
+    run.pass.events.insert(run.pass.events.end(), events.begin(), events.end());
+  }
+  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  return run;
 }
 
-void Start_Calcs_Declination(Quenfar& q) { RunDeclinationPairScan(q, kParallelScan); }
+SearchRun Start_Calcs_Declination(const SearchInputs& in, const RunControl& control) {
+  return RunDeclinationPairScan(in, kParallelScan, control);
+}
 
-void Start_Calcs_Declination_ZV(Quenfar& q) { RunDeclinationPairScan(q, kParallelScan); }
+SearchRun Start_Calcs_Declination_ZV(const SearchInputs& in, const RunControl& control) {
+  return RunDeclinationPairScan(in, kParallelScan, control);
+}
 
 }  // namespace quenfar

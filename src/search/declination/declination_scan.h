@@ -4,32 +4,33 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "base/quenfar_state.h"
+#include "base/run_control.h"
+#include "search/common/search_inputs.h"
+#include "search/common/search_run.h"
 
 namespace quenfar {
 
 // What distinguishes one declination pair scan from another: the step of a
-// pair, which moments split a step, the slots tried, the whole-step bracket
-// test, the solver, and the text of event-table column 1.
+// pair, which moments split a step, the slots tried, and whether it seeks
+// the 30-degree mirror instead of parallels and contra-parallels.
 struct DeclinationPairScan {
   double (*stepOf)(int16_t p1Body, int16_t p2Body);  // days
   bool zeroCrossingsSplit;   // declination zero crossings cut the step (extremes always do)
-  int16_t firstSlot;         // slots firstSlot..lastSlot are tried per sub-interval
+  int16_t firstSlot;         // slots firstSlot..lastSlot are tried per piece of a step
   int16_t lastSlot;
   bool slotMustBeTicked;     // a slot is tried only when its aspect box is ticked
-  double (*bracket)(Quenfar& q, int16_t slot);  // the solver runs when |result| < 1.001
-  void (*solve)(Quenfar& q, double jd1, double jd2, double tolerance, int16_t maxIterations, int16_t slot);
-  std::string (*slotText)(int16_t slot);
+  bool mirror;               // the 30-degree mirror (slot 17, "c30")
 };
 
-// Reads the window, walks every P1/P2 pair that passes the body and pair
-// filters over [startJd, endJd] and records each accepted exact time once:
-// one event-table row and (pairMode 1) one data-output row. Then sorts the
-// table and lists it with Display_Aspects. Returns at once, changing nothing,
-// when a date text does not read.
-void RunDeclinationPairScan(Quenfar& q, const DeclinationPairScan& scan);
+// Walks every P1/P2 pair that passes the body and pair filters over
+// [startJd, endJd] (step starts up to endJd) and records each accepted exact
+// time once per pair and slot. A step is cut at the zero crossings and
+// extremes of the moving bodies' declinations inside it; a slot is solved in
+// a piece when the step's two ends bracket it. A pair one of whose bodies the
+// library stops computing inside the range gives no events. Each unordered
+// pair is walked once when both orders are listed.
+SearchRun RunDeclinationPairScan(const SearchInputs& in, const DeclinationPairScan& scan, const RunControl& control);
 
 // Step of a parallel scan: 1 day, or 1/72 day when either body is the
 // Ascendant or the Midheaven.
@@ -37,7 +38,7 @@ double DeclinationStep(int16_t p1Body, int16_t p2Body);
 
 // Parallels (slot 16) and contra-parallels (slot 17) of the P1 and P2
 // bodies; the ZV variant is the same scan under its own name.
-void Start_Calcs_Declination(Quenfar& q);
-void Start_Calcs_Declination_ZV(Quenfar& q);
+SearchRun Start_Calcs_Declination(const SearchInputs& in, const RunControl& control);
+SearchRun Start_Calcs_Declination_ZV(const SearchInputs& in, const RunControl& control);
 
 }  // namespace quenfar

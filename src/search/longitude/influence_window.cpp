@@ -2,119 +2,151 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
-#include "base/number_text.h"
-#include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
-#include "search/common/event_table.h"
-#include "search/common/position_snapshot.h"
 #include "search/common/secant_solver.h"
+#include "search/common/separation.h"
 
 namespace quenfar {
 namespace {
 
+constexpr double kTolerance = 7e-05;  // days, about six seconds
+constexpr int kMaxIterations = 100;
+// Room kept on top of what P1's speed bound allows, days: well beyond the
+// solver's tolerance and the second of slack.
+constexpr double kRoom = 0.01;
 
-struct Candidate {
-  std::string date, time;
-  bool found = false;  // by its search, not by its text: a real date can read like the sentinel
-};
-
-// Calendar days between two date texts of the current order.
-long DaysBetween(const Quenfar& q, const std::string& a, const std::string& b) {
-  const auto da = ParseDateText(q, a);
-  const auto db = ParseDateText(q, b);
-  if (!da || !db) return 0;
-  const double ja = GetJulianDay(*da);
-  const double jb = GetJulianDay(*db);
-  return std::labs(std::lround(ja - jb));
+// Whether the speed bound can pass over days: the separation from the aspect
+// must change no faster than P1 moves. It jumps where P1 passes the P2 side
+// or its opposite point, by twice the angle or twice its difference from 180
+// degrees; the solver takes a jump of 20 degrees or more for no root, but a
+// smaller one can end a solve, so with such an angle every day is walked.
+bool BoundHolds(const InfluenceQuestion& q) {
+  if (!(q.speedBound > 0)) return false;
+  const double a = static_cast<double>(q.angle);
+  return a == 0.0 || a == 180.0 || (a >= 10.0 && a <= 170.0);
 }
 
-// The nearer of two candidates in calendar days; one whose search found
-// nothing loses.
-Candidate Choose(const Quenfar& q, const Candidate& first, const Candidate& second, const std::string& eventDate) {
-  if (first.found && !second.found) return first;
-  if (!first.found && second.found) return second;
-  if (!first.found) return first;
-  return DaysBetween(q, first.date, eventDate) <= DaysBetween(q, second.date, eventDate) ? first : second;
+// One side's day-by-day walk from the exact time (find_start_or_end_of_influence).
+class SideWalk {
+ public:
+  SideWalk(Ephemeris& ephemeris, const InfluenceQuestion& q, double target, bool start, BodyNotes* notes)
+      : e_(ephemeris), q_(q), target_(target), start_(start), notes_(notes), s_(start ? -1.0 : 1.0),
+        limit_(start ? q.exactJd - 367.0 : q.exactJd + 368.0), t_(q.exactJd), boundHolds_(BoundHolds(q)) {}
+
+  bool finished() const { return finished_; }
+  double found() const { return found_; }
+  // Days walked so far from the exact time.
+  long days() const { return days_; }
+
+  // Walks on: over the days that cannot hold a crossing, then one day.
+  void Advance() {
+    if (finished_) return;
+    if (!Within()) {
+      finished_ = true;
+      return;
+    }
+    const double lonAtT = Longitude(t_);
+    // Days whose every moment lies farther from the aspect than P1 can move.
+    if (boundHolds_) {
+      const double distance = std::fabs(SignedSeparation(lonAtT, target_, q_.angle));
+      const double reach = distance / q_.speedBound - kRoom;
+      if (reach >= 1.0) {
+        const long skip = static_cast<long>(std::floor(reach));
+        for (long n = 0; n < skip && Within(); ++n) Next();
+        return;
+      }
+    }
+    const double next = Longitude(t_ + s_);
+    const double ratio = CrossingRatio(SignedSeparation(lonAtT, target_, q_.angle),
+                                       SignedSeparation(next, target_, q_.angle));
+    if (Brackets(ratio)) {
+      const double root = SecantMethod(
+          [&](double x) { return SignedSeparation(Longitude(x), target_, q_.angle); }, t_, t_ + s_, kTolerance,
+          kMaxIterations);
+      // A second of slack at the day's near end lets the exact moment itself
+      // be found when the orb is 0.
+      const bool accepted = start_ ? (t_ - 1.0 <= root && root <= t_ + kOneSecond)
+                                   : (t_ - kOneSecond <= root && root <= t_ + 1.0);
+      if (accepted) {
+        found_ = root;
+        finished_ = true;
+        return;
+      }
+    }
+    Next();
+  }
+
+  // Stops the walk once it is past the given number of days.
+  void StopBeyond(long days) {
+    if (days_ > days) finished_ = true;
+  }
+
+ private:
+  bool Within() const { return start_ ? t_ >= limit_ : t_ <= limit_; }
+  void Next() {
+    t_ += s_;
+    ++days_;
+  }
+  double Longitude(double jd) {
+    const Position p = e_.At(jd, q_.p1, q_.helio, Coordinate::kLongitude, notes_);
+    if (!p.ok) boundHolds_ = false;  // a position read as 0 moves without bound
+    return p.value;
+  }
+
+  Ephemeris& e_;
+  const InfluenceQuestion& q_;
+  const double target_;
+  const bool start_;
+  BodyNotes* notes_;
+  const double s_, limit_;
+  double t_;
+  long days_ = 0;
+  bool finished_ = false;
+  bool boundHolds_;
+  double found_ = 0;
+};
+
+// The nearer of the two sides' moments in local calendar days, the first on a tie.
+double Nearer(const SideWalk& first, const SideWalk& second, const InfluenceQuestion& q) {
+  const bool a = first.found() != 0, b = second.found() != 0;
+  if (a && !b) return first.found();
+  if (!a && b) return second.found();
+  if (!a) return 0;
+  const long day = EventLocalTime(q.exactJd, q.timeZone).dayNumber;
+  const long da = std::labs(EventLocalTime(first.found(), q.timeZone).dayNumber - day);
+  const long db = std::labs(EventLocalTime(second.found(), q.timeZone).dayNumber - day);
+  return da <= db ? first.found() : second.found();
+}
+
+// Walks both sides day by day, the one behind first; once one has found its
+// moment, the other walks on only while a moment of its own could still be
+// as near in calendar days (two days of room for the rounding to dates).
+double SearchSide(Ephemeris& e, const InfluenceQuestion& q, double firstTarget, double secondTarget, bool start,
+                  BodyNotes* notes) {
+  SideWalk first(e, q, firstTarget, start, notes);
+  SideWalk second(e, q, secondTarget, start, notes);
+  while (!first.finished() || !second.finished()) {
+    SideWalk& behind = first.finished() ? second
+                       : second.finished() ? first
+                       : (first.days() <= second.days() ? first : second);
+    behind.Advance();
+    if (first.found() != 0) second.StopBeyond(std::lround(std::fabs(first.found() - q.exactJd)) + 2);
+    if (second.found() != 0) first.StopBeyond(std::lround(std::fabs(second.found() - q.exactJd)) + 2);
+  }
+  return Nearer(first, second, q);
 }
 
 }  // namespace
 
-bool find_start_or_end_of_influence(Quenfar& q, double fromJd, int16_t /*p1*/, int16_t /*p2*/, int16_t k,
-                                    int startOrEnd) {
-  const bool start = startOrEnd == 1;
-  const double s = start ? -1.0 : 1.0;
-  const double limit = start ? fromJd - 367.0 : fromJd + 368.0;
-  const double target = Val(q.txtZodiacDegree);
-  q.aspectAngle = AspectAngle(q, k);
-  // Only P1 moves here: the far end of one day is the near end of the next.
-  double lonAtT = SetLongitude(q, fromJd, q.p1Body, q.chkP1Planets_G_or_H);
-  for (double t = fromJd; start ? t >= limit : t <= limit; t += s) {
-    q.p1Lon = lonAtT;
-    q.p1LonNext = SetLongitude(q, t + s, q.p1Body, q.chkP1Planets_G_or_H);
-    lonAtT = q.p1LonNext;
-    q.p2Lon = q.p2LonNext = target;
-    const double ratio = Get_separation_for_this_aspect(q, 0);
-    if (!(std::fabs(ratio) < 1.001)) continue;
-    const int16_t savedPairMode = q.pairMode;
-    q.pairMode = 0;
-    SecantMethod(q, t, t + s, 7e-05, 100, k);
-    q.pairMode = savedPairMode;
-    // A second of slack at the day's near end lets the exact moment itself
-    // be found when the orb is 0.
-    const bool accepted = start ? (t - 1.0 <= q.exactJd && q.exactJd <= t + kOneSecond)
-                                : (t - kOneSecond <= q.exactJd && q.exactJd <= t + 1.0);
-    if (!accepted) continue;
-    FormatEventTime(q, q.exactJd);
-    if (start) {
-      q.influenceStartDateText = q.eventDateText;
-      q.influenceStartTimeText = q.eventTimeText;
-    } else {
-      q.influenceEndDateText = q.eventDateText;
-      q.influenceEndTimeText = q.eventTimeText;
-    }
-    return true;
-  }
-  return false;
-}
-
-void FillInfluenceWindow(Quenfar& q, int16_t k, const std::string& eventDate) {
-  const std::string savedDegree = q.txtZodiacDegree;
-  const double savedExact = q.exactJd;
-  const double u = q.p2Lon;
-  const double orb = AspectOrb(q, k);
-  const bool direct = q.p1LonSpeed >= 0;
-  const std::string eventDateText = q.eventDateText;
-  const std::string eventTimeText = q.eventTimeText;
-
-  auto search = [&](int startOrEnd, double firstTarget, double secondTarget, const char* sentinel,
-                    std::string& dateText, std::string& timeText) {
-    dateText = sentinel;
-    timeText = std::string(8, ' ');
-    Candidate found[2];
-    const double targets[2] = {firstTarget, secondTarget};
-    for (int i = 0; i < 2; ++i) {
-      q.txtZodiacDegree = GeneralNumberText(targets[i]);
-      const bool hit = find_start_or_end_of_influence(q, q.influenceFromJd, q.p1Body, q.p2Body, k, startOrEnd);
-      found[i] = {dateText, timeText, hit};
-    }
-    const Candidate winner = Choose(q, found[0], found[1], eventDate);
-    dateText = winner.date;
-    timeText = winner.time;
-    if (!winner.found) dateText = std::string(10, ' ');
-  };
-
-  search(1, direct ? u - orb : u + orb, direct ? u + orb : u - orb, kInfluenceStartSentinel,
-         q.influenceStartDateText, q.influenceStartTimeText);
-  CurrentEventRow(q)[10] = q.influenceStartDateText + " " + q.influenceStartTimeText;
-  search(2, direct ? u + orb : u - orb, direct ? u - orb : u + orb, kInfluenceEndSentinel,
-         q.influenceEndDateText, q.influenceEndTimeText);
-  CurrentEventRow(q)[11] = q.influenceEndDateText + " " + q.influenceEndTimeText;
-
-  q.exactJd = savedExact;
-  q.txtZodiacDegree = savedDegree;
-  q.eventDateText = eventDateText;
-  q.eventTimeText = eventTimeText;
+InfluenceWindow find_start_and_end_of_influence(Ephemeris& ephemeris, const InfluenceQuestion& q,
+                                                BodyNotes* notes) {
+  const double u = q.u, orb = q.orb;
+  InfluenceWindow w;
+  w.start = SearchSide(ephemeris, q, q.direct ? u - orb : u + orb, q.direct ? u + orb : u - orb, true, notes);
+  w.end = SearchSide(ephemeris, q, q.direct ? u + orb : u - orb, q.direct ? u - orb : u + orb, false, notes);
+  return w;
 }
 
 }  // namespace quenfar

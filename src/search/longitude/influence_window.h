@@ -4,28 +4,39 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "base/quenfar_state.h"
+#include "astro/ephemeris.h"
 
 namespace quenfar {
 
-// Texts the start (or end) texts hold before their searches. Whether a
-// search found a time is told by its result, not by these texts: in
-// month/day/year order a real start or end can read the same.
-inline constexpr const char* kInfluenceStartSentinel = "02/22/1902";
-inline constexpr const char* kInfluenceEndSentinel = "12/22/2062";
+struct InfluenceQuestion {
+  int16_t p1 = 0;        // the moving body
+  bool helio = false;    // its frame
+  double exactJd = 0;    // the exact aspect, UT
+  double u = 0;          // the P2 side's longitude at the exact time, degrees
+  float angle = 0;       // the aspect angle, degrees
+  double orb = 0;        // the slot's orb, degrees
+  bool direct = true;    // P1's speed at the exact time is 0 or more
+  double timeZone = 0;   // hours west: the nearer of two candidates is counted in local calendar days
+  double speedBound = 0; // LongitudeSpeedBound of P1 (0: none)
+};
 
-// Searches day by day from fromJd, back up to 367 days (startOrEnd 1) or
-// forward up to 368 days (startOrEnd 2), for the moment P1 makes aspect k
-// exactly to the degree in txtZodiacDegree, and sets the influence start (or
-// end) date and time texts to it. Leaves them unchanged when none is found.
-// Returns whether a time was found.
-bool find_start_or_end_of_influence(Quenfar& q, double fromJd, int16_t p1, int16_t p2, int16_t k, int startOrEnd);
+struct InfluenceWindow {
+  double start = 0;  // Julian day (UT) of entering the orb; 0 when not found
+  double end = 0;    // of leaving it
+};
 
-// Fills event-table columns 10 and 11 of the row being recorded for slot k
-// (the exact snapshot of the event is in q). eventDate is the event's local
-// date text. Keeps q.exactJd and the text of txtZodiacDegree as they were.
-void FillInfluenceWindow(Quenfar& q, int16_t k, const std::string& eventDate);
+// The start is sought day by day back from the exact time, up to 367 days,
+// for the moment P1 makes the aspect exactly to u - orb and to u + orb (the
+// side it comes from first: u - orb for a direct body); the end forward up
+// to 368 days, the side it goes to first. Of the two candidates the nearer
+// in local calendar days is taken, the first on a tie; one not found loses.
+// Each day is bracketed and solved as the longitude scan does (a second of
+// slack at the day's near end). Days that P1's speed bound shows no crossing
+// can fall in are passed over without asking the library, and the second
+// side stops once it can no longer be nearer; both give the same moments
+// as walking every day.
+InfluenceWindow find_start_and_end_of_influence(Ephemeris& ephemeris, const InfluenceQuestion& question,
+                                                BodyNotes* notes);
 
 }  // namespace quenfar

@@ -1,51 +1,248 @@
 #include "search/longitude/longitude_scan.h"
 
-#include <array>
 #include <cmath>
-#include <vector>
+#include <memory>
 
-#include "base/number_text.h"
-#include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
-#include "astro/positions.h"
+#include "astro/motion_bounds.h"
 #include "astro/time_conversions.h"
-#include "output/aspect_listing.h"
-#include "output/data_output.h"
-#include "output/natal_positions.h"
-#include "search/common/event_table.h"
-#include "search/longitude/influence_window.h"
-#include "search/common/position_snapshot.h"
-#include "search/common/scan_failure_watch.h"
-#include "search/common/scan_start.h"
+#include "search/common/event_order.h"
+#include "search/common/scan_driver.h"
 #include "search/common/secant_solver.h"
+#include "search/common/separation.h"
+#include "search/longitude/influence_window.h"
 
 namespace quenfar {
 namespace {
 
 constexpr double kTolerance = 7e-05;  // days, about six seconds
-constexpr int16_t kMaxIterations = 100;
+constexpr int kMaxIterations = 100;
+constexpr int16_t kMoon = 1;
+constexpr int16_t kTrueNode = 11;
 
 using Pair = std::pair<int16_t, int16_t>;
 
+int SignNumberOf(double longitude) { return static_cast<int>(std::trunc(longitude / 30.0)) + 1; }
+
+// One pair's walk over the range, and its events; with a twin, also the
+// events of the same pair in the other order.
+class PairTrack : public ScanTrack {
+ public:
+  PairTrack(const SearchInputs& in, const LongitudeScanOptions& options, Pair pair, bool twin)
+      : in_(in), options_(options), p1_(pair.first), p2_(pair.second), twin_(twin) {}
+
+  void Register(ScanDriver& driver, double lastStart) {
+    grid = driver.Grid(in_.startJd, PairScanStep(p1_, p2_));
+    last = lastStart;
+    key1_ = driver.Need(grid, {p1_, in_.p1Helio, Coordinate::kLongitude});
+    if (Moving()) key2_ = driver.Need(grid, {p2_, in_.p2Helio, Coordinate::kLongitude});
+  }
+
+  void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
+    const size_t notesBefore = notes.size();
+    Ends ends;
+    ends.t = g.Time(i);
+    ends.t2 = g.Time(i + 1);
+    bool ok = Read(g, key1_, i, p1_, ends.a0) & Read(g, key1_, i + 1, p1_, ends.a1);
+    if (Moving()) {
+      ok = Read(g, key2_, i, p2_, ends.b0) & Read(g, key2_, i + 1, p2_, ends.b1) & ok;
+    } else {
+      ends.b0.value = ends.b1.value = FixedP2();
+    }
+    if (!ok) {
+      Fail();
+      return;
+    }
+    const size_t twinsBefore = twinEvents.size();
+    bool equal = false;
+    Slots(e, ends, false, &equal);
+    // Exchanging the pair negates every separation but where the two
+    // longitudes are equal to the last bit; there the other order is
+    // walked on its own.
+    if (twin_ && equal) {
+      twinEvents.resize(twinsBefore);
+      Slots(e, ends, true, nullptr);
+    }
+    if (notes.size() != notesBefore) Fail();
+  }
+
+  std::vector<Event> events, twinEvents;
+  BodyNotes notes;
+  bool failed = false;
+
+ private:
+  bool Moving() const { return in_.pairMode == 1 && in_.transit; }
+  double FixedP2() const {
+    return in_.pairMode == 0 ? in_.zodiacDegree : in_.natalLongitudes[static_cast<size_t>(p2_)];
+  }
+  // The positions at the two ends of a step, as the grid holds them.
+  struct Ends {
+    double t = 0, t2 = 0;
+    Position a0, a1, b0, b1;  // P1 and the P2 side at t and t2
+  };
+
+  // The slots of one step, for the pair in its order (swapped false: the
+  // twin's events come along) or for the twin alone (swapped true). *equal
+  // tells whether the two longitudes were ever equal to the last bit.
+  void Slots(Ephemeris& e, const Ends& s, bool swapped, bool* equal) {
+    auto& lastRecorded = swapped ? twinLastRecorded_ : lastRecorded_;
+    const double a0 = (swapped ? s.b0 : s.a0).value, a1 = (swapped ? s.b1 : s.a1).value;
+    const double b0 = (swapped ? s.a0 : s.b0).value, b1 = (swapped ? s.a1 : s.b1).value;
+    if (equal && (a0 == b0 || a1 == b1)) *equal = true;
+    for (int16_t k = 0; k <= kCustomSlot; ++k) {
+      if (in_.aspects[static_cast<size_t>(k)] != 1) continue;
+      const float angle = in_.angles[static_cast<size_t>(k)];
+      const double ratio = CrossingRatio(SignedSeparation(a0, b0, angle), SignedSeparation(a1, b1, angle));
+      if (!Brackets(ratio)) continue;
+      double lastSpeed1 = 0, lastSpeed2 = 0;
+      const double root = SecantMethod(
+          [&](double x) {
+            // The step's ends are on the grid already.
+            const bool start = x == s.t, end = x == s.t2;
+            const Position a = start ? s.a0 : end ? s.a1 : e.At(x, p1_, in_.p1Helio, Coordinate::kLongitude, &notes);
+            lastSpeed1 = a.speed;
+            double b = FixedP2();
+            if (Moving()) {
+              const Position p = start ? s.b0 : end ? s.b1 : e.At(x, p2_, in_.p2Helio, Coordinate::kLongitude, &notes);
+              lastSpeed2 = p.speed;
+              b = p.value;
+            }
+            if (equal && a.value == b) *equal = true;
+            return swapped ? SignedSeparation(b, a.value, angle) : SignedSeparation(a.value, b, angle);
+          },
+          s.t, s.t2, kTolerance, kMaxIterations);
+      if (!(s.t <= root && root <= s.t2)) continue;
+      if (std::fabs(root - lastRecorded[static_cast<size_t>(k)]) < kOneSecond) continue;
+      if (options_.eclipseFilter && in_.eclipseCheck && !MoonNearNodeNoted(e, root)) continue;
+      lastRecorded[static_cast<size_t>(k)] = root;
+      if (swapped) {
+        twinEvents.push_back(Record(e, root, k, lastSpeed2, true));
+        continue;
+      }
+      events.push_back(Record(e, root, k, lastSpeed1, false));
+      if (twin_) {
+        twinEvents.push_back(Record(e, root, k, lastSpeed2, true));
+        twinLastRecorded_[static_cast<size_t>(k)] = root;
+      }
+    }
+  }
+
+  // A value of the grid; a failed one notes the body with the library's reason.
+  bool Read(const ScanGrid& g, int key, size_t i, int16_t body, Position& position) {
+    position = g.At(key, i);
+    if (!position.ok) notes.insert({body, g.Failure(key, i)});
+    return position.ok;
+  }
+  // The library stops computing a body inside the range: its positions would
+  // read as 0 from there and give false events, so the pair gives none.
+  void Fail() {
+    failed = true;
+    stopped = true;
+  }
+  bool MoonNearNodeNoted(Ephemeris& e, double jd) {
+    const double node = e.At(jd, kTrueNode, false, Coordinate::kLongitude, &notes).value;
+    const double moon = e.At(jd, kMoon, false, Coordinate::kLongitude, &notes).value;
+    const double d = std::fabs(node - moon);
+    return d < 12.25 || (d > 167.75 && d < 192.25) || d > 347.75;
+  }
+
+  // The event at the root for slot k, of the pair in its order or, for the
+  // twin, in the other order (P1 and P2 exchanged).
+  Event Record(Ephemeris& e, double root, int16_t k, double solverSpeed, bool swapped) {
+    Event ev;
+    ev.kind = in_.pairMode == 0 ? EventKind::kDegreeTransit : EventKind::kAspect;
+    ev.jd = root;
+    ev.slot = k;
+    ev.solverSpeed = solverSpeed;
+    const Position a = e.At(root, p1_, in_.p1Helio, Coordinate::kLongitude, &notes);
+    Position b;
+    if (Moving()) {
+      b = e.At(root, p2_, in_.p2Helio, Coordinate::kLongitude, &notes);
+    } else if (in_.pairMode == 1) {
+      b.value = in_.natalLongitudes[static_cast<size_t>(p2_)];
+      b.speed = in_.natalSpeeds[static_cast<size_t>(p2_)];
+    } else {
+      b.value = in_.zodiacDegree;
+    }
+    const int16_t p1 = swapped ? p2_ : p1_, p2 = swapped ? p1_ : p2_;
+    const Position& own = swapped ? b : a;
+    const Position& other = swapped ? a : b;
+    ev.p1 = p1;
+    ev.p2 = p2;
+    ev.lon1 = own.value;
+    ev.speed1 = own.speed;
+    ev.lon2 = other.value;
+    ev.speed2 = other.speed;
+    if (in_.calcMode == 8) {
+      InfluenceQuestion question;
+      question.p1 = p1;
+      question.helio = swapped ? in_.p2Helio : in_.p1Helio;
+      question.exactJd = root;
+      question.u = other.value;
+      question.angle = in_.angles[static_cast<size_t>(k)];
+      question.orb = in_.orbs[static_cast<size_t>(k)];
+      question.direct = own.speed >= 0;
+      question.timeZone = in_.timeZone;
+      question.speedBound = LongitudeSpeedBound(*in_.ephemeris, p1, question.helio);
+      const InfluenceWindow w = find_start_and_end_of_influence(e, question, &notes);
+      ev.influenceStart = w.start;
+      ev.influenceEnd = w.end;
+    }
+    if (in_.pairMode == 1) {
+      const Position geo1 = e.At(root, p1, false, Coordinate::kLongitude, &notes);
+      ev.geoLon1 = geo1.value;
+      ev.geoSpeed1 = geo1.speed;
+      ev.geoDecl1 = e.At(root, p1, false, Coordinate::kDeclination, &notes).value;
+      const Position geo2 = e.At(root, p2, false, Coordinate::kLongitude, &notes);
+      ev.geoLon2 = geo2.value;
+      ev.geoSpeed2 = geo2.speed;
+      ev.geoDecl2 = e.At(root, p2, false, Coordinate::kDeclination, &notes).value;
+    } else {
+      // The sign entered: the body's sign one hour after the event.
+      ev.signAfter = static_cast<int8_t>(
+          SignNumberOf(e.At(root + 1.0 / 24.0, p1, false, Coordinate::kLongitude, &notes).value));
+      const Position geo1 = e.At(root, p1, false, Coordinate::kLongitude, &notes);
+      ev.geoLon1 = geo1.value;
+      ev.geoSpeed1 = geo1.speed;
+      ev.geoDecl1 = e.At(root, p1, false, Coordinate::kDeclination, &notes).value;
+    }
+    return ev;
+  }
+
+  const SearchInputs& in_;
+  const LongitudeScanOptions& options_;
+  const int16_t p1_, p2_;
+  const bool twin_;
+  int key1_ = -1, key2_ = -1;
+  // Exact time last recorded per slot: a root on the boundary of two steps
+  // is found from both and recorded once.
+  std::array<double, kAspectCount> lastRecorded_{}, twinLastRecorded_{};
+};
+
 }  // namespace
 
-std::vector<Pair> LongitudeScanPairs(Quenfar& q) {
+double PairScanStep(int16_t p1, int16_t p2) {
+  double step = (p1 == kMoon || p2 == kMoon) ? 0.3333333 / 4.0 : 1.0;
+  if (p1 >= kAscendant || p2 >= kAscendant) step = 1.0 / 72.0;
+  return step;
+}
+
+std::vector<Pair> LongitudeScanPairs(const SearchInputs& in, Ephemeris& ephemeris, BodyNotes* notes) {
   std::vector<Pair> pairs;
-  const int16_t lastP2 = q.pairMode == 1 ? kLastBodyIndex : 0;
-  const bool transit = q.optNatal_Transit_Progressed[1];
+  const int16_t lastP2 = in.pairMode == 1 ? kLastBodyIndex : 0;
   for (int16_t p1 = 0; p1 <= kLastBodyIndex; ++p1) {
-    if (q.chkP1Planets[static_cast<size_t>(p1)] != 1) continue;
-    if (!PassesFrameClass(p1, q.chkP1Planets_G_or_H)) continue;
-    if (!BodyComputable(q, q.startJd, p1, q.chkP1Planets_G_or_H != 0)) continue;
+    if (in.p1[static_cast<size_t>(p1)] != 1) continue;
+    if (!PassesFrameClass(p1, in.p1HelioBox)) continue;
+    if (!ephemeris.Computable(in.startJd, p1, in.p1Helio, notes)) continue;
     for (int16_t p2 = 0; p2 <= lastP2; ++p2) {
-      if (q.pairMode == 1) {
-        if (q.chkP2Planets[static_cast<size_t>(p2)] != 1) continue;
-        if (transit && p1 == p2 && q.chkP1Planets_G_or_H == q.chkP2Planets_G_or_H) continue;
-        if (!PassesFrameClass(p2, q.chkP2Planets_G_or_H)) continue;
-        if (q.chk_1_tr_to_other_tr_planets == 0 && q.chkIgnoreDups != 0 && p2 < p1) continue;
+      if (in.pairMode == 1) {
+        if (in.p2[static_cast<size_t>(p2)] != 1) continue;
+        if (in.transit && p1 == p2 && in.p1HelioBox == in.p2HelioBox) continue;
+        if (!PassesFrameClass(p2, in.p2HelioBox)) continue;
+        if (in.oneToOther == 0 && in.ignoreDups != 0 && p2 < p1) continue;
         // A natal position is computed at the natal moment, a moving body over the range.
-        const double when = transit ? q.startJd : q.natalJd;
-        if (!BodyComputable(q, when, p2, q.chkP2Planets_G_or_H != 0)) continue;
+        const double when = in.transit ? in.startJd : in.natalJd;
+        if (!ephemeris.Computable(when, p2, in.p2Helio, notes)) continue;
       }
       pairs.push_back({p1, p2});
     }
@@ -53,158 +250,67 @@ std::vector<Pair> LongitudeScanPairs(Quenfar& q) {
   return pairs;
 }
 
-double PairScanStep(int16_t p1, int16_t p2) {
-  double step = (p1 == 1 || p2 == 1) ? 0.3333333 / 4.0 : 1.0;
-  if (p1 >= kAscendant || p2 >= kAscendant) step = 1.0 / 72.0;
-  return step;
+bool MoonNearNode(Ephemeris& ephemeris, double jd) {
+  const double node = ephemeris.At(jd, kTrueNode, false, Coordinate::kLongitude).value;
+  const double moon = ephemeris.At(jd, kMoon, false, Coordinate::kLongitude).value;
+  const double d = std::fabs(node - moon);
+  return d < 12.25 || (d > 167.75 && d < 192.25) || d > 347.75;
 }
 
-size_t StepStartRange::size() const {
-  size_t n = 0;
-  for (double t = first; t <= last; t += stride) ++n;
-  return n;
-}
+SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& options, const RunControl& control) {
+  SearchRun run;
+  run.pass.calcMode = in.calcMode;
+  run.pass.pairMode = in.pairMode;
+  run.pass.natal = in.pairMode == 1 && !in.transit;
+  ScanDriver driver(in.ephemeris, control);
+  const std::vector<Pair> pairs = LongitudeScanPairs(in, driver.ephemeris(0), &run.notes);
 
-StepStartRange StepStarts(double rangeStart, double& rangeEnd, int16_t p1, int16_t p2) {
-  if ((p1 == 1 || p2 == 1) && rangeStart == rangeEnd) rangeEnd += 0.99;
-  return StepStartRange{rangeStart, rangeEnd, PairScanStep(p1, p2)};
-}
-
-namespace {
-
-void WriteDataRow(Quenfar& q, int16_t k, const LongitudeScanOptions& options) {
-  const EventRow& row = q.eventTable[static_cast<size_t>(q.eventRowCount - 1)];
-  DataRow& d = CurrentDataRow(q);
-  d[0] = q.exactJd;
-  d[1] = q.eventDateText + " " + q.eventTimeText;
-  d[2] = q.p1Body;
-  if (q.pairMode == 1) {
-    d[3] = static_cast<double>(SignNumber(Val(row[5])));
-    if (k < kCustomSlot) d[4] = static_cast<int16_t>(AspectCode(q, k));
-    else d[4] = AspectCode(q, k);
-    d[5] = q.p2Body;
-    d[6] = static_cast<double>(SignNumber(Val(row[6])));
-    d[7] = std::string();
-    d[8] = static_cast<int16_t>(1);
-    d[9] = Get_1_Planet_geo(q, q.exactJd, q.p1Body);
-    if (options.writeSpeeds) d[13] = q.bodySpeed;
-    d[10] = Get_1_Planet_decl(q, q.exactJd, q.p1Body);
-    d[11] = Get_1_Planet_geo(q, q.exactJd, q.p2Body);
-    if (options.writeSpeeds) d[14] = q.bodySpeed;
-    d[12] = Get_1_Planet_decl(q, q.exactJd, q.p2Body);
-  } else {
-    // The sign entered: the body's sign one hour after the event.
-    d[3] = static_cast<double>(SignNumber(Get_1_Planet_geo(q, q.exactJd + 1.0 / 24.0, q.p1Body)));
-    for (int c = 4; c <= 7; ++c) d[static_cast<size_t>(c)] = std::string();
-    d[8] = static_cast<int16_t>(3);
-    d[9] = ToInt16HalfEven(Get_1_Planet_geo(q, q.exactJd, q.p1Body));
-    d[10] = Get_1_Planet_decl(q, q.exactJd, q.p1Body);
-  }
-  AppendDataOutputRow(q);
-}
-
-// Records the event at q.exactJd for slot k; false when the eclipse filter drops it.
-bool RecordEvent(Quenfar& q, int16_t k, const LongitudeScanOptions& options) {
-  FormatEventTime(q, q.exactJd);
-  const std::string eventDate = q.eventDateText;
-  q.influenceFromJd = q.exactJd;
-  EventRow& row = CurrentEventRow(q);
-  row = EventRow{};
-  row[0] = IntegerText(q.p1Body);
-  row[2] = IntegerText(q.p2Body);
-  row[1] = IntegerText(k);
-  row[3] = q.eventDateText + " " + q.eventTimeText;
-  row[4] = FormatPicture(q.p1ExactSpeed, "0.0000");
-  Get_Planet_Positions_at_Exact(q, q.p1Body, q.p2Body, q.exactJd);
-  row[5] = GeneralNumberText(q.p1Lon);
-  row[6] = GeneralNumberText(q.p2Lon);
-  row[12] = IntegerText(SignNumber(q.p1Lon));
-  row[13] = GeneralNumberText(q.exactJd);
-  row[7] = RelativePositionMark(q.p1Lon, q.p2Lon);
-  row[8] = GeneralNumberText(q.p1LonSpeed);
-  row[9] = GeneralNumberText(q.p2LonSpeed);
-  if (q.calcMode == 8) FillInfluenceWindow(q, k, eventDate);
-  if (options.eclipseFilter && q.chkEclipse != 0 && !MoonNearNode(q, q.exactJd)) return false;
-  CurrentEventRow(q).dataRow = q.dataOutputRowCount;
-  AppendEventRow(q);
-  FormatEventTime(q, q.exactJd);
-  WriteDataRow(q, k, options);
-  return true;
-}
-
-}  // namespace
-
-bool MoonNearNode(Quenfar& q, double jd) {
-  const double node = Get_1_Planet_geo(q, jd, 11);
-  const double moon = Get_1_Planet_geo(q, jd, 1);
-  const double e = std::fabs(node - moon);
-  return e < 12.25 || (e > 167.75 && e < 192.25) || e > 347.75;
-}
-
-bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options) {
-  SyncCustomAspectCaption(q);
-  if (!BeginScan(q, true)) return false;
-  q.endJd += 1.0;  // the range runs to 0 h UT of the day after the end date
-  if (q.optNatal_Transit_Progressed[0]) {
-    Get_Natal_Planets_Longitude(q);
-    Get_Natal_Planets_Decl_Lat(q);
-  }
-  const double rangeStart = q.startJd;
-  double rangeEnd = q.endJd;
-
-  const std::vector<Pair> pairs = LongitudeScanPairs(q);
+  // The range runs to 0 h UT of the day after the end date. With the Moon in
+  // a pair and an empty range, the end moves 0.99 day later, for this and
+  // every later pair.
+  const double rangeStart = in.startJd;
+  double rangeEnd = in.endJd + 1.0;
+  std::vector<double> lastOf(pairs.size());
   for (size_t n = 0; n < pairs.size(); ++n) {
-    if (q.progress) q.progress(static_cast<double>(n) / static_cast<double>(pairs.size()));
-    q.p1Body = pairs[n].first;
-    q.p2Body = pairs[n].second;
-    q.scanStep = PairScanStep(q.p1Body, q.p2Body);
-    const double stride = q.scanStep;
+    if ((pairs[n].first == kMoon || pairs[n].second == kMoon) && rangeStart == rangeEnd) rangeEnd += 0.99;
+    lastOf[n] = rangeEnd;
+  }
 
-    // Exact time last recorded per slot for this pair: a root on the
-    // boundary of two steps is found from both and recorded once.
-    std::array<double, kAspectCount> lastRecorded{};
-    // A body whose ephemeris ends inside the range would read as 0 from there
-    // on: the pair's rows are taken out and the body named instead.
-    ScanFailureWatch watch(q);
-    for (const double t : StepStarts(rangeStart, rangeEnd, q.p1Body, q.p2Body)) {
-      if (watch.Failed()) break;
-      Get_Initial_Planet_Positions(q, t, t + stride, false);
-      for (int16_t k = 0; k <= kCustomSlot; ++k) {
-        if (q.chkAspects[static_cast<size_t>(k)] != 1) continue;
-        q.aspectAngle = AspectAngle(q, k);
-        const double ratio = Get_separation_for_this_aspect(q, k);
-        if (!(std::fabs(ratio) < 1.001)) continue;  // solved only below 1.001 (never for "not a number")
-        SecantMethod(q, t, t + stride, kTolerance, kMaxIterations, k);
-        if (!(t <= q.exactJd && q.exactJd <= t + stride)) continue;
-        if (std::fabs(q.exactJd - lastRecorded[static_cast<size_t>(k)]) < kOneSecond) continue;
-        if (RecordEvent(q, k, options)) lastRecorded[static_cast<size_t>(k)] = q.exactJd;
-        Get_Initial_Planet_Positions(q, t, t + stride, false);
+  // A pair listed in both orders, in one frame, against a moving P2 body, is
+  // walked once: the roots are the same, the events are exchanged.
+  const bool twinsPossible = in.pairMode == 1 && in.transit && in.p1Helio == in.p2Helio;
+  std::vector<long> twinOf(pairs.size(), -1);  // for a later pair: the earlier pair that walks it
+  std::vector<std::unique_ptr<PairTrack>> trackOf(pairs.size());
+  std::vector<ScanTrack*> tracks;
+  for (size_t n = 0; n < pairs.size(); ++n) {
+    if (twinOf[n] >= 0) continue;
+    bool twin = false;
+    if (twinsPossible && pairs[n].first != pairs[n].second) {
+      for (size_t m = n + 1; m < pairs.size(); ++m) {
+        if (pairs[m].first == pairs[n].second && pairs[m].second == pairs[n].first && lastOf[m] == lastOf[n]) {
+          twinOf[m] = static_cast<long>(n);
+          twin = true;
+          break;
+        }
       }
     }
-    if (watch.Failed()) watch.DropRows();
+    trackOf[n] = std::make_unique<PairTrack>(in, options, pairs[n], twin);
+    trackOf[n]->Register(driver, lastOf[n]);
+    tracks.push_back(trackOf[n].get());
   }
-  if (q.progress) q.progress(1.0);
-
-  FinishEventTable(q);
-  FinishDataOutput(q);
-  Display_Aspects(q);
-  if (options.writeTextFile && q.chkWriteToFile != 0) {
-    const std::string error =
-        Print_data_to_file_2(q, "Planet Ingresses 2", "planet_ingress_2_" + DateStamp(q) + ".txt");
-    if (!error.empty()) q.fileErrors += error + "\n";
+  if (!driver.Run(tracks)) {
+    run.cancelled = true;
+    return run;
   }
-  if (q.busy) q.busy(false);
-  return true;
-}
-
-bool Start_Calcs(Quenfar& q) { return RunLongitudeScan(q, LongitudeScanOptions{}); }
-
-bool Start_Calcs_ZV(Quenfar& q) {
-  LongitudeScanOptions zv;
-  zv.eclipseFilter = true;
-  zv.writeSpeeds = false;
-  zv.writeTextFile = false;
-  return RunLongitudeScan(q, zv);
+  for (size_t n = 0; n < pairs.size(); ++n) {
+    const PairTrack& track = twinOf[n] >= 0 ? *trackOf[static_cast<size_t>(twinOf[n])] : *trackOf[n];
+    if (twinOf[n] < 0) run.notes.insert(track.notes.begin(), track.notes.end());
+    if (track.failed) continue;
+    const auto& events = twinOf[n] >= 0 ? track.twinEvents : track.events;
+    run.pass.events.insert(run.pass.events.end(), events.begin(), events.end());
+  }
+  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  return run;
 }
 
 }  // namespace quenfar

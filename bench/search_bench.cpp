@@ -1,0 +1,134 @@
+// Benchmarks of the searches over a year. Run from the folder of the
+// executables (where the program's files are):
+//   build/bin/quenfar_bench
+// Each case runs its command once on one thread and once on two, and
+// reports the CPU time and wall time of each, the library's position calls
+// (bodies, stars, house angles, obliquity) of the one-thread run, the
+// distinct (moment, body, flags) questions among them, and the events found.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <functional>
+
+#include "app/startup.h"
+#include "astro/swe_gateway.h"
+#include "commands/commands.h"
+#include "output/event_views.h"
+
+namespace {
+
+using namespace quenfar;
+
+Quenfar YearState() {
+  Quenfar q;
+  StartProgram(q, ExecutableFolder(), "/tmp/quenfar_bench", false);
+  q.dateFormatMode = 0;
+  q.dateSeparator = '/';
+  q.txtStartdate = "01/01/2005";
+  q.txtEndDate = "12/31/2005";
+  q.txtNatalDate = "09/22/1949";
+  q.txtTZ = "0";
+  return q;
+}
+
+void TickRange(std::array<CheckValue, kBodyCount>& set, int from, int to, int except = -1) {
+  set.fill(0);
+  for (int b = from; b <= to; ++b)
+    if (b != except) set[static_cast<size_t>(b)] = 1;
+}
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Measured {
+  double cpu = 0, wall = 0;
+  uint64_t calls = 0, unique = 0;
+  size_t events = 0;
+};
+
+Measured RunOnce(const Quenfar& base, const char* command, int threads, bool countUnique) {
+  Quenfar q = base;
+  q.run.threads = threads;
+  swe::CountUniqueQuestions(countUnique);
+  const uint64_t callsBefore = swe::PositionCallCount();
+  const double cpu0 = CpuSeconds(), wall0 = WallSeconds();
+  const CommandOutcome o = RunCommand(q, *FindCommand(command));
+  Measured m;
+  m.cpu = CpuSeconds() - cpu0;
+  m.wall = WallSeconds() - wall0;
+  m.calls = swe::PositionCallCount() - callsBefore;
+  m.unique = swe::UniqueQuestions();
+  swe::CountUniqueQuestions(false);
+  m.events = DataOutputEvents(q).size();
+  if (!o.ok) m.events = 0;
+  return m;
+}
+
+void Report(benchmark::State& state, const Quenfar& base, const char* command) {
+  Measured one, two;
+  for (auto _ : state) {
+    one = RunOnce(base, command, 1, false);
+    two = RunOnce(base, command, 2, false);
+  }
+  const Measured counted = RunOnce(base, command, 1, true);
+  state.counters["cpu_s_1_thread"] = one.cpu;
+  state.counters["wall_s_1_thread"] = one.wall;
+  state.counters["cpu_s_2_threads"] = two.cpu;
+  state.counters["wall_s_2_threads"] = two.wall;
+  state.counters["wall_2_vs_1"] = one.wall > 0 ? two.wall / one.wall : 0;
+  state.counters["library_calls"] = static_cast<double>(one.calls);
+  state.counters["unique_evaluations"] = static_cast<double>(counted.unique);
+  state.counters["events"] = static_cast<double>(one.events);
+}
+
+// W1: Sun..Pluto in both sets, the six default aspects, time zone 0.
+void BM_W1_Aspectarian(benchmark::State& state) {
+  Quenfar q = YearState();
+  TickRange(q.chkP1Planets, 0, 9);
+  TickRange(q.chkP2Planets, 0, 9);
+  Report(state, q, "aspectarian");
+}
+BENCHMARK(BM_W1_Aspectarian)->Unit(benchmark::kSecond)->Iterations(1);
+
+// W2: bodies 0..20 without Earth in both sets, all 16 longitude slots.
+void BM_W2_AspectarianAllBodiesAllSlots(benchmark::State& state) {
+  Quenfar q = YearState();
+  TickRange(q.chkP1Planets, 0, 20, 14);
+  TickRange(q.chkP2Planets, 0, 20, 14);
+  for (int k = 0; k <= kCustomSlot; ++k) q.chkAspects[static_cast<size_t>(k)] = 1;
+  Report(state, q, "aspectarian");
+}
+BENCHMARK(BM_W2_AspectarianAllBodiesAllSlots)->Unit(benchmark::kSecond)->Iterations(1);
+
+// W1 with the start and end of every aspect's influence (button 8).
+void BM_W1_Influence(benchmark::State& state) {
+  Quenfar q = YearState();
+  TickRange(q.chkP1Planets, 0, 9);
+  TickRange(q.chkP2Planets, 0, 9);
+  Report(state, q, "influence");
+}
+BENCHMARK(BM_W1_Influence)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Parallels and contra-parallels of Sun..Pluto.
+void BM_DeclinationAspects(benchmark::State& state) {
+  Quenfar q = YearState();
+  TickRange(q.chkP1Planets, 0, 9);
+  TickRange(q.chkP2Planets, 0, 9);
+  q.chkAspects[kParallelSlot] = 1;
+  q.chkAspects[kContraParallelSlot] = 1;
+  Report(state, q, "declination-aspects");
+}
+BENCHMARK(BM_DeclinationAspects)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

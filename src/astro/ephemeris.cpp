@@ -1,0 +1,192 @@
+#include "astro/ephemeris.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "astro/comma_items.h"
+#include "base/number_text.h"
+
+namespace quenfar {
+namespace {
+
+const char* AngleName(int16_t body) { return body == kAscendant ? "the Ascendant" : "the Midheaven"; }
+
+void Note(BodyNotes* notes, int16_t body, std::string reason) {
+  if (!notes) return;
+  const size_t where = reason.find(" in PATH");  // the search path adds nothing for the user
+  if (where != std::string::npos) reason = reason.substr(0, where) + " in the ephemeris folders";
+  notes->insert({body, std::move(reason)});
+}
+
+// Flags for the angles in the memory: no library body number uses them.
+constexpr int32_t kAngleLongitudeKey = -1;
+constexpr int32_t kAngleDeclinationKey = -2;
+
+size_t Slot(double jd, int16_t body, int32_t flags, size_t size) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &jd, sizeof bits);
+  uint64_t h = bits * 0x9E3779B97F4A7C15ull;
+  h ^= (static_cast<uint64_t>(static_cast<uint16_t>(body)) << 32) ^ static_cast<uint32_t>(flags);
+  h *= 0xC2B2AE3D27D4EB4Full;
+  return static_cast<size_t>(h >> 40) % size;
+}
+
+}  // namespace
+
+std::optional<std::pair<double, double>> ReadPlaceFile(const std::string& folder, std::string* reason) {
+  const auto text = ReadFileHead(folder + "/set_geographic_lng_lat.txt", 4096);
+  if (!text) {
+    *reason = "the place file set_geographic_lng_lat.txt cannot be read";
+    return std::nullopt;
+  }
+  std::istringstream lines(*text);
+  std::string longitude, latitude;
+  std::getline(lines, longitude);
+  std::getline(lines, latitude);
+  const double lng = Val(longitude), lat = Val(latitude);
+  if (lat < -90.0 || lat > 90.0) {
+    *reason = "the latitude " + GeneralNumberText(lat) + " in set_geographic_lng_lat.txt is not between -90 and 90";
+    return std::nullopt;
+  }
+  return std::make_pair(lng, lat);
+}
+
+EphemerisSettings ReadEphemerisSettings(const Quenfar& q) {
+  EphemerisSettings s;
+  s.sidereal = q.chkUseSiderealZodiac != 0;
+  if (s.sidereal) swe::SetSiderealLahiri();  // for every thread, before any of them computes
+  s.latitudes = q.chkUseLatitudes != 0;
+  for (int16_t body = 0; body <= kLastBodyIndex; ++body) s.bodies[static_cast<size_t>(body)] = ResolveBody(q, body);
+  s.ascendantPlace = ReadPlaceFile(q.programFolder, &s.ascendantPlaceProblem);
+  return s;
+}
+
+Ephemeris::Ephemeris(const EphemerisSettings& settings) : settings_(settings) {}
+
+double Ephemeris::DeltaTAt(double jd) {
+  for (int i = 0; i < 2; ++i)
+    if (lastDeltaTJd_[i] == jd) return lastDeltaT_[i];
+  const double value = swe::DeltaT(jd);
+  lastDeltaTJd_[olderDeltaT_] = jd;
+  lastDeltaT_[olderDeltaT_] = value;
+  olderDeltaT_ = 1 - olderDeltaT_;
+  return value;
+}
+
+const Ephemeris::Raw& Ephemeris::Library(double jd, int16_t body, int32_t flags) {
+  Entry& e = entries_[Slot(jd, body, flags, kEntries)];
+  if (e.body == body && e.flags == flags && e.jd == jd) return e.raw;
+  const BodyIdentity& id = settings_.bodies[static_cast<size_t>(body)];
+  const double et = jd + DeltaTAt(jd);
+  Raw raw;
+  const swe::CallOutcome outcome =
+      id.fixedStar ? swe::FixStar(id.lookupName, et, flags, raw.result) : swe::Calc(et, id.number, flags, raw.result);
+  raw.ok = outcome.ok;
+  if (!outcome.ok) raw.error = outcome.error.empty() ? "the library could not compute it" : outcome.error;
+  e.jd = jd;
+  e.body = body;
+  e.flags = flags;
+  e.raw = std::move(raw);
+  return e.raw;
+}
+
+std::pair<double, double> Ephemeris::AngleAt(double jd, int16_t angle, BodyNotes* notes) {
+  if (angle == kAscendant && !settings_.ascendantPlace) Note(notes, kAscendant, settings_.ascendantPlaceProblem);
+  return {AngleLongitude(jd, angle), AngleDeclination(jd, angle)};
+}
+
+double Ephemeris::AngleLongitude(double jd, int16_t angle) {
+  Entry& e = entries_[Slot(jd, angle, kAngleLongitudeKey, kEntries)];
+  if (e.body == angle && e.flags == kAngleLongitudeKey && e.jd == jd) return e.raw.result[0];
+  double latitude = kMidheavenLatitude, longitude = kMidheavenLongitude;
+  if (angle == kAscendant) {
+    latitude = settings_.ascendantPlace ? settings_.ascendantPlace->second : 0.0;
+    longitude = settings_.ascendantPlace ? settings_.ascendantPlace->first : 0.0;
+  }
+  int32_t flags = swe::kSwiEph + swe::kSpeed;
+  if (settings_.sidereal) flags += swe::kSidereal;
+  double asc = 0, mc = 0;
+  swe::HouseAngles(jd, flags, latitude, longitude, asc, mc);
+  e.jd = jd;
+  e.body = angle;
+  e.flags = kAngleLongitudeKey;
+  e.raw = Raw{};
+  e.raw.result[0] = angle == kAscendant ? asc : mc;
+  return e.raw.result[0];
+}
+
+double Ephemeris::AngleDeclination(double jd, int16_t angle) {
+  Entry& e = entries_[Slot(jd, angle, kAngleDeclinationKey, kEntries)];
+  if (e.body == angle && e.flags == kAngleDeclinationKey && e.jd == jd) return e.raw.result[1];
+  const double longitude = AngleLongitude(jd, angle);
+  const double declination = swe::EclipticToDeclination(longitude, swe::TrueObliquity(jd));
+  Entry& again = entries_[Slot(jd, angle, kAngleDeclinationKey, kEntries)];  // AngleLongitude may share the slot
+  again.jd = jd;
+  again.body = angle;
+  again.flags = kAngleDeclinationKey;
+  again.raw = Raw{};
+  again.raw.result[1] = declination;
+  return declination;
+}
+
+Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinate, BodyNotes* notes) {
+  Position p;
+  if (body < 0 || body > kLastBodyIndex) {
+    p.ok = false;
+    Note(notes, body, "there is no body index " + std::to_string(body));
+    return p;
+  }
+  if (body == kAscendant || body == kMidheaven) {
+    if (helio) {
+      p.ok = false;
+      Note(notes, body,
+           std::string(AngleName(body)) + " is a point of the sky seen from a place on Earth "
+                                          "and has no heliocentric position");
+      return p;
+    }
+    if (body == kAscendant && !settings_.ascendantPlace) {
+      Note(notes, body, settings_.ascendantPlaceProblem);
+    }
+    if (coordinate == Coordinate::kLongitude) {
+      p.value = AngleLongitude(jd, body);
+      return p;
+    }
+    const double halfSecond = 1.0 / 172800.0;
+    const double after = AngleDeclination(jd + halfSecond, body);
+    const double before = AngleDeclination(jd - halfSecond, body);
+    p.value = AngleDeclination(jd, body);
+    p.speed = after - before;  // change over one second, as the program defines it
+    return p;
+  }
+  const BodyIdentity& id = settings_.bodies[static_cast<size_t>(body)];
+  if (!id.problem.empty()) {
+    p.ok = false;
+    Note(notes, body, id.problem);
+    return p;
+  }
+  int32_t flags = swe::kSwiEph + swe::kSpeed;
+  if (helio) flags += swe::kHelio;
+  if (coordinate == Coordinate::kDeclination && !settings_.latitudes) flags += swe::kEquatorial;
+  if (settings_.sidereal) flags += swe::kSidereal;
+  const Raw& raw = Library(jd, body, flags);
+  if (!raw.ok) {
+    p.ok = false;
+    Note(notes, body, raw.error);
+    return p;
+  }
+  const bool longitude = coordinate == Coordinate::kLongitude;
+  p.value = raw.result[longitude ? 0 : 1];
+  p.speed = raw.result[longitude ? 3 : 4];
+  return p;
+}
+
+bool Ephemeris::Computable(double jd, int16_t body, bool helio, BodyNotes* notes) {
+  const Position p = At(jd, body, helio, Coordinate::kLongitude, notes);
+  if (p.ok && body == kAscendant && !settings_.ascendantPlace) {
+    Note(notes, body, settings_.ascendantPlaceProblem);
+    return false;
+  }
+  return p.ok;
+}
+
+}  // namespace quenfar

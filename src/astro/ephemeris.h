@@ -1,0 +1,113 @@
+// Positions of catalogue bodies for one command: the settings read once from
+// the window's state (sidereal zodiac, "Use latitudes", what the library is
+// asked for each body index, the place of the Ascendant), and a worker's
+// memory of recent library answers. A command makes one EphemerisSettings;
+// every thread that computes positions for it owns one Ephemeris over them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "astro/body_catalogue.h"
+#include "astro/swe_gateway.h"
+#include "base/quenfar_state.h"
+
+namespace quenfar {
+
+// Longitude, or declination (the ecliptic latitude with "Use latitudes").
+enum class Coordinate : uint8_t { kLongitude, kDeclination };
+
+// A body's coordinate (degrees) and its speed (degrees per day; for the
+// declination of the chart angles the change over one second) at a moment.
+// A position the library could not give is 0 with ok false.
+struct Position {
+  double value = 0;
+  double speed = 0;
+  bool ok = true;
+};
+
+// Bodies that could not be computed, with the reason: (body index, reason).
+using BodyNotes = std::set<std::pair<int16_t, std::string>>;
+
+struct EphemerisSettings {
+  bool sidereal = false;   // "Use sidereal zodiac" (Lahiri)
+  bool latitudes = false;  // "Use latitudes"
+  std::array<BodyIdentity, kBodyCount> bodies{};  // what the library is asked for each body index
+  // Place of the Ascendant from the place file (longitude east, latitude
+  // north, degrees); without it the Ascendant is taken at 0 N 0 E and noted.
+  std::optional<std::pair<double, double>> ascendantPlace;
+  std::string ascendantPlaceProblem;
+};
+
+// The settings of the state: its boxes, its asteroid table, and the place
+// file in the program folder, read now.
+EphemerisSettings ReadEphemerisSettings(const Quenfar& q);
+
+// Place of the place file set_geographic_lng_lat.txt in a folder: geographic
+// longitude (line 1, east positive) and latitude (line 2, north positive),
+// each line read as its leading number. Nothing when the file cannot be read
+// or the latitude is not between -90 and 90; the reason goes into *reason.
+std::optional<std::pair<double, double>> ReadPlaceFile(const std::string& folder, std::string* reason);
+
+// The Midheaven is always taken at 40.705921 N, 74.009399 W.
+inline constexpr double kMidheavenLatitude = 40.705921;
+inline constexpr double kMidheavenLongitude = -74.009399;
+
+class Ephemeris {
+ public:
+  explicit Ephemeris(const EphemerisSettings& settings);
+  Ephemeris(const Ephemeris&) = delete;
+  Ephemeris& operator=(const Ephemeris&) = delete;
+
+  const EphemerisSettings& settings() const { return settings_; }
+
+  // A body's position at jd (UT), geocentric or heliocentric, as the four
+  // position procedures give it: the library's answer for the body's
+  // identity with SEFLG_SWIEPH | SEFLG_SPEED (| SEFLG_HELCTR | SEFLG_EQUATORIAL
+  // for declinations without "Use latitudes" | SEFLG_SIDEREAL), at jd plus
+  // delta T. The Ascendant and Midheaven come from the house angles, with
+  // speed 0 for their longitude and, for their declination, the change over
+  // the second around jd; they have no heliocentric position. A failure is
+  // noted in *notes with the library's reason, when notes is given.
+  Position At(double jd, int16_t body, bool helio, Coordinate coordinate, BodyNotes* notes = nullptr);
+
+  // Whether a body can be computed at jd in a frame; the reason of a body
+  // that cannot goes into *notes. The Ascendant needs a readable place file.
+  bool Computable(double jd, int16_t body, bool helio, BodyNotes* notes);
+
+  // The Ascendant's or Midheaven's ecliptic longitude and declination at jd.
+  std::pair<double, double> AngleAt(double jd, int16_t angle, BodyNotes* notes);
+
+ private:
+  struct Raw {
+    swe::Result result{};
+    bool ok = true;
+    std::string error;
+  };
+  const Raw& Library(double jd, int16_t body, int32_t flags);
+  double DeltaTAt(double jd);
+  double AngleLongitude(double jd, int16_t angle);
+  double AngleDeclination(double jd, int16_t angle);
+
+  EphemerisSettings settings_;
+
+  // Recent answers, keyed by the exact moment, the body and the flags: a
+  // search asks again for the moments it has just used.
+  struct Entry {
+    double jd = 0;
+    int32_t flags = 0;
+    int16_t body = -1;
+    Raw raw;
+  };
+  static constexpr size_t kEntries = 4096;
+  std::array<Entry, kEntries> entries_{};
+  double lastDeltaTJd_[2] = {-1e300, -1e300};
+  double lastDeltaT_[2] = {0, 0};
+  int olderDeltaT_ = 0;
+};
+
+}  // namespace quenfar

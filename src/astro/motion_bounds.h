@@ -1,0 +1,18 @@
+// How fast a body can move in longitude: an upper bound of its speed
+// (degrees per day) over the whole range the library's files cover, for the
+// searches that may pass over days no crossing can fall in.
+#pragma once
+
+#include <cstdint>
+
+#include "astro/ephemeris.h"
+
+namespace quenfar {
+
+// The bound for a body index in a frame (tropical or sidereal), by what the
+// library is asked for it; 0 when none is known (the chart angles, minor
+// planets, bodies without a position in that frame): then no day may be
+// passed over.
+double LongitudeSpeedBound(const EphemerisSettings& settings, int16_t body, bool helio);
+
+}  // namespace quenfar

@@ -1,0 +1,75 @@
+#include "commands/scan_runs.h"
+
+#include <utility>
+
+#include "astro/aspect_catalogue.h"
+#include "astro/time_conversions.h"
+#include "output/aspect_listing.h"
+#include "output/data_output.h"
+#include "output/natal_positions.h"
+#include "output/single_body_listing.h"
+
+namespace quenfar {
+namespace {
+
+std::string& ResultsBox(Quenfar& q) { return q.txtResults[q.pairMode == 0 ? 0 : 1]; }
+
+// Keeps a finished run: its events become the last run, its notes name the
+// bodies it left out, and its natal positions stay in the state record.
+EventPass& KeepRun(Quenfar& q, SearchRun&& run, const SearchInputs& in) {
+  q.unavailableBodies.insert(run.notes.begin(), run.notes.end());
+  if (run.pass.natal) {
+    q.natalLongitudes = in.natalLongitudes;
+    q.natalSpeeds = in.natalSpeeds;
+    q.natalDeclinations = in.natalDeclinations;
+  }
+  q.passes.push_back(std::move(run.pass));
+  return q.passes.back();
+}
+
+}  // namespace
+
+void ResetDataOutput(Quenfar& q) { q.passes.clear(); }
+
+void BeginRun(Quenfar& q, bool withNatal) {
+  q.startDateText = q.txtStartdate;
+  q.endDateText = q.txtEndDate;
+  if (withNatal) PrepareNatalMoment(q);
+  if (const auto d = ParseDateText(q, q.startDateText)) q.startJd = GetJulianDay(*d);
+  if (const auto d = ParseDateText(q, q.endDateText)) q.endJd = GetJulianDay(*d);
+  ResultsBox(q).clear();
+}
+
+bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options, bool writeTextFile, CommandOutcome& o) {
+  SyncCustomAspectCaption(q);
+  BeginRun(q, true);
+  const SearchInputs in = ReadSearchInputs(q);
+  SearchRun run = Start_Calcs(in, options, q.run);
+  if (run.cancelled) {
+    o.cancelled = true;
+    return false;
+  }
+  const EventPass& pass = KeepRun(q, std::move(run), in);
+  ResultsBox(q) = Display_Aspects(q, pass);
+  if (writeTextFile && q.chkWriteToFile != 0) {
+    const std::string error =
+        Print_data_to_file_2(q, "Planet Ingresses 2", "planet_ingress_2_" + DateStamp(q) + ".txt");
+    if (!error.empty()) o.warnings += error + "\n";
+  }
+  return true;
+}
+
+bool RunScan(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListing, CommandOutcome& o) {
+  BeginRun(q, withNatal);
+  const SearchInputs in = ReadSearchInputs(q);
+  SearchRun run = scan(in, q.run);
+  if (run.cancelled) {
+    o.cancelled = true;
+    return false;
+  }
+  const EventPass& pass = KeepRun(q, std::move(run), in);
+  ResultsBox(q) = singleBodyListing ? ListSingleBodyEvents(q, pass) : Display_Aspects(q, pass);
+  return true;
+}
+
+}  // namespace quenfar

@@ -1,0 +1,167 @@
+#include "output/event_views.h"
+
+#include <cmath>
+
+#include "astro/aspect_catalogue.h"
+#include "astro/time_conversions.h"
+#include "base/number_text.h"
+
+namespace quenfar {
+namespace {
+
+constexpr int16_t kTrueNode = 11;
+constexpr int16_t kMeanNode = 10;
+
+bool OneBody(EventKind k) {
+  return k == EventKind::kZeroCrossing || k == EventKind::kExtreme || k == EventKind::kStation;
+}
+
+std::string InfluenceText(const Quenfar& q, double jd) {
+  if (jd == 0) return std::string(10, ' ') + " " + std::string(8, ' ');
+  return LocalTimeText(q, jd);
+}
+
+}  // namespace
+
+const char* RelativePositionMark(double p1Lon, double p2Lon) {
+  double d = p1Lon - p2Lon;
+  if (d < 0) d += 360.0;
+  return d > 180.0 ? "-1" : "1";
+}
+
+int SignNumber(double longitude) { return static_cast<int>(std::trunc(longitude / 30.0)) + 1; }
+
+const char* SingleBodyLabel(const Event& e) {
+  switch (e.kind) {
+    case EventKind::kZeroCrossing: return e.decl1 >= 0.0 ? "N to S" : "S to N";
+    case EventKind::kExtreme: return e.decl1 >= 0.0 ? "max N" : "max S";
+    // The found second is the last one before the turn, so the speed there
+    // still has its old sign: direct (or standing) motion is about to turn
+    // retrograde.
+    case EventKind::kStation: return e.geoSpeed1 >= 0.0 ? "going Rx" : "going Dir";
+    default: return "";
+  }
+}
+
+std::string LocalTimeText(const Quenfar& q, double jd) { return FormatEventTime(q, jd).Both(); }
+
+DataRow DataOutputRow(const Quenfar& q, const Event& e) {
+  DataRow d{};
+  d[0] = e.jd;
+  d[1] = FormatIsoLocalTime(EventLocalTime(e.jd, Val(q.txtTZ)));
+  d[2] = e.p1;
+  switch (e.kind) {
+    case EventKind::kAspect:
+      d[3] = static_cast<double>(SignNumber(e.lon1));
+      if (e.slot < kCustomSlot) d[4] = static_cast<int16_t>(AspectCode(q, e.slot));
+      else d[4] = AspectCode(q, e.slot);
+      d[5] = e.p2;
+      d[6] = static_cast<double>(SignNumber(e.lon2));
+      d[7] = std::string();
+      d[8] = static_cast<int16_t>(1);
+      d[9] = e.geoLon1;
+      d[10] = e.geoDecl1;
+      d[11] = e.geoLon2;
+      d[12] = e.geoDecl2;
+      d[13] = e.geoSpeed1;
+      d[14] = e.geoSpeed2;
+      break;
+    case EventKind::kDegreeTransit:
+      d[3] = static_cast<double>(e.signAfter);
+      for (int c = 4; c <= 7; ++c) d[static_cast<size_t>(c)] = std::string();
+      d[8] = static_cast<int16_t>(3);
+      d[9] = ToInt16HalfEven(e.geoLon1);
+      d[10] = e.geoDecl1;
+      break;
+    case EventKind::kDeclinationAspect:
+    case EventKind::kMirror:
+      d[3] = static_cast<double>(SignNumber(e.lon1));
+      d[4] = static_cast<int16_t>(e.slot - 10);
+      d[5] = e.p2;
+      d[6] = static_cast<double>(SignNumber(e.lon2));
+      d[7] = std::string();
+      d[8] = static_cast<int16_t>(1);
+      d[9] = e.geoLon1;
+      d[10] = e.geoDecl1;
+      d[11] = e.geoLon2;
+      d[12] = e.geoDecl2;
+      break;
+    case EventKind::kZeroCrossing:
+    case EventKind::kExtreme:
+      if (e.kind == EventKind::kExtreme && e.p1 == kTrueNode) d[2] = kMeanNode;
+      d[3] = static_cast<double>(e.signAfter);
+      d[4] = std::string();
+      d[5] = std::string();
+      d[6] = std::string();
+      d[7] = std::string(e.northAfter ? "N" : "S");
+      d[8] = static_cast<int16_t>(e.kind == EventKind::kExtreme ? 14 : 13);
+      d[9] = e.geoLon1;
+      d[10] = e.geoDecl1;
+      break;
+    case EventKind::kStation:
+      d[3] = std::floor(e.geoLon1 / 30.0) + 1.0;  // sign number 1..12
+      d[4] = std::string();
+      d[5] = std::string();
+      d[6] = std::string();
+      d[7] = std::string(e.geoSpeed1 >= 0.0 ? "R" : "D");
+      d[8] = static_cast<int16_t>(2);
+      d[9] = e.geoLon1;
+      d[10] = e.geoDecl1;
+      break;
+  }
+  return d;
+}
+
+std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, const EventPass& pass,
+                                                               const Event& e) {
+  std::array<std::string, kEventLastColumn + 1> c{};
+  c[0] = IntegerText(e.p1);
+  c[3] = LocalTimeText(q, e.jd);
+  if (OneBody(e.kind)) {
+    c[2] = SingleBodyLabel(e);
+    return c;
+  }
+  c[2] = IntegerText(e.p2);
+  c[4] = FormatPicture(e.solverSpeed, "0.0000");
+  c[8] = GeneralNumberText(e.speed1);
+  c[9] = GeneralNumberText(e.speed2);
+  if (e.kind == EventKind::kDeclinationAspect || e.kind == EventKind::kMirror) {
+    c[1] = e.kind == EventKind::kMirror ? "c30" : IntegerText(e.slot);
+    c[5] = GeneralNumberText(e.decl1);
+    c[6] = GeneralNumberText(e.decl2);
+    c[7] = "0";
+    return c;
+  }
+  c[1] = IntegerText(e.slot);
+  c[5] = GeneralNumberText(e.lon1);
+  c[6] = GeneralNumberText(e.lon2);
+  c[7] = RelativePositionMark(e.lon1, e.lon2);
+  if (pass.calcMode == 8) {
+    c[10] = InfluenceText(q, e.influenceStart);
+    c[11] = InfluenceText(q, e.influenceEnd);
+  }
+  c[12] = IntegerText(SignNumber(e.lon1));
+  c[13] = GeneralNumberText(e.jd);
+  return c;
+}
+
+std::vector<const Event*> DataOutputEvents(const Quenfar& q) {
+  std::vector<const Event*> rows;
+  for (const EventPass& pass : q.passes)
+    for (const Event& e : pass.events) rows.push_back(&e);
+  return rows;
+}
+
+const EventPass& LastPass(const Quenfar& q) {
+  static const EventPass kNone;
+  return q.passes.empty() ? kNone : q.passes.back();
+}
+
+std::vector<const Event*> EventTableRows(const Quenfar& q) {
+  const EventPass& pass = LastPass(q);
+  std::vector<const Event*> rows;
+  for (int32_t i : pass.byTime) rows.push_back(&pass.events[static_cast<size_t>(i)]);
+  return rows;
+}
+
+}  // namespace quenfar

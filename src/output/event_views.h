@@ -1,0 +1,56 @@
+// The views every listing and file takes of the typed events: the event
+// table's text cells, the data-output row's typed cells, and the passes
+// that make up a command's data-output rows and event table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/quenfar_state.h"
+
+namespace quenfar {
+
+// One cell of a data-output row: empty, a double, a 16-bit integer or a text.
+using DataCell = std::variant<std::monostate, double, int16_t, std::string>;
+constexpr int16_t kDataOutputLastColumn = 14;
+using DataRow = std::array<DataCell, kDataOutputLastColumn + 1>;
+
+// The data-output row of an event (15 columns): 0 the Julian day, 1 the
+// local date and time "yyyy-mm-dd hh:mm:ss" (empty for a year outside
+// 1..9999), 2 the P1 body, then by kind the signs, the aspect code, the P2
+// body, the record code, the mark and the geocentric positions and speeds.
+DataRow DataOutputRow(const Quenfar& q, const Event& e);
+
+// The 14 text cells of an event's row in the event table of a run: 0 P1, 1
+// the slot (or "c30"), 2 P2 (or the label of a single-body event), 3 the
+// local date and time in the date order, 4 the solver's speed, 5 and 6 the
+// two longitudes (declinations for declination events), 7 the relative
+// position mark, 8 and 9 the longitude speeds, 10 and 11 the start and end
+// of influence (a run with influence windows), 12 P1's sign, 13 the Julian day.
+std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, const EventPass& pass, const Event& e);
+
+// Every event of the last command's runs in the order found: its data-output rows.
+std::vector<const Event*> DataOutputEvents(const Quenfar& q);
+// The last run's events by local time: its event table (empty without a run).
+std::vector<const Event*> EventTableRows(const Quenfar& q);
+// The last run, or an empty one.
+const EventPass& LastPass(const Quenfar& q);
+
+// Relative position mark: "-1" when p1 - p2 (mod 360) is more than 180
+// degrees, else "1".
+const char* RelativePositionMark(double p1Lon, double p2Lon);
+
+// Sign number 1..12 of a longitude: integer part of lon / 30, plus 1.
+int SignNumber(double longitude);
+
+// The label of a single-body event: "N to S"/"S to N", "max N"/"max S",
+// "going Rx"/"going Dir".
+const char* SingleBodyLabel(const Event& e);
+
+// The local date and time text of a moment in the state's time zone and date order.
+std::string LocalTimeText(const Quenfar& q, double jd);
+
+}  // namespace quenfar

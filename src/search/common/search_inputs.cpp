@@ -1,0 +1,50 @@
+#include "search/common/search_inputs.h"
+
+#include "astro/aspect_catalogue.h"
+#include "astro/time_conversions.h"
+#include "base/number_text.h"
+
+namespace quenfar {
+
+SearchInputs ReadSearchInputs(const Quenfar& q) {
+  SearchInputs in;
+  if (const auto d = ParseDateText(q, q.txtStartdate)) in.startJd = GetJulianDay(*d);
+  if (const auto d = ParseDateText(q, q.txtEndDate)) in.endJd = GetJulianDay(*d);
+  if (const auto d = ParseDateText(q, q.txtNatalDate))
+    in.natalJd = GetJulianDay(*d) + static_cast<double>(DecodeNatalHours(q.txtNatalTime)) / 24.0;
+  in.timeZone = Val(q.txtTZ);
+  in.calcMode = q.calcMode;
+  in.pairMode = q.pairMode;
+  in.transit = q.optNatal_Transit_Progressed[1];
+  in.p1 = q.chkP1Planets;
+  in.p2 = q.chkP2Planets;
+  in.p1HelioBox = q.chkP1Planets_G_or_H;
+  in.p2HelioBox = q.chkP2Planets_G_or_H;
+  in.p1Helio = q.chkP1Planets_G_or_H != 0;
+  in.p2Helio = q.chkP2Planets_G_or_H != 0;
+  in.ignoreDups = q.chkIgnoreDups;
+  in.oneToOther = q.chk_1_tr_to_other_tr_planets;
+  in.aspects = q.chkAspects;
+  for (int16_t k = 0; k <= kLastAspectIndex; ++k) {
+    in.angles[static_cast<size_t>(k)] = AspectAngle(q, k);
+    in.orbs[static_cast<size_t>(k)] = AspectOrb(q, k);
+  }
+  in.zodiacDegree = Val(q.txtZodiacDegree);
+  in.eclipseCheck = q.chkEclipse != 0;
+  in.ephemeris = std::make_shared<const EphemerisSettings>(ReadEphemerisSettings(q));
+  if (!in.transit) ComputeNatalPositions(in);
+  return in;
+}
+
+void ComputeNatalPositions(SearchInputs& in) {
+  Ephemeris ephemeris(*in.ephemeris);
+  for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
+    const size_t i = static_cast<size_t>(p);
+    const Position lon = ephemeris.At(in.natalJd, p, in.p2Helio, Coordinate::kLongitude);
+    in.natalLongitudes[i] = lon.value;
+    in.natalSpeeds[i] = lon.speed;
+    in.natalDeclinations[i] = ephemeris.At(in.natalJd, p, in.p2Helio, Coordinate::kDeclination).value;
+  }
+}
+
+}  // namespace quenfar

@@ -1,0 +1,47 @@
+// What a search reads from the window: a copy taken when the command starts,
+// so that a search never looks at the state while it runs and two searches
+// can run side by side.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "astro/ephemeris.h"
+#include "base/quenfar_state.h"
+
+namespace quenfar {
+
+struct SearchInputs {
+  double startJd = 0, endJd = 0;  // 0 h UT of the start and end dates
+  double natalJd = 0;             // the natal moment, UT
+  double timeZone = 0;            // hours, positive west
+  int16_t calcMode = 0;           // the command's code (8: with influence windows)
+  int16_t pairMode = 1;           // 0: P1 against the zodiac degree, 1: against the P2 set
+  bool transit = true;            // "Transit to transit planets": the P2 bodies move
+  std::array<CheckValue, kBodyCount> p1{}, p2{};  // the ticks of the two sets
+  CheckValue p1HelioBox = 0, p2HelioBox = 0;      // the "Helio" boxes
+  bool p1Helio = false, p2Helio = false;          // the sets' frames
+  CheckValue ignoreDups = 0;                      // "Ignore duplicates"
+  CheckValue oneToOther = 1;                      // chk_1_tr_to_other_tr_planets
+  std::array<CheckValue, kAspectCount> aspects{};  // the slots' ticks
+  std::array<float, kAspectCount> angles{};        // the slots' angles, degrees
+  std::array<double, kAspectCount> orbs{};         // the slots' orbs, degrees
+  double zodiacDegree = 0;                         // txtZodiacDegree
+  bool eclipseCheck = false;                       // "Check for eclipse"
+  // Positions of every body at the natal moment in the P2 frame (degrees,
+  // degrees per day): a run against natal positions reads them.
+  std::array<double, kBodyCount> natalLongitudes{}, natalSpeeds{}, natalDeclinations{};
+  std::shared_ptr<const EphemerisSettings> ephemeris;
+};
+
+// The inputs of the state as the command has set it up. The dates must read
+// (the command checks them first); the natal positions are computed when the
+// P2 side is natal.
+SearchInputs ReadSearchInputs(const Quenfar& q);
+
+// The natal positions of every body at in.natalJd in the P2 frame. A body
+// the library cannot compute keeps 0 (its users check it).
+void ComputeNatalPositions(SearchInputs& in);
+
+}  // namespace quenfar
