@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "app/startup_settings.h"
+#include "app/user_folders.h"
 #include "gui/help_window.h"
 #include "gui/natal_window.h"
 #include "gui/quenfar_window.h"
@@ -52,7 +53,10 @@ void QuenfarWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   controlsToState();
-  const std::string error = SaveStartupSettings(q_, StartupSettingsPath(q_));
+  // The user's data folder may not be there yet (or any more).
+  std::string error = q_.writableFolder.empty() ? std::string() : MakeFolders(q_.writableFolder);
+  if (!error.empty()) error += ". Quenfar.ini is not written: the inputs are not kept for the next start.";
+  else error = SaveStartupSettings(q_, StartupSettingsPath(q_));
   if (!error.empty()) dialogs_.ShowMessage(this, "Quenfar", QString::fromStdString(error), MessageIcon::kWarning);
   // The program ends with every window.
   if (help_) help_->close();
