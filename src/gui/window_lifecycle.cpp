@@ -2,6 +2,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "app/startup.h"
 #include "app/startup_settings.h"
@@ -19,7 +23,7 @@ QuenfarWindow::QuenfarWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindo
   buildControls();
   buildMenus();
   connectControls();
-  resize(sizeHint());
+  resize(defaultSize());
 }
 
 QuenfarWindow::~QuenfarWindow() = default;
@@ -34,17 +38,45 @@ bool QuenfarWindow::start(const std::string& programFolder) {
     return false;
   }
   stateToControls();
+  placeAtStart();  // the size, before a window manager frames the window
   show();
-  placeAtStart();
+  placeAtStart();  // again with the frame, where it is known by now
+  placedAtStart_ = true;
   setWindowTitle(QString::fromStdString(q_.caption));  // "Quenfar - 5.54"
   return true;
 }
 
 void QuenfarWindow::placeAtStart() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
-  const int height = frameGeometry().height();
-  move(area.left(), area.top() + (area.height() - height) / 2);  // may be above the screen on a short one
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+  // Title bar and borders, once a window manager has framed the window.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  framedAtPlacing_ = !frame.isEmpty();
+  const QSize room = area.size() - frame;
+  // The layout's size where the screen has room for it; else as much as
+  // there is, with space for the scroll bar that then appears.
+  QSize size = defaultSize();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (size.height() > room.height()) size.rwidth() += bar;
+  if (size.width() > room.width()) size.rheight() += bar;
+  size = size.boundedTo(room);
+  resize(size);
+  // At the left edge, centred vertically; never above the screen's top.
+  const int height = size.height() + frame.height();
+  move(area.left(), area.top() + std::max(0, (area.height() - height) / 2));
+}
+
+void QuenfarWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // A window manager frames the window after it is shown: the first time the
+  // frame is known, the window is fitted again with its title bar.
+  const bool framed = frameGeometry().size() != size();
+  if (placedAtStart_ && !framedAtPlacing_ && framed) {
+    framedAtPlacing_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (!isMaximized() && !isFullScreen()) placeAtStart();
+    });
+  }
 }
 
 void QuenfarWindow::closeEvent(QCloseEvent* event) {
