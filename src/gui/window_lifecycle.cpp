@@ -51,7 +51,7 @@ void QuenfarWindow::placeAtStart() {
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
   // Title bar and borders, once a window manager has framed the window.
   const QSize frame = frameGeometry().size() - geometry().size();
-  framedAtPlacing_ = !frame.isEmpty();
+  framedAtPlacing_ = frame != QSize(0, 0);
   const QSize room = area.size() - frame;
   // The layout's size where the screen has room for it; else as much as
   // there is, with space for the scroll bar that then appears.
