@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 
 #include "app/date_format.h"
 #include "app/startup_settings.h"
+#include "app/user_folders.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
 #include "astro/swe_gateway.h"
@@ -60,11 +60,11 @@ std::string ExecutableFolder() {
 std::string StartProgram(Quenfar& q, const std::string& programFolder, const std::string& outputFolder,
                          bool readStartupSettings) {
   q.versionText = kVersionText;
-  q.programFolder = programFolder;
-  q.outputFolder = outputFolder.empty() ? programFolder : outputFolder;
-  ::mkdir(q.outputFolder.c_str(), 0777);
-  ::mkdir((q.outputFolder + "/data_output").c_str(), 0777);  // an existing folder is fine
-  ::mkdir((q.outputFolder + "/write_to_file").c_str(), 0777);
+  q.programFolder = DataFilesFolder(programFolder);
+  q.outputFolder = outputFolder;
+  // A folder that cannot be made is named before the first command that
+  // writes there (PrepareOutputFolders); the start goes on without it.
+  ChooseWritableFolder(q, programFolder, UserDataFolder());
   swe::SetEphePath(EphemerisPath(programFolder));
   q.lineEnd = kLineEnd;
   q.eventLastColumn = kEventLastColumn;
@@ -76,8 +76,8 @@ std::string StartProgram(Quenfar& q, const std::string& programFolder, const std
   } else {
     SetStartupDateDefaults(q);
   }
-  q.asteroidFilePath = programFolder + "/asteroid_specification.txt";
-  q.asteroidFolder = programFolder;
+  q.asteroidFilePath = q.programFolder + "/asteroid_specification.txt";
+  q.asteroidFolder = q.programFolder;
   if (!Get_asteroid_data(q)) return kAsteroidFileMissing;
   q.natalLongitudes = {};
   q.natalSpeeds = {};

@@ -13,11 +13,13 @@ namespace quenfar {
 // captions, ticks, orbs, texts and options.
 void ApplyControlDefaults(Quenfar& q);
 
-// The startup sequence up to showing the window. Returns the text of a
-// "Fatal error" message when the asteroid or aspect file is missing (the
-// program must then end), or an empty text. outputFolder defaults to the
-// program folder; readStartupSettings is false for runs that must not depend
-// on "Quenfar.ini".
+// The startup sequence up to showing the window, for the executables in
+// programFolder. Returns the text of a "Fatal error" message when the
+// asteroid or aspect file is missing (the program must then end), or an
+// empty text. The files read beside the program and the folders written are
+// found by the rules of app/user_folders.h; outputFolder, when given, holds
+// data_output/ and write_to_file/ instead. readStartupSettings is false for
+// runs that must not depend on "Quenfar.ini".
 std::string StartProgram(Quenfar& q, const std::string& programFolder,
                          const std::string& outputFolder = std::string(),
                          bool readStartupSettings = true);

@@ -164,6 +164,8 @@ std::string SaveStartupSettings(const Quenfar& q, const std::string& path) {
   return WriteFileAtomically(path, StartupSettingsText(q));
 }
 
-std::string StartupSettingsPath(const Quenfar& q) { return q.programFolder + "/Quenfar.ini"; }
+std::string StartupSettingsPath(const Quenfar& q) {
+  return (q.writableFolder.empty() ? q.programFolder : q.writableFolder) + "/Quenfar.ini";
+}
 
 }  // namespace quenfar

@@ -27,7 +27,8 @@ void ApplyStartupSettingsText(Quenfar& q, const std::string& text);
 // Writes the file whole or not at all; returns an error message or "".
 std::string SaveStartupSettings(const Quenfar& q, const std::string& path);
 
-// Path of the file beside the program.
+// Path of the file: beside the program, or in the user's data folder when
+// the program's folder cannot be written (Quenfar::writableFolder).
 std::string StartupSettingsPath(const Quenfar& q);
 
 }  // namespace quenfar

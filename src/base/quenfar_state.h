@@ -37,8 +37,15 @@ using CheckValue = int16_t;
 
 struct Quenfar {
   // ---------------------------------------------------------------- program
-  std::string programFolder;  // folder of the executables: the files read beside them
-  std::string outputFolder;   // holds data_output/ and write_to_file/ (the program folder unless told otherwise)
+  // The files read beside the program: the executables' folder, or the
+  // installed data folder <prefix>/share/quenfar (app/user_folders.h).
+  std::string programFolder;
+  // Holds "Quenfar.ini": the executables' folder, or the user's data folder
+  // when no file can be made beside the executables.
+  std::string writableFolder;
+  std::string outputFolder;  // holds data_output/ and write_to_file/ (writableFolder unless told otherwise)
+  std::string unwritableProgramFolder;  // the executables' folder when it cannot be written, else ""
+  bool userFolderNamed = false;         // the user has been told this session where the files go
   std::string versionText = kVersionText;
   std::string caption = std::string("Quenfar - ") + kVersionText;  // window caption
   int16_t dateFormatMode = 0;  // 0 m/d/y, 1 d/m/y, 2 y/m/d

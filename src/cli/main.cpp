@@ -8,6 +8,7 @@
 #include "commands/commands.h"
 #include "app/settings_files.h"
 #include "app/startup.h"
+#include "app/user_folders.h"
 #include "astro/comma_items.h"
 #include "cli/cli_options.h"
 
@@ -54,7 +55,12 @@ int main(int argc, char** argv) {
     };
   }
 
-  const CommandOutcome outcome = RunCommand(q, *FindCommand(inv.command));
+  const CommandInfo& command = *FindCommand(inv.command);
+  if (command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand) {  // the data files' folders
+    for (const std::string& note : {PrepareOutputFolders(q), TakeUserFolderNotice(q)})
+      if (!note.empty()) std::cerr << "quenfar-cli: " << note << "\n";
+  }
+  const CommandOutcome outcome = RunCommand(q, command);
   if (!outcome.ok) {
     std::cerr << outcome.error << "\n";
     return 1;

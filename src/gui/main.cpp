@@ -1,10 +1,12 @@
 // quenfar: the main window.
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
 
 #include <clocale>
 
 #include "app/startup.h"
+#include "app/user_folders.h"
 #include "gui/fonts.h"
 #include "gui/quenfar_window.h"
 #include "gui/twips.h"
@@ -15,6 +17,12 @@ int main(int argc, char** argv) {
   std::setlocale(LC_TIME, "");  // the locale's short-date order
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // The installed desktop entry and its icon (from the theme, or from the
+  // install tree when its prefix is not among the system's data folders).
+  QGuiApplication::setDesktopFileName("quenfar");
+  const std::string installedIcon =
+      quenfar::InstalledDataFolder(quenfar::ExecutableFolder()) + "/../icons/hicolor/256x256/apps/quenfar.png";
+  QApplication::setWindowIcon(QIcon::fromTheme("quenfar", QIcon(QString::fromStdString(installedIcon))));
   quenfar::gui::TakeScreenScale();
   quenfar::gui::InstallFontSubstitutes();
   quenfar::gui::QtUserDialogs dialogs;

@@ -31,8 +31,12 @@ class QuenfarWindow : public QMainWindow {
   // files. A missing catalogue file shows its "Fatal error" message and
   // returns false (the window is not shown; the program must end). Otherwise
   // the window shows itself at the left edge of the screen, centred
-  // vertically, captioned "Quenfar - 5.54".
+  // vertically and wholly on the screen, captioned "Quenfar - 5.54".
   bool start(const std::string& programFolder);
+
+  // The window at the layout's size: the client area with the menu bar.
+  // On a smaller screen the window is smaller and the client area scrolls.
+  QSize defaultSize() const;
 
   Quenfar& state() { return q_; }
   const WindowControls& controls() const { return c_; }
@@ -58,6 +62,7 @@ class QuenfarWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void buildControls();
@@ -76,6 +81,8 @@ class QuenfarWindow : public QMainWindow {
   QPointer<HelpWindow> help_;
   QPointer<NatalWindow> natal_;
   bool commandRunning_ = false;
+  bool placedAtStart_ = false;    // start() has placed the window
+  bool framedAtPlacing_ = false;  // the last placing knew the window manager's frame
 };
 
 }  // namespace quenfar::gui

@@ -9,6 +9,8 @@
 
 #include "app/date_format.h"
 #include "app/settings_files.h"
+#include "app/user_folders.h"
+#include "astro/positions.h"
 #include "gui/command_button.h"
 #include "gui/help_window.h"
 #include "gui/input_box.h"
@@ -26,6 +28,22 @@ void QuenfarWindow::withState(Action action) {
   action();
   stateToControls();
 }
+
+namespace {
+
+// The non-empty texts, each ending its own paragraph.
+std::string JoinedMessages(std::initializer_list<std::string> parts) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!joined.empty()) joined += "\n\n";
+    joined += part;
+  }
+  while (!joined.empty() && joined.back() == '\n') joined.pop_back();
+  return joined;
+}
+
+}  // namespace
 
 void QuenfarWindow::report(const std::string& text, bool warning) {
   if (text.empty()) return;
@@ -83,14 +101,21 @@ void QuenfarWindow::runCommand(const CommandInfo* command) {
     sinceYield.restart();
   };
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  const std::string folderProblem = PrepareOutputFolders(q_);  // the cause of the file errors that follow it
   const CommandOutcome outcome = RunCommand(q_, *command);
   QApplication::restoreOverrideCursor();
   q_.yieldToWindow = nullptr;
   stateToControls();
   if (q_.focusResults == 0 || q_.focusResults == 1) c_.txtResults[static_cast<size_t>(q_.focusResults)]->setFocus();
   commandRunning_ = false;
-  if (!outcome.ok) report(outcome.error, true);
-  else report(outcome.warnings, false);
+  if (!outcome.ok) {
+    report(JoinedMessages({folderProblem, outcome.error}), true);
+    return;
+  }
+  // A note on bodies the library could not compute is information; anything
+  // else (a file or folder that could not be written) is a failure.
+  const bool failed = !folderProblem.empty() || outcome.warnings != UnavailableBodiesMessage(q_);
+  report(JoinedMessages({TakeUserFolderNotice(q_), folderProblem, outcome.warnings}), failed);
 }
 
 void QuenfarWindow::showNatalReport(bool declLat) {

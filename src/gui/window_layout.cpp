@@ -1,7 +1,16 @@
 // The controls of the main window at their places (twips, as the program's
-// layout gives them), with their captions, fonts and colours.
+// layout gives them), with their captions, fonts and colours; the client
+// area that holds them scrolls on a small screen and gives a larger window's
+// space to the results boxes.
 #include <QLabel>
+#include <QMenuBar>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "gui/command_button.h"
 #include "gui/fonts.h"
@@ -17,6 +26,60 @@ namespace {
 // The client area: every control fits, down to the last body check box.
 constexpr int kClientWidth = 18225, kClientHeight = 12045;
 constexpr int kBoxHeight = 285;  // text boxes, check boxes and one-line labels
+
+// Where the client area grows when the window is larger than the layout:
+// the aspect and body columns stand right of kRightColumnsLeft and move
+// right; the buttons and options stand below kLowerRowsTop and move down;
+// the two results boxes between them take the space.
+constexpr int kRightColumnsLeft = 13800;
+constexpr int kLowerRowsTop = 6030;  // the bottom of the large results box
+
+// The client area. At the layout's size (or in a smaller window, where the
+// scroll area around it scrolls) every control stands at its place; larger,
+// it moves the controls that stand right of or below the results boxes by
+// the extra width or height, and the boxes grow by it.
+class ClientArea : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  // Takes the places of the controls as they stand now as the layout.
+  void takeLayout(const std::array<ResultsBox*, 2>& results) {
+    placed_.clear();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      Anchor anchor = Anchor::kStays;
+      if (w == results[0]) anchor = Anchor::kGrowsDown;
+      else if (w == results[1]) anchor = Anchor::kGrowsDownAndRight;
+      else if (w->x() >= Px(kRightColumnsLeft)) anchor = Anchor::kMovesRight;
+      else if (w->y() >= Px(kLowerRowsTop)) anchor = Anchor::kMovesDown;
+      placed_.push_back({w, w->geometry(), anchor});
+    }
+    setMinimumSize(Px(kClientWidth), Px(kClientHeight));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    const int dx = std::max(0, width() - minimumWidth()), dy = std::max(0, height() - minimumHeight());
+    for (const Placed& p : placed_) {
+      switch (p.anchor) {
+        case Anchor::kStays: p.widget->setGeometry(p.place); break;
+        case Anchor::kMovesRight: p.widget->setGeometry(p.place.translated(dx, 0)); break;
+        case Anchor::kMovesDown: p.widget->setGeometry(p.place.translated(0, dy)); break;
+        case Anchor::kGrowsDown: p.widget->setGeometry(p.place.adjusted(0, 0, 0, dy)); break;
+        case Anchor::kGrowsDownAndRight: p.widget->setGeometry(p.place.adjusted(0, 0, dx, dy)); break;
+      }
+    }
+  }
+
+ private:
+  enum class Anchor { kStays, kMovesRight, kMovesDown, kGrowsDown, kGrowsDownAndRight };
+  struct Placed {
+    QWidget* widget;
+    QRect place;  // at the layout's size
+    Anchor anchor;
+  };
+  std::vector<Placed> placed_;
+};
 
 template <class W>
 W* Place(W* w, const char* name, int left, int top, int width, int height = kBoxHeight) {
@@ -65,11 +128,19 @@ const CommandInfo* CommandOfControl(const char* control) {
 
 }  // namespace
 
+QSize QuenfarWindow::defaultSize() const {
+  return QSize(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height());
+}
+
 void QuenfarWindow::buildControls() {
-  auto* area = new QWidget(this);
+  // A screen smaller than the layout scrolls the client area inside the window.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("clientScrollArea");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* area = new ClientArea(scroll);
   area->setObjectName("clientArea");
-  area->setFixedSize(Px(kClientWidth), Px(kClientHeight));
-  setCentralWidget(area);
+  area->resize(Px(kClientWidth), Px(kClientHeight));
   area->setFont(SansFont(8.25));
 
   auto label = [&](const char* name, const char* caption, int left, int top, int width, int height = kBoxHeight) {
@@ -175,6 +246,10 @@ void QuenfarWindow::buildControls() {
     c_.chkP1Planets[static_cast<size_t>(i)] = check(p1.c_str(), QString(), 15000, 300 + 300 * i, 1545, true);
     c_.chkP2Planets[static_cast<size_t>(i)] = check(p2.c_str(), QString(), 16620, 300 + 300 * i, 1545, true);
   }
+
+  area->takeLayout(c_.txtResults);
+  scroll->setWidget(area);
+  setCentralWidget(scroll);
 }
 
 }  // namespace quenfar::gui

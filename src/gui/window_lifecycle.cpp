@@ -2,9 +2,14 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "app/startup.h"
 #include "app/startup_settings.h"
+#include "app/user_folders.h"
 #include "gui/help_window.h"
 #include "gui/natal_window.h"
 #include "gui/quenfar_window.h"
@@ -18,7 +23,7 @@ QuenfarWindow::QuenfarWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindo
   buildControls();
   buildMenus();
   connectControls();
-  resize(sizeHint());
+  resize(defaultSize());
 }
 
 QuenfarWindow::~QuenfarWindow() = default;
@@ -33,17 +38,45 @@ bool QuenfarWindow::start(const std::string& programFolder) {
     return false;
   }
   stateToControls();
+  placeAtStart();  // the size, before a window manager frames the window
   show();
-  placeAtStart();
+  placeAtStart();  // again with the frame, where it is known by now
+  placedAtStart_ = true;
   setWindowTitle(QString::fromStdString(q_.caption));  // "Quenfar - 5.54"
   return true;
 }
 
 void QuenfarWindow::placeAtStart() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const QRect area = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
-  const int height = frameGeometry().height();
-  move(area.left(), area.top() + (area.height() - height) / 2);  // may be above the screen on a short one
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+  // Title bar and borders, once a window manager has framed the window.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  framedAtPlacing_ = frame != QSize(0, 0);
+  const QSize room = area.size() - frame;
+  // The layout's size where the screen has room for it; else as much as
+  // there is, with space for the scroll bar that then appears.
+  QSize size = defaultSize();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (size.height() > room.height()) size.rwidth() += bar;
+  if (size.width() > room.width()) size.rheight() += bar;
+  size = size.boundedTo(room);
+  resize(size);
+  // At the left edge, centred vertically; never above the screen's top.
+  const int height = size.height() + frame.height();
+  move(area.left(), area.top() + std::max(0, (area.height() - height) / 2));
+}
+
+void QuenfarWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // A window manager frames the window after it is shown: the first time the
+  // frame is known, the window is fitted again with its title bar.
+  const bool framed = frameGeometry().size() != size();
+  if (placedAtStart_ && !framedAtPlacing_ && framed) {
+    framedAtPlacing_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (!isMaximized() && !isFullScreen()) placeAtStart();
+    });
+  }
 }
 
 void QuenfarWindow::closeEvent(QCloseEvent* event) {
@@ -52,7 +85,10 @@ void QuenfarWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   controlsToState();
-  const std::string error = SaveStartupSettings(q_, StartupSettingsPath(q_));
+  // The user's data folder may not be there yet (or any more).
+  std::string error = q_.writableFolder.empty() ? std::string() : MakeFolders(q_.writableFolder);
+  if (!error.empty()) error += ". Quenfar.ini is not written: the inputs are not kept for the next start.";
+  else error = SaveStartupSettings(q_, StartupSettingsPath(q_));
   if (!error.empty()) dialogs_.ShowMessage(this, "Quenfar", QString::fromStdString(error), MessageIcon::kWarning);
   // The program ends with every window.
   if (help_) help_->close();

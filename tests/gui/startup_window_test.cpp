@@ -68,14 +68,17 @@ class StartupWindowTest : public QObject {
     QCOMPARE(s.window.state().asteroidFolder, folder.str());
   }
 
+  // Centred, but never above the screen's top: the offscreen screen of the
+  // tests (800 x 600) is smaller than the layout, so the window fills its height.
   void theWindowStandsAtTheLeftEdgeCentredVertically() {
     ProgramFolder folder;
     StartedWindow s(folder);
     QVERIFY(s.started);
-    const QRect screen = s.window.screen()->geometry();
+    const QRect screen = s.window.screen()->availableGeometry();
     const QRect frame = s.window.frameGeometry();
     QCOMPARE(frame.left(), screen.left());
-    QCOMPARE(frame.top(), screen.top() + (screen.height() - frame.height()) / 2);
+    QCOMPARE(frame.top(), screen.top() + std::max(0, (screen.height() - frame.height()) / 2));
+    QVERIFY(screen.contains(frame));
   }
 
   void existingFoldersMakeNoDifference() {

@@ -43,8 +43,10 @@ class WindowControlsTest : public QObject {
     QCOMPARE(c.txtResults[1]->geometry(), TwipsRect(4035, 60, 9660, 5970));
     QCOMPARE(c.chkP1Planets[5]->size(), QSize(Px(1545), Px(285)));
     // Every control lies inside the window's client area.
-    const QRect area = s.window.centralWidget()->rect();
-    for (QWidget* w : s.window.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    const QWidget* clientArea = s.window.findChild<QWidget*>("clientArea");
+    QVERIFY(clientArea);
+    const QRect area = clientArea->rect();
+    for (QWidget* w : clientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
   }
 
