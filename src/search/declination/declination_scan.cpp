@@ -24,10 +24,10 @@ using Pair = std::pair<int16_t, int16_t>;
 bool Ticked(CheckValue v) { return v == 1; }
 
 
-// Whether a step's two ends bracket a slot: the crossing ratio of the
+// Whether a piece's two ends bracket a slot: the crossing ratio of the
 // parallel (P2 - P1) or contra-parallel (|P2| - |P1|) below 1.001 in size;
 // for the mirror, |P2 - P1| passing 30 degrees.
-bool StepBrackets(const DeclinationPairScan& scan, int16_t slot, double p1, double p1Next, double p2, double p2Next) {
+bool PieceBrackets(const DeclinationPairScan& scan, int16_t slot, double p1, double p1Next, double p2, double p2Next) {
   if (scan.mirror) {
     const double dA = std::fabs(p2 - p1);
     const double dB = std::fabs(p2Next - p1Next);
@@ -110,6 +110,16 @@ class DeclinationPairTrack : public ScanTrack {
       pair.knownP2[0] = b0;
       pair.knownP2[1] = b1;
     }
+    // Both declinations at every split point: each piece is decided by its
+    // own ends, so that a sign change inside a piece is found even where a
+    // body crosses the equator elsewhere in the step.
+    std::vector<double> at1(breaks.size()), at2(breaks.size());
+    for (size_t b = 0; b < breaks.size(); ++b) {
+      const double x = breaks[b];
+      at1[b] = x == t ? d1 : x == t2 ? d1Next : e.At(x, p1_, in_.p1Helio, Coordinate::kDeclination, &notes).value;
+      if (!in_.transit) at2[b] = d2;
+      else at2[b] = x == t ? d2 : x == t2 ? d2Next : e.At(x, p2_, in_.p2Helio, Coordinate::kDeclination, &notes).value;
+    }
     for (size_t piece = 0; piece + 1 < breaks.size(); ++piece) {
       const double s = breaks[piece], end = breaks[piece + 1];
       // Two equal split points leave an empty piece; the solver would take
@@ -117,7 +127,7 @@ class DeclinationPairTrack : public ScanTrack {
       if (end <= s) continue;
       for (int16_t slot = scan_.firstSlot; slot <= scan_.lastSlot; ++slot) {
         if (scan_.slotMustBeTicked && !Ticked(in_.aspects[static_cast<size_t>(slot)])) continue;
-        if (!StepBrackets(scan_, slot, d1, d1Next, d2, d2Next)) continue;
+        if (!PieceBrackets(scan_, slot, at1[piece], at1[piece + 1], at2[piece], at2[piece + 1])) continue;
         const DeclinationTarget target = scan_.mirror              ? DeclinationTarget::kMirror
                                          : slot == kParallelSlot ? DeclinationTarget::kParallel
                                                                  : DeclinationTarget::kContraParallel;

@@ -27,7 +27,7 @@ struct DeclinationPairScan {
 // [startJd, endJd] (step starts up to endJd) and records each accepted exact
 // time once per pair and slot. A step is cut at the zero crossings and
 // extremes of the moving bodies' declinations inside it; a slot is solved in
-// a piece when the step's two ends bracket it. A pair one of whose bodies the
+// a piece when the piece's own two ends bracket it. A pair one of whose bodies the
 // library stops computing inside the range gives no events. Each unordered
 // pair is walked once when both orders are listed.
 SearchRun RunDeclinationPairScan(const SearchInputs& in, const DeclinationPairScan& scan, const RunControl& control);

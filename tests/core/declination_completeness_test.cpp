@@ -1,0 +1,181 @@
+// No declination event is missed: a year of the Moon against Sun..Pluto, in
+// declination and in ecliptic latitude, held against the library's own
+// values sampled every half hour. Every sign change of |Moon| - |other| the
+// sampling shows is listed inside its half hour, as a parallel where the two
+// stand in one hemisphere and a contra-parallel where they stand in opposite
+// ones; every listed event is a real one, and none is listed twice. The
+// 30-degree mirror is held the same way against |other - Moon| - 30.
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "commands/declination_commands.h"
+#include "output/event_views.h"
+#include "support/test_program.h"
+
+using namespace quenfar;
+using namespace quenfar::testing;
+
+namespace {
+
+constexpr int kMoon = 1;
+constexpr double kSecond = 1.0 / 86400.0;
+constexpr double kSample = 1.0 / 48.0;  // half an hour
+
+// Geocentric declination (or ecliptic latitude) and its speed, straight from the library.
+struct Value {
+  double value = 0, speed = 0;
+};
+Value LibraryValue(double jd, int body, bool latitudes) {
+  int32 flags = SEFLG_SWIEPH | SEFLG_SPEED;
+  if (!latitudes) flags |= SEFLG_EQUATORIAL;
+  double xx[6] = {0, 0, 0, 0, 0, 0};
+  char err[256] = "";
+  swe_calc_ut(jd, body, flags, xx, err);
+  return {xx[1], xx[4]};
+}
+
+Quenfar YearOfMoonPairs(bool latitudes) {
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "01/01/2005";
+  q.txtEndDate = "12/31/2005";
+  q.txtTZ = "0";
+  TickOnly(q.chkP1Planets, {kMoon});
+  TickOnly(q.chkP2Planets, {0, 2, 3, 4, 5, 6, 7, 8, 9});
+  TickAspects(q, {kParallelSlot, kContraParallelSlot});
+  q.chkUseLatitudes = latitudes ? 1 : 0;
+  return q;
+}
+
+// The events of the last run of a command for one P2 body.
+std::vector<Event> EventsWith(const Quenfar& q, int other) {
+  std::vector<Event> found;
+  for (const Event& e : LastPass(q).events)
+    if (e.p1 == kMoon && e.p2 == other) found.push_back(e);
+  return found;
+}
+
+// Moments where a sampled function of the two bodies' values changes sign:
+// each the start of its half hour.
+template <typename F>
+std::vector<double> SampledSignChanges(const Quenfar& q, int other, bool latitudes, F f) {
+  std::vector<double> starts;
+  const double from = 2453371.5, to = 2453736.5;  // 1 Jan 2005 .. 1 Jan 2006, 0 h UT
+  double before = f(LibraryValue(from, kMoon, latitudes).value, LibraryValue(from, other, latitudes).value);
+  for (double t = from; t + kSample <= to; t += kSample) {
+    const double now =
+        f(LibraryValue(t + kSample, kMoon, latitudes).value, LibraryValue(t + kSample, other, latitudes).value);
+    if ((before < 0) != (now < 0)) starts.push_back(t);
+    before = now;
+  }
+  (void)q;
+  return starts;
+}
+
+void ExpectNoneMissedNoneTwice(bool latitudes) {
+  SCOPED_TRACE(latitudes ? "ecliptic latitudes" : "declinations");
+  Quenfar q = YearOfMoonPairs(latitudes);
+  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  int changes = 0, contraParallels = 0;
+  for (int other : {0, 2, 3, 4, 5, 6, 7, 8, 9}) {
+    SCOPED_TRACE("body " + std::to_string(other));
+    const std::vector<Event> events = EventsWith(q, other);
+    // Every listed event is real: at its second the two sizes are equal to
+    // what a second of their relative motion allows, in the hemispheres its slot names.
+    for (const Event& e : events) {
+      const Value m = LibraryValue(e.jd, kMoon, latitudes), o = LibraryValue(e.jd, other, latitudes);
+      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond + 1e-7;
+      EXPECT_LT(std::fabs(std::fabs(m.value) - std::fabs(o.value)), room) << e.jd;
+      const bool sameHemisphere = (m.value >= 0) == (o.value >= 0);
+      // Within a second of the equator either class may hold.
+      if (std::fabs(m.value) > room && std::fabs(o.value) > room) {
+        EXPECT_EQ(sameHemisphere, e.slot == kParallelSlot) << e.jd;
+      }
+    }
+    // None twice: two events of one slot never lie within a second.
+    for (size_t a = 0; a < events.size(); ++a)
+      for (size_t b = a + 1; b < events.size(); ++b) {
+        if (events[a].slot == events[b].slot) {
+          EXPECT_GE(std::fabs(events[a].jd - events[b].jd), kSecond);
+        }
+      }
+    // None missed: every sign change the sampling sees has an event in its half hour.
+    for (double start : SampledSignChanges(q, other, latitudes, [](double m, double o) {
+           return std::fabs(m) - std::fabs(o);
+         })) {
+      ++changes;
+      bool listed = false;
+      for (const Event& e : events) {
+        if (e.jd < start - kSecond || e.jd > start + kSample + kSecond) continue;
+        listed = true;
+        if (e.slot == kContraParallelSlot) ++contraParallels;
+      }
+      EXPECT_TRUE(listed) << "sign change in the half hour from " << start;
+    }
+  }
+  // A year of nine Moon pairs has hundreds of them, contra-parallels among them.
+  EXPECT_GT(changes, 300);
+  EXPECT_GT(contraParallels, 100);
+}
+
+TEST(DeclinationCompleteness, AYearOfMoonPairsInDeclination) { ExpectNoneMissedNoneTwice(false); }
+
+TEST(DeclinationCompleteness, AYearOfMoonPairsInEclipticLatitude) { ExpectNoneMissedNoneTwice(true); }
+
+// The contra-parallel that a step split at the Moon's equator crossing used to lose.
+TEST(DeclinationCompleteness, ContraParallelWhereTheMoonCrossesTheEquatorInTheStep) {
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "09/17/2005";
+  q.txtEndDate = "09/19/2005";
+  q.txtTZ = "0";
+  TickOnly(q.chkP1Planets, {0, kMoon});
+  TickOnly(q.chkP2Planets, {0, kMoon});
+  TickAspects(q, {kParallelSlot, kContraParallelSlot});
+  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  bool found = false;
+  for (const Event& e : LastPass(q).events)
+    if (e.p1 == kMoon && e.p2 == 0 && e.slot == kContraParallelSlot) {
+      found = true;
+      EXPECT_EQ(LocalTimeText(q, e.jd), "09/18/2005 07:29:32");
+    }
+  EXPECT_TRUE(found) << q.txtResults[1];
+}
+
+// The mirror: every sign change of |other - Moon| - 30 in opposite
+// hemispheres over the year is listed, each once.
+TEST(DeclinationCompleteness, AYearOfMoonMirrors) {
+  Quenfar q = YearOfMoonPairs(false);
+  ASSERT_TRUE(cmdDecl_30_Click(q).ok);
+  int changes = 0;
+  for (int other : {0, 2, 3, 4, 5, 6, 7, 8, 9}) {
+    SCOPED_TRACE("body " + std::to_string(other));
+    const std::vector<Event> events = EventsWith(q, other);
+    for (const Event& e : events) {
+      const Value m = LibraryValue(e.jd, kMoon, false), o = LibraryValue(e.jd, other, false);
+      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond + 1e-7;
+      EXPECT_LT(std::fabs(std::fabs(o.value - m.value) - 30.0), room) << e.jd;
+      EXPECT_NE(m.value >= 0, o.value >= 0) << e.jd;
+    }
+    for (size_t a = 0; a + 1 < events.size(); ++a)
+      for (size_t b = a + 1; b < events.size(); ++b) EXPECT_GE(std::fabs(events[a].jd - events[b].jd), kSecond);
+    for (double start : SampledSignChanges(q, other, false, [](double m, double o) {
+           return (m >= 0) != (o >= 0) ? std::fabs(o - m) - 30.0 : -1.0;
+         })) {
+      // A change that comes only from a body crossing the equator is no mirror.
+      const double m0 = LibraryValue(start, kMoon, false).value, o0 = LibraryValue(start, other, false).value;
+      const double m1 = LibraryValue(start + kSample, kMoon, false).value;
+      const double o1 = LibraryValue(start + kSample, other, false).value;
+      if ((m0 >= 0) == (o0 >= 0) || (m1 >= 0) == (o1 >= 0)) continue;
+      ++changes;
+      bool listed = false;
+      for (const Event& e : events) listed = listed || (e.jd >= start - kSecond && e.jd <= start + kSample + kSecond);
+      EXPECT_TRUE(listed) << "mirror in the half hour from " << start;
+    }
+  }
+  EXPECT_GT(changes, 20);
+}
+
+}  // namespace
