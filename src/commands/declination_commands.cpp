@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "commands/command_dates.h"
+#include "commands/longitude_commands.h"
 #include "commands/scan_runs.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"
 #include "search/declination/declination_scan.h"
 #include "search/declination/mirror_scan.h"
 #include "search/declination/zero_cross_and_extremes.h"
-#include "commands/longitude_commands.h"
 
 namespace quenfar {
 namespace {
@@ -35,43 +35,35 @@ void PrepareDeclinationCommand(Quenfar& q, int16_t calcMode, const char* caption
 
 // Steps 6 and 7: focus on the results box, then the data file named by the
 // prefix and the date range.
-CommandOutcome FinishDeclinationCommand(Quenfar& q, const std::string& prefix,
-                                        std::string (*writer)(Quenfar&, const std::string&, const std::string&),
-                                        const char* title, CommandOutcome o) {
-  if (o.cancelled) return o;
+void FinishDeclinationCommand(Quenfar& q, CommandOutcome& o, const DataFile& file) {
   q.focusResults = 1;
-  o.warnings += writer(q, title, prefix + DateStamp(q) + ".txt");
+  WriteDataFiles(q, o, {file});
   o.text = q.txtResults[1];
-  return o;
 }
 
-CommandOutcome DateFailure(const std::string& message) {
+CommandOutcome DatesChecked(const Quenfar& q, bool withNatal) {
   CommandOutcome o;
-  o.ok = false;
-  o.error = message;
+  o.error = CheckCommandDates(q, withNatal);
+  o.ok = o.error.empty();
   return o;
 }
 
-void AppendWarnings(std::string& into, const std::string& more) {
-  if (more.empty()) return;
-  if (!into.empty() && into.back() != '\n') into += "\n";
-  into += more;
-}
+// The single-body scans sync the custom slot's caption with its box first.
+void SyncCustomCaption(Quenfar& q) { q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle; }
 
-}  // namespace
+const DataFile kDeclinationAspectsFile{WriteDataOutput, "Declination Aspectarian", "declination_aspects_"};
 
-CommandOutcome cmdAspectarian_Declination_Click(Quenfar& q) {
-  if (const std::string bad = CheckCommandDates(q, true); !bad.empty()) return DateFailure(bad);
+// Button 4's searches: transit to transit, then with "Do transit to natal
+// too" transit to natal, whose rows follow. False when cancelled.
+bool SearchDeclinationAspectarian(Quenfar& q, CommandOutcome& o) {
   PrepareDeclinationCommand(q, 4, " - Declination Aspectarian");
-  CommandOutcome o;
-  if (!RunScan(q, Start_Calcs_Declination, true, false, o)) return o;
+  if (!RunScan(q, Start_Calcs_Declination, true, false, o)) return false;
   q.passes.back().heading = "Transit to Transit Aspects";
   const std::string text = "Transit to Transit Aspects" + q.txtResults[1] + q.lineEnd;
   if (q.chkDoTransitTONatalToo == 1) {
     SelectTransitMode(q, 0);
     q.chkIgnoreDups = 0;
-    // The second pass's rows follow the first pass's.
-    if (!RunScan(q, Start_Calcs_Declination, true, false, o)) return o;
+    if (!RunScan(q, Start_Calcs_Declination, true, false, o)) return false;
     q.passes.back().heading = "Transit to Natal Aspects";
     q.txtResults[1] = text + "Transit to Natal Aspects" + q.txtResults[1] + q.lineEnd;
   } else {
@@ -79,68 +71,76 @@ CommandOutcome cmdAspectarian_Declination_Click(Quenfar& q) {
   }
   SelectTransitMode(q, 1);
   q.chkIgnoreDups = 1;
-  return FinishDeclinationCommand(q, "declination_aspects_", WriteDataOutput, "Declination Aspectarian", o);
+  return true;
+}
+
+}  // namespace
+
+CommandOutcome cmdAspectarian_Declination_Click(Quenfar& q) {
+  CommandOutcome o = DatesChecked(q, true);
+  if (!o.ok) return o;
+  if (SearchDeclinationAspectarian(q, o)) FinishDeclinationCommand(q, o, kDeclinationAspectsFile);
+  return o;
 }
 
 CommandOutcome cmdCalcDeclinations_ZV_Click(Quenfar& q) {
-  if (const std::string bad = CheckCommandDates(q, true); !bad.empty()) return DateFailure(bad);
+  CommandOutcome o = DatesChecked(q, true);
+  if (!o.ok) return o;
   PrepareDeclinationCommand(q, 4, " - Declination Aspectarian for ZV");
-  CommandOutcome o;
-  RunScan(q, Start_Calcs_Declination_ZV, true, false, o);
-  return FinishDeclinationCommand(q, "declination_aspects_ZV_", WriteAspectDataZV, "Declination Aspectarian - ZV",
-                                  o);
+  if (RunScan(q, Start_Calcs_Declination_ZV, true, false, o))
+    FinishDeclinationCommand(q, o, {WriteAspectDataZV, "Declination Aspectarian - ZV", "declination_aspects_ZV_"});
+  return o;
 }
 
-namespace {
-// The single-body scans sync the custom slot's caption with its box first.
-void SyncCustomCaption(Quenfar& q) { q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle; }
-}  // namespace
-
 CommandOutcome cmdDecl_Zero_Cross_Click(Quenfar& q) {
-  if (const std::string bad = CheckCommandDates(q, false); !bad.empty()) return DateFailure(bad);
+  CommandOutcome o = DatesChecked(q, false);
+  if (!o.ok) return o;
   PrepareDeclinationCommand(q, 5, " - Declination Zero Crossing");
-  CommandOutcome o;
   SyncCustomCaption(q);
-  RunScan(q, Start_Calcs_Decl_Zero_Cross, false, true, o);
-  return FinishDeclinationCommand(q, "declination_zero_crossing_", WriteDataOutput, "Declination Zero Crossing", o);
+  if (RunScan(q, Start_Calcs_Decl_Zero_Cross, false, true, o))
+    FinishDeclinationCommand(q, o, {WriteDataOutput, "Declination Zero Crossing", "declination_zero_crossing_"});
+  return o;
 }
 
 CommandOutcome cmdMaxDecl_Click(Quenfar& q) {
-  if (const std::string bad = CheckCommandDates(q, false); !bad.empty()) return DateFailure(bad);
+  CommandOutcome o = DatesChecked(q, false);
+  if (!o.ok) return o;
   PrepareDeclinationCommand(q, 6, " - Max Declination");
-  CommandOutcome o;
   SyncCustomCaption(q);
-  RunScan(q, Start_Calcs_Max_Decl, false, true, o);
+  if (!RunScan(q, Start_Calcs_Max_Decl, false, true, o)) return o;
   const char* prefix = q.chkP1Planets_G_or_H == 1 ? "latitude_direction_change_" : "declination_direction_change_";
-  return FinishDeclinationCommand(q, prefix, WriteDataOutput, "Max Declination", o);
+  FinishDeclinationCommand(q, o, {WriteDataOutput, "Max Declination", prefix});
+  return o;
 }
 
 CommandOutcome cmdDecl_30_Click(Quenfar& q) {
-  if (const std::string bad = CheckCommandDates(q, true); !bad.empty()) return DateFailure(bad);
+  CommandOutcome o = DatesChecked(q, true);
+  if (!o.ok) return o;
   PrepareDeclinationCommand(q, 7, " - Declination (30) Aspectarian");
-  CommandOutcome o;
-  RunScan(q, Start_Calcs_Declination_30, true, false, o);
-  return FinishDeclinationCommand(q, "declination_30_aspects_", WriteDataOutput, "Declination (30) Aspectarian",
-                                  o);
+  if (RunScan(q, Start_Calcs_Declination_30, true, false, o))
+    FinishDeclinationCommand(q, o, {WriteDataOutput, "Declination (30) Aspectarian", "declination_30_aspects_"});
+  return o;
 }
 
 CommandOutcome cmd_buttons_1_and_4_Click(Quenfar& q) {
-  if (const std::string bad = CheckCommandDates(q, true); !bad.empty()) return DateFailure(bad);
-  CommandOutcome longitude = cmdAspectarian_Click(q);
-  if (!longitude.ok || longitude.cancelled) return longitude;
+  CommandOutcome o = DatesChecked(q, true);
+  if (!o.ok) return o;
+  // Both buttons search first; the files of both follow.
+  if (!SearchLongitudeAspectarian(q, o)) return o;
   const std::string kept = q.txtResults[1];
-  std::vector<EventPass> longitudePasses = std::move(q.passes);
-  CommandOutcome declination = cmdAspectarian_Declination_Click(q);
-  if (!declination.ok || declination.cancelled) return declination;
+  std::vector<EventPass> longitude = std::move(q.passes);
+  if (!SearchDeclinationAspectarian(q, o)) return o;
+  std::vector<EventPass> declination = std::move(q.passes);
+  q.passes = std::move(longitude);
+  WriteLongitudeAspectarianFiles(q, o);
+  std::vector<EventPass> all = std::move(q.passes);
+  q.passes = std::move(declination);
+  FinishDeclinationCommand(q, o, kDeclinationAspectsFile);
   q.txtResults[1] = kept + q.txtResults[1];
-  // Every run of both buttons stays for a look at them; the files are written.
-  longitudePasses.insert(longitudePasses.end(), std::make_move_iterator(q.passes.begin()),
-                         std::make_move_iterator(q.passes.end()));
-  q.passes = std::move(longitudePasses);
-  CommandOutcome o;
-  o.warnings = longitude.warnings;
-  AppendWarnings(o.warnings, declination.warnings);
   o.text = q.txtResults[1];
+  // Every run of both buttons stays for a look at them.
+  all.insert(all.end(), std::make_move_iterator(q.passes.begin()), std::make_move_iterator(q.passes.end()));
+  q.passes = std::move(all);
   return o;
 }
 

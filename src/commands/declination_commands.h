@@ -1,9 +1,11 @@
 // The declination command buttons: parallels and contra-parallels (plain and
-// ZV), zero crossings, extremes, the 30-degree mirror, and buttons 1 and 4 together.
+// ZV), zero crossings, extremes, the 30-degree mirror, and buttons 1 and 4
+// together. Each searches first and writes its file only when every search
+// has run to its end: a cancelled command writes nothing.
 #pragma once
 
-#include "commands/command_outcome.h"
 #include "base/quenfar_state.h"
+#include "commands/command_outcome.h"
 
 namespace quenfar {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "commands/command_dates.h"
-#include "base/number_text.h"
 #include "app/settings_files.h"
+#include "base/number_text.h"
+#include "commands/command_dates.h"
 #include "commands/scan_runs.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"
@@ -13,14 +13,6 @@
 namespace quenfar {
 namespace {
 
-using Writer = std::string (*)(Quenfar&, const std::string&, const std::string&);
-
-struct FileToWrite {
-  Writer writer;
-  const char* title;
-  const char* prefix;
-};
-
 CommandOutcome DatesRefused(const Quenfar& q) {
   CommandOutcome o;
   o.error = CheckCommandDates(q, true);
@@ -28,35 +20,27 @@ CommandOutcome DatesRefused(const Quenfar& q) {
   return o;
 }
 
-void WriteFiles(Quenfar& q, CommandOutcome& o, std::initializer_list<FileToWrite> files) {
-  if (o.cancelled) return;
-  for (const auto& f : files) {
-    const std::string error = f.writer(q, f.title, f.prefix + DateStamp(q) + ".txt");
-    if (!error.empty()) o.warnings += error + "\n";
-  }
-}
-
 void SetAspectariumCaption(Quenfar& q, const char* suffix) { q.caption = "v" + q.versionText + suffix; }
 
-// The plain longitude scan (Start_Calcs), with the "To file?" file.
-bool LongitudeRun(Quenfar& q, CommandOutcome& o) { return RunLongitudeScan(q, LongitudeScanOptions{}, true, o); }
+// The plain longitude scan (Start_Calcs).
+bool LongitudeRun(Quenfar& q, CommandOutcome& o) { return RunLongitudeScan(q, LongitudeScanOptions{}, o); }
 
 // The aspect commands: a transit-to-transit run, then, with "Do transit to
 // natal too", a transit-to-natal run whose data rows follow the first's.
-// With titled listings the box shows each run under its heading.
-void RunAspectPasses(Quenfar& q, int16_t calcMode, bool titled, CommandOutcome& o) {
+// With titled listings the box shows each run under its heading. False when cancelled.
+bool RunAspectPasses(Quenfar& q, int16_t calcMode, bool titled, CommandOutcome& o) {
   q.calcMode = calcMode;
   SetAspectariumCaption(q, " - Longitude Aspectarian");
   ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 1);
-  if (!LongitudeRun(q, o)) return;
+  if (!LongitudeRun(q, o)) return false;
   if (titled) q.passes.back().heading = "Transit to Transit Aspects";
   const std::string first = (titled ? "Transit to Transit Aspects" : "") + q.txtResults[1] + q.lineEnd;
   if (q.chkDoTransitTONatalToo != 0) {
     SelectTransitOption(q, 0);
     q.chkIgnoreDups = 0;
-    if (!LongitudeRun(q, o)) return;  // the second run's data rows follow the first run's
+    if (!LongitudeRun(q, o)) return false;  // the second run's data rows follow the first run's
     if (titled) q.passes.back().heading = "Transit to Natal Aspects";
     q.txtResults[1] = first + (titled ? "Transit to Natal Aspects" : "") + q.txtResults[1] + q.lineEnd;
   } else if (titled) {
@@ -65,11 +49,12 @@ void RunAspectPasses(Quenfar& q, int16_t calcMode, bool titled, CommandOutcome& 
   SelectTransitOption(q, 1);
   SetAspectariumCaption(q, " - Longitude Aspectarian");
   q.focusResults = 1;
+  return true;
 }
 
 // The ingress commands tick the slots whose angles are multiples of 30,
 // search against 0 degrees, and put the user's ticks back afterwards.
-CommandOutcome RunIngresses(Quenfar& q, Writer writer, const char* title, const char* prefix) {
+CommandOutcome RunIngresses(Quenfar& q, FileWriter writer, const char* title, const char* prefix) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
   q.calcMode = 2;
@@ -82,38 +67,49 @@ CommandOutcome RunIngresses(Quenfar& q, Writer writer, const char* title, const 
   q.txtZodiacDegree = "0";
   ResetDataOutput(q);
   q.pairMode = 0;
-  LongitudeRun(q, o);
-  WriteFiles(q, o, {{writer, title, prefix}});
+  const bool done = LongitudeRun(q, o);
   q.chkAspects = remembered;
+  if (!done) return o;
+  WriteEventTableFile(q, o);
+  WriteDataFiles(q, o, {{writer, title, prefix}});
   return o;
 }
 
 }  // namespace
 
+bool SearchLongitudeAspectarian(Quenfar& q, CommandOutcome& o) { return RunAspectPasses(q, 1, true, o); }
+
+void WriteLongitudeAspectarianFiles(Quenfar& q, CommandOutcome& o) {
+  WriteEventTableFile(q, o);
+  WriteDataFiles(q, o,
+                 {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"},
+                  {WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"},
+                  {WriteAspectDataQK2, "QK Aspectarian", "QK_aspects_2_"},
+                  {WriteAspectDataQK3, "QK Aspectarian", "QK_aspects_3_"}});
+}
+
 CommandOutcome cmdAspectarian_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  RunAspectPasses(q, 1, true, o);
-  WriteFiles(q, o, {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"},
-                    {WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"},
-                    {WriteAspectDataQK2, "QK Aspectarian", "QK_aspects_2_"},
-                    {WriteAspectDataQK3, "QK Aspectarian", "QK_aspects_3_"}});
+  if (SearchLongitudeAspectarian(q, o)) WriteLongitudeAspectarianFiles(q, o);
   return o;
 }
 
 CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  RunAspectPasses(q, 8, false, o);
-  WriteFiles(q, o, {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"}});
+  if (!RunAspectPasses(q, 8, false, o)) return o;
+  WriteEventTableFile(q, o);
+  WriteDataFiles(q, o, {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"}});
   return o;
 }
 
 CommandOutcome cmdCalcAspects_QK_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  RunAspectPasses(q, 1, false, o);
-  WriteFiles(q, o, {{WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"}});
+  if (!RunAspectPasses(q, 1, false, o)) return o;
+  WriteEventTableFile(q, o);
+  WriteDataFiles(q, o, {{WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"}});
   return o;
 }
 
@@ -131,8 +127,9 @@ CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar& q) {
   q.calcMode = 9;
   ResetDataOutput(q);
   q.pairMode = 0;
-  LongitudeRun(q, o);
-  WriteFiles(q, o, {{WriteDataOutput, "Planet Ingresses", "planet_ingress_"}});
+  if (!LongitudeRun(q, o)) return o;
+  WriteEventTableFile(q, o);
+  WriteDataFiles(q, o, {{WriteDataOutput, "Planet Ingresses", "planet_ingress_"}});
   return o;
 }
 
@@ -146,11 +143,11 @@ CommandOutcome cmdCalcAspects_ZV_Click(Quenfar& q) {
   SelectTransitOption(q, 1);
   LongitudeScanOptions zv;
   zv.eclipseFilter = true;
-  if (!RunLongitudeScan(q, zv, false, o)) return o;  // Start_Calcs_ZV
+  if (!RunLongitudeScan(q, zv, o)) return o;  // Start_Calcs_ZV: no event-table file
   SelectTransitOption(q, 1);
   SetAspectariumCaption(q, " - Longitude Aspectarian for ZV");
   q.focusResults = 1;
-  WriteFiles(q, o, {{WriteAspectDataZV, "Aspects - ZV", "aspects_ZV_"}});
+  WriteDataFiles(q, o, {{WriteAspectDataZV, "Aspects - ZV", "aspects_ZV_"}});
   return o;
 }
 

@@ -40,7 +40,7 @@ void BeginRun(Quenfar& q, bool withNatal) {
   ResultsBox(q).clear();
 }
 
-bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options, bool writeTextFile, CommandOutcome& o) {
+bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options, CommandOutcome& o) {
   SyncCustomAspectCaption(q);
   BeginRun(q, true);
   const SearchInputs in = ReadSearchInputs(q);
@@ -51,12 +51,20 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options, bool writ
   }
   const EventPass& pass = KeepRun(q, std::move(run), in);
   ResultsBox(q) = Display_Aspects(q, pass);
-  if (writeTextFile && q.chkWriteToFile != 0) {
-    const std::string error =
-        Print_data_to_file_2(q, "Planet Ingresses 2", "planet_ingress_2_" + DateStamp(q) + ".txt");
+  return true;
+}
+
+void WriteEventTableFile(Quenfar& q, CommandOutcome& o) {
+  if (q.chkWriteToFile == 0) return;
+  const std::string error = Print_data_to_file_2(q, "Planet Ingresses 2", "planet_ingress_2_" + DateStamp(q) + ".txt");
+  if (!error.empty()) o.warnings += error + "\n";
+}
+
+void WriteDataFiles(Quenfar& q, CommandOutcome& o, std::initializer_list<DataFile> files) {
+  for (const DataFile& f : files) {
+    const std::string error = f.writer(q, f.title, f.prefix + DateStamp(q) + ".txt");
     if (!error.empty()) o.warnings += error + "\n";
   }
-  return true;
 }
 
 bool RunScan(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListing, CommandOutcome& o) {

@@ -5,6 +5,7 @@
 // results box of its pair mode. Cancelled, it changes nothing more.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "base/quenfar_state.h"
@@ -21,9 +22,12 @@ namespace quenfar {
 void BeginRun(Quenfar& q, bool withNatal);
 
 // The longitude scan (Start_Calcs, or Start_Calcs_ZV with the eclipse
-// filter), listed with Display_Aspects; with writeTextFile and "To file?"
-// ticked, the event table also goes to write_to_file/. False when cancelled.
-bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options, bool writeTextFile, CommandOutcome& o);
+// filter), listed with Display_Aspects. False when cancelled.
+bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options, CommandOutcome& o);
+
+// With "To file?" ticked, the event table of the last run goes to
+// write_to_file/ as "planet_ingress_2_" and the date range.
+void WriteEventTableFile(Quenfar& q, CommandOutcome& o);
 
 // A declination or station scan; listed with Display_Aspects, or with the
 // short single-body listing. False when cancelled.
@@ -32,5 +36,15 @@ bool RunScan(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListi
 
 // A fresh data-output array: the command's runs start again.
 void ResetDataOutput(Quenfar& q);
+
+// A data file of the command's runs, named by its prefix and the date range;
+// a failure adds its message to the warnings.
+using FileWriter = std::string (*)(Quenfar& q, const std::string& title, const std::string& fileName);
+struct DataFile {
+  FileWriter writer;
+  const char* title;
+  const char* prefix;
+};
+void WriteDataFiles(Quenfar& q, CommandOutcome& o, std::initializer_list<DataFile> files);
 
 }  // namespace quenfar
