@@ -1,6 +1,8 @@
 // quenfar-cli: runs any command of the main window from the shell.
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <iostream>
@@ -11,6 +13,30 @@
 #include "app/user_folders.h"
 #include "astro/comma_items.h"
 #include "cli/cli_options.h"
+
+namespace {
+
+// Ctrl-C (SIGINT) and SIGTERM stop the search: the signal is kept and the
+// run's cancel flag set; a second signal ends the program at once.
+std::atomic<int> g_signal{0};
+std::atomic<bool>* g_cancel = nullptr;
+
+void StopSearch(int signal) {
+  g_signal.store(signal);
+  if (g_cancel) g_cancel->store(true);
+}
+
+void CatchStopSignals(std::atomic<bool>* cancel) {
+  g_cancel = cancel;
+  struct sigaction action {};
+  action.sa_handler = StopSearch;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace quenfar;
@@ -47,13 +73,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (::isatty(2)) {
+  const bool showProgress = ::isatty(2);
+  if (showProgress) {
     q.run.progress = [](double done) {
       std::fprintf(stderr, "\rSearching... %3d%%", static_cast<int>(done * 100.0 + 0.5));
-      if (done >= 1.0) std::fprintf(stderr, "\r                 \r");
       std::fflush(stderr);
     };
   }
+  static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+  CatchStopSignals(q.run.cancel.get());
 
   const CommandInfo& command = *FindCommand(inv.command);
   if (command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand) {  // the data files' folders
@@ -61,6 +89,12 @@ int main(int argc, char** argv) {
       if (!note.empty()) std::cerr << "quenfar-cli: " << note << "\n";
   }
   const CommandOutcome outcome = RunCommand(q, command);
+  if (showProgress) std::fprintf(stderr, "\r                 \r");
+  if (const int signal = g_signal.load(); signal != 0 || outcome.cancelled) {
+    std::cerr << "quenfar-cli: stopped by " << (signal == SIGTERM ? "SIGTERM" : "SIGINT")
+              << (outcome.cancelled ? "; nothing was written" : "") << "\n";
+    return 128 + (signal != 0 ? signal : SIGINT);
+  }
   if (!outcome.ok) {
     std::cerr << outcome.error << "\n";
     return 1;
