@@ -4,9 +4,13 @@
 // runs the command, and copies the state back into its controls.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "app/date_navigation.h"
@@ -16,9 +20,13 @@
 
 namespace quenfar::gui {
 
+// The non-empty texts, each ending its own paragraph.
+std::string JoinedMessages(std::initializer_list<std::string> parts);
+
 class HelpWindow;
 class NatalWindow;
 class UserDialogs;
+struct CommandJob;
 
 class QuenfarWindow : public QMainWindow {
   Q_OBJECT
@@ -38,6 +46,9 @@ class QuenfarWindow : public QMainWindow {
   // On a smaller screen the window is smaller and the client area scrolls.
   QSize defaultSize() const;
 
+  // Whether a search runs on its worker thread.
+  bool commandRunning() const { return commandRunning_; }
+
   Quenfar& state() { return q_; }
   const WindowControls& controls() const { return c_; }
   HelpWindow* helpWindow() const;
@@ -48,7 +59,10 @@ class QuenfarWindow : public QMainWindow {
   void stateToControls();
 
  public slots:
-  void runCommand(const quenfar::CommandInfo* command);  // a search button
+  // A search button: the command runs on a worker thread over a copy of the
+  // inputs; the window shows its progress and can cancel it.
+  void runCommand(const quenfar::CommandInfo* command);
+  void cancelCommand();  // the Cancel button and Escape
   void showNatalReport(bool declLat);                   // F11 / F12
   void adjustDates(quenfar::DateStep step);             // F1..F6
   void clickDateFormatBox(bool yyyymmddBox);
@@ -59,6 +73,10 @@ class QuenfarWindow : public QMainWindow {
   void saveSettings();     // Ctrl+S
   void loadAsteroidFile(); // "Load new asteroid file"
   void showHelp();         // "&Help"
+
+ signals:
+  // A command has ended (done, refused or cancelled) and the window shows its outcome.
+  void commandFinished();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -72,6 +90,10 @@ class QuenfarWindow : public QMainWindow {
   // The file dialog of a kind: true with the path stored, or false when cancelled.
   bool chooseFile(FileKind kind, bool save);
   void report(const std::string& text, bool warning);
+  void buildRunPanel();
+  void setRunning(bool running, const QString& name);
+  void showProgress(double done);
+  void finishCommand(const std::shared_ptr<CommandJob>& job);
   template <class Action>
   void withState(Action action);
 
@@ -81,6 +103,9 @@ class QuenfarWindow : public QMainWindow {
   QPointer<HelpWindow> help_;
   QPointer<NatalWindow> natal_;
   bool commandRunning_ = false;
+  bool closeAfterRun_ = false;  // the window was closed during a run: it closes when the run has stopped
+  std::shared_ptr<std::atomic<bool>> cancel_;  // the running command's cancel flag
+  QElapsedTimer runClock_;
   bool placedAtStart_ = false;    // start() has placed the window
   bool framedAtPlacing_ = false;  // the last placing knew the window manager's frame
 };

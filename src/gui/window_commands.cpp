@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QRadioButton>
 
 #include "app/date_format.h"
@@ -29,8 +28,6 @@ void QuenfarWindow::withState(Action action) {
   stateToControls();
 }
 
-namespace {
-
 // The non-empty texts, each ending its own paragraph.
 std::string JoinedMessages(std::initializer_list<std::string> parts) {
   std::string joined;
@@ -42,8 +39,6 @@ std::string JoinedMessages(std::initializer_list<std::string> parts) {
   while (!joined.empty() && joined.back() == '\n') joined.pop_back();
   return joined;
 }
-
-}  // namespace
 
 void QuenfarWindow::report(const std::string& text, bool warning) {
   if (text.empty()) return;
@@ -84,38 +79,6 @@ void QuenfarWindow::connectControls() {
     q_.chkAspectsCaption[kCustomSlot] = q_.txtUserDefinedAngle;
     c_.chkAspects[kCustomSlot]->setText(text);
   });
-}
-
-void QuenfarWindow::runCommand(const CommandInfo* command) {
-  if (!command || commandRunning_) return;
-  commandRunning_ = true;
-  controlsToState();
-  q_.focusResults = -1;
-  // File writers yield once per row; the window repaints now and then but
-  // takes no input until the command is done.
-  QElapsedTimer sinceYield;
-  sinceYield.start();
-  q_.yieldToWindow = [&sinceYield] {
-    if (sinceYield.elapsed() < 50) return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    sinceYield.restart();
-  };
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::string folderProblem = PrepareOutputFolders(q_);  // the cause of the file errors that follow it
-  const CommandOutcome outcome = RunCommand(q_, *command);
-  QApplication::restoreOverrideCursor();
-  q_.yieldToWindow = nullptr;
-  stateToControls();
-  if (q_.focusResults == 0 || q_.focusResults == 1) c_.txtResults[static_cast<size_t>(q_.focusResults)]->setFocus();
-  commandRunning_ = false;
-  if (!outcome.ok) {
-    report(JoinedMessages({folderProblem, outcome.error}), true);
-    return;
-  }
-  // A note on bodies the library could not compute is information; anything
-  // else (a file or folder that could not be written) is a failure.
-  const bool failed = !folderProblem.empty() || outcome.warnings != UnavailableBodiesMessage(q_);
-  report(JoinedMessages({TakeUserFolderNotice(q_), folderProblem, outcome.warnings}), failed);
 }
 
 void QuenfarWindow::showNatalReport(bool declLat) {

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <array>
@@ -129,7 +130,10 @@ const CommandInfo* CommandOfControl(const char* control) {
 }  // namespace
 
 QSize QuenfarWindow::defaultSize() const {
-  return QSize(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height());
+  // The client area with the menu bar above it and the status line (progress
+  // of a running search) below.
+  return QSize(Px(kClientWidth),
+               Px(kClientHeight) + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void QuenfarWindow::buildControls() {

@@ -22,6 +22,7 @@ QuenfarWindow::QuenfarWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindo
   setObjectName("Quenfar");
   buildControls();
   buildMenus();
+  buildRunPanel();
   connectControls();
   resize(defaultSize());
 }
@@ -80,7 +81,9 @@ void QuenfarWindow::moveEvent(QMoveEvent* event) {
 }
 
 void QuenfarWindow::closeEvent(QCloseEvent* event) {
-  if (commandRunning_) {  // a command is still writing its files
+  if (commandRunning_) {  // the search is stopped first; the window closes when it has
+    closeAfterRun_ = true;
+    cancelCommand();
     event->ignore();
     return;
   }

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 #include "app/startup.h"
 #include "gui/command_button.h"
@@ -111,6 +112,21 @@ struct StartedWindow {
   QuenfarWindow window;
   bool started = false;
 };
+
+// Runs a command from the window (a search runs on its worker thread) and
+// waits until the window shows its outcome.
+inline void RunAndWait(QuenfarWindow& window, const CommandInfo* command) {
+  QSignalSpy finished(&window, &QuenfarWindow::commandFinished);
+  window.runCommand(command);
+  if (finished.isEmpty()) finished.wait(120000);
+}
+
+// Clicks a command button and waits likewise.
+inline void ClickAndWait(QuenfarWindow& window, QAbstractButton* button) {
+  QSignalSpy finished(&window, &QuenfarWindow::commandFinished);
+  button->click();
+  if (finished.isEmpty()) finished.wait(120000);
+}
 
 inline QByteArray FileBytes(const QString& path) {
   QFile f(path);

@@ -102,7 +102,7 @@ class InstalledWindowTest : public QObject {
       QVERIFY(s.dialogs.messages.empty());
       QCOMPARE(s.window.state().programFolder, tree.data().toStdString());
       SetShortRange(s.window.controls());
-      s.window.runCommand(aspectarian);
+      RunAndWait(s.window, aspectarian);
       // The first search names the folder, with the information icon.
       QCOMPARE(s.dialogs.messages.size(), size_t(1));
       QCOMPARE(s.dialogs.messages[0].text,
@@ -111,7 +111,7 @@ class InstalledWindowTest : public QObject {
                    ".");
       QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kInformation);
       QVERIFY(QFile::exists(user + "/data_output/longitude_aspects_20051201_20051202.txt"));
-      s.window.runCommand(aspectarian);
+      RunAndWait(s.window, aspectarian);
       QCOMPARE(s.dialogs.messages.size(), size_t(1));  // once a session
       // The help window reads the installed help file.
       s.window.controls().mnuHelp->trigger();
@@ -139,7 +139,7 @@ class InstalledWindowTest : public QObject {
     QVERIFY(s.started);
     QVERIFY(s.dialogs.messages.empty());
     SetShortRange(s.window.controls());
-    s.window.runCommand(FindCommand("aspectarian"));
+    RunAndWait(s.window, FindCommand("aspectarian"));
     QCOMPARE(s.dialogs.messages.size(), size_t(1));
     const FakeDialogs::Message& m = s.dialogs.messages[0];
     QVERIFY2(m.text.startsWith("Cannot create the folder " + user + "/data_output: Not a directory (at " +
@@ -162,13 +162,13 @@ class InstalledWindowTest : public QObject {
     QVERIFY(s.started);
     SetShortRange(s.window.controls());
     const CommandInfo* aspectarian = FindCommand("aspectarian");
-    s.window.runCommand(aspectarian);
+    RunAndWait(s.window, aspectarian);
     for (const auto& m : s.dialogs.messages) QVERIFY2(m.icon == MessageIcon::kInformation, qPrintable(m.text));
     s.dialogs.messages.clear();
     const QString blocked = folder.file("data_output/longitude_aspects_20051201_20051202.txt");
     QFile::remove(blocked);
     QVERIFY(QDir().mkdir(blocked));  // a folder where the file goes
-    s.window.runCommand(aspectarian);
+    RunAndWait(s.window, aspectarian);
     QCOMPARE(s.dialogs.messages.size(), size_t(1));
     QVERIFY2(s.dialogs.messages[0].text.contains(blocked), qPrintable(s.dialogs.messages[0].text));
     QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kWarning);

@@ -367,7 +367,7 @@ class WindowControlsTest : public QObject {
       c.txtEndDate->setText("12/02/2005");
       for (ResultsBox* box : c.txtResults) box->clear();
       s.dialogs.messages.clear();
-      button->click();
+      ClickAndWait(s.window, button);
       for (const auto& m : s.dialogs.messages)
         QVERIFY2(m.icon != MessageIcon::kWarning, qPrintable(button->text() + ": " + m.text));
       const bool listed = !c.txtResults[0]->toPlainText().isEmpty() || !c.txtResults[1]->toPlainText().isEmpty();
@@ -385,7 +385,7 @@ class WindowControlsTest : public QObject {
     QVERIFY(aspectarian);
     c.txtStartdate->setText("31/31/2005");
     c.txtResults[1]->setPlainText("earlier results");
-    s.window.runCommand(aspectarian);
+    RunAndWait(s.window, aspectarian);
     const bool notAvailable = c.txtResults[1]->toPlainText().contains("not available");
     if (notAvailable) QSKIP("The longitude aspectarian is not part of this build.");
     QCOMPARE(c.txtResults[1]->toPlainText(), QString("earlier results"));
