@@ -8,8 +8,13 @@ namespace quenfar::gui {
 CommandButton::CommandButton(const QString& caption, QColor face, QWidget* parent) : QPushButton(caption, parent) {
   if (!face.isValid()) return;
   QPalette pal = palette();
-  pal.setColor(QPalette::Button, face);
-  pal.setColor(QPalette::ButtonText, Qt::black);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    pal.setColor(group, QPalette::Button, face);
+    pal.setColor(group, QPalette::ButtonText, Qt::black);
+  }
+  // A disabled button (a search is running) shows a paler face and grey text.
+  pal.setColor(QPalette::Disabled, QPalette::Button, face.lighter(108));
+  pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
   setPalette(pal);
 }
 

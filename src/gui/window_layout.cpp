@@ -91,7 +91,8 @@ W* Place(W* w, const char* name, int left, int top, int width, int height = kBox
 
 void MakeBlue(QWidget* w) {
   QPalette pal = w->palette();
-  pal.setColor(QPalette::Text, QColor(0x00, 0x00, 0xFF));
+  pal.setColor(QPalette::Active, QPalette::Text, QColor(0x00, 0x00, 0xFF));
+  pal.setColor(QPalette::Inactive, QPalette::Text, QColor(0x00, 0x00, 0xFF));
   w->setPalette(pal);
 }
 
