@@ -11,6 +11,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/date_navigation.h"
@@ -106,6 +107,7 @@ class QuenfarWindow : public QMainWindow {
   bool closeAfterRun_ = false;  // the window was closed during a run: it closes when the run has stopped
   std::shared_ptr<std::atomic<bool>> cancel_;  // the running command's cancel flag
   QElapsedTimer runClock_;
+  std::set<std::string> shownNatalNotes_;  // notes of the natal reports shown this session
   bool placedAtStart_ = false;    // start() has placed the window
   bool framedAtPlacing_ = false;  // the last placing knew the window manager's frame
 };

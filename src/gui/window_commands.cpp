@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include "app/date_format.h"
@@ -93,6 +94,9 @@ void QuenfarWindow::showNatalReport(bool declLat) {
     report(outcome.error, true);
     return;
   }
+  // The note on bodies left out comes first, once a session for the same
+  // bodies and reasons; the report's window then comes to the front.
+  if (!outcome.warnings.empty() && shownNatalNotes_.insert(outcome.warnings).second) report(outcome.warnings, false);
   if (natal_) natal_->close();  // deleted on close: every report opens a fresh window
   natal_ = new NatalWindow(this);
   connect(natal_, &NatalWindow::escapePressed, this, [this] {
@@ -106,7 +110,9 @@ void QuenfarWindow::showNatalReport(bool declLat) {
   clipboard->setText(QString::fromStdString(outcome.text));
   natal_->setReport(report);
   natal_->placeBeside(this);
-  this->report(outcome.warnings, false);
+  natal_->raise();
+  natal_->activateWindow();
+  natal_->textBox()->setFocus();
 }
 
 void QuenfarWindow::adjustDates(DateStep step) {

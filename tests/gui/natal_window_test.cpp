@@ -113,6 +113,28 @@ class NatalWindowTest : public QObject {
     QVERIFY(s.dialogs.messages[0].text.contains("99/99/1949"));
   }
 
+  // A body the library cannot compute is named once a session for the same
+  // reason, before the report; the report's window is then in front.
+  void theNoteOnBodiesLeftOutComesOnceAndTheReportStaysInFront() {
+    ProgramFolder folder;
+    WriteBytes(folder.file("asteroid_specification.txt"),
+               "\"Lookup name\",\"Body index\",\"Minor planet number\",\"Caption\"\r\n"
+               "\"Nofile\",\"21\",\"99999\",\"Nofile\"\r\n");
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    QVERIFY(s.dialogs.messages[0].text.contains("Nofile (body 21)"));
+    NatalWindow* natal = s.window.natalWindow();
+    QVERIFY(natal && natal->isVisible());
+    QTRY_VERIFY(natal->isActiveWindow());
+    QVERIFY(natal->textBox()->hasFocus());
+    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    s.window.controls().mnuNatalPlanetPositionsDecl_Lat->trigger();
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));  // the same bodies and reason: not again
+    QTRY_VERIFY(s.window.natalWindow() && s.window.natalWindow()->isActiveWindow());
+  }
+
   void heliocentricReportsLeaveOutTheGeocentricBodies() {
     ProgramFolder folder;
     StartedWindow s(folder);
