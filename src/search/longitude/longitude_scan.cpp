@@ -36,6 +36,12 @@ class PairTrack : public ScanTrack {
     last = lastStart;
     key1_ = driver.Need(grid, {p1_, in_.p1Helio, Coordinate::kLongitude});
     if (Moving()) key2_ = driver.Need(grid, {p2_, in_.p2Helio, Coordinate::kLongitude});
+    // How fast the separation can change: both bodies' speed bounds (the P2
+    // side does not move against natal positions or the degree); 0 when a
+    // body has none.
+    const double bound1 = LongitudeSpeedBound(*in_.ephemeris, p1_, in_.p1Helio);
+    const double bound2 = Moving() ? LongitudeSpeedBound(*in_.ephemeris, p2_, in_.p2Helio) : 0.0;
+    separationBound_ = bound1 > 0 && (bound2 > 0 || !Moving()) ? bound1 + bound2 : 0.0;
   }
 
   void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
@@ -92,8 +98,9 @@ class PairTrack : public ScanTrack {
     for (int16_t k = 0; k <= kCustomSlot; ++k) {
       if (in_.aspects[static_cast<size_t>(k)] != 1) continue;
       const float angle = in_.angles[static_cast<size_t>(k)];
-      const double ratio = CrossingRatio(SignedSeparation(a0, b0, angle), SignedSeparation(a1, b1, angle));
-      if (!Brackets(ratio)) continue;
+      const double sepStart = SignedSeparation(a0, b0, angle), sepEnd = SignedSeparation(a1, b1, angle);
+      if (!Brackets(CrossingRatio(sepStart, sepEnd))) continue;
+      if (CannotHoldARoot(sepStart, sepEnd, s.t2 - s.t, angle)) continue;
       double lastSpeed1 = 0, lastSpeed2 = 0;
       const double root = SecantMethod(
           [&](double x) {
@@ -125,6 +132,24 @@ class PairTrack : public ScanTrack {
         twinLastRecorded_[static_cast<size_t>(k)] = root;
       }
     }
+  }
+
+  // Whether a bracketed step can be passed over without its solve, because
+  // the solve could not give a root inside the step. The size of the
+  // separation is the distance of the pair's angular distance from the
+  // aspect, which changes no faster than the two bodies' speed bounds: when
+  // the sizes at the two ends add up to more than that change over the step
+  // (and the solver's tolerance on either side), no moment in or near the
+  // step is a root. A solve then either fails or converges outside the step
+  // (the ends bracket the slot only where the separation jumps, or where it
+  // halves towards a root in a later step), provided a jump of the
+  // separation is always big enough for the solver to see: angles of 0 and
+  // 180 degrees, or from 11 to 169.
+  bool CannotHoldARoot(double sepStart, double sepEnd, double stride, float angle) const {
+    if (!(separationBound_ > 0)) return false;
+    const double a = static_cast<double>(angle);
+    if (!(a == 0.0 || a == 180.0 || (a >= 11.0 && a <= 169.0))) return false;
+    return std::fabs(sepStart) + std::fabs(sepEnd) > separationBound_ * (stride + 6.0 * kTolerance) + 1e-6;
   }
 
   // A value of the grid; a failed one notes the body with the library's reason.
@@ -214,6 +239,7 @@ class PairTrack : public ScanTrack {
   const int16_t p1_, p2_;
   const bool twin_;
   int key1_ = -1, key2_ = -1;
+  double separationBound_ = 0;  // degrees per day
   // Exact time last recorded per slot: a root on the boundary of two steps
   // is found from both and recorded once.
   std::array<double, kAspectCount> lastRecorded_{}, twinLastRecorded_{};
