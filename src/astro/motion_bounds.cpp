@@ -35,3 +35,24 @@ double LongitudeSpeedBound(const EphemerisSettings& settings, int16_t body, bool
 }
 
 }  // namespace quenfar
+
+namespace quenfar {
+
+int OneWayMotion(const EphemerisSettings& settings, int16_t body, bool helio) {
+  if (LongitudeSpeedBound(settings, body, helio) == 0.0) return 0;
+  const BodyIdentity& id = settings.bodies[static_cast<size_t>(body)];
+  if (id.fixedStar) return 0;
+  if (helio) return 1;  // the planets and minor planets of the table all go round one way
+  switch (id.number) {
+    case 0:   // Sun
+    case 1:   // Moon
+    case 12:  // mean apogee
+      return 1;
+    case 10:  // mean node
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace quenfar

@@ -15,4 +15,9 @@ namespace quenfar {
 // passed over.
 double LongitudeSpeedBound(const EphemerisSettings& settings, int16_t body, bool helio);
 
+// +1 for a body whose longitude in the frame only ever grows (the Sun and
+// the Moon, the mean apogee, every heliocentric body), -1 for one whose
+// longitude only ever falls (the mean node), 0 for one that turns (or is not known).
+int OneWayMotion(const EphemerisSettings& settings, int16_t body, bool helio);
+
 }  // namespace quenfar

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
 
 #include "astro/time_conversions.h"
@@ -50,7 +51,7 @@ class SideWalk {
     const double lonAtT = Longitude(t_);
     // Days whose every moment lies farther from the aspect than P1 can move.
     if (boundHolds_) {
-      const double distance = std::fabs(SignedSeparation(lonAtT, target_, q_.angle));
+      const double distance = DistanceToAspect(lonAtT);
       const double reach = distance / q_.speedBound - kRoom;
       if (reach >= 1.0) {
         const long skip = static_cast<long>(std::floor(reach));
@@ -85,6 +86,23 @@ class SideWalk {
 
  private:
   bool Within() const { return start_ ? t_ >= limit_ : t_ <= limit_; }
+
+  // How far P1 must move to make the aspect to the target exactly: the
+  // separation's size, or, for a body that only moves one way, the arc it
+  // has to travel that way (in the walk's direction of time) to the nearer
+  // of the two points at the angle from the target.
+  double DistanceToAspect(double lon) const {
+    const double either = std::fabs(SignedSeparation(lon, target_, q_.angle));
+    if (q_.oneWay == 0) return either;
+    const double a = static_cast<double>(q_.angle), way = static_cast<double>(q_.oneWay) * s_;
+    double arc = 360.0;
+    for (double point : {target_ + a, target_ - a}) {
+      double d = std::fmod((point - lon) * way, 360.0);
+      if (d < 0) d += 360.0;
+      arc = std::min(arc, d);
+    }
+    return std::max(arc, either);
+  }
   void Next() {
     t_ += s_;
     ++days_;

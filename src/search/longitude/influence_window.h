@@ -19,6 +19,7 @@ struct InfluenceQuestion {
   bool direct = true;    // P1's speed at the exact time is 0 or more
   double timeZone = 0;   // hours west: the nearer of two candidates is counted in local calendar days
   double speedBound = 0; // LongitudeSpeedBound of P1 (0: none)
+  int oneWay = 0;        // OneWayMotion of P1
 };
 
 struct InfluenceWindow {

@@ -209,6 +209,7 @@ class PairTrack : public ScanTrack {
       question.direct = own.speed >= 0;
       question.timeZone = in_.timeZone;
       question.speedBound = LongitudeSpeedBound(*in_.ephemeris, p1, question.helio);
+      question.oneWay = OneWayMotion(*in_.ephemeris, p1, question.helio);
       const InfluenceWindow w = find_start_and_end_of_influence(e, question, &notes);
       ev.influenceStart = w.start;
       ev.influenceEnd = w.end;
