@@ -40,38 +40,54 @@ const std::vector<CommandInfo>& Commands() {
       {"natal-decl", "mnuNatalPlanetPositionsDecl_Lat", "Natal planet positions - decl/lat",
        "natal declinations or latitudes of every body (F12)", NatalDeclLatCommand},
       {"aspectarian", "cmdAspectarian", "1 - Calc longitude aspectarian",
-       "longitude aspects between the P1 and P2 bodies (button 1)", cmdAspectarian_Click},
+       "longitude aspects between the P1 and P2 bodies (button 1)", cmdAspectarian_Click,
+       {true, true, true, SlotNeed::kLongitude}},
       {"ingresses", "cmdLongitudeIngresses", "2 - Calc longitude ingresses",
-       "sign ingresses of the P1 bodies (button 2)", cmdLongitudeIngresses_Click},
+       "sign ingresses of the P1 bodies (button 2)", cmdLongitudeIngresses_Click,
+       {true, true}},
       {"direction-change", "cmdChangeDirection", "3 - Calc longitude dir. change",
-       "stations of the P1 bodies (button 3)", cmdChangeDirection_Click},
+       "stations of the P1 bodies (button 3)", cmdChangeDirection_Click,
+       {true, false, false, SlotNeed::kNone, true}},
       {"declination-aspects", "cmdAspectarian_Declination", "4 - Calc declination aspectarian",
-       "parallels and contra-parallels (button 4)", cmdAspectarian_Declination_Click},
+       "parallels and contra-parallels (button 4)", cmdAspectarian_Declination_Click,
+       {true, true, true, SlotNeed::kDeclination}},
       {"declination-zero-cross", "cmdDecl_Zero_Cross", "5- Calc declination zero cross",
-       "declination zero crossings of the P1 bodies (button 5)", cmdDecl_Zero_Cross_Click},
+       "declination zero crossings of the P1 bodies (button 5)", cmdDecl_Zero_Cross_Click,
+       {true}},
       {"max-declination", "cmdMaxDecl", "6 - Calc max declination",
-       "declination extremes of the P1 bodies (button 6)", cmdMaxDecl_Click},
+       "declination extremes of the P1 bodies (button 6)", cmdMaxDecl_Click,
+       {true}},
       {"declination-30", "cmdDecl_30", "7 - 30 - current Decl (mirror)",
-       "declinations on opposite sides adding up to 30 degrees (button 7)", cmdDecl_30_Click},
+       "declinations on opposite sides adding up to 30 degrees (button 7)", cmdDecl_30_Click,
+       {true, true, true}},
       {"buttons-1-and-4", "cmd_buttons_1_and_4", "Buttons #1 and #4 together",
-       "longitude aspectarian, then declination aspectarian", cmd_buttons_1_and_4_Click},
+       "longitude aspectarian, then declination aspectarian", cmd_buttons_1_and_4_Click,
+       {true, true, true, SlotNeed::kEither}},
       {"influence", "cmdAspectarian_start_and_end",
        "8 - Calc longitude aspectarian with start and end date influences",
-       "longitude aspects with the start and end of their orbs (button 8)", cmdAspectarian_start_and_end_Click},
+       "longitude aspects with the start and end of their orbs (button 8)", cmdAspectarian_start_and_end_Click,
+       {true, true, true, SlotNeed::kLongitude}},
       {"zodiac-degree", "cmdCalculate_T_to_Point", "Calculate transit to a Zodiac degree (longitude only)",
-       "transits of the P1 bodies to the zodiac degree", cmdCalculate_T_to_Point_Click},
+       "transits of the P1 bodies to the zodiac degree", cmdCalculate_T_to_Point_Click,
+       {true, true, false, SlotNeed::kLongitude}},
       {"aspects-zv", "cmdCalcAspects_ZV", "1 - Calc aspects - ZV",
-       "longitude aspects for ZV, with the eclipse filter", cmdCalcAspects_ZV_Click},
+       "longitude aspects for ZV, with the eclipse filter", cmdCalcAspects_ZV_Click,
+       {true, true, true, SlotNeed::kLongitude}},
       {"declinations-zv", "cmdCalcDeclinations_ZV", "2 - Calc declinations - ZV",
-       "parallels and contra-parallels for ZV", cmdCalcDeclinations_ZV_Click},
+       "parallels and contra-parallels for ZV", cmdCalcDeclinations_ZV_Click,
+       {true, true, true, SlotNeed::kDeclination}},
       {"ingresses-zv", "cmdCalcIngresses_ZV", "3 - Calc ingresses - ZV",
-       "sign ingresses for ZV", cmdCalcIngresses_ZV_Click},
+       "sign ingresses for ZV", cmdCalcIngresses_ZV_Click,
+       {true, true}},
       {"stations-zv", "cmdCalcStations_ZV", "4 - Calc stations - ZV",
-       "stations for ZV", cmdCalcStations_ZV_Click},
+       "stations for ZV", cmdCalcStations_ZV_Click,
+       {true, false, false, SlotNeed::kNone, true}},
       {"aspects-qk", "cmdCalcAspects_QK", "1 - Calc aspects - QK",
-       "longitude aspects for QK", cmdCalcAspects_QK_Click},
+       "longitude aspects for QK", cmdCalcAspects_QK_Click,
+       {true, true, true, SlotNeed::kLongitude}},
       {"stations-qk", "cmdCalcStations", "2 - Calc stations - QK",
-       "stations for QK", cmdCalcStations_Click},
+       "stations for QK", cmdCalcStations_Click,
+       {true, false, false, SlotNeed::kNone, true}},
   };
   return kCommands;
 }
@@ -83,6 +99,12 @@ const CommandInfo* FindCommand(std::string_view cliName) {
 }
 
 CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
+  if (const std::string refusal = NothingToSearchFor(q, command); !refusal.empty()) {
+    CommandOutcome o;
+    o.ok = false;
+    o.error = refusal;
+    return o;
+  }
   q.unavailableBodies.clear();
   q.fileErrors.clear();
   CommandOutcome o = command.run(q);

@@ -13,21 +13,43 @@ namespace quenfar {
 
 using CommandFunction = CommandOutcome (*)(Quenfar&);
 
+// What a search needs ticked to have anything to look for.
+enum class SlotNeed : uint8_t {
+  kNone,         // the command chooses its slots itself
+  kLongitude,    // a longitude slot (000 .. 180 or the custom angle)
+  kDeclination,  // "par" or "c.p"
+  kEither,       // one or the other
+};
+struct CommandNeeds {
+  bool search = false;      // a search over the date range (not a natal report)
+  bool natalDate = false;   // it reads the natal date
+  bool p2 = false;          // a P2 body, besides a P1 body
+  SlotNeed slots = SlotNeed::kNone;
+  bool turningBody = false;  // a P1 body from Mercury on (stations)
+};
+
 struct CommandInfo {
   const char* cliName;     // "aspectarian"
   const char* control;     // "cmdAspectarian"
   const char* caption;     // "1 - Calc longitude aspectarian"
   const char* summary;     // one line for --help
   CommandFunction run;
+  CommandNeeds needs = {};
 };
 
 const std::vector<CommandInfo>& Commands();
 const CommandInfo* FindCommand(std::string_view cliName);
 
-// Runs a command: clears the list of bodies the library could not compute,
-// runs it, and adds the note about such bodies to the warnings. The text is
-// what the results box shows afterwards (or the report of the natal commands).
+// Runs a command: refuses a search with nothing to look for (an end date
+// before the start date, no body or slot ticked that it needs) with a message
+// and without changing anything; else clears the list of bodies the library
+// could not compute, runs it, and adds the note about such bodies to the
+// warnings. The text is what the results box shows afterwards (or the report
+// of the natal commands).
 CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command);
+
+// The message that refuses a search with nothing to look for, or "".
+std::string NothingToSearchFor(const Quenfar& q, const CommandInfo& command);
 
 // The natal report commands without their window.
 CommandOutcome NatalLongitudeCommand(Quenfar& q);

@@ -1,0 +1,85 @@
+// Searches with nothing to look for are refused with a message that says
+// what is missing; nothing is written and the earlier results stay.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "commands/commands.h"
+#include "support/test_program.h"
+
+using namespace quenfar;
+using namespace quenfar::testing;
+
+namespace {
+
+struct Refusal {
+  const char* command;
+  std::function<void(Quenfar&)> setUp;
+  const char* message;
+};
+
+bool FolderEmpty(const std::string& folder) {
+  return !std::filesystem::exists(folder) || std::filesystem::is_empty(folder);
+}
+
+TEST(CommandRefusals, NothingToSearchForIsSaidAndNothingIsWritten) {
+  const Refusal refusals[] = {
+      {"aspectarian", [](Quenfar& q) { q.txtEndDate = "11/30/2005"; },
+       "The end date 11/30/2005 is before the start date 12/01/2005: nothing was computed or written."},
+      {"declination-zero-cross", [](Quenfar& q) { q.txtStartdate = "01/01/2006"; },
+       "The end date 12/31/2005 is before the start date 01/01/2006: nothing was computed or written."},
+      {"ingresses", [](Quenfar& q) { q.chkP1Planets.fill(0); },
+       "No body is ticked in P1 Planets: nothing was computed or written."},
+      {"influence", [](Quenfar& q) { q.chkP2Planets.fill(0); },
+       "No body is ticked in P2 Planets: nothing was computed or written."},
+      {"aspectarian", [](Quenfar& q) { TickAspects(q, {kParallelSlot}); },
+       "No longitude aspect is ticked: nothing was computed or written."},
+      {"zodiac-degree", [](Quenfar& q) { q.chkAspects.fill(0); },
+       "No longitude aspect is ticked: nothing was computed or written."},
+      {"declination-aspects", [](Quenfar& q) { TickAspects(q, {0, 5}); },
+       "Neither \"par\" nor \"c.p\" is ticked: nothing was computed or written."},
+      {"declinations-zv", [](Quenfar& q) { q.chkAspects.fill(0); },
+       "Neither \"par\" nor \"c.p\" is ticked: nothing was computed or written."},
+      {"buttons-1-and-4", [](Quenfar& q) { q.chkAspects.fill(0); },
+       "No aspect is ticked: nothing was computed or written."},
+      {"stations-qk", [](Quenfar& q) { TickOnly(q.chkP1Planets, {0, 1}); },
+       "Only the Sun and the Moon are ticked in P1 Planets, and they never turn retrograde: nothing was computed "
+       "or written."},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.command);
+    Quenfar q = StartedProgram();
+    q.txtResults[1] = "earlier results";
+    r.setUp(q);
+    const CommandOutcome o = RunCommand(q, *FindCommand(r.command));
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, r.message);
+    EXPECT_EQ(q.txtResults[1], "earlier results");
+    EXPECT_TRUE(FolderEmpty(q.outputFolder + "/data_output"));
+    EXPECT_TRUE(FolderEmpty(q.outputFolder + "/write_to_file"));
+  }
+}
+
+// What a search needs and has is searched: a declination aspectarian with
+// one of its two slots, buttons 1 and 4 with longitude slots alone, stations
+// with Mercury among the Sun and the Moon.
+TEST(CommandRefusals, EnoughToSearchForRuns) {
+  const std::pair<const char*, std::function<void(Quenfar&)>> enough[] = {
+      {"declination-aspects", [](Quenfar& q) { TickAspects(q, {kContraParallelSlot}); }},
+      {"buttons-1-and-4", [](Quenfar& q) { TickAspects(q, {0}); }},
+      {"stations-qk", [](Quenfar& q) { TickOnly(q.chkP1Planets, {0, 1, 2}); }},
+      {"max-declination", [](Quenfar& q) { q.chkAspects.fill(0); }},
+  };
+  for (const auto& [command, setUp] : enough) {
+    SCOPED_TRACE(command);
+    Quenfar q = StartedProgram();
+    setUp(q);
+    const CommandOutcome o = RunCommand(q, *FindCommand(command));
+    EXPECT_TRUE(o.ok) << o.error;
+    EXPECT_FALSE(FolderEmpty(q.outputFolder + "/data_output"));
+  }
+}
+
+}  // namespace
