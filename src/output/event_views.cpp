@@ -52,8 +52,11 @@ DataRow DataOutputRow(const Quenfar& q, const Event& e) {
   d[2] = e.p1;
   switch (e.kind) {
     case EventKind::kAspect:
+    case EventKind::kDeclinationAspect:
+    case EventKind::kMirror:
       d[3] = static_cast<double>(SignNumber(e.lon1));
-      if (e.slot < kCustomSlot) d[4] = static_cast<int16_t>(AspectCode(q, e.slot));
+      if (e.kind != EventKind::kAspect) d[4] = static_cast<int16_t>(e.slot - 10);
+      else if (e.slot < kCustomSlot) d[4] = static_cast<int16_t>(AspectCode(q, e.slot));
       else d[4] = AspectCode(q, e.slot);
       d[5] = e.p2;
       d[6] = static_cast<double>(SignNumber(e.lon2));
@@ -63,8 +66,10 @@ DataRow DataOutputRow(const Quenfar& q, const Event& e) {
       d[10] = e.geoDecl1;
       d[11] = e.geoLon2;
       d[12] = e.geoDecl2;
-      d[13] = e.geoSpeed1;
-      d[14] = e.geoSpeed2;
+      if (e.kind == EventKind::kAspect) {  // the longitude speeds
+        d[13] = e.geoSpeed1;
+        d[14] = e.geoSpeed2;
+      }
       break;
     case EventKind::kDegreeTransit:
       d[3] = static_cast<double>(e.signAfter);
@@ -72,19 +77,6 @@ DataRow DataOutputRow(const Quenfar& q, const Event& e) {
       d[8] = static_cast<int16_t>(3);
       d[9] = ToInt16HalfEven(e.geoLon1);
       d[10] = e.geoDecl1;
-      break;
-    case EventKind::kDeclinationAspect:
-    case EventKind::kMirror:
-      d[3] = static_cast<double>(SignNumber(e.lon1));
-      d[4] = static_cast<int16_t>(e.slot - 10);
-      d[5] = e.p2;
-      d[6] = static_cast<double>(SignNumber(e.lon2));
-      d[7] = std::string();
-      d[8] = static_cast<int16_t>(1);
-      d[9] = e.geoLon1;
-      d[10] = e.geoDecl1;
-      d[11] = e.geoLon2;
-      d[12] = e.geoDecl2;
       break;
     case EventKind::kZeroCrossing:
     case EventKind::kExtreme:

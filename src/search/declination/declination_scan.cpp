@@ -9,6 +9,7 @@
 #include "astro/body_catalogue.h"
 #include "astro/time_conversions.h"
 #include "search/common/event_order.h"
+#include "search/common/pair_walks.h"
 #include "search/common/scan_driver.h"
 #include "search/common/separation.h"
 #include "search/declination/declination_solvers.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr double kSolverTolerance = 0.00007;  // days, about 6 seconds
 constexpr int kSolverIterations = 100;
 
-using Pair = std::pair<int16_t, int16_t>;
+using Pair = BodyPair;
 
 bool Ticked(CheckValue v) { return v == 1; }
 
@@ -52,10 +53,10 @@ class RecordedTimes {
   std::vector<std::pair<int16_t, double>> times_;
 };
 
-class DeclinationPairTrack : public ScanTrack {
+class DeclinationPairTrack : public PairWalk {
  public:
   DeclinationPairTrack(const SearchInputs& in, const DeclinationPairScan& scan, Pair pair, bool twin)
-      : in_(in), scan_(scan), p1_(pair.first), p2_(pair.second), twin_(twin) {}
+      : PairWalk(pair, twin), in_(in), scan_(scan) {}
 
   void Register(ScanDriver& driver) {
     grid = driver.Grid(in_.startJd, scan_.stepOf(p1_, p2_));
@@ -143,21 +144,7 @@ class DeclinationPairTrack : public ScanTrack {
     if (notes.size() != notesBefore) Fail();
   }
 
-  std::vector<Event> events, twinEvents;
-  BodyNotes notes;
-  bool failed = false;
-
  private:
-  bool Read(const ScanGrid& g, int key, size_t i, int16_t body, Position& position) {
-    position = g.At(key, i);
-    if (!position.ok) notes.insert({body, g.Failure(key, i)});
-    return position.ok;
-  }
-  void Fail() {
-    failed = true;
-    stopped = true;
-  }
-
   // The event of a root for a slot, of the pair in its order or exchanged.
   Event Record(Ephemeris& e, const DeclinationRoot& root, int16_t slot, bool swapped) {
     const double jd = root.jd;
@@ -194,8 +181,6 @@ class DeclinationPairTrack : public ScanTrack {
 
   const SearchInputs& in_;
   const DeclinationPairScan& scan_;
-  const int16_t p1_, p2_;
-  const bool twin_;
   int key1_ = -1, key2_ = -1;
   RecordedTimes recorded_;
 };
@@ -240,37 +225,14 @@ SearchRun RunDeclinationPairScan(const SearchInputs& in, const DeclinationPairSc
 
   // A pair listed in both orders, in one frame, between moving bodies, is
   // walked once: the roots are the same, the events are exchanged.
-  const bool twinsPossible = in.transit && in.p1Helio == in.p2Helio;
-  std::vector<long> twinOf(pairs.size(), -1);
-  std::vector<std::unique_ptr<DeclinationPairTrack>> trackOf(pairs.size());
-  std::vector<ScanTrack*> tracks;
-  for (size_t n = 0; n < pairs.size(); ++n) {
-    if (twinOf[n] >= 0) continue;
-    bool twin = false;
-    if (twinsPossible && pairs[n].first != pairs[n].second) {
-      for (size_t m = n + 1; m < pairs.size(); ++m) {
-        if (pairs[m].first == pairs[n].second && pairs[m].second == pairs[n].first) {
-          twinOf[m] = static_cast<long>(n);
-          twin = true;
-          break;
-        }
-      }
-    }
-    trackOf[n] = std::make_unique<DeclinationPairTrack>(in, scan, pairs[n], twin);
-    trackOf[n]->Register(driver);
-    tracks.push_back(trackOf[n].get());
-  }
-  if (!driver.Run(tracks)) {
-    run.cancelled = true;
-    return run;
-  }
-  for (size_t n = 0; n < pairs.size(); ++n) {
-    const DeclinationPairTrack& track = twinOf[n] >= 0 ? *trackOf[static_cast<size_t>(twinOf[n])] : *trackOf[n];
-    if (twinOf[n] < 0) run.notes.insert(track.notes.begin(), track.notes.end());
-    if (track.failed) continue;
-    const auto& events = twinOf[n] >= 0 ? track.twinEvents : track.events;
-    run.pass.events.insert(run.pass.events.end(), events.begin(), events.end());
-  }
+  const std::vector<long> twinOf =
+      TwinsOf(pairs, in.transit && in.p1Helio == in.p2Helio, [](size_t, size_t) { return true; });
+  const bool walked = WalkPairs<DeclinationPairTrack>(driver, pairs, twinOf, [&](size_t n, bool hasTwin) {
+    auto track = std::make_unique<DeclinationPairTrack>(in, scan, pairs[n], hasTwin);
+    track->Register(driver);
+    return track;
+  }, run);
+  if (!walked) return run;
   run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
   return run;
 }

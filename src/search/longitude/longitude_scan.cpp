@@ -7,6 +7,7 @@
 #include "astro/motion_bounds.h"
 #include "astro/time_conversions.h"
 #include "search/common/event_order.h"
+#include "search/common/pair_walks.h"
 #include "search/common/scan_driver.h"
 #include "search/common/secant_solver.h"
 #include "search/common/separation.h"
@@ -20,16 +21,16 @@ constexpr int kMaxIterations = 100;
 constexpr int16_t kMoon = 1;
 constexpr int16_t kTrueNode = 11;
 
-using Pair = std::pair<int16_t, int16_t>;
+using Pair = BodyPair;
 
 int SignNumberOf(double longitude) { return static_cast<int>(std::trunc(longitude / 30.0)) + 1; }
 
 // One pair's walk over the range, and its events; with a twin, also the
 // events of the same pair in the other order.
-class PairTrack : public ScanTrack {
+class PairTrack : public PairWalk {
  public:
   PairTrack(const SearchInputs& in, const LongitudeScanOptions& options, Pair pair, bool twin)
-      : in_(in), options_(options), p1_(pair.first), p2_(pair.second), twin_(twin) {}
+      : PairWalk(pair, twin), in_(in), options_(options) {}
 
   void Register(ScanDriver& driver, double lastStart) {
     grid = driver.Grid(in_.startJd, PairScanStep(p1_, p2_));
@@ -71,10 +72,6 @@ class PairTrack : public ScanTrack {
     }
     if (notes.size() != notesBefore) Fail();
   }
-
-  std::vector<Event> events, twinEvents;
-  BodyNotes notes;
-  bool failed = false;
 
  private:
   bool Moving() const { return in_.pairMode == 1 && in_.transit; }
@@ -152,18 +149,6 @@ class PairTrack : public ScanTrack {
     return std::fabs(sepStart) + std::fabs(sepEnd) > separationBound_ * (stride + 6.0 * kTolerance) + 1e-6;
   }
 
-  // A value of the grid; a failed one notes the body with the library's reason.
-  bool Read(const ScanGrid& g, int key, size_t i, int16_t body, Position& position) {
-    position = g.At(key, i);
-    if (!position.ok) notes.insert({body, g.Failure(key, i)});
-    return position.ok;
-  }
-  // The library stops computing a body inside the range: its positions would
-  // read as 0 from there and give false events, so the pair gives none.
-  void Fail() {
-    failed = true;
-    stopped = true;
-  }
   bool MoonNearNodeNoted(Ephemeris& e, double jd) {
     const double node = e.At(jd, kTrueNode, false, Coordinate::kLongitude, &notes).value;
     const double moon = e.At(jd, kMoon, false, Coordinate::kLongitude, &notes).value;
@@ -237,8 +222,6 @@ class PairTrack : public ScanTrack {
 
   const SearchInputs& in_;
   const LongitudeScanOptions& options_;
-  const int16_t p1_, p2_;
-  const bool twin_;
   int key1_ = -1, key2_ = -1;
   double separationBound_ = 0;  // degrees per day
   // Exact time last recorded per slot: a root on the boundary of two steps
@@ -305,37 +288,14 @@ SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& option
 
   // A pair listed in both orders, in one frame, against a moving P2 body, is
   // walked once: the roots are the same, the events are exchanged.
-  const bool twinsPossible = in.pairMode == 1 && in.transit && in.p1Helio == in.p2Helio;
-  std::vector<long> twinOf(pairs.size(), -1);  // for a later pair: the earlier pair that walks it
-  std::vector<std::unique_ptr<PairTrack>> trackOf(pairs.size());
-  std::vector<ScanTrack*> tracks;
-  for (size_t n = 0; n < pairs.size(); ++n) {
-    if (twinOf[n] >= 0) continue;
-    bool twin = false;
-    if (twinsPossible && pairs[n].first != pairs[n].second) {
-      for (size_t m = n + 1; m < pairs.size(); ++m) {
-        if (pairs[m].first == pairs[n].second && pairs[m].second == pairs[n].first && lastOf[m] == lastOf[n]) {
-          twinOf[m] = static_cast<long>(n);
-          twin = true;
-          break;
-        }
-      }
-    }
-    trackOf[n] = std::make_unique<PairTrack>(in, options, pairs[n], twin);
-    trackOf[n]->Register(driver, lastOf[n]);
-    tracks.push_back(trackOf[n].get());
-  }
-  if (!driver.Run(tracks)) {
-    run.cancelled = true;
-    return run;
-  }
-  for (size_t n = 0; n < pairs.size(); ++n) {
-    const PairTrack& track = twinOf[n] >= 0 ? *trackOf[static_cast<size_t>(twinOf[n])] : *trackOf[n];
-    if (twinOf[n] < 0) run.notes.insert(track.notes.begin(), track.notes.end());
-    if (track.failed) continue;
-    const auto& events = twinOf[n] >= 0 ? track.twinEvents : track.events;
-    run.pass.events.insert(run.pass.events.end(), events.begin(), events.end());
-  }
+  const std::vector<long> twinOf = TwinsOf(pairs, in.pairMode == 1 && in.transit && in.p1Helio == in.p2Helio,
+                                           [&](size_t n, size_t m) { return lastOf[n] == lastOf[m]; });
+  const bool walked = WalkPairs<PairTrack>(driver, pairs, twinOf, [&](size_t n, bool hasTwin) {
+    auto track = std::make_unique<PairTrack>(in, options, pairs[n], hasTwin);
+    track->Register(driver, lastOf[n]);
+    return track;
+  }, run);
+  if (!walked) return run;
   run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
   return run;
 }
