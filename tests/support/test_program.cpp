@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -69,6 +70,29 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::vector<std::string> FileLines(const std::string& path) {
+  const std::string text = FileText(path);
+  if (!text.empty() && text.substr(text.size() - std::min<size_t>(text.size(), 2)) != "\r\n")
+    ADD_FAILURE() << path << ": the last line has no CR LF";
+  return CrLfLines(text);
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t at = 0;
+  while (true) {
+    const size_t comma = line.find(',', at);
+    fields.push_back(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return fields;
+}
+
+void UseMinorPlanetsWithoutFiles(Quenfar& q) {
+  for (size_t row = 1; row <= 12; ++row) q.asteroidTable[row][2] = kMinorPlanetWithoutFile;
 }
 
 void TickOnly(std::array<CheckValue, kBodyCount>& boxes, std::initializer_list<int> bodies) {
