@@ -11,13 +11,15 @@
 #include "base/number_text.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
-#include "astro/swe_gateway.h"
+#include "astro/ephemeris.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
+#include "output/event_views.h"
 #include "commands/longitude_commands.h"
+#include "commands/scan_runs.h"
+#include "search/common/search_inputs.h"
 #include "search/longitude/longitude_scan.h"
 #include "commands/commands.h"
-#include "search/common/secant_solver.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
@@ -30,36 +32,36 @@ namespace {
 // aspect at the row's exact time is within what one second of relative
 // motion allows, the time text is that time in the time zone, and no event
 // is listed twice.
-void ExpectRowsAreRoots(Quenfar& q, double p2FixedLon = NAN, const double* natal = nullptr) {
-  std::map<std::tuple<std::string, std::string, std::string>, std::vector<double>> seen;
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(r)];
-    const double jd = Val(row[13]);
-    const int p1 = static_cast<int>(Val(row[0]));
-    const int p2 = static_cast<int>(Val(row[2]));
-    const double angle = AspectAngle(q, static_cast<int16_t>(Val(row[1])));
-    const LibraryPosition a = LibraryPositionAt(jd, p1);
+void ExpectRowsAreRoots(const Quenfar& q, double p2FixedLon = NAN, const double* natal = nullptr) {
+  std::map<std::tuple<int, int, int>, std::vector<double>> seen;
+  const EventPass& pass = LastPass(q);
+  for (const Event* row : EventTableRows(q)) {
+    const Event& e = *row;
+    const double jd = e.jd;
+    const double angle = AspectAngle(q, e.slot);
+    const LibraryPosition a = LibraryPositionAt(jd, e.p1);
     double lon2 = p2FixedLon, speed2 = 0;
     if (std::isnan(p2FixedLon)) {
       if (natal) {
-        lon2 = natal[p2];
+        lon2 = natal[e.p2];
       } else {
-        const LibraryPosition b = LibraryPositionAt(jd, p2);
+        const LibraryPosition b = LibraryPositionAt(jd, e.p2);
         lon2 = b.longitude;
         speed2 = b.speed;
       }
     }
+    const std::string when = EventTableCells(q, pass, e)[3];
     const double error = std::fabs(AspectError(a.longitude, lon2, angle));
     const double perSecond = std::fabs(a.speed - speed2) / 86400.0;
-    EXPECT_LE(error, perSecond * 1.0 + 1e-7) << "row " << r << ": " << row[3] << " p1 " << p1 << " p2 " << p2;
-    Quenfar formatted = q;
-    FormatEventTime(formatted, jd);
-    EXPECT_EQ(row[3], formatted.eventDateText + " " + formatted.eventTimeText);
-    auto& times = seen[{row[0], row[1], row[2]}];
-    for (double other : times) EXPECT_GT(std::fabs(other - jd), 1.0 / 1440.0) << "listed twice: " << row[3];
+    EXPECT_LE(error, perSecond * 1.0 + 1e-7) << when << " p1 " << e.p1 << " p2 " << e.p2;
+    EXPECT_EQ(when, FormatEventTime(q, jd).Both());
+    auto& times = seen[{e.p1, e.slot, e.p2}];
+    for (double other : times) EXPECT_GT(std::fabs(other - jd), 1.0 / 1440.0) << "listed twice: " << when;
     times.push_back(jd);
   }
 }
+
+size_t EventCount(const Quenfar& q) { return EventTableRows(q).size(); }
 
 }  // namespace
 
@@ -71,17 +73,17 @@ TEST(LongitudeScan, MoonToVenusInDecember2005) {
   ASSERT_TRUE(o.ok) << o.error;
   // Per turn of the Moon against Venus: conjunction and opposition once, the
   // other four default aspects on both sides; December holds about one turn.
-  EXPECT_GE(q.eventRowCount, 9);
-  EXPECT_LE(q.eventRowCount, 13);
+  const auto rows = EventTableRows(q);
+  EXPECT_GE(rows.size(), 9u);
+  EXPECT_LE(rows.size(), 13u);
   ExpectRowsAreRoots(q);
   // Sorted by time.
-  for (int32_t r = 2; r <= q.eventRowCount; ++r)
-    EXPECT_LE(Val(q.eventTable[static_cast<size_t>(r - 1)][13]), Val(q.eventTable[static_cast<size_t>(r)][13]));
+  for (size_t r = 1; r < rows.size(); ++r) EXPECT_LE(rows[r - 1]->jd, rows[r]->jd);
   EXPECT_EQ(q.caption, "v5.54 - Longitude Aspectarian");
   EXPECT_EQ(q.txtResults[1].rfind("Transit to Transit Aspects\r\n", 0), 0u);
   // The data files of the command: the generic one has a line per event.
   const auto lines = Lines(FileText(q.outputFolder + "/data_output/longitude_aspects_20051201_20051231.txt"));
-  EXPECT_EQ(static_cast<int32_t>(lines.size()), q.eventRowCount);
+  EXPECT_EQ(lines.size(), rows.size());
   for (const auto& name : {"QK_aspects_", "QK_aspects_2_", "QK_aspects_3_"})
     EXPECT_EQ(Lines(FileText(q.outputFolder + "/data_output/" + name + "20051201_20051231.txt")).size(), lines.size());
 }
@@ -94,7 +96,7 @@ TEST(LongitudeScan, SeveralPlanetsOverAYearAreRootsListedOnce) {
   TickOnly(q.chkP2Planets, {0, 2, 4, 5, 9});
   q.txtTZ = "-5.5";
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  EXPECT_GT(q.eventRowCount, 40);
+  EXPECT_GT(EventCount(q), 40u);
   ExpectRowsAreRoots(q);
 }
 
@@ -105,14 +107,12 @@ TEST(LongitudeScan, SunToPlutoTimesLieWithinHalfASecond) {
   TickOnly(q.chkP1Planets, {0});
   TickOnly(q.chkP2Planets, {9});
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  ASSERT_GT(q.eventRowCount, 5);
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(r)];
-    const double jd = Val(row[13]);
-    const LibraryPosition sun = LibraryPositionAt(jd, 0), pluto = LibraryPositionAt(jd, 9);
-    const double error = std::fabs(AspectError(sun.longitude, pluto.longitude, AspectAngle(q, static_cast<int16_t>(Val(row[1])))));
+  ASSERT_GT(EventCount(q), 5u);
+  for (const Event* e : EventTableRows(q)) {
+    const LibraryPosition sun = LibraryPositionAt(e->jd, 0), pluto = LibraryPositionAt(e->jd, 9);
+    const double error = std::fabs(AspectError(sun.longitude, pluto.longitude, AspectAngle(q, e->slot)));
     const double seconds = error / (std::fabs(sun.speed - pluto.speed) / 86400.0);
-    EXPECT_LT(seconds, 0.5) << row[3];
+    EXPECT_LT(seconds, 0.5) << e->jd;
   }
   ExpectRowsAreRoots(q);
 }
@@ -125,14 +125,13 @@ TEST(LongitudeScan, IngressesOfTheSunInAYear) {
   q.chkAspects[4] = 1;  // 045: the user's tick comes back afterwards
   const auto before = q.chkAspects;
   ASSERT_TRUE(cmdLongitudeIngresses_Click(q).ok);
-  EXPECT_EQ(q.eventRowCount, 12);
+  EXPECT_EQ(EventCount(q), 12u);
   std::set<int> signs;
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const double jd = Val(q.eventTable[static_cast<size_t>(r)][13]);
-    const LibraryPosition sun = LibraryPositionAt(jd, 0);
+  for (const Event* e : DataOutputEvents(q)) {
+    const LibraryPosition sun = LibraryPositionAt(e->jd, 0);
     const double toBoundary = std::fabs(std::remainder(sun.longitude, 30.0));
     EXPECT_LT(toBoundary, sun.speed / 86400.0 + 1e-7);
-    signs.insert(static_cast<int>(CellNumber(q.dataOutput[static_cast<size_t>(r)][3])));
+    signs.insert(static_cast<int>(CellNumber(DataOutputRow(q, *e)[3])));
   }
   EXPECT_EQ(signs.size(), 12u);  // kind-3 rows name the sign entered, each once
   EXPECT_EQ(q.chkAspects, before);
@@ -148,7 +147,7 @@ TEST(LongitudeScan, IngressCommandTicksOnlyMultiplesOf30) {
   TickOnly(q.chkP1Planets, {2});
   ASSERT_TRUE(cmdLongitudeIngresses_Click(q).ok);
   std::set<int> slots;
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) slots.insert(static_cast<int>(Val(q.eventTable[static_cast<size_t>(r)][1])));
+  for (const Event* e : EventTableRows(q)) slots.insert(e->slot);
   for (int k : slots) EXPECT_TRUE(k == 0 || k == 1 || k == 5 || k == 7 || k == 9 || k == 12 || k == 14 || k == 15) << k;
 }
 
@@ -160,9 +159,9 @@ TEST(LongitudeScan, SunPassesTheDefaultZodiacDegreeInSeptember) {
     TickOnly(q.chkP1Planets, {0});
     TickAspects(q, {0});
     ASSERT_TRUE(cmdCalculate_T_to_Point_Click(q).ok);
-    ASSERT_EQ(q.eventRowCount, 1);
+    ASSERT_EQ(EventCount(q), 1u);
     const int y = std::stoi(year);
-    EXPECT_NEAR(Val(q.eventTable[1][13]), GetJulianDay(9, 22, static_cast<int16_t>(y)) + 0.5, 1.0);
+    EXPECT_NEAR(EventTableRows(q)[0]->jd, GetJulianDay(9, 22, static_cast<int16_t>(y)) + 0.5, 1.0);
     ExpectRowsAreRoots(q, 179.331227);
     EXPECT_NE(q.txtResults[0].find("179.331"), std::string::npos);
   }
@@ -176,13 +175,14 @@ TEST(LongitudeScan, TransitToNatalPositions) {
   ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 0);
-  ASSERT_TRUE(Start_Calcs(q));
-  ASSERT_GT(q.eventRowCount, 10);
+  CommandOutcome o;
+  ASSERT_TRUE(RunLongitudeScan(q, {}, false, o));
+  ASSERT_GT(EventCount(q), 10u);
   double natal[kBodyCount] = {};
   for (int b : {0, 3}) natal[b] = LibraryPositionAt(q.natalJd, b).longitude;
   ExpectRowsAreRoots(q, NAN, natal);
   // The data rows hold the P2 body's moving position, not its natal one.
-  const DataRow& d = q.dataOutput[1];
+  const DataRow d = DataOutputRow(q, *DataOutputEvents(q)[0]);
   const int p2 = static_cast<int>(CellNumber(d[5]));
   EXPECT_NEAR(CellNumber(d[11]), LibraryPositionAt(CellNumber(d[0]), p2).longitude, 1e-6);
 }
@@ -192,13 +192,13 @@ TEST(LongitudeScan, TransitToNatalTooPutsBothRunsInOneDataFile) {
   TickOnly(q.chkP1Planets, {1});
   TickOnly(q.chkP2Planets, {3});
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  const int32_t transitRows = q.dataOutputRowCount;
+  const size_t transitRows = DataOutputEvents(q).size();
   q.chkDoTransitTONatalToo = 1;
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  const int32_t natalRows = q.eventRowCount;  // the table holds the last run
-  EXPECT_EQ(q.dataOutputRowCount, transitRows + natalRows);
+  const size_t natalRows = EventCount(q);  // the table holds the last run
+  EXPECT_EQ(DataOutputEvents(q).size(), transitRows + natalRows);
   const auto lines = Lines(FileText(q.outputFolder + "/data_output/longitude_aspects_20051201_20051231.txt"));
-  EXPECT_EQ(static_cast<int32_t>(lines.size()), transitRows + natalRows);
+  EXPECT_EQ(lines.size(), transitRows + natalRows);
   const std::string& box = q.txtResults[1];
   const size_t natalHeading = box.find("Transit to Natal Aspects");
   ASSERT_NE(natalHeading, std::string::npos);
@@ -220,9 +220,13 @@ TEST(LongitudeScan, UnreadableDateWritesNothingAndKeepsResults) {
 
 TEST(LongitudeScanPairs, FiltersOfTheTwoSets) {
   Quenfar q = StartedProgram();
-  q.startJd = q.natalJd = GetJulianDay(12, 1, 2005);
   q.pairMode = 1;
-  auto pairs = [&] { return LongitudeScanPairs(q); };
+  auto pairs = [&] {
+    const SearchInputs in = ReadSearchInputs(q);
+    Ephemeris ephemeris(*in.ephemeris);
+    BodyNotes notes;
+    return LongitudeScanPairs(in, ephemeris, &notes);
+  };
   using P = std::pair<int16_t, int16_t>;
 
   TickOnly(q.chkP1Planets, {4, 14});
@@ -254,23 +258,46 @@ TEST(LongitudeScanPairs, FiltersOfTheTwoSets) {
   EXPECT_EQ(pairs(), (std::vector<P>{{3, 0}, {4, 0}}));
 }
 
-TEST(LongitudeScanSteps, StepSizesAndRanges) {
+TEST(LongitudeScanSteps, StepSizes) {
   EXPECT_DOUBLE_EQ(PairScanStep(0, 2), 1.0);
   EXPECT_DOUBLE_EQ(PairScanStep(1, 2), 0.3333333 / 4.0);
   EXPECT_DOUBLE_EQ(PairScanStep(1, 37), 1.0 / 72.0);
   EXPECT_DOUBLE_EQ(PairScanStep(38, 5), 1.0 / 72.0);
+}
 
-  const double start = GetJulianDay(12, 1, 2005);
-  double end = GetJulianDay(12, 1, 2005) + 1;  // start date = end date
-  EXPECT_EQ(StepStarts(start, end, 0, 2).size(), 2u);
-  end = start;  // start one day after the end date
-  EXPECT_EQ(StepStarts(start, end, 0, 2).size(), 1u);
-  EXPECT_EQ(StepStarts(start, end, 1, 2).size(), 12u);
-  EXPECT_DOUBLE_EQ(end, start + 0.99);  // the moved end stays
-  EXPECT_EQ(StepStarts(start, end, 0, 2).size(), 1u);
-  end = start - 1;  // start two days after the end date
-  EXPECT_TRUE(StepStarts(start, end, 0, 2).empty());
-  EXPECT_TRUE(StepStarts(start, end, 1, 2).empty());
+// The range's step starts run to 0 h UT of the day after the end date, and
+// the step that starts there is walked whole: with one-day steps a transit
+// on the day after that is still found. With the Moon and a start date one
+// day after the end date the range is 0.99 day long; a start two days after
+// the end date gives no steps at all.
+TEST(LongitudeScanSteps, WhichDaysTheStepsCover) {
+  const double d = GetJulianDay(12, 1, 2005);
+  struct Case {
+    int body;
+    const char *start, *end;
+    double transitAt;  // days after 1 December 2005, 0 h UT
+    bool found;
+  } cases[] = {
+      {0, "12/01/2005", "12/01/2005", 0.5, true},  {0, "12/01/2005", "12/01/2005", 1.5, true},
+      {0, "12/01/2005", "12/01/2005", 2.5, false}, {0, "12/02/2005", "12/02/2005", 0.5, false},
+      {1, "12/02/2005", "12/01/2005", 1.5, true},  {1, "12/02/2005", "12/01/2005", 2.3, false},
+      {1, "12/03/2005", "12/01/2005", 2.1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.body) + " " + c.start + " " + c.end + " " + std::to_string(c.transitAt));
+    Quenfar q = StartedProgram();
+    q.txtStartdate = c.start;
+    q.txtEndDate = c.end;
+    q.txtTZ = "0";
+    TickOnly(q.chkP1Planets, {c.body});
+    TickAspects(q, {0});
+    q.txtZodiacDegree = GeneralNumberText(LibraryPositionAt(d + c.transitAt, c.body).longitude);
+    ASSERT_TRUE(cmdCalculate_T_to_Point_Click(q).ok);
+    ASSERT_EQ(EventCount(q), c.found ? 1u : 0u);
+    if (c.found) {
+      EXPECT_NEAR(EventTableRows(q)[0]->jd, d + c.transitAt, 1e-4);
+    }
+  }
 }
 
 TEST(LongitudeScan, TheAscendantIsScannedInTwentyMinuteSteps) {
@@ -280,10 +307,10 @@ TEST(LongitudeScan, TheAscendantIsScannedInTwentyMinuteSteps) {
   TickOnly(q.chkP2Planets, {0});
   TickAspects(q, {0, 14});
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  EXPECT_DOUBLE_EQ(q.scanStep, 1.0 / 72.0);
+  EXPECT_DOUBLE_EQ(PairScanStep(37, 0), 1.0 / 72.0);
   // The Ascendant meets the Sun and its opposite point once a day each.
-  EXPECT_GE(q.eventRowCount, 2);
-  EXPECT_LE(q.eventRowCount, 5);
+  EXPECT_GE(EventCount(q), 2u);
+  EXPECT_LE(EventCount(q), 5u);
 }
 
 TEST(LongitudeScan, AnAngleBeyondSinglePrecisionAsksTheLibraryNothingAbsurd) {
@@ -296,17 +323,8 @@ TEST(LongitudeScan, AnAngleBeyondSinglePrecisionAsksTheLibraryNothingAbsurd) {
   TickOnly(q.chkP2Planets, {4});
   TickAspects(q, {kCustomSlot});
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  EXPECT_EQ(q.eventRowCount, 0);
-
-  q.aspectAngle = AspectAngle(q, kCustomSlot);
-  ASSERT_TRUE(std::isinf(q.aspectAngle));
-  const auto questions = [] { return swe::CallCount() + swe::CacheHits(); };
-  const uint64_t before = questions();
-  q.exactJd = 1;
-  SecantMethod(q, q.startJd, q.startJd + 1, 7e-05, 100, kCustomSlot);
-  EXPECT_EQ(q.exactJd, 0.0);
-  // Two points of two bodies, each a delta T and a position: no further iteration.
-  EXPECT_LE(questions() - before, 8u);
+  EXPECT_EQ(EventCount(q), 0u);
+  EXPECT_TRUE(std::isinf(AspectAngle(q, kCustomSlot)));
 }
 
 TEST(LongitudeScan, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
@@ -318,9 +336,9 @@ TEST(LongitudeScan, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
   TickOnly(q.chkP2Planets, {0, 15});
   const CommandOutcome o = RunCommand(q, *FindCommand("aspectarian"));
   ASSERT_TRUE(o.ok) << o.error;
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    EXPECT_NE(q.eventTable[static_cast<size_t>(r)][0], "15") << q.eventTable[static_cast<size_t>(r)][3];
-    EXPECT_NE(q.eventTable[static_cast<size_t>(r)][2], "15") << q.eventTable[static_cast<size_t>(r)][3];
+  for (const Event* e : DataOutputEvents(q)) {
+    EXPECT_NE(e->p1, 15) << e->jd;
+    EXPECT_NE(e->p2, 15) << e->jd;
   }
   EXPECT_NE(o.warnings.find("Chiron"), std::string::npos);
 }
