@@ -13,13 +13,14 @@
 #include "declination_checks.h"
 #include "output/data_output.h"
 #include "commands/declination_commands.h"
+#include "commands/scan_runs.h"
+#include "output/event_views.h"
 #include "search/declination/declination_scan.h"
 #include "commands/longitude_commands.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
 using quenfar::testing::FileLines;
-using quenfar::testing::FileText;
 
 namespace {
 
@@ -46,7 +47,7 @@ class DeclinationCommands : public ::testing::Test {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(q.outputFolder + "/data_output")) ++n;
     return n;
   }
-  std::vector<std::string> Lines(const std::string& name) const { return FileLines(FileText(DataFile(name))); }
+  std::vector<std::string> Lines(const std::string& name) const { return FileLines(DataFile(name)); }
 
   // The listing a single scan gives in one mode, on a copy of the state.
   std::string ListingOf(bool natal) const {
@@ -55,7 +56,8 @@ class DeclinationCommands : public ::testing::Test {
     copy.optNatal_Transit_Progressed = {natal, !natal};
     copy.chkIgnoreDups = natal ? 0 : 1;
     ResetDataOutput(copy);
-    Start_Calcs_Declination(copy);
+    CommandOutcome o;
+    EXPECT_TRUE(RunScan(copy, Start_Calcs_Declination, true, false, o));
     return copy.txtResults[1];
   }
 };
@@ -96,7 +98,7 @@ TEST_F(DeclinationCommands, EachCommandSetsItsCaptionModeAndFile) {
     EXPECT_EQ(q.caption, c.caption);
     ASSERT_TRUE(Exists(c.file));
     const auto lines = Lines(c.file);
-    EXPECT_EQ(static_cast<int32_t>(lines.size()), q.dataOutputRowCount);
+    EXPECT_EQ(lines.size(), DataOutputEvents(q).size());
     EXPECT_GT(lines.size(), 0u);
     EXPECT_EQ(o.text, q.txtResults[1]);
     ExpectLeftInTransitMode(q);
@@ -134,7 +136,7 @@ TEST_F(DeclinationCommands, BothPassesGoIntoOneDataFileUnderTheirHeadings) {
   ASSERT_GT(transitRows, 0u);
   ASSERT_GT(natalRows, 0u);
   EXPECT_EQ(lines.size(), transitRows + natalRows);
-  EXPECT_EQ(static_cast<size_t>(q.eventRowCount), natalRows);  // the table holds the last pass
+  EXPECT_EQ(EventTableRows(q).size(), natalRows);  // the table holds the last pass
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_FALSE(lines[i].empty()) << i;
   ExpectLeftInTransitMode(q);
 }
@@ -146,11 +148,11 @@ TEST_F(DeclinationCommands, NatalPassAloneFillsTheFileWhenTheTransitPassFindsNot
   ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
   const auto lines = Lines("declination_aspects_20051201_20051231.txt");
   ASSERT_GT(lines.size(), 0u);
-  EXPECT_EQ(static_cast<int32_t>(lines.size()), q.eventRowCount);
-  EXPECT_EQ(q.dataOutputRowCount, q.eventRowCount);
+  EXPECT_EQ(lines.size(), EventTableRows(q).size());
+  EXPECT_EQ(DataOutputEvents(q).size(), EventTableRows(q).size());
   EXPECT_EQ(q.txtResults[1].rfind("Transit to Transit Aspects" + q.lineEnd + q.lineEnd + "Transit to Natal Aspects", 0),
             0u);  // an empty listing is one line end
-  for (int32_t i = 1; i <= q.dataOutputRowCount; ++i) EXPECT_EQ(std::get<int16_t>(q.dataOutput[i][5]), 1);
+  for (const Event* e : DataOutputEvents(q)) EXPECT_EQ(e->p2, 1);
 }
 
 TEST_F(DeclinationCommands, OnePassWithoutTheNatalBox) {
@@ -179,8 +181,8 @@ TEST_F(DeclinationCommands, AnUnreadableDateWritesNothingAndKeepsTheResults) {
       Quenfar s = q;
       s.txtResults[1] = "previous results";
       s.caption = "previous caption";
-      s.dataOutputRowCount = 7;
-      s.eventRowCount = 5;
+      s.passes.resize(2);
+      s.passes[1].events.resize(5);
       std::string& box = std::string(which) == "start date" ? s.txtStartdate
                          : std::string(which) == "end date" ? s.txtEndDate
                                                             : s.txtNatalDate;
@@ -196,8 +198,8 @@ TEST_F(DeclinationCommands, AnUnreadableDateWritesNothingAndKeepsTheResults) {
       EXPECT_NE(o.error.find("31/31/2005"), std::string::npos) << o.error;
       EXPECT_EQ(s.txtResults[1], "previous results");
       EXPECT_EQ(s.caption, "previous caption");
-      EXPECT_EQ(s.dataOutputRowCount, 7);
-      EXPECT_EQ(s.eventRowCount, 5);
+      ASSERT_EQ(s.passes.size(), 2u);
+      EXPECT_EQ(s.passes[1].events.size(), 5u);
     }
   }
   // Only the runs whose natal date did not matter wrote files.
@@ -253,13 +255,10 @@ TEST_F(DeclinationCommands, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
     ASSERT_TRUE(o.ok) << o.error;
     EXPECT_NE(o.warnings.find("Could not compute Chiron"), std::string::npos) << o.warnings;
     EXPECT_EQ(o.text.find("Chiron"), std::string::npos) << o.text;
-    EXPECT_GE(s.dataOutputRowCount, 1) << "the Sun's events stay";
-    for (int32_t r = 1; r <= s.dataOutputRowCount; ++r) {
-      const DataRow& row = s.dataOutput[static_cast<size_t>(r)];
-      EXPECT_NE(std::get<int16_t>(row[2]), kChiron);
-      if (const auto* p2 = std::get_if<int16_t>(&row[5])) {
-        EXPECT_NE(*p2, kChiron);
-      }
+    EXPECT_FALSE(DataOutputEvents(s).empty()) << "the Sun's events stay";
+    for (const Event* e : DataOutputEvents(s)) {
+      EXPECT_NE(e->p1, kChiron);
+      EXPECT_NE(e->p2, kChiron);
     }
   }
 }

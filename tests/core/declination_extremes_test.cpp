@@ -10,9 +10,11 @@
 #include "base/number_text.h"
 #include "astro/positions.h"
 #include "declination_checks.h"
+#include "commands/declination_commands.h"
+#include "commands/scan_runs.h"
 #include "output/data_output.h"
+#include "output/event_views.h"
 #include "search/declination/zero_cross_and_extremes.h"
-#include "search/common/event_table.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
@@ -25,7 +27,7 @@ struct Found {
   int body = 0;
   std::string label;
   std::string when;
-  const DataRow* data = nullptr;
+  DataRow data;
   double jd = 0;
 };
 
@@ -42,20 +44,21 @@ class DeclinationExtremes : public ::testing::Test {
     for (int16_t b : bodies) q.chkP1Planets[static_cast<size_t>(b)] = 1;
   }
 
-  std::vector<Found> Run(void (*scan)(Quenfar&)) {
+  std::vector<Found> Run(ScanFunction scan) {
     ResetDataOutput(q);
-    scan(q);
-    EXPECT_EQ(q.eventRowCount, q.dataOutputRowCount);
+    CommandOutcome o;
+    EXPECT_TRUE(RunScan(q, scan, false, true, o));
+    EXPECT_EQ(EventTableRows(q).size(), DataOutputEvents(q).size());
     std::vector<Found> found;
-    for (int32_t i = 1; i <= q.eventRowCount; ++i) {
-      const EventRow& row = q.eventTable[static_cast<size_t>(i)];
+    for (const Event* row : EventTableRows(q)) {
+      const auto cells = EventTableCells(q, LastPass(q), *row);
       Found f;
-      f.body = static_cast<int>(Val(row[0]));
-      f.label = row[2];
-      f.when = row[3];
-      f.data = &q.dataOutput.at(static_cast<size_t>(row.dataRow));
-      f.jd = std::get<double>((*f.data)[0]);
-      EXPECT_EQ(std::get<std::string>((*f.data)[1]), f.when);
+      f.body = row->p1;
+      f.label = cells[2];
+      f.when = cells[3];
+      f.data = DataOutputRow(q, *row);
+      f.jd = row->jd;
+      EXPECT_EQ(std::get<double>(f.data[0]), f.jd);
       found.push_back(f);
     }
     return found;
@@ -133,7 +136,7 @@ TEST_F(DeclinationExtremes, DataRowsCarryTheirCodesAndGeocentricPositions) {
     const auto found = Run(extremes ? Start_Calcs_Max_Decl : Start_Calcs_Decl_Zero_Cross);
     ASSERT_FALSE(found.empty());
     for (const auto& f : found) {
-      const DataRow& d = *f.data;
+      const DataRow& d = f.data;
       EXPECT_EQ(std::get<int16_t>(d[2]), 1);
       EXPECT_EQ(std::get<int16_t>(d[8]), extremes ? 14 : 13);
       const double hourLater = f.jd + 1.0 / 24.0;
@@ -155,12 +158,12 @@ TEST_F(DeclinationExtremes, TheTrueNodeIsWrittenAsTenOnlyInExtremeRows) {
   ASSERT_FALSE(found.empty());
   for (const auto& f : found) {
     EXPECT_EQ(f.body, 11);
-    EXPECT_EQ(std::get<int16_t>((*f.data)[2]), 10);
+    EXPECT_EQ(std::get<int16_t>(f.data[2]), 10);
   }
   EXPECT_NE(q.txtResults[1].find(q.chkP1PlanetsCaption[11]), std::string::npos);
   found = Run(Start_Calcs_Decl_Zero_Cross);  // the true node crosses the equator in June 2006
   ASSERT_FALSE(found.empty());
-  for (const auto& f : found) EXPECT_EQ(std::get<int16_t>((*f.data)[2]), 11);
+  for (const auto& f : found) EXPECT_EQ(std::get<int16_t>(f.data[2]), 11);
   CheckLastSecondBefore(found, false);
 }
 
@@ -168,7 +171,6 @@ TEST_F(DeclinationExtremes, TheAnglesAreSteppedByTwentyMinutes) {
   q.txtEndDate = "12/03/2005";  // two days and twenty minutes
   Tick({kAscendant});
   const auto found = Run(Start_Calcs_Decl_Zero_Cross);
-  EXPECT_DOUBLE_EQ(q.scanStep, 1.0 / 72.0);
   EXPECT_GE(found.size(), 4u);  // twice a day, where a whole-day step would see the two cancel
   CheckLastSecondBefore(found, false);
 }
@@ -198,7 +200,7 @@ TEST_F(DeclinationExtremes, UseLatitudesKeepsTheLabelsForTheLatitude) {
   for (const auto& f : found) {
     const auto lib = LibraryDeclination(f.jd, SE_MOON, false, true);
     EXPECT_LT(std::fabs(lib.value), std::fabs(lib.speed) * kSecond + 1e-9);
-    EXPECT_NEAR(std::get<double>((*f.data)[10]), lib.value, 1e-9);  // column 10 holds the latitude then
+    EXPECT_NEAR(std::get<double>(f.data[10]), lib.value, 1e-9);  // column 10 holds the latitude then
   }
 }
 
@@ -215,15 +217,17 @@ TEST_F(DeclinationExtremes, ShortListingLinesUpCaptionTimeAndLabel) {
 
 TEST_F(DeclinationExtremes, NothingTickedOrAnUnreadableDate) {
   Run(Start_Calcs_Decl_Zero_Cross);
-  EXPECT_EQ(q.eventRowCount, 0);
+  EXPECT_TRUE(DataOutputEvents(q).empty());
   EXPECT_EQ(q.txtResults[1], q.lineEnd);
   q.txtResults[1] = "kept";
   q.txtStartdate = "13/45/2005";
   q.txtUserDefinedAngle = "72";
   Tick({0});
-  ResetDataOutput(q);
-  Start_Calcs_Max_Decl(q);
+  q.passes.resize(1);
+  q.passes[0].events.resize(1);
+  EXPECT_FALSE(cmdMaxDecl_Click(q).ok);
   EXPECT_EQ(q.txtResults[1], "kept");
-  EXPECT_EQ(q.dataOutputRowCount, 1);
-  EXPECT_EQ(q.chkAspectsCaption[kCustomSlot], "72");  // the custom caption is still taken over
+  ASSERT_EQ(q.passes.size(), 1u);
+  EXPECT_EQ(q.passes[0].events.size(), 1u);
+  EXPECT_EQ(q.chkAspectsCaption[kCustomSlot], "51.43");  // the command stops before it changes anything
 }

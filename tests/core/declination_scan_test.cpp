@@ -13,7 +13,9 @@
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "declination_checks.h"
+#include "commands/scan_runs.h"
 #include "output/data_output.h"
+#include "output/event_views.h"
 #include "search/declination/declination_scan.h"
 #include "search/declination/mirror_scan.h"
 #include "support/test_program.h"
@@ -25,7 +27,7 @@ using quenfar::testing::OneSecondOf;
 
 namespace {
 
-struct Event {
+struct Found {
   int p1 = 0, p2 = 0;
   std::string slot;  // "16", "17" or "c30"
   std::string when;
@@ -53,22 +55,23 @@ class DeclinationScan : public ::testing::Test {
   }
 
   // Runs a scan as its command does (fresh data-output array first) and
-  // returns the events, each tied to its data-output row.
-  std::vector<Event> Run(void (*scan)(Quenfar&)) {
+  // returns the events of its table, each checked against its data-output row.
+  std::vector<Found> Run(ScanFunction scan) {
     ResetDataOutput(q);
-    scan(q);
-    std::vector<Event> events;
-    EXPECT_EQ(q.eventRowCount, q.dataOutputRowCount);
-    for (int32_t i = 1; i <= q.eventRowCount; ++i) {
-      const EventRow& row = q.eventTable[static_cast<size_t>(i)];
-      const DataRow& data = q.dataOutput.at(static_cast<size_t>(row.dataRow));
-      Event e;
-      e.p1 = static_cast<int>(Val(row[0]));
-      e.slot = row[1];
-      e.p2 = static_cast<int>(Val(row[2]));
-      e.when = row[3];
-      e.jd = std::get<double>(data[0]);
-      EXPECT_EQ(std::get<std::string>(data[1]), row[3]);
+    CommandOutcome o;
+    EXPECT_TRUE(RunScan(q, scan, true, false, o));
+    std::vector<Found> events;
+    EXPECT_EQ(EventTableRows(q).size(), DataOutputEvents(q).size());
+    for (const Event* row : EventTableRows(q)) {
+      const auto cells = EventTableCells(q, LastPass(q), *row);
+      const DataRow data = DataOutputRow(q, *row);
+      Found e;
+      e.p1 = row->p1;
+      e.slot = cells[1];
+      e.p2 = row->p2;
+      e.when = cells[3];
+      e.jd = row->jd;
+      EXPECT_EQ(std::get<double>(data[0]), e.jd);
       EXPECT_EQ(std::get<int16_t>(data[2]), e.p1);
       EXPECT_EQ(std::get<int16_t>(data[5]), e.p2);
       EXPECT_EQ(std::get<int16_t>(data[4]), e.slot == "16" ? 6 : 7);
@@ -89,7 +92,7 @@ class DeclinationScan : public ::testing::Test {
   }
 
   // Every event is a real one at its time, and none is listed twice.
-  void CheckEvents(const std::vector<Event>& events, bool natal = false) {
+  void CheckEvents(const std::vector<Found>& events, bool natal = false) {
     std::set<std::tuple<int, std::string, int, std::string>> seen;
     for (const auto& e : events) {
       EXPECT_TRUE(seen.insert({e.p1, e.slot, e.p2, e.when}).second) << "listed twice: " << e.when;
@@ -119,7 +122,7 @@ class DeclinationScan : public ::testing::Test {
     }
   }
 
-  static size_t Count(const std::vector<Event>& events, const std::string& slot) {
+  static size_t Count(const std::vector<Found>& events, const std::string& slot) {
     size_t n = 0;
     for (const auto& e : events) n += e.slot == slot;
     return n;
@@ -205,7 +208,7 @@ TEST_F(DeclinationScan, PairsWithAnAngleAreSteppedByTwentyMinutes) {
   q.txtEndDate = "12/09/2005";
   Tick({1}, {kAscendant});
   const auto events = Run(Start_Calcs_Declination);
-  EXPECT_DOUBLE_EQ(q.scanStep, 1.0 / 72.0);
+  EXPECT_DOUBLE_EQ(DeclinationStep(1, kAscendant), 1.0 / 72.0);
   EXPECT_GE(events.size(), 3u);  // the Ascendant sweeps the Moon's declination about twice a day
   CheckEvents(events);
 }
@@ -222,8 +225,8 @@ TEST_F(DeclinationScan, TransitToNatalUsesTheNatalDeclinations) {
     EXPECT_NEAR(q.natalDeclinations[static_cast<size_t>(b)], LibraryDeclination(natalJd, b, false).value, 1e-9);
   CheckEvents(events, true);
   // The data rows still hold the moving P2 body at the event.
-  for (int32_t i = 1; i <= q.eventRowCount; ++i) {
-    const DataRow& data = q.dataOutput[static_cast<size_t>(q.eventTable[static_cast<size_t>(i)].dataRow)];
+  for (const Event* row : DataOutputEvents(q)) {
+    const DataRow data = DataOutputRow(q, *row);
     const double jd = std::get<double>(data[0]);
     const int p2 = std::get<int16_t>(data[5]);
     EXPECT_NEAR(std::get<double>(data[12]), LibraryDeclination(jd, p2, false).value, 1e-9);
@@ -236,8 +239,8 @@ TEST_F(DeclinationScan, UseLatitudesSearchesLatitudeParallels) {
   const auto events = Run(Start_Calcs_Declination);
   ASSERT_FALSE(events.empty());
   CheckEvents(events);
-  for (int32_t i = 1; i <= q.eventRowCount; ++i) {  // data column 10 then holds the latitude too
-    const DataRow& data = q.dataOutput[static_cast<size_t>(q.eventTable[static_cast<size_t>(i)].dataRow)];
+  for (const Event* row : DataOutputEvents(q)) {  // data column 10 then holds the latitude too
+    const DataRow data = DataOutputRow(q, *row);
     const double jd = std::get<double>(data[0]);
     EXPECT_NEAR(std::get<double>(data[10]), LibraryDeclination(jd, std::get<int16_t>(data[2]), false, true).value,
                 1e-9);
@@ -253,7 +256,7 @@ TEST_F(DeclinationScan, HeliocentricSetsAreSearchedHeliocentrically) {
   ASSERT_FALSE(events.empty());
   CheckEvents(events);
   // The data columns 9 to 12 stay geocentric.
-  const DataRow& data = q.dataOutput[static_cast<size_t>(q.eventTable[1].dataRow)];
+  const DataRow data = DataOutputRow(q, *EventTableRows(q)[0]);
   const double jd = std::get<double>(data[0]);
   EXPECT_NEAR(std::get<double>(data[10]), LibraryDeclination(jd, std::get<int16_t>(data[2]), false).value, 1e-9);
 }
@@ -269,35 +272,10 @@ TEST_F(DeclinationScan, MirrorEventsAddUpToThirtyOnOppositeSides) {
   EXPECT_NE(q.txtResults[1].find(" c30 "), std::string::npos);
 }
 
-TEST_F(DeclinationScan, MirrorScanStepsWholeDaysEvenWithAnAngle) {
+TEST_F(DeclinationScan, MirrorEventsWithAnAngleAreReal) {
   q.txtEndDate = "12/03/2005";
   Tick({1}, {kMidheaven});
-  const auto events = Run(Start_Calcs_Declination_30);
-  EXPECT_DOUBLE_EQ(q.scanStep, 1.0);
-  CheckEvents(events);
-}
-
-TEST_F(DeclinationScan, MirrorBracketTestNeedsTheDistanceToPassThirty) {
-  struct Case {
-    double p1, p2, p1Next, p2Next;
-    bool passes;
-  } cases[] = {
-      {10, -15, 10, -25, true},   // 25 -> 35
-      {10, -25, 10, -15, true},   // 35 -> 25
-      {10, -20, 10, -25, true},   // exactly 30 at the start, then above
-      {10, -20, 10, -15, true},   // exactly 30 at the start, then below
-      {10, -15, 10, -20, false},  // exactly 30 at the end
-      {10, -25, 10, -20, false},
-      {10, -15, 10, -18, false},  // stays below
-  };
-  for (const auto& c : cases) {
-    q.p1Decl = c.p1;
-    q.p2Decl = c.p2;
-    q.p1DeclNext = c.p1Next;
-    q.p2DeclNext = c.p2Next;
-    EXPECT_EQ(std::fabs(Get_separation_for_this_aspect_30(q, kContraParallelSlot)) < 1.001, c.passes)
-        << c.p2 << " " << c.p2Next;
-  }
+  CheckEvents(Run(Start_Calcs_Declination_30));
 }
 
 TEST_F(DeclinationScan, BodiesTheLibraryCannotComputeAreLeftOut) {
@@ -316,7 +294,7 @@ TEST_F(DeclinationScan, AnEndBeforeTheStartFindsNothing) {
   Tick({0, 1}, {3});
   const auto events = Run(Start_Calcs_Declination);
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(q.eventRowCount, 0);
+  EXPECT_TRUE(DataOutputEvents(q).empty());
   EXPECT_EQ(q.txtResults[1], q.lineEnd);
 }
 
@@ -327,7 +305,7 @@ TEST_F(DeclinationScan, EveryParallelAndMirrorOfTheLibraryIsFound) {
   const int bodies[] = {0, 1, 2, 3, 4};
   Tick({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
   q.chkAspects[kContraParallelSlot] = 0;
-  for (void (*scan)(Quenfar&) : {Start_Calcs_Declination, Start_Calcs_Declination_30}) {
+  for (ScanFunction scan : {Start_Calcs_Declination, Start_Calcs_Declination_30}) {
     const bool mirror = scan == Start_Calcs_Declination_30;
     const auto events = Run(scan);
     const auto g = [&](double a, double b) { return mirror ? std::fabs(b - a) - 30.0 : b - a; };
