@@ -278,13 +278,16 @@ TEST_F(DeclinationScan, MirrorEventsWithAnAngleAreReal) {
   CheckEvents(Run(Start_Calcs_Declination_30));
 }
 
+// Body 21 names minor planet 99999, whose ephemeris file no installation has.
 TEST_F(DeclinationScan, BodiesTheLibraryCannotComputeAreLeftOut) {
+  quenfar::testing::UseMinorPlanetsWithoutFiles(q);
   Tick({1, 21}, {3});
   const auto events = Run(Start_Calcs_Declination);
-  if (!BodyComputable(q, q.startJd, 21, false)) {
-    for (const auto& e : events) EXPECT_NE(e.p1, 21);
-    EXPECT_FALSE(q.unavailableBodies.empty());
-  }
+  ASSERT_FALSE(events.empty());
+  for (const auto& e : events) EXPECT_EQ(e.p1, 1);
+  ASSERT_EQ(q.unavailableBodies.size(), 1u);
+  EXPECT_EQ(q.unavailableBodies.begin()->first, 21);
+  EXPECT_NE(q.unavailableBodies.begin()->second.find("se99999s.se1"), std::string::npos);
   CheckEvents(events);
 }
 

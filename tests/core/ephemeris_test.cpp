@@ -13,6 +13,7 @@
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
 #include "astro/positions.h"
+#include "astro/swe_gateway.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
@@ -76,13 +77,14 @@ const int32_t kHelio = kGeo | SEFLG_HELCTR;       // 266
 
 }  // namespace
 
-TEST(Positions, FlagValuesAreTheLibrarysOwn) {
-  EXPECT_EQ(kGeo, 258);
-  EXPECT_EQ(kHelio, 266);
-  EXPECT_EQ(kGeo | SEFLG_EQUATORIAL, 2306);
-  EXPECT_EQ(kHelio | SEFLG_EQUATORIAL, 2314);
-  EXPECT_EQ(kGeo | SEFLG_SIDEREAL, 65794);
-  EXPECT_EQ(kHelio | SEFLG_SIDEREAL, 65802);
+// The flags the gateway passes are the library's own.
+TEST(Positions, TheGatewaysFlagsAreTheLibrarysOwn) {
+  EXPECT_EQ(swe::kSwiEph, SEFLG_SWIEPH);
+  EXPECT_EQ(swe::kHelio, SEFLG_HELCTR);
+  EXPECT_EQ(swe::kSpeed, SEFLG_SPEED);
+  EXPECT_EQ(swe::kEquatorial, SEFLG_EQUATORIAL);
+  EXPECT_EQ(swe::kSidereal, SEFLG_SIDEREAL);
+  EXPECT_EQ(swe::kAstOffset, SE_AST_OFFSET);
 }
 
 TEST(Positions, GeocentricAndHeliocentricLongitudes) {
@@ -303,13 +305,15 @@ TEST(Positions, AnUnknownStarIsNotedNotSilentlyZero) {
   for (const auto& [body, reason] : q.unavailableBodies) EXPECT_NE(reason.find("star"), std::string::npos) << reason;
 }
 
+// Rows naming minor planet 99999, whose ephemeris file no installation has.
 TEST(Positions, AsteroidsWithoutEphemerisFilesAreNotedWithTheReason) {
   Quenfar q = StartedProgram();
+  quenfar::testing::UseMinorPlanetsWithoutFiles(q);
   const double jd = kMoments[0];
   for (int16_t body = 21; body <= 32; ++body) {
     const BodyIdentity id = ResolveBody(q, body);
     ASSERT_FALSE(id.fixedStar);
-    if (Calc(jd, id.number, kGeo).rc >= 0) continue;  // its file has been installed here
+    ASSERT_EQ(id.number, 109999);
     q.unavailableBodies.clear();
     q.bodySpeed = 7;
     EXPECT_EQ(Get_1_Planet_geo(q, jd, body), 0.0);
@@ -318,7 +322,7 @@ TEST(Positions, AsteroidsWithoutEphemerisFilesAreNotedWithTheReason) {
     const auto& [noted, reason] = *q.unavailableBodies.begin();
     EXPECT_EQ(noted, body);
     EXPECT_NE(reason.find("not found"), std::string::npos) << reason;
-    EXPECT_NE(reason.find(".se1"), std::string::npos) << reason;  // names the missing file
+    EXPECT_NE(reason.find("se99999s.se1"), std::string::npos) << reason;  // names the missing file
     EXPECT_EQ(reason.find("PATH"), std::string::npos) << reason;
     EXPECT_FALSE(BodyComputable(q, jd, body, false));
     EXPECT_FALSE(BodyComputable(q, jd, body, true));
