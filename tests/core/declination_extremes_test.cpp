@@ -64,11 +64,13 @@ class DeclinationExtremes : public ::testing::Test {
     return found;
   }
 
-  // The watched value (declination or its speed) of a body in the P1 frame.
+  // The watched value (declination or its speed) of a body in the P1 frame,
+  // from the library.
   double Watched(int body, double jd, bool speed) {
-    const double v = q.chkP1Planets_G_or_H ? Get_1_Planet_latitude(q, jd, static_cast<int16_t>(body))
-                                           : Get_1_Planet_decl(q, jd, static_cast<int16_t>(body));
-    return speed ? q.bodySpeed : v;
+    const quenfar::testing::LibraryPosition p =
+        quenfar::testing::LibraryBodyAt(static_cast<int16_t>(body), jd, {.helio = q.chkP1Planets_G_or_H != 0});
+    const bool latitudes = q.chkUseLatitudes != 0 && body < kAscendant;
+    return speed ? p.DeclinationSpeed(latitudes) : p.Declination(latitudes);
   }
 
   // The found second still has the old sign; one second later the new one.
@@ -142,9 +144,10 @@ TEST_F(DeclinationExtremes, DataRowsCarryTheirCodesAndGeocentricPositions) {
       const double hourLater = f.jd + 1.0 / 24.0;
       const auto later = LibraryDeclination(hourLater, SE_MOON, false);
       EXPECT_EQ(std::get<std::string>(d[7]), later.value >= 0 ? "N" : "S");
-      EXPECT_EQ(std::get<double>(d[3]), static_cast<double>(SignNumber(Get_1_Planet_geo(q, hourLater, 1))));
+      const double lonLater = quenfar::testing::LibraryPositionAt(hourLater, SE_MOON).longitude;
+      EXPECT_EQ(std::get<double>(d[3]), std::floor(lonLater / 30.0) + 1.0);  // the sign an hour later
       EXPECT_NEAR(std::get<double>(d[10]), LibraryDeclination(f.jd, SE_MOON, false).value, 1e-9);
-      EXPECT_NEAR(std::get<double>(d[9]), Get_1_Planet_geo(q, f.jd, 1), 1e-9);
+      EXPECT_NEAR(std::get<double>(d[9]), quenfar::testing::LibraryPositionAt(f.jd, SE_MOON).longitude, 1e-9);
       for (int c : {4, 5, 6}) EXPECT_EQ(std::get<std::string>(d[static_cast<size_t>(c)]), "");
     }
   }

@@ -89,7 +89,6 @@ class DeclinationSolvers : public ::testing::Test {
   double Declination(double jd, int16_t body, bool helio = false) {
     return e.At(jd, body, helio, Coordinate::kDeclination).value;
   }
-  double DeclinationSpeed(double jd, int16_t body) { return e.At(jd, body, false, Coordinate::kDeclination).speed; }
   // A solve of two moving geocentric bodies.
   DeclinationRoot Solve(int16_t p1, int16_t p2, DeclinationTarget target, double jd1, double jd2) {
     DeclinationPair pair;
@@ -118,8 +117,8 @@ TEST_F(DeclinationSolvers, ExtremeIsTheLastWholeSecondBeforeTheSpeedChanges) {
   const double found = Get_exact_time_of_max_decl_2(e, t1, 1, false);
   ASSERT_GT(found, t1);
   ASSERT_LT(found, t1 + 1);
-  EXPECT_LT(DeclinationSpeed(found, 1), 0.0);  // still going south
-  EXPECT_GE(DeclinationSpeed(found + kSecond, 1), 0.0);
+  EXPECT_LT(LibraryDeclination(found, SE_MOON, false).speed, 0.0);  // still going south
+  EXPECT_GE(LibraryDeclination(found + kSecond, SE_MOON, false).speed, 0.0);
   EXPECT_LT(LibraryDeclination(found, SE_MOON, false).value, -20.0);
 }
 

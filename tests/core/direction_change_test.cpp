@@ -21,6 +21,7 @@
 #include "output/event_views.h"
 #include "search/direction/direction_change_scan.h"
 #include "commands/direction_commands.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
@@ -184,7 +185,7 @@ TEST(DirectionChangeScan, EachTimeIsTheLastSecondBeforeTheSpeedChangesSign) {
     const bool turningRetrograde = before >= 0;
     EXPECT_EQ(s.label, turningRetrograde ? "going Rx" : "going Dir");
     EXPECT_EQ(s.mark, turningRetrograde ? "R" : "D");
-    EXPECT_EQ(s.when, FormatEventTime(q, s.jd).Both());
+    EXPECT_EQ(s.when, quenfar::testing::LibraryMonthDayYearLocalTime(s.jd, Val(q.txtTZ)));
   }
   EXPECT_EQ(bodiesSeen, (std::set<int16_t>{kMercury, kVenus, kMars, kJupiter, kChiron}));
   for (size_t i = 1; i < found.size(); ++i) EXPECT_LE(found[i - 1].jd, found[i].jd) << "listing in time order";

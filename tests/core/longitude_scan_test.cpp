@@ -30,8 +30,8 @@ namespace {
 
 // Every row of the event table is a root: the library's separation from the
 // aspect at the row's exact time is within what one second of relative
-// motion allows, the time text is that time in the time zone, and no event
-// is listed twice.
+// motion allows, the time text is that time in the time zone by the
+// library's calendar, and no event is listed twice.
 void ExpectRowsAreRoots(const Quenfar& q, double p2FixedLon = NAN, const double* natal = nullptr) {
   std::map<std::tuple<int, int, int>, std::vector<double>> seen;
   const EventPass& pass = LastPass(q);
@@ -54,7 +54,7 @@ void ExpectRowsAreRoots(const Quenfar& q, double p2FixedLon = NAN, const double*
     const double error = std::fabs(AspectError(a.longitude, lon2, angle));
     const double perSecond = std::fabs(a.speed - speed2) / 86400.0;
     EXPECT_LE(error, perSecond * 1.0 + 1e-7) << when << " p1 " << e.p1 << " p2 " << e.p2;
-    EXPECT_EQ(when, FormatEventTime(q, jd).Both());
+    EXPECT_EQ(when, LibraryMonthDayYearLocalTime(jd, Val(q.txtTZ)));
     auto& times = seen[{e.p1, e.slot, e.p2}];
     for (double other : times) EXPECT_GT(std::fabs(other - jd), 1.0 / 1440.0) << "listed twice: " << when;
     times.push_back(jd);

@@ -13,6 +13,7 @@
 #include "commands/commands.h"
 #include "astro/positions.h"
 #include "output/natal_positions.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
@@ -332,7 +333,7 @@ TEST(NatalReports, TheNatalArraysComputeEveryBodyWithoutNotes) {
   double expected = 0;
   ASSERT_TRUE(LibraryPosition(4, q.natalJd, false, &expected));
   EXPECT_DOUBLE_EQ(q.natalLongitudes[4], expected);
-  EXPECT_DOUBLE_EQ(q.natalSpeeds[4], (Get_1_Planet_geo(q, q.natalJd, 4), q.bodySpeed));
+  EXPECT_DOUBLE_EQ(q.natalSpeeds[4], quenfar::testing::LibraryPositionAt(q.natalJd, 4).speed);
   ASSERT_TRUE(LibraryPosition(4, q.natalJd, true, &expected));
   EXPECT_DOUBLE_EQ(q.natalDeclinations[4], expected);
 }

@@ -145,6 +145,43 @@ LibraryPosition LibraryBodyAt(int16_t body, double jdUt, Frame frame) {
   return LibraryPositionAt(jdUt, body, frame);
 }
 
+namespace {
+
+struct LocalParts {
+  int year = 0, month = 0, day = 0;
+  long long seconds = 0;  // into the day
+};
+LocalParts LocalTimeOf(double jdUt, double timeZone) {
+  // Event times carry one millionth of a day (0.0864 s); a fraction of a
+  // second above one half counts as a whole second.
+  const long long total =
+      static_cast<long long>(std::ceil((jdUt - timeZone / 24.0 + 0.000001 + 0.5) * 86400.0 - 0.5));
+  LocalParts p;
+  p.seconds = total % 86400;
+  double hour = 0;
+  // total / 86400 counts days from the midnight of JD -0.5.
+  swe_revjul(static_cast<double>(total / 86400) - 0.5, SE_GREG_CAL, &p.year, &p.month, &p.day, &hour);
+  return p;
+}
+
+}  // namespace
+
+std::string LibraryIsoLocalTime(double jdUt, double timeZone) {
+  const LocalParts p = LocalTimeOf(jdUt, timeZone);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", p.year, p.month, p.day, p.seconds / 3600,
+                p.seconds / 60 % 60, p.seconds % 60);
+  return text;
+}
+
+std::string LibraryMonthDayYearLocalTime(double jdUt, double timeZone) {
+  const LocalParts p = LocalTimeOf(jdUt, timeZone);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02lld:%02lld:%02lld", p.month, p.day, p.year, p.seconds / 3600,
+                p.seconds / 60 % 60, p.seconds % 60);
+  return text;
+}
+
 double AngularDistance(double a, double b) {
   double d = std::fmod(std::fabs(a - b), 360.0);
   return d > 180.0 ? 360.0 - d : d;
