@@ -15,6 +15,7 @@
 #include "support/test_program.h"
 
 using namespace quenfar;
+using quenfar::testing::FileLines;
 
 namespace {
 
@@ -37,20 +38,6 @@ const NamedWriter kDataWriters[] = {
     {"WriteDirectionChangeData", WriteDirectionChangeData},
     {"WriteDirectionChangeDataYB", WriteDirectionChangeDataYB},
 };
-
-// Lines of a file written with CR LF ends; fails when a line lacks its CR LF.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find("\r\n", start);
-    EXPECT_NE(end, std::string::npos) << "line without CR LF";
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 long Commas(const std::string& line) { return std::count(line.begin(), line.end(), ','); }
 
@@ -108,7 +95,7 @@ class DataFiles : public ::testing::Test {
   // Writes the run with a writer and returns the lines of the file.
   std::vector<std::string> Write(Writer writer) {
     EXPECT_EQ(writer(q, "not used", "out.txt"), "");
-    return LinesOf(quenfar::testing::FileText(q.outputFolder + "/data_output/out.txt"));
+    return FileLines(q.outputFolder + "/data_output/out.txt");
   }
 
   Quenfar q;
@@ -181,7 +168,7 @@ TEST_F(DataFiles, EventTableLayoutExampleAndSignNumbers) {
   }
   ASSERT_EQ(Print_data_to_file_2(q, "Planet Ingresses 2", "planet_ingress_2_20051201_20051231.txt"), "");
   const auto lines =
-      LinesOf(quenfar::testing::FileText(q.outputFolder + "/write_to_file/planet_ingress_2_20051201_20051231.txt"));
+      FileLines(q.outputFolder + "/write_to_file/planet_ingress_2_20051201_20051231.txt");
   ASSERT_EQ(lines.size(), 3u);
   const std::string head = std::string("2453710.09236110,") + kIso + ",4";
   std::vector<std::string> ends;
@@ -238,11 +225,11 @@ TEST_F(DataFiles, QkAspectLayouts) {
   ASSERT_EQ(WriteAspectDataQK3(q, "t", "qk3.txt"), "");
   const std::string folder = q.outputFolder + "/data_output/";
   const std::string iso = kIso;
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "qk.txt")),
+  EXPECT_EQ(FileLines(folder + "qk.txt"),
             (std::vector<std::string>{iso + ",Ven 120 Sat", iso + ",Moo 090 Mer"}));
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "qk2.txt")),
+  EXPECT_EQ(FileLines(folder + "qk2.txt"),
             (std::vector<std::string>{iso + ",Ven 120 Sat,,,,", iso + ",Moo 090 Mer,Sag,27,Vir,27"}));
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "qk3.txt")),
+  EXPECT_EQ(FileLines(folder + "qk3.txt"),
             (std::vector<std::string>{iso + ",Ven 120 Sat,Sag,Leo,D,Rx", iso + ",Moo 090 Mer,Sag,Vir,D,D"}));  // speed 0 is "D"
 }
 
@@ -289,10 +276,10 @@ TEST_F(DataFiles, StationAndDirectionChangeLayouts) {
   ASSERT_EQ(WriteDirectionChangeDataYB(q, "t", "yb.txt"), "");
   const std::string folder = q.outputFolder + "/data_output/";
   const std::string iso = kIso;
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "st.txt")), (std::vector<std::string>{iso + ",Mer -> R"}));
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "dc.txt")),
+  EXPECT_EQ(FileLines(folder + "st.txt"), (std::vector<std::string>{iso + ",Mer -> R"}));
+  EXPECT_EQ(FileLines(folder + "dc.txt"),
             (std::vector<std::string>{iso + ",Mer,Sag,going R,,"}));
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "yb.txt")),
+  EXPECT_EQ(FileLines(folder + "yb.txt"),
             (std::vector<std::string>{"Mer,2,Sag,9,245.1234," + iso + ",going R,"}));
 }
 

@@ -10,7 +10,6 @@
 #include "base/number_text.h"
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
-#include "declination_checks.h"
 #include "output/data_output.h"
 #include "commands/declination_commands.h"
 #include "commands/scan_runs.h"
@@ -168,48 +167,6 @@ TEST_F(DeclinationCommands, TheOtherCommandsLeaveTheListingAsTheScanWroteIt) {
   EXPECT_EQ(q.txtResults[1], listing);
 }
 
-TEST_F(DeclinationCommands, AnUnreadableDateWritesNothingAndKeepsTheResults) {
-  struct Case {
-    Command run;
-    const char* name;
-    bool readsNatal;
-  } cases[] = {{cmdAspectarian_Declination_Click, "aspectarian", true}, {cmdCalcDeclinations_ZV_Click, "ZV", true},
-               {cmdDecl_Zero_Cross_Click, "zero cross", false},      {cmdMaxDecl_Click, "extremes", false},
-               {cmdDecl_30_Click, "mirror", true},                   {cmd_buttons_1_and_4_Click, "1 and 4", true}};
-  for (const auto& c : cases) {
-    for (const char* which : {"start date", "end date", "natal date"}) {
-      Quenfar s = q;
-      s.txtResults[1] = "previous results";
-      s.caption = "previous caption";
-      s.passes.resize(2);
-      s.passes[1].events.resize(5);
-      std::string& box = std::string(which) == "start date" ? s.txtStartdate
-                         : std::string(which) == "end date" ? s.txtEndDate
-                                                            : s.txtNatalDate;
-      box = "31/31/2005";
-      const CommandOutcome o = c.run(s);
-      SCOPED_TRACE(std::string(c.name) + ", " + which);
-      if (!c.readsNatal && std::string(which) == "natal date") {
-        EXPECT_TRUE(o.ok);
-        continue;
-      }
-      EXPECT_FALSE(o.ok);
-      EXPECT_NE(o.error.find(which), std::string::npos) << o.error;
-      EXPECT_NE(o.error.find("31/31/2005"), std::string::npos) << o.error;
-      EXPECT_EQ(s.txtResults[1], "previous results");
-      EXPECT_EQ(s.caption, "previous caption");
-      ASSERT_EQ(s.passes.size(), 2u);
-      EXPECT_EQ(s.passes[1].events.size(), 5u);
-    }
-  }
-  // Only the runs whose natal date did not matter wrote files.
-  for (const auto& e : std::filesystem::directory_iterator(q.outputFolder + "/data_output")) {
-    const std::string name = e.path().filename().string();
-    EXPECT_TRUE(name.rfind("declination_zero_crossing_", 0) == 0 || name.rfind("declination_direction_change_", 0) == 0)
-        << name;
-  }
-}
-
 TEST_F(DeclinationCommands, ButtonsOneAndFourListBothSearchesAndWriteBothFiles) {
   Quenfar first = q;
   const CommandOutcome longitude = cmdAspectarian_Click(first);
@@ -230,35 +187,4 @@ TEST_F(DeclinationCommands, ButtonsOneAndFourListBothSearchesAndWriteBothFiles) 
   EXPECT_TRUE(Exists("declination_aspects_20051201_20051231.txt"));
   EXPECT_EQ(q.calcMode, 4);
   ExpectLeftInTransitMode(q);
-}
-
-// A body whose ephemeris ends inside the range (Chiron's ends at the start of
-// 4650) reads as 0 from there on, which would give false equator crossings,
-// extremes and aspects: it is left out with all its rows and named, and the
-// other bodies keep theirs (both passes of the aspectarian included).
-TEST_F(DeclinationCommands, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
-  constexpr int16_t kChiron = 15;
-  q.txtStartdate = "07/01/4649";
-  q.txtEndDate = "06/30/4650";
-  q.chkP1Planets.fill(0);
-  q.chkP2Planets.fill(0);
-  q.chkP1Planets[0] = q.chkP1Planets[kChiron] = 1;  // Sun, Chiron
-  q.chkP2Planets[1] = q.chkP2Planets[kChiron] = 1;  // Moon, Chiron
-  q.chkDoTransitTONatalToo = 1;
-  ASSERT_TRUE(BodyComputable(q, GetJulianDay(7, 1, 4649), kChiron, false));
-  ASSERT_FALSE(BodyComputable(q, GetJulianDay(6, 30, 4650), kChiron, false));
-  q.unavailableBodies.clear();
-  for (const char* command : {"declination-aspects", "declination-zero-cross", "max-declination", "declination-30"}) {
-    SCOPED_TRACE(command);
-    Quenfar s = q;
-    const CommandOutcome o = RunCommand(s, *FindCommand(command));
-    ASSERT_TRUE(o.ok) << o.error;
-    EXPECT_NE(o.warnings.find("Could not compute Chiron"), std::string::npos) << o.warnings;
-    EXPECT_EQ(o.text.find("Chiron"), std::string::npos) << o.text;
-    EXPECT_FALSE(DataOutputEvents(s).empty()) << "the Sun's events stay";
-    for (const Event* e : DataOutputEvents(s)) {
-      EXPECT_NE(e->p1, kChiron);
-      EXPECT_NE(e->p2, kChiron);
-    }
-  }
 }

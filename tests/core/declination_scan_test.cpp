@@ -1,6 +1,7 @@
 // The parallel, contra-parallel and 30-degree mirror scans on real ranges:
 // every listed event is checked against the library's positions at its time.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -12,18 +13,16 @@
 #include "base/number_text.h"
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
-#include "declination_checks.h"
 #include "commands/scan_runs.h"
 #include "output/data_output.h"
 #include "output/event_views.h"
 #include "search/declination/declination_scan.h"
 #include "search/declination/mirror_scan.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
-using quenfar::testing::LibraryDeclination;
-using quenfar::testing::LibraryValue;
-using quenfar::testing::OneSecondOf;
+using namespace quenfar::testing;
 
 namespace {
 
@@ -81,14 +80,15 @@ class DeclinationScan : public ::testing::Test {
     return events;
   }
 
-  // Declination (or latitude) of a body at jd in a set's frame, from the
-  // library, or through the program for the two angles.
-  LibraryValue ValueOf(int body, double jd, CheckValue helio) {
-    if (body == kAscendant || body == kMidheaven) {
-      const double v = Get_1_Planet_decl(q, jd, static_cast<int16_t>(body));
-      return {v, q.bodySpeed * 86400.0};  // the program gives the angles' change per second
-    }
-    return LibraryDeclination(jd, body, helio != 0, q.chkUseLatitudes != 0);
+  // Declination (or latitude: never for the angles) of a body at jd in a
+  // set's frame, and its speed, from the library.
+  struct Side {
+    double value = 0, speed = 0;
+  };
+  Side ValueOf(int body, double jd, CheckValue helio) {
+    const LibraryPosition p = LibraryBodyAt(static_cast<int16_t>(body), jd, {.helio = helio != 0});
+    const bool latitudes = q.chkUseLatitudes != 0 && body < kAscendant;
+    return {p.Declination(latitudes), p.DeclinationSpeed(latitudes)};
   }
 
   // Every event is a real one at its time, and none is listed twice.
@@ -96,8 +96,8 @@ class DeclinationScan : public ::testing::Test {
     std::set<std::tuple<int, std::string, int, std::string>> seen;
     for (const auto& e : events) {
       EXPECT_TRUE(seen.insert({e.p1, e.slot, e.p2, e.when}).second) << "listed twice: " << e.when;
-      const LibraryValue a = ValueOf(e.p1, e.jd, q.chkP1Planets_G_or_H);
-      const LibraryValue b = natal ? LibraryValue{q.natalDeclinations[static_cast<size_t>(e.p2)], 0.0}
+      const Side a = ValueOf(e.p1, e.jd, q.chkP1Planets_G_or_H);
+      const Side b = natal ? Side{q.natalDeclinations[static_cast<size_t>(e.p2)], 0.0}
                                    : ValueOf(e.p2, e.jd, q.chkP2Planets_G_or_H);
       const bool sameSide = (a.value >= 0) == (b.value >= 0);
       SCOPED_TRACE(e.when + " " + std::to_string(e.p1) + " " + e.slot + " " + std::to_string(e.p2));
@@ -116,7 +116,7 @@ class DeclinationScan : public ::testing::Test {
     for (size_t i = 0; i < events.size(); ++i) {
       for (size_t j = i + 1; j < events.size(); ++j) {
         if (events[i].p1 == events[j].p1 && events[i].p2 == events[j].p2 && events[i].slot == events[j].slot) {
-          EXPECT_GT(std::fabs(events[i].jd - events[j].jd), 2 * quenfar::testing::kSecond) << events[i].when;
+          EXPECT_GT(std::fabs(events[i].jd - events[j].jd), 2 * kSecond) << events[i].when;
         }
       }
     }
@@ -222,14 +222,14 @@ TEST_F(DeclinationScan, TransitToNatalUsesTheNatalDeclinations) {
   // The natal declinations, from the library at the natal moment (UT).
   const double natalJd = GetJulianDay(9, 22, 1949) + DecodeNatalHours(q.txtNatalTime) / 24.0;
   for (int b : {3, 4})
-    EXPECT_NEAR(q.natalDeclinations[static_cast<size_t>(b)], LibraryDeclination(natalJd, b, false).value, 1e-9);
+    EXPECT_NEAR(q.natalDeclinations[static_cast<size_t>(b)], LibraryPositionAt(natalJd, b).declination, 1e-9);
   CheckEvents(events, true);
   // The data rows still hold the moving P2 body at the event.
   for (const Event* row : DataOutputEvents(q)) {
     const DataRow data = DataOutputRow(q, *row);
     const double jd = std::get<double>(data[0]);
     const int p2 = std::get<int16_t>(data[5]);
-    EXPECT_NEAR(std::get<double>(data[12]), LibraryDeclination(jd, p2, false).value, 1e-9);
+    EXPECT_NEAR(std::get<double>(data[12]), LibraryPositionAt(jd, p2).declination, 1e-9);
   }
 }
 
@@ -242,7 +242,7 @@ TEST_F(DeclinationScan, UseLatitudesSearchesLatitudeParallels) {
   for (const Event* row : DataOutputEvents(q)) {  // data column 10 then holds the latitude too
     const DataRow data = DataOutputRow(q, *row);
     const double jd = std::get<double>(data[0]);
-    EXPECT_NEAR(std::get<double>(data[10]), LibraryDeclination(jd, std::get<int16_t>(data[2]), false, true).value,
+    EXPECT_NEAR(std::get<double>(data[10]), LibraryPositionAt(jd, std::get<int16_t>(data[2])).latitude,
                 1e-9);
   }
 }
@@ -258,7 +258,7 @@ TEST_F(DeclinationScan, HeliocentricSetsAreSearchedHeliocentrically) {
   // The data columns 9 to 12 stay geocentric.
   const DataRow data = DataOutputRow(q, *EventTableRows(q)[0]);
   const double jd = std::get<double>(data[0]);
-  EXPECT_NEAR(std::get<double>(data[10]), LibraryDeclination(jd, std::get<int16_t>(data[2]), false).value, 1e-9);
+  EXPECT_NEAR(std::get<double>(data[10]), LibraryPositionAt(jd, std::get<int16_t>(data[2])).declination, 1e-9);
 }
 
 TEST_F(DeclinationScan, MirrorEventsAddUpToThirtyOnOppositeSides) {
@@ -280,7 +280,7 @@ TEST_F(DeclinationScan, MirrorEventsWithAnAngleAreReal) {
 
 // Body 21 names minor planet 99999, whose ephemeris file no installation has.
 TEST_F(DeclinationScan, BodiesTheLibraryCannotComputeAreLeftOut) {
-  quenfar::testing::UseMinorPlanetsWithoutFiles(q);
+  UseMinorPlanetsWithoutFiles(q);
   Tick({1, 21}, {3});
   const auto events = Run(Start_Calcs_Declination);
   ASSERT_FALSE(events.empty());
@@ -318,16 +318,16 @@ TEST_F(DeclinationScan, EveryParallelAndMirrorOfTheLibraryIsFound) {
         if (b <= a) continue;
         const double h = 1.0 / 96.0;
         double before =
-            g(LibraryDeclination(q.startJd, a, false).value, LibraryDeclination(q.startJd, b, false).value);
+            g(LibraryPositionAt(q.startJd, a).declination, LibraryPositionAt(q.startJd, b).declination);
         for (double t = q.startJd + h; t <= q.endJd + 1.0; t += h) {
-          const LibraryValue da = LibraryDeclination(t, a, false), db = LibraryDeclination(t, b, false);
-          const double now = g(da.value, db.value);
-          if ((before < 0) != (now < 0) && ((da.value >= 0) == (db.value >= 0)) != mirror) {
+          const double da = LibraryPositionAt(t, a).declination, db = LibraryPositionAt(t, b).declination;
+          const double now = g(da, db);
+          if ((before < 0) != (now < 0) && ((da >= 0) == (db >= 0)) != mirror) {
             const double root = t - h * now / (now - before);
             ++roots;
             bool listed = false;
             for (const auto& e : events)
-              listed |= e.p1 == a && e.p2 == b && std::fabs(e.jd - root) < 60 * quenfar::testing::kSecond;
+              listed |= e.p1 == a && e.p2 == b && std::fabs(e.jd - root) < 60 * kSecond;
             EXPECT_TRUE(listed) << (mirror ? "mirror " : "parallel ") << a << " " << b << " at " << root;
           }
           before = now;

@@ -2,6 +2,7 @@
 // the sign changes the scan driver looks for in each step, and the secant
 // solvers, checked against positions asked of the library at the found times.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <cmath>
 #include <memory>
@@ -9,16 +10,14 @@
 
 #include "astro/ephemeris.h"
 #include "astro/positions.h"
-#include "declination_checks.h"
 #include "search/common/scan_driver.h"
 #include "search/common/sign_change_search.h"
 #include "search/declination/declination_solvers.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
-using quenfar::testing::kSecond;
-using quenfar::testing::LibraryDeclination;
-using quenfar::testing::OneSecondOf;
+using namespace quenfar::testing;
 
 namespace {
 
@@ -107,8 +106,8 @@ TEST_F(DeclinationSolvers, ZeroCrossingIsTheLastWholeSecondBeforeTheChange) {
   EXPECT_LT(OffWholeSecond(t1, found), 1e-3);
   EXPECT_LT(Declination(found, 0), 0.0);
   EXPECT_GE(Declination(found + kSecond, 0), 0.0);
-  const auto lib = LibraryDeclination(found, SE_SUN, false);
-  EXPECT_LT(std::fabs(lib.value), OneSecondOf(lib.speed));
+  const LibraryPosition lib = LibraryPositionAt(found, SE_SUN);
+  EXPECT_LT(std::fabs(lib.declination), OneSecondOf(lib.declinationSpeed));
 }
 
 TEST_F(DeclinationSolvers, ExtremeIsTheLastWholeSecondBeforeTheSpeedChanges) {
@@ -117,9 +116,9 @@ TEST_F(DeclinationSolvers, ExtremeIsTheLastWholeSecondBeforeTheSpeedChanges) {
   const double found = Get_exact_time_of_max_decl_2(e, t1, 1, false);
   ASSERT_GT(found, t1);
   ASSERT_LT(found, t1 + 1);
-  EXPECT_LT(LibraryDeclination(found, SE_MOON, false).speed, 0.0);  // still going south
-  EXPECT_GE(LibraryDeclination(found + kSecond, SE_MOON, false).speed, 0.0);
-  EXPECT_LT(LibraryDeclination(found, SE_MOON, false).value, -20.0);
+  EXPECT_LT(LibraryPositionAt(found, SE_MOON).declinationSpeed, 0.0);  // still going south
+  EXPECT_GE(LibraryPositionAt(found + kSecond, SE_MOON).declinationSpeed, 0.0);
+  EXPECT_LT(LibraryPositionAt(found, SE_MOON).declination, -20.0);
 }
 
 namespace {
@@ -170,8 +169,8 @@ TEST_F(DeclinationSolvers, TheHeliocentricFrameSearchesTheHeliocentricDeclinatio
   for (double t = 2453443.5; t < 2453457.5 && jd == 0; t += 1) jd = Get_exact_time_of_zero_crossing(e, t, 14, true);
   ASSERT_NE(jd, 0.0);
   EXPECT_NE(Declination(jd, 14, true) >= 0, Declination(jd + kSecond, 14, true) >= 0);
-  const auto lib = LibraryDeclination(jd, SE_EARTH, true);
-  EXPECT_LT(std::fabs(lib.value), OneSecondOf(lib.speed));
+  const LibraryPosition lib = LibraryPositionAt(jd, SE_EARTH, {.helio = true});
+  EXPECT_LT(std::fabs(lib.declination), OneSecondOf(lib.declinationSpeed));
 }
 
 TEST_F(DeclinationSolvers, ParallelIsExactToTheSecondAndContraParallelRejectsEqualDeclinations) {
@@ -180,13 +179,13 @@ TEST_F(DeclinationSolvers, ParallelIsExactToTheSecondAndContraParallelRejectsEqu
   const double jd = root.jd;
   ASSERT_GT(jd, 2453713.5);
   ASSERT_LT(jd, 2453714.5);
-  const auto sun = LibraryDeclination(jd, SE_SUN, false);
-  const auto venus = LibraryDeclination(jd, SE_VENUS, false);
-  EXPECT_LT(std::fabs(sun.value - venus.value), OneSecondOf(sun.speed - venus.speed));
-  EXPECT_LT(sun.value, 0.0);
-  EXPECT_NEAR(root.p1.value, sun.value, 1e-9);
-  EXPECT_NEAR(root.p1.speed, sun.speed, 1e-6);
-  EXPECT_NEAR(root.p2.value, venus.value, 1e-9);
+  const LibraryPosition sun = LibraryPositionAt(jd, SE_SUN);
+  const LibraryPosition venus = LibraryPositionAt(jd, SE_VENUS);
+  EXPECT_LT(std::fabs(sun.declination - venus.declination), OneSecondOf(sun.declinationSpeed - venus.declinationSpeed));
+  EXPECT_LT(sun.declination, 0.0);
+  EXPECT_NEAR(root.p1.value, sun.declination, 1e-9);
+  EXPECT_NEAR(root.p1.speed, sun.declinationSpeed, 1e-9);
+  EXPECT_NEAR(root.p2.value, venus.declination, 1e-9);
   // |Venus| - |Sun| is zero at the same moment, but both lie south.
   EXPECT_EQ(Solve(0, 3, DeclinationTarget::kContraParallel, 2453713.5, 2453714.5).jd, 0.0);
 }
@@ -197,24 +196,25 @@ TEST_F(DeclinationSolvers, TransitToNatalSolvesAgainstTheNatalDeclination) {
   pair.p1 = 0;
   pair.p2 = 3;
   pair.p2Natal = true;
-  pair.p2NatalDeclination = LibraryDeclination(when, SE_SUN, false).value;
+  pair.p2NatalDeclination = LibraryPositionAt(when, SE_SUN).declination;
   const DeclinationRoot root =
       SecantMethod_Declination(e, pair, DeclinationTarget::kParallel, 2453699.5, 2453700.5, 0.00007, 100, nullptr);
   ASSERT_NE(root.jd, 0.0);
   EXPECT_NEAR(root.jd, when, kSecond);
   EXPECT_EQ(root.p2.value, pair.p2NatalDeclination);
-  const auto sun = LibraryDeclination(root.jd, SE_SUN, false);
-  EXPECT_LT(std::fabs(sun.value - pair.p2NatalDeclination), OneSecondOf(sun.speed));
+  const LibraryPosition sun = LibraryPositionAt(root.jd, SE_SUN);
+  EXPECT_LT(std::fabs(sun.declination - pair.p2NatalDeclination), OneSecondOf(sun.declinationSpeed));
 }
 
 TEST_F(DeclinationSolvers, MirrorSolverFindsThirtyDegreesOnOppositeSides) {
   // Moon north and Venus south 30 degrees apart on 10 December 2005 (UT).
   const double jd = Solve(1, 3, DeclinationTarget::kMirror, 2453715.0, 2453715.5).jd;
   ASSERT_NE(jd, 0.0);
-  const auto moon = LibraryDeclination(jd, SE_MOON, false);
-  const auto venus = LibraryDeclination(jd, SE_VENUS, false);
-  EXPECT_NE(moon.value >= 0, venus.value >= 0);
-  EXPECT_LT(std::fabs(std::fabs(moon.value) + std::fabs(venus.value) - 30.0), OneSecondOf(moon.speed - venus.speed));
+  const LibraryPosition moon = LibraryPositionAt(jd, SE_MOON);
+  const LibraryPosition venus = LibraryPositionAt(jd, SE_VENUS);
+  EXPECT_NE(moon.declination >= 0, venus.declination >= 0);
+  EXPECT_LT(std::fabs(std::fabs(moon.declination) + std::fabs(venus.declination) - 30.0),
+            OneSecondOf(moon.declinationSpeed - venus.declinationSpeed));
 }
 
 TEST_F(DeclinationSolvers, ASolveThatCannotConvergeGivesZero) {

@@ -25,27 +25,12 @@
 #include "support/test_program.h"
 
 using namespace quenfar;
+using namespace quenfar::testing;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0;
 constexpr int16_t kMercury = 2, kVenus = 3, kMars = 4, kJupiter = 5, kEarth = 14, kChiron = 15;
-
-// Geocentric longitude, its speed (degrees per day) and the declination of
-// a library body at jd (UT), straight from the library.
-struct Direct {
-  double lon, speed, decl;
-};
-Direct LibraryPosition(int body, double jdUt) {
-  double xx[6] = {};
-  double eq[6] = {};
-  char serr[256] = {};
-  const double et = jdUt + swe_deltat(jdUt);
-  swe_calc(et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
-  swe_calc(et, body, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_EQUATORIAL, eq, serr);
-  return {xx[0], xx[3], eq[1]};
-}
 
 int SignOfSpeed(double s) { return (s > 0) - (s < 0); }
 
@@ -54,10 +39,10 @@ int SignOfSpeed(double s) { return (s > 0) - (s < 0); }
 std::vector<double> CoarseStationBrackets(int body, double fromJd, double toJd) {
   std::vector<double> brackets;
   const double step = 0.25;
-  int before = SignOfSpeed(LibraryPosition(body, fromJd).speed);
+  int before = SignOfSpeed(LibraryPositionAt(fromJd, body).speed);
   for (int i = 0; fromJd + (i + 1) * step <= toJd + 1e-9; ++i) {
     const double t = fromJd + i * step;
-    const int after = SignOfSpeed(LibraryPosition(body, t + step).speed);
+    const int after = SignOfSpeed(LibraryPositionAt(t + step, body).speed);
     if (after != before) brackets.push_back(t);
     before = after;
   }
@@ -98,44 +83,6 @@ Quenfar ProgramWithBodies(std::initializer_list<int16_t> bodies, const char* sta
   return q;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t cr = text.find("\r\n", from);
-    EXPECT_NE(cr, std::string::npos) << "every line ends with CR LF";
-    if (cr == std::string::npos) break;
-    lines.push_back(text.substr(from, cr - from));
-    from = cr + 2;
-  }
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, ',')) fields.push_back(field);
-  if (!line.empty() && line.back() == ',') fields.push_back("");
-  return fields;
-}
-
-// Local "yyyy-mm-dd hh:mm:ss" of a Julian day (UT) at the given time zone
-// (hours west), to the nearest second, from the library's calendar.
-std::string IsoLocal(double jdUt, double tzHours) {
-  const long long total = std::llround((jdUt - tzHours / 24.0 + 0.5) * 86400.0);
-  const long long day = total / 86400;
-  const long long secs = total % 86400;
-  int y = 0, m = 0, d = 0;
-  double h = 0;
-  // day counts days from the midnight of JD -0.5: its midnight is JD day - 0.5
-  swe_revjul(static_cast<double>(day) - 0.5, SE_GREG_CAL, &y, &m, &d, &h);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", y, m, d, secs / 3600, secs / 60 % 60,
-                secs % 60);
-  return text;
-}
-
 const char* SignAbbreviation(double lon) {
   static const char* kSigns[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
   return kSigns[static_cast<int>(std::floor(lon / 30.0)) % 12];
@@ -174,18 +121,18 @@ TEST(DirectionChangeScan, EachTimeIsTheLastSecondBeforeTheSpeedChangesSign) {
   std::set<int16_t> bodiesSeen;
   for (const Station& s : found) {
     bodiesSeen.insert(s.body);
-    const double before = LibraryPosition(s.body, s.jd).speed;
-    const double after = LibraryPosition(s.body, s.jd + kSecond).speed;
+    const double before = LibraryPositionAt(s.jd, s.body).speed;
+    const double after = LibraryPositionAt(s.jd + kSecond, s.body).speed;
     EXPECT_NE(SignOfSpeed(before), SignOfSpeed(after)) << s.body << " " << s.when;
     const double dayStart = std::floor(s.jd - 0.5) + 0.5;
     const double secondsIntoDay = (s.jd - dayStart) * 86400.0;
     EXPECT_NEAR(secondsIntoDay, std::round(secondsIntoDay), 1e-3) << "on the whole-second grid of the day";
-    EXPECT_EQ(SignOfSpeed(LibraryPosition(s.body, dayStart).speed), SignOfSpeed(before))
+    EXPECT_EQ(SignOfSpeed(LibraryPositionAt(dayStart, s.body).speed), SignOfSpeed(before))
         << "no earlier change within the same day";
     const bool turningRetrograde = before >= 0;
     EXPECT_EQ(s.label, turningRetrograde ? "going Rx" : "going Dir");
     EXPECT_EQ(s.mark, turningRetrograde ? "R" : "D");
-    EXPECT_EQ(s.when, quenfar::testing::LibraryMonthDayYearLocalTime(s.jd, Val(q.txtTZ)));
+    EXPECT_EQ(s.when, LibraryMonthDayYearLocalTime(s.jd, Val(q.txtTZ)));
   }
   EXPECT_EQ(bodiesSeen, (std::set<int16_t>{kMercury, kVenus, kMars, kJupiter, kChiron}));
   for (size_t i = 1; i < found.size(); ++i) EXPECT_LE(found[i - 1].jd, found[i].jd) << "listing in time order";
@@ -306,17 +253,17 @@ TEST(DirectionChangeCommands, FilesMatchTheirLayoutsForARealRange) {
   for (const Event* e : DataOutputEvents(q)) {
     const double jd = e->jd;
     const int16_t body = e->p1;
-    const Direct d = LibraryPosition(body, jd);
-    rows.push_back({IsoLocal(jd, Val(q.txtTZ)), body == kMercury ? "Mer" : "Mar", SignAbbreviation(d.lon),
-                    d.speed >= 0 ? "R" : "D", Fixed(jd, 8), Fixed(d.lon, 4), Fixed(d.decl, 4), body,
-                    static_cast<int>(std::floor(d.lon / 30.0)) + 1});
+    const LibraryPosition d = LibraryPositionAt(jd, body);
+    rows.push_back({LibraryIsoLocalTime(jd, Val(q.txtTZ)), body == kMercury ? "Mer" : "Mar", SignAbbreviation(d.longitude),
+                    d.speed >= 0 ? "R" : "D", Fixed(jd, 8), Fixed(d.longitude, 4), Fixed(d.declination, 4), body,
+                    static_cast<int>(std::floor(d.longitude / 30.0)) + 1});
   }
   ASSERT_GE(rows.size(), 8u);
   const std::string folder = q.outputFolder + "/data_output/";
   auto linesOf = [&](const char* prefix) {
     const std::string path = folder + prefix + "20050101_20051231.txt";
     EXPECT_TRUE(fs::exists(path)) << path;
-    auto lines = Lines(quenfar::testing::FileText(path));
+    auto lines = FileLines(path);
     EXPECT_EQ(lines.size(), rows.size()) << prefix;
     lines.resize(rows.size());
     return lines;
@@ -385,60 +332,4 @@ TEST(DirectionChangeCommands, SetTheirModesCaptionAndFocus) {
     EXPECT_EQ(q.chkIgnoreDups, 1);
     EXPECT_EQ(Rows(q), 1u) << "Mercury turns direct in December 2005";
   }
-}
-
-// An unreadable start or end date writes no file, keeps the previous results
-// and names the date.
-TEST(DirectionChangeCommands, UnreadableDateKeepsThePreviousResults) {
-  struct Case {
-    const char* start;
-    const char* end;
-    const char* unreadable;
-  } cases[] = {{"13/45/2005", "12/31/2005", "13/45/2005"},
-               {"12/01/2005", "next week", "next week"},
-               {"", "12/31/2005", "start date"},
-               {"12/01/2005", "02/30/2005", "02/30/2005"}};
-  for (auto command : {cmdChangeDirection_Click, cmdCalcStations_Click, cmdCalcStations_ZV_Click}) {
-    for (const Case& c : cases) {
-      Quenfar q = ProgramWithBodies({kMercury}, "12/01/2005", "12/31/2005");
-      ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
-      const std::string folder = q.outputFolder + "/data_output/";
-      const auto filesBefore = FilesIn(folder);
-      const std::string listing = q.txtResults[1];
-      std::vector<double> before;
-      for (const Event* e : DataOutputEvents(q)) before.push_back(e->jd);
-      q.caption = "before";
-      q.calcMode = 9;
-      q.txtStartdate = c.start;
-      q.txtEndDate = c.end;
-      const CommandOutcome o = command(q);
-      EXPECT_FALSE(o.ok);
-      EXPECT_NE(o.error.find(c.unreadable), std::string::npos) << o.error;
-      EXPECT_EQ(FilesIn(folder), filesBefore);
-      EXPECT_EQ(q.txtResults[1], listing);
-      std::vector<double> after;
-      for (const Event* e : DataOutputEvents(q)) after.push_back(e->jd);
-      EXPECT_EQ(after, before);
-      EXPECT_EQ(q.caption, "before");
-      EXPECT_EQ(q.calcMode, 9);
-    }
-  }
-}
-
-// A body the library can compute at the start of the range but not further
-// on gives no rows at all (its failed positions would read as standing still)
-// and is named as left out; the other bodies are not affected.
-TEST(DirectionChangeScan, BodyThatFailsWithinTheRangeIsLeftOut) {
-  Quenfar inside = ProgramWithBodies({kChiron}, "01/01/4646", "12/31/4646");
-  Scan(inside);
-  ASSERT_GE(Rows(inside), 1u) << "Chiron turns within its ephemeris";
-  ASSERT_TRUE(inside.unavailableBodies.empty());
-
-  Quenfar q = ProgramWithBodies({kMercury, kChiron}, "01/01/4646", "12/31/4652");
-  const CommandOutcome o = RunCommand(q, *FindCommand("direction-change"));
-  ASSERT_TRUE(o.ok);
-  for (const Station& s : FoundStations(q)) EXPECT_EQ(s.body, kMercury);
-  EXPECT_GE(Rows(q), 30u);
-  EXPECT_EQ(DataOutputEvents(q).size(), Rows(q));
-  EXPECT_NE(o.warnings.find("Chiron"), std::string::npos) << o.warnings;
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -72,11 +71,16 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> FileLines(const std::string& path) {
-  const std::string text = FileText(path);
-  if (!text.empty() && text.substr(text.size() - std::min<size_t>(text.size(), 2)) != "\r\n")
-    ADD_FAILURE() << path << ": the last line has no CR LF";
+std::vector<std::string> TextLines(const std::string& text) {
+  const size_t lastEnd = text.rfind("\r\n");
+  const size_t lastLine = lastEnd == std::string::npos ? 0 : lastEnd + 2;
+  if (lastLine != text.size()) ADD_FAILURE() << "the last line has no CR LF: " << text.substr(lastLine);
   return CrLfLines(text);
+}
+
+std::vector<std::string> FileLines(const std::string& path) {
+  SCOPED_TRACE(path);
+  return TextLines(FileText(path));
 }
 
 std::vector<std::string> Fields(const std::string& line) {

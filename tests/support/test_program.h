@@ -32,8 +32,9 @@ std::vector<std::string> CrLfLines(const std::string& text);
 // Lines of a text, without their CR LF ends.
 std::vector<std::string> Lines(const std::string& text);
 
-// Lines of a file whose every line ends with CR LF; a test failure names a
-// last line without its line end.
+// Lines of a text whose every line ends with CR LF; a test failure names a
+// last line without its line end. FileLines: of a file.
+std::vector<std::string> TextLines(const std::string& text);
 std::vector<std::string> FileLines(const std::string& path);
 
 // Comma-separated fields of a line (a trailing comma ends an empty field).
