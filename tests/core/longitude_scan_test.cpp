@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <tuple>
 
@@ -29,32 +30,36 @@ using namespace quenfar::testing;
 namespace {
 
 // Every row of the event table is a root: the library's separation from the
-// aspect at the row's exact time is within what the given seconds of
-// relative motion allow, the time text is that time in the time zone by the
-// library's calendar, and no event is listed twice.
-void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0, double p2FixedLon = NAN,
-                        const double* natal = nullptr) {
+// aspect at the row's exact time, in the frames of the two sets (the chart
+// angles from the house computation), is within what the given seconds of
+// relative motion allow; the P2 side is the moving body, its natal position
+// or the zodiac degree as the run has it. The time text is that time in the
+// time zone by the library's calendar, and no event is listed twice.
+void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0) {
+  const bool sidereal = q.chkUseSiderealZodiac != 0;
+  const Frame p1Frame{.helio = q.chkP1Planets_G_or_H != 0, .sidereal = sidereal};
+  const Frame p2Frame{.helio = q.chkP2Planets_G_or_H != 0, .sidereal = sidereal};
   std::map<std::tuple<int, int, int>, std::vector<double>> seen;
   const EventPass& pass = LastPass(q);
   for (const Event* row : EventTableRows(q)) {
     const Event& e = *row;
     const double jd = e.jd;
-    const double angle = AspectAngle(q, e.slot);
-    const LibraryPosition a = LibraryPositionAt(jd, e.p1);
-    double lon2 = p2FixedLon, speed2 = 0;
-    if (std::isnan(p2FixedLon)) {
-      if (natal) {
-        lon2 = natal[e.p2];
-      } else {
-        const LibraryPosition b = LibraryPositionAt(jd, e.p2);
-        lon2 = b.longitude;
-        speed2 = b.speed;
-      }
+    const LibraryPosition a = LibraryBodyAt(e.p1, jd, p1Frame);
+    ASSERT_TRUE(a.ok) << a.error;
+    double lon2 = 0, speed2 = 0;
+    if (pass.pairMode == 0) {
+      lon2 = std::stod(q.txtZodiacDegree);
+    } else if (pass.natal) {
+      lon2 = LibraryBodyAt(e.p2, q.natalJd, p2Frame).longitude;
+    } else {
+      const LibraryPosition b = LibraryBodyAt(e.p2, jd, p2Frame);
+      lon2 = b.longitude;
+      speed2 = b.speed;
     }
     const std::string when = EventTableCells(q, pass, e)[3];
-    const double error = std::fabs(AspectError(a.longitude, lon2, angle));
+    const double error = std::fabs(AspectError(a.longitude, lon2, AspectAngle(q, e.slot)));
     const double perSecond = std::fabs(a.speed - speed2) / 86400.0;
-    EXPECT_LE(error, perSecond * seconds + 1e-7) << when << " p1 " << e.p1 << " p2 " << e.p2;
+    EXPECT_LE(error, perSecond * seconds + 1e-7) << when << " p1 " << e.p1 << " p2 " << e.p2 << " slot " << e.slot;
     EXPECT_EQ(when, LibraryMonthDayYearLocalTime(jd, Val(q.txtTZ)));
     auto& times = seen[{e.p1, e.slot, e.p2}];
     for (double other : times) EXPECT_GT(std::fabs(other - jd), 1.0 / 1440.0) << "listed twice: " << when;
@@ -89,23 +94,31 @@ TEST(LongitudeScan, MoonToVenusInDecember2005) {
     EXPECT_EQ(Lines(FileText(q.outputFolder + "/data_output/" + name + "20051201_20051231.txt")).size(), lines.size());
 }
 
-// A year of aspects: every row a root, listed once. Sun and Pluto, whose
-// slow relative motion makes a second's error small, lie within half a second.
+// A year of aspects: every row a root in the sets' frames, listed once. Sun
+// and Pluto, whose slow relative motion makes a second's error small, lie
+// within half a second.
 TEST(LongitudeScan, AYearOfAspectsAreRootsListedOnce) {
   struct Case {
     std::vector<int> p1, p2;
+    CheckValue helio1, helio2, sidereal;
     const char* timeZone;
     size_t atLeast;
     double seconds;
   } cases[] = {
-      {{0, 2, 4, 9}, {0, 2, 4, 5, 9}, "-5.5", 40, 1.0},
-      {{0}, {9}, "8", 5, 0.5},
+      {{0, 2, 4, 9}, {0, 2, 4, 5, 9}, 0, 0, 0, "-5.5", 40, 1.0},
+      {{0}, {9}, 0, 0, 0, "8", 5, 0.5},
+      {{2, 3, 4, 14}, {0, 5, 6}, 1, 0, 0, "0", 40, 1.0},  // heliocentric P1 (Earth among them)
+      {{0, 2, 4}, {3, 5, 14}, 0, 1, 1, "3", 40, 1.0},     // heliocentric P2, sidereal
+      {{0, 1}, {4, 5}, 0, 0, 1, "8", 40, 1.0},            // sidereal, the Moon's steps
   };
   for (const Case& c : cases) {
     Quenfar q = StartedProgram();
     q.txtStartdate = "01/01/2005";
     q.txtEndDate = "12/31/2005";
     q.txtTZ = c.timeZone;
+    q.chkP1Planets_G_or_H = c.helio1;
+    q.chkP2Planets_G_or_H = c.helio2;
+    q.chkUseSiderealZodiac = c.sidereal;
     q.chkP1Planets.fill(0);
     q.chkP2Planets.fill(0);
     for (int b : c.p1) q.chkP1Planets[static_cast<size_t>(b)] = 1;
@@ -113,6 +126,74 @@ TEST(LongitudeScan, AYearOfAspectsAreRootsListedOnce) {
     ASSERT_TRUE(cmdAspectarian_Click(q).ok);
     EXPECT_GT(EventCount(q), c.atLeast);
     ExpectRowsAreRoots(q, c.seconds);
+  }
+}
+
+// A run with a heliocentric P1 set and "To file?" ticked, read back from its
+// files: each data row holds the aspect's code, the signs in the sets'
+// frames, and the geocentric positions and speeds; the event table's text
+// file holds each event of the run by time with P1's own longitude, speed
+// and sign. Every value against the library at the event's time.
+TEST(LongitudeScan, DataRowsAndTheEventTableFileOfARealRun) {
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "01/01/2005";
+  q.txtEndDate = "03/31/2005";
+  q.txtTZ = "0";
+  q.chkP1Planets_G_or_H = 1;
+  q.chkWriteToFile = 1;
+  TickOnly(q.chkP1Planets, {2, 3});
+  TickOnly(q.chkP2Planets, {4, 5});
+  TickAspects(q, {0, 5, 7, 9, 12, 14});  // 000 060 090 120 150 180
+  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+  const auto events = DataOutputEvents(q);
+  ASSERT_GT(events.size(), 5u);
+
+  // The data-output codes of the ticked angles.
+  const std::map<int, std::string> codeOfAngle = {{0, "1"}, {60, "2"}, {90, "3"}, {120, "4"}, {150, "9"}, {180, "5"}};
+  const auto rows = FileLines(q.outputFolder + "/data_output/longitude_aspects_20050101_20050331.txt");
+  ASSERT_EQ(rows.size(), events.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    const auto f = Fields(rows[i]);
+    ASSERT_EQ(f.size(), 15u);
+    const double jd = events[i]->jd;
+    EXPECT_NEAR(std::stod(f[0]), jd, 6e-9);  // eight decimals
+    EXPECT_EQ(f[1], LibraryIsoLocalTime(jd, 0));
+    const int p1 = std::stoi(f[2]), p2 = std::stoi(f[5]);
+    const LibraryPosition a = LibraryPositionAt(jd, p1, {.helio = true}), b = LibraryPositionAt(jd, p2);
+    EXPECT_EQ(std::stoi(f[3]), static_cast<int>(a.longitude / 30) + 1);
+    const long angle = std::lround(AngularDistance(a.longitude, b.longitude));
+    ASSERT_TRUE(codeOfAngle.count(static_cast<int>(angle))) << angle;
+    EXPECT_EQ(f[4], codeOfAngle.at(static_cast<int>(angle)));
+    EXPECT_EQ(std::stoi(f[6]), static_cast<int>(b.longitude / 30) + 1);
+    EXPECT_EQ(f[7], "");
+    EXPECT_EQ(f[8], "1");
+    const LibraryPosition g1 = LibraryPositionAt(jd, p1);  // geocentric whatever the frame
+    EXPECT_NEAR(std::stod(f[9]), g1.longitude, 0.5e-4);
+    EXPECT_NEAR(std::stod(f[10]), g1.declination, 0.5e-4);
+    EXPECT_NEAR(std::stod(f[11]), b.longitude, 0.5e-4);
+    EXPECT_NEAR(std::stod(f[12]), b.declination, 1e-9);
+    EXPECT_NEAR(std::stod(f[13]), g1.speed, 1e-9);
+    EXPECT_NEAR(std::stod(f[14]), b.speed, 0.5e-4);
+  }
+
+  const auto table = EventTableRows(q);
+  const auto lines = FileLines(q.outputFolder + "/write_to_file/planet_ingress_2_20050101_20050331.txt");
+  ASSERT_EQ(lines.size(), table.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const auto f = Fields(lines[i]);
+    ASSERT_EQ(f.size(), 6u);
+    const double jd = table[i]->jd;
+    EXPECT_NEAR(std::stod(f[0]), jd, 6e-9);  // eight decimals
+    EXPECT_EQ(f[1], LibraryIsoLocalTime(jd, 0));
+    const LibraryPosition a = LibraryPositionAt(jd, std::stoi(f[2]), {.helio = true});
+    EXPECT_TRUE(std::regex_match(f[3], std::regex("\\d{3}\\.\\d{4}")));
+    EXPECT_NEAR(std::stod(f[3]), a.longitude, 0.5e-4);
+    EXPECT_TRUE(std::regex_match(f[4], std::regex("-?\\d{2}\\.\\d{4}")));
+    EXPECT_NEAR(std::stod(f[4]), a.speed, 0.5e-4);
+    EXPECT_EQ(f[5].size(), 2u);
+    EXPECT_EQ(std::stoi(f[5]), static_cast<int>(a.longitude / 30) + 1);
   }
 }
 
@@ -161,7 +242,7 @@ TEST(LongitudeScan, SunPassesTheDefaultZodiacDegreeInSeptember) {
     ASSERT_EQ(EventCount(q), 1u);
     const int y = std::stoi(year);
     EXPECT_NEAR(EventTableRows(q)[0]->jd, GetJulianDay(9, 22, static_cast<int16_t>(y)) + 0.5, 1.0);
-    ExpectRowsAreRoots(q, 1.0, 179.331227);
+    ExpectRowsAreRoots(q);
     EXPECT_NE(q.txtResults[0].find("179.331"), std::string::npos);
   }
 }
@@ -177,9 +258,7 @@ TEST(LongitudeScan, TransitToNatalPositions) {
   CommandOutcome o;
   ASSERT_TRUE(RunLongitudeScan(q, {}, false, o));
   ASSERT_GT(EventCount(q), 10u);
-  double natal[kBodyCount] = {};
-  for (int b : {0, 3}) natal[b] = LibraryPositionAt(q.natalJd, b).longitude;
-  ExpectRowsAreRoots(q, 1.0, NAN, natal);
+  ExpectRowsAreRoots(q);
   // The data rows hold the P2 body's moving position, not its natal one.
   const DataRow d = DataOutputRow(q, *DataOutputEvents(q)[0]);
   const int p2 = static_cast<int>(CellNumber(d[5]));
@@ -288,17 +367,23 @@ TEST(LongitudeScanSteps, WhichDaysTheStepsCover) {
   }
 }
 
-TEST(LongitudeScan, TheAscendantIsScannedInTwentyMinuteSteps) {
-  Quenfar q = StartedProgram();
-  q.txtStartdate = q.txtEndDate = "12/01/2005";
-  TickOnly(q.chkP1Planets, {37});
-  TickOnly(q.chkP2Planets, {0});
-  TickAspects(q, {0, 14});
-  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  EXPECT_DOUBLE_EQ(PairScanStep(37, 0), 1.0 / 72.0);
-  // The Ascendant meets the Sun and its opposite point once a day each.
-  EXPECT_GE(EventCount(q), 2u);
-  EXPECT_LE(EventCount(q), 5u);
+// The chart angles turn once a day: in twenty-minute steps each meets the
+// Sun and its opposite point once a day, at the times the library's house
+// computation gives, tropical and sidereal.
+TEST(LongitudeScan, TheAnglesAreScannedInTwentyMinuteSteps) {
+  for (CheckValue sidereal : {CheckValue{0}, CheckValue{1}}) {
+    Quenfar q = StartedProgram();
+    q.txtStartdate = q.txtEndDate = "12/01/2005";
+    q.chkUseSiderealZodiac = sidereal;
+    TickOnly(q.chkP1Planets, {37, 38});
+    TickOnly(q.chkP2Planets, {0});
+    TickAspects(q, {0, 14});
+    ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+    EXPECT_DOUBLE_EQ(PairScanStep(37, 0), 1.0 / 72.0);
+    EXPECT_GE(EventCount(q), 4u);
+    EXPECT_LE(EventCount(q), 10u);
+    ExpectRowsAreRoots(q);
+  }
 }
 
 TEST(LongitudeScan, AnAngleBeyondSinglePrecisionAsksTheLibraryNothingAbsurd) {
