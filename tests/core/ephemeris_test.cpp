@@ -246,7 +246,7 @@ TEST(Positions, FixedStarsFromTheAsteroidFile) {
 TEST(Positions, AnUnknownStarIsNotedNotSilentlyZero) {
   Quenfar q = StartedProgram();
   q.asteroidTable[1] = {"No such star", "21", "1009999", "Nothing"};
-  q.asteroidTable[2] = {std::string(100000, 'x'), "22", "1009999", "Long"};
+  q.asteroidTable[2] = {std::string(300, 'x'), "22", "1009999", "Long"};  // longer than a star name can be
   for (int16_t body : std::initializer_list<int16_t>{21, 22}) {
     EXPECT_EQ(Get_1_Planet_geo(q, kMoments[0], body), 0.0);
     EXPECT_FALSE(BodyComputable(q, kMoments[0], body, false));

@@ -154,9 +154,17 @@ TEST(ParseDateText, TwoDigitYearsAndBlanks) {
   EXPECT_EQ(d->year, 2005);
   EXPECT_EQ(d->month, 1);
   EXPECT_EQ(d->day, 2);
-  d = ParseDateText(q, "1/2/49");
-  ASSERT_TRUE(d);
-  EXPECT_EQ(d->year, 1949);
+  // One- and two-digit years count in 1930..2029.
+  struct Case {
+    const char* text;
+    int year;
+  } cases[] = {{"1/2/49", 1949}, {"1/2/29", 2029}, {"1/2/30", 1930}, {"1/2/0", 2000}, {"1/2/00", 2000},
+               {"1/2/99", 1999}, {"1/2/9", 2009}, {"1/2/029", 29},  {"1/2/2030", 2030}};
+  for (const Case& c : cases) {
+    d = ParseDateText(q, c.text);
+    ASSERT_TRUE(d) << c.text;
+    EXPECT_EQ(d->year, c.year) << c.text;
+  }
   EXPECT_FALSE(ParseDateText(q, "1/2/12345"));
   EXPECT_FALSE(ParseDateText(q, "001/2/2005"));
   EXPECT_FALSE(ParseDateText(q, "1.2.2005"));  // "." is not this locale's separator
