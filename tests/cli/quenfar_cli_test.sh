@@ -60,13 +60,6 @@ lines=$(wc -l <"$WORK/out")
 crlf=$(grep -c "$(printf '\r')\$" "$WORK/out")
 [ "$lines" -eq "$crlf" ] || fail "$crlf of $lines lines end with CR LF"
 grep -q "60s" "$WORK/out" && fail "a 60s in the report"
-# Bodies that cannot be computed are named on stderr and have no line.
-grep "^Could not compute " "$WORK/err" | sed 's/^Could not compute \(.*(body [0-9]*)\): .*/\1/; s/), /)\n/g' |
-  sed 's/ (body [0-9]*)$//' >"$WORK/uncomputed"
-[ -s "$WORK/uncomputed" ] || fail "no body named as not computed"
-while IFS= read -r caption; do
-  grep -qF "$caption " "$WORK/out" && fail "$caption is named as not computed but listed"
-done <"$WORK/uncomputed"
 
 # The declination report.
 run 0 "$CLI" natal-decl --natal-date 1949/09/22 --date-format 2
@@ -93,6 +86,19 @@ cp "$BIN_DIR/aspect_definitions.txt" "$BIN_DIR/set_geographic_lng_lat.txt" "$WOR
 run 0 "$WORK/bare/quenfar-cli" natal-longitude
 grep -q "^Sun " "$WORK/out" || fail "the copied program prints no report"
 [ -e "$WORK/bare/Quenfar.ini" ] && fail "quenfar-cli wrote Quenfar.ini"
+
+# Bodies that cannot be computed are named on stderr and have no line: the
+# first minor planet of the catalogue is given number 99999, for which no
+# installation has an ephemeris file.
+sed 's/"Excalibur","21","9499"/"Excalibur","21","99999"/' "$BIN_DIR/asteroid_specification.txt" \
+  >"$WORK/bare/asteroid_specification.txt"
+run 0 "$WORK/bare/quenfar-cli" natal-longitude
+grep "^Could not compute " "$WORK/err" | sed 's/^Could not compute \(.*(body [0-9]*)\): .*/\1/; s/), /)\n/g' |
+  sed 's/ (body [0-9]*)$//' >"$WORK/uncomputed"
+grep -qx "Excalibur" "$WORK/uncomputed" || fail "Excalibur is not named as not computed: $(cat "$WORK/err")"
+while IFS= read -r caption; do
+  grep -qF "$caption " "$WORK/out" && fail "$caption is named as not computed but listed"
+done <"$WORK/uncomputed"
 
 # "Quenfar.ini" beside the program sets the inputs it names, a settings file
 # given with --settings comes after it, and the options after both. The files

@@ -153,6 +153,7 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
   Quenfar q = StartedProgram();
   ASSERT_EQ(q.txtNatalDate, "09/22/1949");
   ASSERT_EQ(q.txtNatalTime, "16.43");
+  UseMinorPlanetsWithoutFiles(q);
   const CommandOutcome o = RunCommand(q, *FindCommand("natal-longitude"));
   ASSERT_TRUE(o.ok) << o.error;
   // The natal time is decoded in single precision; the angles turn a degree
@@ -169,9 +170,11 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
   for (int body = 0; body <= 38; ++body) {
     const LibraryPosition lib = LibraryBodyAt(static_cast<int16_t>(body), jd);
     const double expected = lib.longitude;
-    const bool computable = body != 14 && lib.ok;
+    const bool minorPlanet = body >= 21 && body <= 32;  // no ephemeris file anywhere
+    const bool computable = body != 14 && !minorPlanet;
     const std::string caption = q.chkP2PlanetsCaption[static_cast<size_t>(body)];
     if (computable) {
+      ASSERT_TRUE(lib.ok) << body << ": " << lib.error;
       ASSERT_LT(n, lines.size());
       const std::string& line = lines[n++];
       ++listed;
@@ -195,11 +198,12 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
     }
   }
   EXPECT_EQ(n, lines.size());
-  EXPECT_GE(listed, 20 + 4 + 2);  // the library's own bodies, the stars and the angles
+  EXPECT_EQ(listed, 20 + 4 + 2);  // the library's own bodies, the stars and the angles
 }
 
 TEST(NatalReports, DefaultNatalDeclinationsAgreeWithTheLibrary) {
   Quenfar q = StartedProgram();
+  UseMinorPlanetsWithoutFiles(q);
   const CommandOutcome o = RunCommand(q, *FindCommand("natal-decl"));
   ASSERT_TRUE(o.ok) << o.error;
   const double jd = swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL) + static_cast<double>(16.716667f) / 24.0;
@@ -208,7 +212,8 @@ TEST(NatalReports, DefaultNatalDeclinationsAgreeWithTheLibrary) {
   for (int body = 0; body <= 38; ++body) {
     const LibraryPosition lib = LibraryBodyAt(static_cast<int16_t>(body), jd);
     const double expected = lib.declination;
-    if (body != 14 && lib.ok) {
+    if (body != 14 && (body < 21 || body > 32)) {  // the minor planets have no ephemeris file anywhere
+      ASSERT_TRUE(lib.ok) << body << ": " << lib.error;
       ASSERT_LT(n, lines.size());
       const std::string& line = lines[n++];
       const double printed = std::atof(line.substr(line.size() - 12).c_str());
