@@ -272,10 +272,25 @@ TEST_F(DeclinationScan, MirrorEventsAddUpToThirtyOnOppositeSides) {
   EXPECT_NE(q.txtResults[1].find(" c30 "), std::string::npos);
 }
 
-TEST_F(DeclinationScan, MirrorEventsWithAnAngleAreReal) {
+// The mirror scan steps whole days even with an angle: the Midheaven's
+// declination swings every day, so the library's moments at which it stands
+// 30 degrees across the equator from the Moon are more than the scan's
+// day-long steps can see; what it finds is real.
+TEST_F(DeclinationScan, MirrorScanStepsWholeDaysEvenWithAnAngle) {
   q.txtEndDate = "12/03/2005";
   Tick({1}, {kMidheaven});
-  CheckEvents(Run(Start_Calcs_Declination_30));
+  const auto events = Run(Start_Calcs_Declination_30);
+  CheckEvents(events);
+  int crossings = 0;
+  double before = 0;
+  for (double t = q.startJd; t <= q.endJd + 1.0; t += 1.0 / 96.0) {
+    const double moon = LibraryBodyAt(1, t).declination, mc = LibraryBodyAt(kMidheaven, t).declination;
+    const double now = std::fabs(mc - moon) - 30.0;
+    if (t > q.startJd && (before < 0) != (now < 0) && (moon >= 0) != (mc >= 0)) ++crossings;
+    before = now;
+  }
+  EXPECT_GE(crossings, 4);
+  EXPECT_LT(events.size(), static_cast<size_t>(crossings));
 }
 
 // Body 21 names minor planet 99999, whose ephemeris file no installation has.

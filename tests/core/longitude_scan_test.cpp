@@ -386,10 +386,10 @@ TEST(LongitudeScan, TheAnglesAreScannedInTwentyMinuteSteps) {
   }
 }
 
-TEST(LongitudeScan, AnAngleBeyondSinglePrecisionAsksTheLibraryNothingAbsurd) {
+TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {
   // A custom angle of 1e40 is infinite in single precision: every separation
-  // is infinite, no step holds a root, and the solver gives up at once
-  // instead of iterating on times that are not numbers.
+  // is infinite and no step holds a root (the solver's own answer to such
+  // values is checked with the separation).
   Quenfar q = StartedProgram();
   q.txtUserDefinedAngle = "1" + std::string(40, '0');
   TickOnly(q.chkP1Planets, {0});
