@@ -87,15 +87,25 @@ bool ApplyLine(Quenfar& q, const std::string& line) {
   return true;
 }
 
+std::optional<CalendarDate> g_fixedToday;
+
 }  // namespace
+
+CalendarDate StartupToday() {
+  if (g_fixedToday) return *g_fixedToday;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void FixStartupToday(std::optional<CalendarDate> day) { g_fixedToday = day; }
 
 void SetStartupDateDefaults(Quenfar& q, int year, int month) {
   if (year == 0 || month == 0) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    year = local.tm_year + 1900;
-    month = local.tm_mon + 1;
+    const CalendarDate today = StartupToday();
+    year = today.year;
+    month = today.month;
   }
   const int last = DaysInMonth(static_cast<int16_t>(year), static_cast<int16_t>(month));
   const std::string sep(1, q.dateSeparator);

@@ -3,14 +3,22 @@
 // opens.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "astro/time_conversions.h"
 #include "base/quenfar_state.h"
 
 namespace quenfar {
 
+// Today's date as a first start takes it: the system clock's local date,
+// unless a fixed day has been given in its place (the tests give one, so
+// that what they expect never depends on the day they run).
+CalendarDate StartupToday();
+void FixStartupToday(std::optional<CalendarDate> day);
+
 // The date and natal boxes as a first start shows them: the current month in
-// the mode's order (year and month given for tests; 0 takes today's).
+// the mode's order (year and month given for tests; 0 takes StartupToday's).
 void SetStartupDateDefaults(Quenfar& q, int year = 0, int month = 0);
 
 // Text of the file for the current controls (106 lines, CR LF).

@@ -37,7 +37,7 @@ std::string NothingToSearchFor(const Quenfar& q, const CommandInfo& command) {
   const bool longitude = AnyTicked(q.chkAspects.data(), 0, kCustomSlot);
   const bool declination = AnyTicked(q.chkAspects.data(), kParallelSlot, kContraParallelSlot);
   const std::string par = q.chkAspectsCaption[kParallelSlot], cp = q.chkAspectsCaption[kContraParallelSlot];
-  switch (needs.slots) {
+  switch (needs.aspectSlots) {
     case SlotNeed::kNone: break;
     case SlotNeed::kLongitude:
       if (!longitude) return Refused("No longitude aspect is ticked");

@@ -24,7 +24,7 @@ struct CommandNeeds {
   bool search = false;      // a search over the date range (not a natal report)
   bool natalDate = false;   // it reads the natal date
   bool p2 = false;          // a P2 body, besides a P1 body
-  SlotNeed slots = SlotNeed::kNone;
+  SlotNeed aspectSlots = SlotNeed::kNone;
   bool turningBody = false;  // a P1 body from Mercury on (stations)
 };
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # quenfar-cli run as a user would: exit codes, what goes to stdout and stderr,
-# the natal report, and the "Fatal error" of a missing catalogue file.
+# the natal report, the "Fatal error" of a missing catalogue file, and the
+# inputs "Quenfar.ini", a settings file and the options set, in that order.
 # Usage: quenfar_cli_test.sh PATH/TO/quenfar-cli
 set -u
 CLI="$1"
@@ -59,13 +60,6 @@ lines=$(wc -l <"$WORK/out")
 crlf=$(grep -c "$(printf '\r')\$" "$WORK/out")
 [ "$lines" -eq "$crlf" ] || fail "$crlf of $lines lines end with CR LF"
 grep -q "60s" "$WORK/out" && fail "a 60s in the report"
-# Bodies that cannot be computed are named on stderr and have no line.
-grep "^Could not compute " "$WORK/err" | sed 's/^Could not compute \(.*(body [0-9]*)\): .*/\1/; s/), /)\n/g' |
-  sed 's/ (body [0-9]*)$//' >"$WORK/uncomputed"
-[ -s "$WORK/uncomputed" ] || fail "no body named as not computed"
-while IFS= read -r caption; do
-  grep -qF "$caption " "$WORK/out" && fail "$caption is named as not computed but listed"
-done <"$WORK/uncomputed"
 
 # The declination report.
 run 0 "$CLI" natal-decl --natal-date 1949/09/22 --date-format 2
@@ -92,6 +86,35 @@ cp "$BIN_DIR/aspect_definitions.txt" "$BIN_DIR/set_geographic_lng_lat.txt" "$WOR
 run 0 "$WORK/bare/quenfar-cli" natal-longitude
 grep -q "^Sun " "$WORK/out" || fail "the copied program prints no report"
 [ -e "$WORK/bare/Quenfar.ini" ] && fail "quenfar-cli wrote Quenfar.ini"
+
+# Bodies that cannot be computed are named on stderr and have no line: the
+# first minor planet of the catalogue is given number 99999, for which no
+# installation has an ephemeris file.
+sed 's/"Excalibur","21","9499"/"Excalibur","21","99999"/' "$BIN_DIR/asteroid_specification.txt" \
+  >"$WORK/bare/asteroid_specification.txt"
+run 0 "$WORK/bare/quenfar-cli" natal-longitude
+grep "^Could not compute " "$WORK/err" | sed 's/^Could not compute \(.*(body [0-9]*)\): .*/\1/; s/), /)\n/g' |
+  sed 's/ (body [0-9]*)$//' >"$WORK/uncomputed"
+grep -qx "Excalibur" "$WORK/uncomputed" || fail "Excalibur is not named as not computed: $(cat "$WORK/err")"
+while IFS= read -r caption; do
+  grep -qF "$caption " "$WORK/out" && fail "$caption is named as not computed but listed"
+done <"$WORK/uncomputed"
+
+# "Quenfar.ini" beside the program sets the inputs it names, a settings file
+# given with --settings comes after it, and the options after both. The files
+# choose year/month/day, so their dates read in any locale.
+printf 'chkDateFormatting2=1\r\nnatal_date=2000/03/21\r\nnatal_time=12.00\r\nchkP1Planets(1)=0\r\nchkP1Planets(2)=1\r\n' \
+  >"$WORK/bare/Quenfar.ini"
+run 0 "$WORK/bare/quenfar-cli" natal-longitude
+head -n 1 "$WORK/out" | grep -q "^Sun         01 ARI " || fail "Quenfar.ini's natal date not taken: $(head -n 1 "$WORK/out")"
+run 0 "$WORK/bare/quenfar-cli" ingresses --start 2005/12/01 --end 2005/12/31
+grep -q "^Mercury " "$WORK/out" || fail "Quenfar.ini's P1 ticks not taken (no Mercury)"
+grep -q "^Moon " "$WORK/out" && fail "Quenfar.ini's P1 ticks not taken (the Moon is listed)"
+printf '2000/06/01\r\n2000/06/30\r\n0\r\n2000/06/21\r\n12.00\r\n0\r\n' >"$WORK/june.opt"
+run 0 "$WORK/bare/quenfar-cli" natal-longitude --settings "$WORK/june.opt"
+head -n 1 "$WORK/out" | grep -q "^Sun         00 CAN " || fail "--settings natal date not taken: $(head -n 1 "$WORK/out")"
+run 0 "$WORK/bare/quenfar-cli" natal-longitude --settings "$WORK/june.opt" --natal-date 2000/09/22
+head -n 1 "$WORK/out" | grep -q "^Sun         29 VIR " || fail "--natal-date after --settings not taken: $(head -n 1 "$WORK/out")"
 
 [ "$FAILED" -eq 0 ] && echo "quenfar-cli: all checks passed"
 exit "$FAILED"

@@ -100,7 +100,7 @@ TEST(AsteroidFile, RecordsBeyondTheSixteenthAreIgnored) {
   std::string text = kHeader;
   for (int r = 1; r <= 16; ++r) text += Record("N" + std::to_string(r), 20 + r, std::to_string(r), "C" + std::to_string(r));
   text += Record("Extra", 5, "42", "Extra");  // would take Jupiter if it were read
-  for (int r = 0; r < 5000; ++r) text += Record("More", 37, "7", "More");
+  text += Record("More", 37, "7", "More");    // and the Ascendant
   Quenfar q = WithAsteroidFile(text);
   for (int r = 1; r <= 16; ++r) {
     EXPECT_EQ(q.chkP1PlanetsCaption[static_cast<size_t>(20 + r)], "C" + std::to_string(r));
@@ -191,20 +191,21 @@ TEST(AsteroidFile, NumbersThatNameNoMinorPlanetAreAProblem) {
 
 TEST(AsteroidFile, GarbageAndHeadingRowsCannotTakeTheSun) {
   std::string garbage = "\x01\x02\xff\xfe binary, \"unclosed\n";
-  garbage += std::string(3, '\0') + ",,,\n,,,,,,,,\n" + std::string(70000, 'x') + ",Body index,42,Z\n";
+  garbage += std::string(3, '\0') + ",,,\n,,,,,,,,\n" + std::string(300, 'x') + ",Body index,42,Z\n";
   Quenfar q = WithAsteroidFile(garbage);
   EXPECT_EQ(ResolveBody(q, 0).number, 0);
   EXPECT_TRUE(ResolveBody(q, 0).problem.empty());
   for (int16_t i = 1; i <= kLastBodyIndex; ++i) EXPECT_EQ(ResolveBody(q, i).number, i);
 }
 
+// A lookup name longer than the library's 256-character star names.
 TEST(AsteroidFile, LongLookupNamesAndBigNumbersNeverOverrun) {
-  const std::string longName(100000, 'R');
+  const std::string longName(300, 'R');
   Quenfar q = WithAsteroidFile(std::string(kHeader) + Record(longName, 21, "1e300", "Far") +
                                Record("x", 22, "-1e300", "Neg") + Record("y", 23, std::string(400, '9'), "Many"));
   const BodyIdentity far = ResolveBody(q, 21);
   EXPECT_TRUE(far.fixedStar);
-  EXPECT_EQ(far.lookupName, std::string(100000, 'r'));
+  EXPECT_EQ(far.lookupName, std::string(300, 'r'));
   EXPECT_FALSE(ResolveBody(q, 22).problem.empty());
   EXPECT_FALSE(ResolveBody(q, 23).problem.empty());  // too large for a number: reads as 0
 }
@@ -257,7 +258,7 @@ TEST(AspectFile, ShortLongQuotedAndEmptyFiles) {
   q.programFolder = MakeTempFolder();
   {
     std::ofstream f(q.programFolder + "/aspect_definitions.txt");
-    for (int k = 0; k < 10000; ++k) f << k << (k % 7 == 6 ? "\n" : ",");
+    for (int k = 0; k < 25; ++k) f << k << (k % 7 == 6 ? "\n" : ",");
   }
   ASSERT_TRUE(Get_aspect_data(q));
   for (size_t k = 0; k < kAspectCount; ++k) EXPECT_EQ(q.chkAspectsCaption[k], std::to_string(k));

@@ -1,6 +1,6 @@
 // The data files: the generic layout, the event-table layout and the named
-// ZV, QK, YB and direction-change layouts, each written from a data-output
-// array or event table built by hand for the case.
+// ZV, QK, YB and direction-change layouts, each written from a run built by
+// hand for the case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +11,11 @@
 
 #include "output/data_output.h"
 #include "output/named_layouts.h"
-#include "search/common/event_table.h"
+#include "search/common/event_order.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
+using quenfar::testing::FileLines;
 
 namespace {
 
@@ -38,74 +39,63 @@ const NamedWriter kDataWriters[] = {
     {"WriteDirectionChangeDataYB", WriteDirectionChangeDataYB},
 };
 
-// Lines of a file written with CR LF ends; fails when a line lacks its CR LF.
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find("\r\n", start);
-    EXPECT_NE(end, std::string::npos) << "line without CR LF";
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 long Commas(const std::string& line) { return std::count(line.begin(), line.end(), ','); }
+
+// 5 December 2005, 14:13:00 UT; the fixture's time zone is 0.
+constexpr double kJd = 2453710.0923611;
+const char* const kIso = "2005-12-05 14:13:00";
 
 class DataFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     q = quenfar::testing::StartedProgram();
-    ResetDataOutput(q);
-    ResetEventTable(q);
+    q.txtTZ = "0";
+    q.passes.assign(1, EventPass{});
   }
 
-  // A pair row (kind 1) as the longitude scan writes it.
-  void AddPairRow(int16_t p1, double p1Lon, int16_t code, int16_t p2, double p2Lon, double p1Speed = 1.23456,
-                  double p2Speed = 0.0521) {
-    DataRow& r = CurrentDataRow(q);
-    r[0] = 2453710.0923611;
-    r[1] = std::string("12/05/2005 14:23:05");
-    r[2] = p1;
-    r[3] = static_cast<double>(SignNumber(p1Lon));
-    r[4] = code;
-    r[5] = p2;
-    r[6] = static_cast<double>(SignNumber(p2Lon));
-    r[7] = std::string();
-    r[8] = int16_t{1};
-    r[9] = p1Lon;
-    r[10] = -21.34;
-    r[11] = p2Lon;
-    r[12] = 18.7;
-    r[13] = p1Speed;
-    r[14] = p2Speed;
-    AppendDataOutputRow(q);
+  // A pair event as the longitude scan records it: slot 9 is the trine (code 4).
+  Event& AddPair(int16_t p1, double p1Lon, int16_t slot, int16_t p2, double p2Lon, double p1Speed = 1.23456,
+                 double p2Speed = 0.0521) {
+    Event e;
+    e.kind = EventKind::kAspect;
+    e.jd = kJd;
+    e.p1 = p1;
+    e.slot = slot;
+    e.p2 = p2;
+    e.lon1 = e.geoLon1 = p1Lon;
+    e.lon2 = e.geoLon2 = p2Lon;
+    e.geoDecl1 = -21.34;
+    e.geoDecl2 = 18.7;
+    e.speed1 = e.geoSpeed1 = p1Speed;
+    e.speed2 = e.geoSpeed2 = p2Speed;
+    return Add(e);
   }
 
-  // A single-body row: ingress (kind 3) or change of direction (kind 2).
-  void AddBodyRow(int16_t body, double lon, int16_t kind, const std::string& mark) {
-    DataRow& r = CurrentDataRow(q);
-    r[0] = 2453710.0923611;
-    r[1] = std::string("12/05/2005 14:23:05");
-    r[2] = body;
-    r[3] = static_cast<double>(SignNumber(lon));
-    r[4] = std::string();
-    r[5] = std::string();
-    r[6] = std::string();
-    r[7] = mark;
-    r[8] = kind;
-    r[9] = lon;
-    r[10] = -21.34;
-    AppendDataOutputRow(q);
+  // An event of one body: a transit to the degree (the sign entered given)
+  // or a station (direct before it when speed is 0 or more).
+  Event& AddBody(EventKind kind, int16_t body, double lon, int8_t signAfter = 0, double speed = 0.001) {
+    Event e;
+    e.kind = kind;
+    e.jd = kJd;
+    e.p1 = body;
+    e.lon1 = e.geoLon1 = lon;
+    e.geoDecl1 = -21.34;
+    e.geoSpeed1 = speed;
+    e.signAfter = signAfter;
+    return Add(e);
   }
 
-  // Writes the array with a writer and returns the lines of the file.
+  Event& Add(const Event& e) {
+    EventPass& pass = q.passes.back();
+    pass.events.push_back(e);
+    pass.byTime = OrderByLocalTime(pass.events, 0.0);
+    return pass.events.back();
+  }
+
+  // Writes the run with a writer and returns the lines of the file.
   std::vector<std::string> Write(Writer writer) {
-    FinishDataOutput(q);
     EXPECT_EQ(writer(q, "not used", "out.txt"), "");
-    return LinesOf(quenfar::testing::FileText(q.outputFolder + "/data_output/out.txt"));
+    return FileLines(q.outputFolder + "/data_output/out.txt");
   }
 
   Quenfar q;
@@ -113,9 +103,8 @@ class DataFiles : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(DataFiles, EmptyArrayGivesAnEmptyFileForEveryLayout) {
-  FinishDataOutput(q);
-  FinishEventTable(q);
+TEST_F(DataFiles, NoRunGivesAnEmptyFileForEveryLayout) {
+  q.passes.clear();
   for (const auto& w : kDataWriters) {
     const std::string name = std::string(w.name) + ".txt";
     const std::string path = q.outputFolder + "/data_output/" + name;
@@ -129,73 +118,70 @@ TEST_F(DataFiles, EmptyArrayGivesAnEmptyFileForEveryLayout) {
 }
 
 TEST_F(DataFiles, GenericLayoutExampleAndItsFifteenFields) {
-  AddPairRow(3, 243.456, 4, 6, 123.456);
-  AddPairRow(3, 359.99996, 4, 6, 123.456);
-  q.dataOutput[2][0] = 2453710.5;
-  q.dataOutput[2][14] = DataCell{};  // an empty last field
+  AddPair(3, 243.456, 9, 6, 123.456);
+  AddPair(3, 359.99996, 9, 6, 123.456).jd = 2453710.5;
+  AddBody(EventKind::kDegreeTransit, 0, 269.6, 10);
   int yields = 0;
   q.yieldToWindow = [&] { ++yields; };
   const auto lines = Write(WriteDataOutput);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "2453710.09236110,2005-12-05 14:23:05,3,9,4,6,5,,1,243.4560,-21.3400,123.4560,18.7,1.23456,0.0521");
-  EXPECT_EQ(lines[1], "2453710.50000000,2005-12-05 14:23:05,3,12,4,6,5,,1,360.0000,-21.3400,123.4560,18.7,1.23456,");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string("2453710.09236110,") + kIso +
+                          ",3,9,4,6,5,,1,243.4560,-21.3400,123.4560,18.7,1.23456,0.0521");
+  EXPECT_EQ(lines[1], "2453710.50000000,2005-12-06 00:00:00,3,12,4,6,5,,1,360.0000,-21.3400,123.4560,18.7,1.23456,0.0521");
+  EXPECT_EQ(lines[2], std::string("2453710.09236110,") + kIso + ",0,10,,,,,3,270.0000,-21.3400,,,,");
   for (const auto& line : lines) EXPECT_EQ(Commas(line), 14) << line;
-  EXPECT_EQ(lines[1].back(), ',');  // the comma belongs to field 14; field 15 is empty
-  EXPECT_EQ(yields, 2);
+  EXPECT_EQ(lines[2].back(), ',');  // the comma belongs to field 14; field 15 is empty
+  EXPECT_EQ(yields, 3);
 }
 
-TEST_F(DataFiles, GenericLayoutReadsDatesInTheCurrentOrder) {
-  q.dateFormatMode = 2;
-  AddBodyRow(0, 270.0, 3, "");
-  q.dataOutput[1][1] = std::string("2005/12/05 14:23:05");
-  q.dataOutput[1][9] = int16_t{270};
-  const auto lines = Write(WriteDataOutput);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "2453710.09236110,2005-12-05 14:23:05,0,10,,,,,3,270.0000,-21.3400,,,,");
+TEST_F(DataFiles, TheDateFieldIsTheSameInEveryDateOrder) {
+  AddBody(EventKind::kDegreeTransit, 0, 270.0, 10);
+  for (int16_t mode = 0; mode <= 2; ++mode) {
+    q.dateFormatMode = mode;
+    const auto lines = Write(WriteDataOutput);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], std::string("2453710.09236110,") + kIso + ",0,10,,,,,3,270.0000,-21.3400,,,,") << mode;
+  }
 }
 
 TEST_F(DataFiles, SameNameTwiceOverwrites) {
-  AddPairRow(3, 243.456, 4, 6, 123.456);
-  AddPairRow(3, 243.456, 4, 6, 123.456);
+  AddPair(3, 243.456, 9, 6, 123.456);
+  AddPair(3, 243.456, 9, 6, 123.456);
   EXPECT_EQ(Write(WriteDataOutput).size(), 2u);
-  ResetDataOutput(q);
-  AddPairRow(3, 243.456, 4, 6, 123.456);
+  q.passes.assign(1, EventPass{});
+  AddPair(3, 243.456, 9, 6, 123.456);
   EXPECT_EQ(Write(WriteDataOutput).size(), 1u);
 }
 
 TEST_F(DataFiles, EventTableLayoutExampleAndSignNumbers) {
   struct Case {
-    const char* sign;
-    const char* end;
-  } cases[] = {{"2", ",02"}, {"11", ",11"}, {"3", ",03"}};
+    double lon;
+    const char* line;
+  } cases[] = {{30.0, ",030.0000,00.6731,02"}, {300.5, ",300.5000,00.6731,11"}, {60.25, ",060.2500,00.6731,03"}};
   for (const auto& c : cases) {
-    EventRow& row = CurrentEventRow(q);
-    row[0] = "4";
-    row[3] = "12/05/2005 14:23:05";
-    row[5] = "30";
-    row[8] = "0.6731";
-    row[12] = c.sign;
-    row[13] = "2453710.0923611";
-    AppendEventRow(q);
+    Event e;
+    e.jd = kJd;
+    e.p1 = 4;
+    e.lon1 = c.lon;
+    e.speed1 = 0.6731;
+    Add(e);
   }
-  FinishEventTable(q);
   ASSERT_EQ(Print_data_to_file_2(q, "Planet Ingresses 2", "planet_ingress_2_20051201_20051231.txt"), "");
   const auto lines =
-      LinesOf(quenfar::testing::FileText(q.outputFolder + "/write_to_file/planet_ingress_2_20051201_20051231.txt"));
+      FileLines(q.outputFolder + "/write_to_file/planet_ingress_2_20051201_20051231.txt");
   ASSERT_EQ(lines.size(), 3u);
-  const std::string head = "2453710.09236110,2005-12-05 14:23:05,4,030.0000,00.6731";
+  const std::string head = std::string("2453710.09236110,") + kIso + ",4";
   std::vector<std::string> ends;
   for (const auto& line : lines) {
     EXPECT_EQ(line.substr(0, head.size()), head);
     ends.push_back(line.substr(head.size()));
   }
   std::sort(ends.begin(), ends.end());  // equal times: any order after the sort
-  EXPECT_EQ(ends, (std::vector<std::string>{",02", ",03", ",11"}));
+  EXPECT_EQ(ends, (std::vector<std::string>{cases[0].line, cases[2].line, cases[1].line}));
 }
 
 TEST_F(DataFiles, FileNamesWithAFolderPartAreRefused) {
-  AddPairRow(3, 243.456, 4, 6, 123.456);
-  FinishDataOutput(q);
+  AddPair(3, 243.456, 9, 6, 123.456);
   for (const char* name : {"../escape.txt", "sub/x.txt", "..", "", "a\\b.txt"}) {
     const std::string message = WriteDataOutput(q, "t", name);
     EXPECT_NE(message, "") << name;
@@ -208,108 +194,93 @@ TEST_F(DataFiles, FileNamesWithAFolderPartAreRefused) {
   EXPECT_NE(message.find("QK_aspects_20051201_20051231.txt"), std::string::npos) << message;
 }
 
-TEST_F(DataFiles, StaleRowCountWritesEmptyFieldsInsteadOfReadingPastTheArray) {
-  AddPairRow(3, 243.456, 4, 6, 123.456);
-  FinishDataOutput(q);
-  q.dataOutputRowCount = 3;  // two rows more than the array holds
-  ASSERT_EQ(WriteAspectDataZV(q, "t", "out.txt"), "");
-  const auto lines = LinesOf(quenfar::testing::FileText(q.outputFolder + "/data_output/out.txt"));
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2], ",,,,,,,,2,,,");
-}
-
 TEST_F(DataFiles, ZvRecordsOfIngressAspectAndStation) {
   struct Case {
     Writer writer;
-    int kind;
+    EventKind kind;
     std::string line;
   } cases[] = {
-      {WriteAspectDataZV, 1, "2005-12-05 14:23:05,2453710.09236110,3,9,,4,6,5,2,243.4560,123.4560,"},
-      {WriteIngressDataZV, 3, "2005-12-05 14:23:05,2453710.09236110,3,9,,,,,4,243.0000,,"},
-      {WriteStationDataZV, 2, "2005-12-05 14:23:05,2453710.09236110,3,9,R,,,,3,243.4560,,"},
+      {WriteAspectDataZV, EventKind::kAspect, ",2453710.09236110,3,9,,4,6,5,2,243.4560,123.4560,"},
+      {WriteIngressDataZV, EventKind::kDegreeTransit, ",2453710.09236110,3,9,,,,,4,243.0000,,"},
+      {WriteStationDataZV, EventKind::kStation, ",2453710.09236110,3,9,R,,,,3,243.4560,,"},
   };
   for (const auto& c : cases) {
     SetUp();
-    if (c.kind == 1) AddPairRow(3, 243.456, 4, 6, 123.456);
-    if (c.kind == 3) {
-      AddBodyRow(3, 243.456, 3, "");
-      q.dataOutput[1][9] = int16_t{243};  // ingress rows hold the whole degree
-    }
-    if (c.kind == 2) AddBodyRow(3, 243.456, 2, "R");
+    if (c.kind == EventKind::kAspect) AddPair(3, 243.456, 9, 6, 123.456);
+    if (c.kind == EventKind::kDegreeTransit) AddBody(c.kind, 3, 243.456, 9);  // the whole degree
+    if (c.kind == EventKind::kStation) AddBody(c.kind, 3, 243.456);
     const auto lines = Write(c.writer);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], c.line);
+    EXPECT_EQ(lines[0], kIso + c.line);
     EXPECT_EQ(Commas(lines[0]), 11) << lines[0];
     EXPECT_EQ(lines[0].back(), ',');
   }
 }
 
 TEST_F(DataFiles, QkAspectLayouts) {
-  AddPairRow(3, 243.456, 4, 6, 123.456, 1.2, -0.05);  // Venus 120 Saturn
-  AddPairRow(1, 267.5, 3, 2, 177.5, 13.0, 0.0);       // Moon 090 Mercury
-  FinishDataOutput(q);
+  AddPair(3, 243.456, 9, 6, 123.456, 1.2, -0.05);  // Venus 120 Saturn
+  AddPair(1, 267.5, 7, 2, 177.5, 13.0, 0.0);       // Moon 090 Mercury
   ASSERT_EQ(WriteAspectDataQK(q, "t", "qk.txt"), "");
   ASSERT_EQ(WriteAspectDataQK2(q, "t", "qk2.txt"), "");
   ASSERT_EQ(WriteAspectDataQK3(q, "t", "qk3.txt"), "");
   const std::string folder = q.outputFolder + "/data_output/";
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "qk.txt")),
-            (std::vector<std::string>{"2005-12-05 14:23:05,Ven 120 Sat", "2005-12-05 14:23:05,Moo 090 Mer"}));
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "qk2.txt")),
-            (std::vector<std::string>{"2005-12-05 14:23:05,Ven 120 Sat,,,,",
-                                      "2005-12-05 14:23:05,Moo 090 Mer,Sag,27,Vir,27"}));
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "qk3.txt")),
-            (std::vector<std::string>{"2005-12-05 14:23:05,Ven 120 Sat,Sag,Leo,D,Rx",
-                                      "2005-12-05 14:23:05,Moo 090 Mer,Sag,Vir,D,D"}));  // speed 0 is "D"
+  const std::string iso = kIso;
+  EXPECT_EQ(FileLines(folder + "qk.txt"),
+            (std::vector<std::string>{iso + ",Ven 120 Sat", iso + ",Moo 090 Mer"}));
+  EXPECT_EQ(FileLines(folder + "qk2.txt"),
+            (std::vector<std::string>{iso + ",Ven 120 Sat,,,,", iso + ",Moo 090 Mer,Sag,27,Vir,27"}));
+  EXPECT_EQ(FileLines(folder + "qk3.txt"),
+            (std::vector<std::string>{iso + ",Ven 120 Sat,Sag,Leo,D,Rx", iso + ",Moo 090 Mer,Sag,Vir,D,D"}));  // speed 0 is "D"
 }
 
 TEST_F(DataFiles, Qk2SignAndWholeDegreeAtASignBoundary) {
-  AddPairRow(1, 270.0, 1, 2, 269.999);  // Moon at 270.0, Mercury at 269.999
+  AddPair(1, 270.0, 0, 2, 269.999);  // Moon at 270.0, Mercury at 269.999
   const auto lines = Write(WriteAspectDataQK2);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "2005-12-05 14:23:05,Moo 000 Mer,Cap,0,Sag,29");
+  EXPECT_EQ(lines[0], kIso + std::string(",Moo 000 Mer,Cap,0,Sag,29"));
 }
 
 TEST_F(DataFiles, QkAngleTextOfEveryCodeIsTheRowsOwn) {
+  // Slots in the order of their codes 4, 14, 6 (parallel), 15, 10, 7
+  // (contra-parallel), 16, 11, 17, 20 (the custom slot), 1, 5, 13, 9, 12, 8, 2, 3.
   struct Case {
-    DataCell code;
+    int16_t slot;
     const char* angle;
   } cases[] = {
-      {int16_t{4}, "120"},  {int16_t{14}, "036"}, {int16_t{6}, ""},    {int16_t{15}, "040"}, {int16_t{10}, "072"},
-      {int16_t{7}, ""},     {int16_t{16}, "108"}, {int16_t{11}, "144"}, {int16_t{17}, "165"}, {20.0, ""},
-      {int16_t{1}, "000"},  {int16_t{5}, "180"},  {int16_t{13}, "135"}, {int16_t{9}, "150"},  {int16_t{12}, "045"},
-      {int16_t{8}, "030"},  {int16_t{2}, "060"},  {int16_t{3}, "090"},
+      {9, "120"},  {2, "036"},  {16, ""},   {3, "040"},  {6, "072"},  {17, ""},   {8, "108"},  {11, "144"}, {13, "165"},
+      {15, ""},    {0, "000"},  {14, "180"}, {10, "135"}, {12, "150"}, {4, "045"}, {1, "030"}, {5, "060"}, {7, "090"},
   };
+  q.txtAspectCode = "20";
   for (const auto& c : cases) {
-    AddPairRow(3, 243.456, 0, 6, 123.456);
-    q.dataOutput[static_cast<size_t>(q.dataOutputRowCount - 1)][4] = c.code;
+    Event& e = AddPair(3, 243.456, c.slot, 6, 123.456);
+    if (c.slot >= kParallelSlot) e.kind = EventKind::kDeclinationAspect;
   }
   const auto lines = Write(WriteAspectDataQK);
   ASSERT_EQ(lines.size(), std::size(cases));
   for (size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], std::string("2005-12-05 14:23:05,Ven ") + cases[i].angle + " Sat") << "row " << i + 1;
+    EXPECT_EQ(lines[i], kIso + std::string(",Ven ") + cases[i].angle + " Sat") << "row " << i + 1;
 }
 
 TEST_F(DataFiles, QkAngleOfASlotFollowsItsCaption) {
   q.chkAspectsCaption[2] = "37.5 deg";  // slot 2 (code 14) from an edited aspect file
-  AddPairRow(3, 243.456, 14, 6, 123.456);
+  AddPair(3, 243.456, 2, 6, 123.456);
   const auto lines = Write(WriteAspectDataQK3);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "2005-12-05 14:23:05,Ven 038 Sat,Sag,Leo,D,D");
+  EXPECT_EQ(lines[0], kIso + std::string(",Ven 038 Sat,Sag,Leo,D,D"));
 }
 
 TEST_F(DataFiles, StationAndDirectionChangeLayouts) {
-  AddBodyRow(2, 245.1234, 2, "R");
-  FinishDataOutput(q);
+  AddBody(EventKind::kStation, 2, 245.1234);
   ASSERT_EQ(WriteStationDataQK(q, "t", "st.txt"), "");
   ASSERT_EQ(WriteDirectionChangeData(q, "t", "dc.txt"), "");
   ASSERT_EQ(WriteDirectionChangeDataYB(q, "t", "yb.txt"), "");
   const std::string folder = q.outputFolder + "/data_output/";
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "st.txt")),
-            (std::vector<std::string>{"2005-12-05 14:23:05,Mer -> R"}));
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "dc.txt")),
-            (std::vector<std::string>{"2005-12-05 14:23:05,Mer,Sag,going R,,"}));
-  EXPECT_EQ(LinesOf(quenfar::testing::FileText(folder + "yb.txt")),
-            (std::vector<std::string>{"Mer,2,Sag,9,245.1234,2005-12-05 14:23:05,going R,"}));
+  const std::string iso = kIso;
+  EXPECT_EQ(FileLines(folder + "st.txt"), (std::vector<std::string>{iso + ",Mer -> R"}));
+  EXPECT_EQ(FileLines(folder + "dc.txt"),
+            (std::vector<std::string>{iso + ",Mer,Sag,going R,,"}));
+  EXPECT_EQ(FileLines(folder + "yb.txt"),
+            (std::vector<std::string>{"Mer,2,Sag,9,245.1234," + iso + ",going R,"}));
 }
 
 TEST(DegreeInSign, WithinTheSignForAnyFiniteLongitude) {

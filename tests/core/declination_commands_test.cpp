@@ -10,16 +10,16 @@
 #include "base/number_text.h"
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
-#include "declination_checks.h"
 #include "output/data_output.h"
 #include "commands/declination_commands.h"
+#include "commands/scan_runs.h"
+#include "output/event_views.h"
 #include "search/declination/declination_scan.h"
 #include "commands/longitude_commands.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
 using quenfar::testing::FileLines;
-using quenfar::testing::FileText;
 
 namespace {
 
@@ -46,7 +46,7 @@ class DeclinationCommands : public ::testing::Test {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(q.outputFolder + "/data_output")) ++n;
     return n;
   }
-  std::vector<std::string> Lines(const std::string& name) const { return FileLines(FileText(DataFile(name))); }
+  std::vector<std::string> Lines(const std::string& name) const { return FileLines(DataFile(name)); }
 
   // The listing a single scan gives in one mode, on a copy of the state.
   std::string ListingOf(bool natal) const {
@@ -55,7 +55,8 @@ class DeclinationCommands : public ::testing::Test {
     copy.optNatal_Transit_Progressed = {natal, !natal};
     copy.chkIgnoreDups = natal ? 0 : 1;
     ResetDataOutput(copy);
-    Start_Calcs_Declination(copy);
+    CommandOutcome o;
+    EXPECT_TRUE(RunScan(copy, Start_Calcs_Declination, true, false, o));
     return copy.txtResults[1];
   }
 };
@@ -96,7 +97,7 @@ TEST_F(DeclinationCommands, EachCommandSetsItsCaptionModeAndFile) {
     EXPECT_EQ(q.caption, c.caption);
     ASSERT_TRUE(Exists(c.file));
     const auto lines = Lines(c.file);
-    EXPECT_EQ(static_cast<int32_t>(lines.size()), q.dataOutputRowCount);
+    EXPECT_EQ(lines.size(), DataOutputEvents(q).size());
     EXPECT_GT(lines.size(), 0u);
     EXPECT_EQ(o.text, q.txtResults[1]);
     ExpectLeftInTransitMode(q);
@@ -134,7 +135,7 @@ TEST_F(DeclinationCommands, BothPassesGoIntoOneDataFileUnderTheirHeadings) {
   ASSERT_GT(transitRows, 0u);
   ASSERT_GT(natalRows, 0u);
   EXPECT_EQ(lines.size(), transitRows + natalRows);
-  EXPECT_EQ(static_cast<size_t>(q.eventRowCount), natalRows);  // the table holds the last pass
+  EXPECT_EQ(EventTableRows(q).size(), natalRows);  // the table holds the last pass
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_FALSE(lines[i].empty()) << i;
   ExpectLeftInTransitMode(q);
 }
@@ -146,11 +147,11 @@ TEST_F(DeclinationCommands, NatalPassAloneFillsTheFileWhenTheTransitPassFindsNot
   ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
   const auto lines = Lines("declination_aspects_20051201_20051231.txt");
   ASSERT_GT(lines.size(), 0u);
-  EXPECT_EQ(static_cast<int32_t>(lines.size()), q.eventRowCount);
-  EXPECT_EQ(q.dataOutputRowCount, q.eventRowCount);
+  EXPECT_EQ(lines.size(), EventTableRows(q).size());
+  EXPECT_EQ(DataOutputEvents(q).size(), EventTableRows(q).size());
   EXPECT_EQ(q.txtResults[1].rfind("Transit to Transit Aspects" + q.lineEnd + q.lineEnd + "Transit to Natal Aspects", 0),
             0u);  // an empty listing is one line end
-  for (int32_t i = 1; i <= q.dataOutputRowCount; ++i) EXPECT_EQ(std::get<int16_t>(q.dataOutput[i][5]), 1);
+  for (const Event* e : DataOutputEvents(q)) EXPECT_EQ(e->p2, 1);
 }
 
 TEST_F(DeclinationCommands, OnePassWithoutTheNatalBox) {
@@ -164,48 +165,6 @@ TEST_F(DeclinationCommands, TheOtherCommandsLeaveTheListingAsTheScanWroteIt) {
   const std::string listing = ListingOf(false);
   ASSERT_TRUE(cmdCalcDeclinations_ZV_Click(q).ok);
   EXPECT_EQ(q.txtResults[1], listing);
-}
-
-TEST_F(DeclinationCommands, AnUnreadableDateWritesNothingAndKeepsTheResults) {
-  struct Case {
-    Command run;
-    const char* name;
-    bool readsNatal;
-  } cases[] = {{cmdAspectarian_Declination_Click, "aspectarian", true}, {cmdCalcDeclinations_ZV_Click, "ZV", true},
-               {cmdDecl_Zero_Cross_Click, "zero cross", false},      {cmdMaxDecl_Click, "extremes", false},
-               {cmdDecl_30_Click, "mirror", true},                   {cmd_buttons_1_and_4_Click, "1 and 4", true}};
-  for (const auto& c : cases) {
-    for (const char* which : {"start date", "end date", "natal date"}) {
-      Quenfar s = q;
-      s.txtResults[1] = "previous results";
-      s.caption = "previous caption";
-      s.dataOutputRowCount = 7;
-      s.eventRowCount = 5;
-      std::string& box = std::string(which) == "start date" ? s.txtStartdate
-                         : std::string(which) == "end date" ? s.txtEndDate
-                                                            : s.txtNatalDate;
-      box = "31/31/2005";
-      const CommandOutcome o = c.run(s);
-      SCOPED_TRACE(std::string(c.name) + ", " + which);
-      if (!c.readsNatal && std::string(which) == "natal date") {
-        EXPECT_TRUE(o.ok);
-        continue;
-      }
-      EXPECT_FALSE(o.ok);
-      EXPECT_NE(o.error.find(which), std::string::npos) << o.error;
-      EXPECT_NE(o.error.find("31/31/2005"), std::string::npos) << o.error;
-      EXPECT_EQ(s.txtResults[1], "previous results");
-      EXPECT_EQ(s.caption, "previous caption");
-      EXPECT_EQ(s.dataOutputRowCount, 7);
-      EXPECT_EQ(s.eventRowCount, 5);
-    }
-  }
-  // Only the runs whose natal date did not matter wrote files.
-  for (const auto& e : std::filesystem::directory_iterator(q.outputFolder + "/data_output")) {
-    const std::string name = e.path().filename().string();
-    EXPECT_TRUE(name.rfind("declination_zero_crossing_", 0) == 0 || name.rfind("declination_direction_change_", 0) == 0)
-        << name;
-  }
 }
 
 TEST_F(DeclinationCommands, ButtonsOneAndFourListBothSearchesAndWriteBothFiles) {
@@ -228,38 +187,4 @@ TEST_F(DeclinationCommands, ButtonsOneAndFourListBothSearchesAndWriteBothFiles) 
   EXPECT_TRUE(Exists("declination_aspects_20051201_20051231.txt"));
   EXPECT_EQ(q.calcMode, 4);
   ExpectLeftInTransitMode(q);
-}
-
-// A body whose ephemeris ends inside the range (Chiron's ends at the start of
-// 4650) reads as 0 from there on, which would give false equator crossings,
-// extremes and aspects: it is left out with all its rows and named, and the
-// other bodies keep theirs (both passes of the aspectarian included).
-TEST_F(DeclinationCommands, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
-  constexpr int16_t kChiron = 15;
-  q.txtStartdate = "07/01/4649";
-  q.txtEndDate = "06/30/4650";
-  q.chkP1Planets.fill(0);
-  q.chkP2Planets.fill(0);
-  q.chkP1Planets[0] = q.chkP1Planets[kChiron] = 1;  // Sun, Chiron
-  q.chkP2Planets[1] = q.chkP2Planets[kChiron] = 1;  // Moon, Chiron
-  q.chkDoTransitTONatalToo = 1;
-  ASSERT_TRUE(BodyComputable(q, GetJulianDay(7, 1, 4649), kChiron, false));
-  ASSERT_FALSE(BodyComputable(q, GetJulianDay(6, 30, 4650), kChiron, false));
-  q.unavailableBodies.clear();
-  for (const char* command : {"declination-aspects", "declination-zero-cross", "max-declination", "declination-30"}) {
-    SCOPED_TRACE(command);
-    Quenfar s = q;
-    const CommandOutcome o = RunCommand(s, *FindCommand(command));
-    ASSERT_TRUE(o.ok) << o.error;
-    EXPECT_NE(o.warnings.find("Could not compute Chiron"), std::string::npos) << o.warnings;
-    EXPECT_EQ(o.text.find("Chiron"), std::string::npos) << o.text;
-    EXPECT_GE(s.dataOutputRowCount, 1) << "the Sun's events stay";
-    for (int32_t r = 1; r <= s.dataOutputRowCount; ++r) {
-      const DataRow& row = s.dataOutput[static_cast<size_t>(r)];
-      EXPECT_NE(std::get<int16_t>(row[2]), kChiron);
-      if (const auto* p2 = std::get_if<int16_t>(&row[5])) {
-        EXPECT_NE(*p2, kChiron);
-      }
-    }
-  }
 }

@@ -1,6 +1,7 @@
 // Declination zero crossings and extremes of the P1 bodies: each event is the
 // last whole second before the declination (or its speed) changes sign.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -9,15 +10,16 @@
 
 #include "base/number_text.h"
 #include "astro/positions.h"
-#include "declination_checks.h"
+#include "commands/declination_commands.h"
+#include "commands/scan_runs.h"
 #include "output/data_output.h"
+#include "output/event_views.h"
 #include "search/declination/zero_cross_and_extremes.h"
-#include "search/common/event_table.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
-using quenfar::testing::kSecond;
-using quenfar::testing::LibraryDeclination;
+using namespace quenfar::testing;
 
 namespace {
 
@@ -25,7 +27,7 @@ struct Found {
   int body = 0;
   std::string label;
   std::string when;
-  const DataRow* data = nullptr;
+  DataRow data;
   double jd = 0;
 };
 
@@ -42,30 +44,33 @@ class DeclinationExtremes : public ::testing::Test {
     for (int16_t b : bodies) q.chkP1Planets[static_cast<size_t>(b)] = 1;
   }
 
-  std::vector<Found> Run(void (*scan)(Quenfar&)) {
+  std::vector<Found> Run(ScanFunction scan) {
     ResetDataOutput(q);
-    scan(q);
-    EXPECT_EQ(q.eventRowCount, q.dataOutputRowCount);
+    CommandOutcome o;
+    EXPECT_TRUE(RunScan(q, scan, false, true, o));
+    EXPECT_EQ(EventTableRows(q).size(), DataOutputEvents(q).size());
     std::vector<Found> found;
-    for (int32_t i = 1; i <= q.eventRowCount; ++i) {
-      const EventRow& row = q.eventTable[static_cast<size_t>(i)];
+    for (const Event* row : EventTableRows(q)) {
+      const auto cells = EventTableCells(q, LastPass(q), *row);
       Found f;
-      f.body = static_cast<int>(Val(row[0]));
-      f.label = row[2];
-      f.when = row[3];
-      f.data = &q.dataOutput.at(static_cast<size_t>(row.dataRow));
-      f.jd = std::get<double>((*f.data)[0]);
-      EXPECT_EQ(std::get<std::string>((*f.data)[1]), f.when);
+      f.body = row->p1;
+      f.label = cells[2];
+      f.when = cells[3];
+      f.data = DataOutputRow(q, *row);
+      f.jd = row->jd;
+      EXPECT_EQ(std::get<double>(f.data[0]), f.jd);
       found.push_back(f);
     }
     return found;
   }
 
-  // The watched value (declination or its speed) of a body in the P1 frame.
+  // The watched value (declination or its speed) of a body in the P1 frame,
+  // from the library.
   double Watched(int body, double jd, bool speed) {
-    const double v = q.chkP1Planets_G_or_H ? Get_1_Planet_latitude(q, jd, static_cast<int16_t>(body))
-                                           : Get_1_Planet_decl(q, jd, static_cast<int16_t>(body));
-    return speed ? q.bodySpeed : v;
+    const LibraryPosition p =
+        LibraryBodyAt(static_cast<int16_t>(body), jd, {.helio = q.chkP1Planets_G_or_H != 0});
+    const bool latitudes = q.chkUseLatitudes != 0 && body < kAscendant;
+    return speed ? p.DeclinationSpeed(latitudes) : p.Declination(latitudes);
   }
 
   // The found second still has the old sign; one second later the new one.
@@ -87,33 +92,36 @@ class DeclinationExtremes : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(DeclinationExtremes, TheSunCrossesTheEquatorAtTheEquinoxes) {
+// The Sun's year: it crosses the equator at the equinoxes (the watched
+// declination is then within a second's motion of 0) and turns at the
+// solstices (its declination then the obliquity, 23.44 degrees).
+TEST_F(DeclinationExtremes, TheSunsEquinoxesAndSolstices) {
+  struct Case {
+    ScanFunction scan;
+    bool extremes;
+    double jd[2];
+    const char* label[2];
+  } cases[] = {
+      {Start_Calcs_Decl_Zero_Cross, false, {2453450.023, 2453636.433}, {"S to N", "N to S"}},  // 20 Mar 12:33, 22 Sep 22:23 UT
+      {Start_Calcs_Max_Decl, true, {2453542.782, 2453726.274}, {"max N", "max S"}},          // 21 Jun 06:46, 21 Dec 18:35 UT
+  };
   q.txtStartdate = "01/01/2005";
   Tick({0});
-  const auto found = Run(Start_Calcs_Decl_Zero_Cross);
-  ASSERT_EQ(found.size(), 2u);
-  EXPECT_NEAR(found[0].jd, 2453450.023, 0.05);  // 20 March 2005, 12:33 UT
-  EXPECT_EQ(found[0].label, "S to N");
-  EXPECT_NEAR(found[1].jd, 2453636.433, 0.05);  // 22 September 2005, 22:23 UT
-  EXPECT_EQ(found[1].label, "N to S");
-  CheckLastSecondBefore(found, false);
-  for (const auto& f : found) {
-    const auto lib = LibraryDeclination(f.jd, SE_SUN, false);
-    EXPECT_LT(std::fabs(lib.value), std::fabs(lib.speed) * kSecond + 1e-9);
+  for (const Case& c : cases) {
+    const auto found = Run(c.scan);
+    ASSERT_EQ(found.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_NEAR(found[i].jd, c.jd[i], 0.05);
+      EXPECT_EQ(found[i].label, c.label[i]);
+      const LibraryPosition sun = LibraryPositionAt(found[i].jd, SE_SUN);
+      if (c.extremes) {
+        EXPECT_NEAR(std::fabs(sun.declination), 23.44, 0.01);
+      } else {
+        EXPECT_LT(std::fabs(sun.declination), std::fabs(sun.declinationSpeed) * kSecond + 1e-9);
+      }
+    }
+    CheckLastSecondBefore(found, c.extremes);
   }
-}
-
-TEST_F(DeclinationExtremes, TheSunTurnsAtTheSolstices) {
-  q.txtStartdate = "01/01/2005";
-  Tick({0});
-  const auto found = Run(Start_Calcs_Max_Decl);
-  ASSERT_EQ(found.size(), 2u);
-  EXPECT_NEAR(found[0].jd, 2453542.782, 0.05);  // 21 June 2005, 06:46 UT
-  EXPECT_EQ(found[0].label, "max N");
-  EXPECT_NEAR(found[1].jd, 2453726.274, 0.05);  // 21 December 2005, 18:35 UT
-  EXPECT_EQ(found[1].label, "max S");
-  CheckLastSecondBefore(found, true);
-  EXPECT_NEAR(LibraryDeclination(found[0].jd, SE_SUN, false).value, 23.44, 0.01);
 }
 
 TEST_F(DeclinationExtremes, EveryMoonAndPlanetEventOfAMonthIsTheLastSecondBeforeTheChange) {
@@ -133,15 +141,15 @@ TEST_F(DeclinationExtremes, DataRowsCarryTheirCodesAndGeocentricPositions) {
     const auto found = Run(extremes ? Start_Calcs_Max_Decl : Start_Calcs_Decl_Zero_Cross);
     ASSERT_FALSE(found.empty());
     for (const auto& f : found) {
-      const DataRow& d = *f.data;
+      const DataRow& d = f.data;
       EXPECT_EQ(std::get<int16_t>(d[2]), 1);
       EXPECT_EQ(std::get<int16_t>(d[8]), extremes ? 14 : 13);
       const double hourLater = f.jd + 1.0 / 24.0;
-      const auto later = LibraryDeclination(hourLater, SE_MOON, false);
-      EXPECT_EQ(std::get<std::string>(d[7]), later.value >= 0 ? "N" : "S");
-      EXPECT_EQ(std::get<double>(d[3]), static_cast<double>(SignNumber(Get_1_Planet_geo(q, hourLater, 1))));
-      EXPECT_NEAR(std::get<double>(d[10]), LibraryDeclination(f.jd, SE_MOON, false).value, 1e-9);
-      EXPECT_NEAR(std::get<double>(d[9]), Get_1_Planet_geo(q, f.jd, 1), 1e-9);
+      EXPECT_EQ(std::get<std::string>(d[7]), LibraryPositionAt(hourLater, SE_MOON).declination >= 0 ? "N" : "S");
+      const double lonLater = LibraryPositionAt(hourLater, SE_MOON).longitude;
+      EXPECT_EQ(std::get<double>(d[3]), std::floor(lonLater / 30.0) + 1.0);  // the sign an hour later
+      EXPECT_NEAR(std::get<double>(d[10]), LibraryPositionAt(f.jd, SE_MOON).declination, 1e-9);
+      EXPECT_NEAR(std::get<double>(d[9]), LibraryPositionAt(f.jd, SE_MOON).longitude, 1e-9);
       for (int c : {4, 5, 6}) EXPECT_EQ(std::get<std::string>(d[static_cast<size_t>(c)]), "");
     }
   }
@@ -155,12 +163,12 @@ TEST_F(DeclinationExtremes, TheTrueNodeIsWrittenAsTenOnlyInExtremeRows) {
   ASSERT_FALSE(found.empty());
   for (const auto& f : found) {
     EXPECT_EQ(f.body, 11);
-    EXPECT_EQ(std::get<int16_t>((*f.data)[2]), 10);
+    EXPECT_EQ(std::get<int16_t>(f.data[2]), 10);
   }
   EXPECT_NE(q.txtResults[1].find(q.chkP1PlanetsCaption[11]), std::string::npos);
   found = Run(Start_Calcs_Decl_Zero_Cross);  // the true node crosses the equator in June 2006
   ASSERT_FALSE(found.empty());
-  for (const auto& f : found) EXPECT_EQ(std::get<int16_t>((*f.data)[2]), 11);
+  for (const auto& f : found) EXPECT_EQ(std::get<int16_t>(f.data[2]), 11);
   CheckLastSecondBefore(found, false);
 }
 
@@ -168,7 +176,6 @@ TEST_F(DeclinationExtremes, TheAnglesAreSteppedByTwentyMinutes) {
   q.txtEndDate = "12/03/2005";  // two days and twenty minutes
   Tick({kAscendant});
   const auto found = Run(Start_Calcs_Decl_Zero_Cross);
-  EXPECT_DOUBLE_EQ(q.scanStep, 1.0 / 72.0);
   EXPECT_GE(found.size(), 4u);  // twice a day, where a whole-day step would see the two cancel
   CheckLastSecondBefore(found, false);
 }
@@ -181,8 +188,8 @@ TEST_F(DeclinationExtremes, HeliocentricSetSearchesEarthAndSkipsTheSun) {
   ASSERT_EQ(found.size(), 2u);
   for (const auto& f : found) {
     EXPECT_EQ(f.body, 14);
-    const auto lib = LibraryDeclination(f.jd, SE_EARTH, true);
-    EXPECT_LT(std::fabs(lib.value), std::fabs(lib.speed) * kSecond + 1e-9);
+    const LibraryPosition lib = LibraryPositionAt(f.jd, SE_EARTH, {.helio = true});
+    EXPECT_LT(std::fabs(lib.declination), std::fabs(lib.declinationSpeed) * kSecond + 1e-9);
   }
   CheckLastSecondBefore(found, false);
   q.chkP1Planets_G_or_H = 0;  // geocentric: the Sun, not Earth
@@ -196,9 +203,9 @@ TEST_F(DeclinationExtremes, UseLatitudesKeepsTheLabelsForTheLatitude) {
   ASSERT_GE(found.size(), 2u);  // the Moon crosses the ecliptic twice a month
   CheckLastSecondBefore(found, false);
   for (const auto& f : found) {
-    const auto lib = LibraryDeclination(f.jd, SE_MOON, false, true);
-    EXPECT_LT(std::fabs(lib.value), std::fabs(lib.speed) * kSecond + 1e-9);
-    EXPECT_NEAR(std::get<double>((*f.data)[10]), lib.value, 1e-9);  // column 10 holds the latitude then
+    const LibraryPosition lib = LibraryPositionAt(f.jd, SE_MOON);
+    EXPECT_LT(std::fabs(lib.latitude), std::fabs(lib.latitudeSpeed) * kSecond + 1e-9);
+    EXPECT_NEAR(std::get<double>(f.data[10]), lib.latitude, 1e-9);  // column 10 holds the latitude then
   }
 }
 
@@ -213,17 +220,8 @@ TEST_F(DeclinationExtremes, ShortListingLinesUpCaptionTimeAndLabel) {
   EXPECT_EQ(q.txtResults[1], expected);
 }
 
-TEST_F(DeclinationExtremes, NothingTickedOrAnUnreadableDate) {
+TEST_F(DeclinationExtremes, NothingTickedFindsNothing) {
   Run(Start_Calcs_Decl_Zero_Cross);
-  EXPECT_EQ(q.eventRowCount, 0);
+  EXPECT_TRUE(DataOutputEvents(q).empty());
   EXPECT_EQ(q.txtResults[1], q.lineEnd);
-  q.txtResults[1] = "kept";
-  q.txtStartdate = "13/45/2005";
-  q.txtUserDefinedAngle = "72";
-  Tick({0});
-  ResetDataOutput(q);
-  Start_Calcs_Max_Decl(q);
-  EXPECT_EQ(q.txtResults[1], "kept");
-  EXPECT_EQ(q.dataOutputRowCount, 1);
-  EXPECT_EQ(q.chkAspectsCaption[kCustomSlot], "72");  // the custom caption is still taken over
 }

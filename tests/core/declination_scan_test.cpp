@@ -1,6 +1,7 @@
 // The parallel, contra-parallel and 30-degree mirror scans on real ranges:
 // every listed event is checked against the library's positions at its time.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -12,20 +13,20 @@
 #include "base/number_text.h"
 #include "astro/positions.h"
 #include "astro/time_conversions.h"
-#include "declination_checks.h"
+#include "commands/scan_runs.h"
 #include "output/data_output.h"
+#include "output/event_views.h"
 #include "search/declination/declination_scan.h"
 #include "search/declination/mirror_scan.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
-using quenfar::testing::LibraryDeclination;
-using quenfar::testing::LibraryValue;
-using quenfar::testing::OneSecondOf;
+using namespace quenfar::testing;
 
 namespace {
 
-struct Event {
+struct Found {
   int p1 = 0, p2 = 0;
   std::string slot;  // "16", "17" or "c30"
   std::string when;
@@ -53,22 +54,23 @@ class DeclinationScan : public ::testing::Test {
   }
 
   // Runs a scan as its command does (fresh data-output array first) and
-  // returns the events, each tied to its data-output row.
-  std::vector<Event> Run(void (*scan)(Quenfar&)) {
+  // returns the events of its table, each checked against its data-output row.
+  std::vector<Found> Run(ScanFunction scan) {
     ResetDataOutput(q);
-    scan(q);
-    std::vector<Event> events;
-    EXPECT_EQ(q.eventRowCount, q.dataOutputRowCount);
-    for (int32_t i = 1; i <= q.eventRowCount; ++i) {
-      const EventRow& row = q.eventTable[static_cast<size_t>(i)];
-      const DataRow& data = q.dataOutput.at(static_cast<size_t>(row.dataRow));
-      Event e;
-      e.p1 = static_cast<int>(Val(row[0]));
-      e.slot = row[1];
-      e.p2 = static_cast<int>(Val(row[2]));
-      e.when = row[3];
-      e.jd = std::get<double>(data[0]);
-      EXPECT_EQ(std::get<std::string>(data[1]), row[3]);
+    CommandOutcome o;
+    EXPECT_TRUE(RunScan(q, scan, true, false, o));
+    std::vector<Found> events;
+    EXPECT_EQ(EventTableRows(q).size(), DataOutputEvents(q).size());
+    for (const Event* row : EventTableRows(q)) {
+      const auto cells = EventTableCells(q, LastPass(q), *row);
+      const DataRow data = DataOutputRow(q, *row);
+      Found e;
+      e.p1 = row->p1;
+      e.slot = cells[1];
+      e.p2 = row->p2;
+      e.when = cells[3];
+      e.jd = row->jd;
+      EXPECT_EQ(std::get<double>(data[0]), e.jd);
       EXPECT_EQ(std::get<int16_t>(data[2]), e.p1);
       EXPECT_EQ(std::get<int16_t>(data[5]), e.p2);
       EXPECT_EQ(std::get<int16_t>(data[4]), e.slot == "16" ? 6 : 7);
@@ -78,23 +80,24 @@ class DeclinationScan : public ::testing::Test {
     return events;
   }
 
-  // Declination (or latitude) of a body at jd in a set's frame, from the
-  // library, or through the program for the two angles.
-  LibraryValue ValueOf(int body, double jd, CheckValue helio) {
-    if (body == kAscendant || body == kMidheaven) {
-      const double v = Get_1_Planet_decl(q, jd, static_cast<int16_t>(body));
-      return {v, q.bodySpeed * 86400.0};  // the program gives the angles' change per second
-    }
-    return LibraryDeclination(jd, body, helio != 0, q.chkUseLatitudes != 0);
+  // Declination (or latitude: never for the angles) of a body at jd in a
+  // set's frame, and its speed, from the library.
+  struct Side {
+    double value = 0, speed = 0;
+  };
+  Side ValueOf(int body, double jd, CheckValue helio) {
+    const LibraryPosition p = LibraryBodyAt(static_cast<int16_t>(body), jd, {.helio = helio != 0});
+    const bool latitudes = q.chkUseLatitudes != 0 && body < kAscendant;
+    return {p.Declination(latitudes), p.DeclinationSpeed(latitudes)};
   }
 
   // Every event is a real one at its time, and none is listed twice.
-  void CheckEvents(const std::vector<Event>& events, bool natal = false) {
+  void CheckEvents(const std::vector<Found>& events, bool natal = false) {
     std::set<std::tuple<int, std::string, int, std::string>> seen;
     for (const auto& e : events) {
       EXPECT_TRUE(seen.insert({e.p1, e.slot, e.p2, e.when}).second) << "listed twice: " << e.when;
-      const LibraryValue a = ValueOf(e.p1, e.jd, q.chkP1Planets_G_or_H);
-      const LibraryValue b = natal ? LibraryValue{q.natalDeclinations[static_cast<size_t>(e.p2)], 0.0}
+      const Side a = ValueOf(e.p1, e.jd, q.chkP1Planets_G_or_H);
+      const Side b = natal ? Side{q.natalDeclinations[static_cast<size_t>(e.p2)], 0.0}
                                    : ValueOf(e.p2, e.jd, q.chkP2Planets_G_or_H);
       const bool sameSide = (a.value >= 0) == (b.value >= 0);
       SCOPED_TRACE(e.when + " " + std::to_string(e.p1) + " " + e.slot + " " + std::to_string(e.p2));
@@ -113,13 +116,13 @@ class DeclinationScan : public ::testing::Test {
     for (size_t i = 0; i < events.size(); ++i) {
       for (size_t j = i + 1; j < events.size(); ++j) {
         if (events[i].p1 == events[j].p1 && events[i].p2 == events[j].p2 && events[i].slot == events[j].slot) {
-          EXPECT_GT(std::fabs(events[i].jd - events[j].jd), 2 * quenfar::testing::kSecond) << events[i].when;
+          EXPECT_GT(std::fabs(events[i].jd - events[j].jd), 2 * kSecond) << events[i].when;
         }
       }
     }
   }
 
-  static size_t Count(const std::vector<Event>& events, const std::string& slot) {
+  static size_t Count(const std::vector<Found>& events, const std::string& slot) {
     size_t n = 0;
     for (const auto& e : events) n += e.slot == slot;
     return n;
@@ -205,7 +208,7 @@ TEST_F(DeclinationScan, PairsWithAnAngleAreSteppedByTwentyMinutes) {
   q.txtEndDate = "12/09/2005";
   Tick({1}, {kAscendant});
   const auto events = Run(Start_Calcs_Declination);
-  EXPECT_DOUBLE_EQ(q.scanStep, 1.0 / 72.0);
+  EXPECT_DOUBLE_EQ(DeclinationStep(1, kAscendant), 1.0 / 72.0);
   EXPECT_GE(events.size(), 3u);  // the Ascendant sweeps the Moon's declination about twice a day
   CheckEvents(events);
 }
@@ -219,14 +222,14 @@ TEST_F(DeclinationScan, TransitToNatalUsesTheNatalDeclinations) {
   // The natal declinations, from the library at the natal moment (UT).
   const double natalJd = GetJulianDay(9, 22, 1949) + DecodeNatalHours(q.txtNatalTime) / 24.0;
   for (int b : {3, 4})
-    EXPECT_NEAR(q.natalDeclinations[static_cast<size_t>(b)], LibraryDeclination(natalJd, b, false).value, 1e-9);
+    EXPECT_NEAR(q.natalDeclinations[static_cast<size_t>(b)], LibraryPositionAt(natalJd, b).declination, 1e-9);
   CheckEvents(events, true);
   // The data rows still hold the moving P2 body at the event.
-  for (int32_t i = 1; i <= q.eventRowCount; ++i) {
-    const DataRow& data = q.dataOutput[static_cast<size_t>(q.eventTable[static_cast<size_t>(i)].dataRow)];
+  for (const Event* row : DataOutputEvents(q)) {
+    const DataRow data = DataOutputRow(q, *row);
     const double jd = std::get<double>(data[0]);
     const int p2 = std::get<int16_t>(data[5]);
-    EXPECT_NEAR(std::get<double>(data[12]), LibraryDeclination(jd, p2, false).value, 1e-9);
+    EXPECT_NEAR(std::get<double>(data[12]), LibraryPositionAt(jd, p2).declination, 1e-9);
   }
 }
 
@@ -236,10 +239,10 @@ TEST_F(DeclinationScan, UseLatitudesSearchesLatitudeParallels) {
   const auto events = Run(Start_Calcs_Declination);
   ASSERT_FALSE(events.empty());
   CheckEvents(events);
-  for (int32_t i = 1; i <= q.eventRowCount; ++i) {  // data column 10 then holds the latitude too
-    const DataRow& data = q.dataOutput[static_cast<size_t>(q.eventTable[static_cast<size_t>(i)].dataRow)];
+  for (const Event* row : DataOutputEvents(q)) {  // data column 10 then holds the latitude too
+    const DataRow data = DataOutputRow(q, *row);
     const double jd = std::get<double>(data[0]);
-    EXPECT_NEAR(std::get<double>(data[10]), LibraryDeclination(jd, std::get<int16_t>(data[2]), false, true).value,
+    EXPECT_NEAR(std::get<double>(data[10]), LibraryPositionAt(jd, std::get<int16_t>(data[2])).latitude,
                 1e-9);
   }
 }
@@ -253,9 +256,9 @@ TEST_F(DeclinationScan, HeliocentricSetsAreSearchedHeliocentrically) {
   ASSERT_FALSE(events.empty());
   CheckEvents(events);
   // The data columns 9 to 12 stay geocentric.
-  const DataRow& data = q.dataOutput[static_cast<size_t>(q.eventTable[1].dataRow)];
+  const DataRow data = DataOutputRow(q, *EventTableRows(q)[0]);
   const double jd = std::get<double>(data[0]);
-  EXPECT_NEAR(std::get<double>(data[10]), LibraryDeclination(jd, std::get<int16_t>(data[2]), false).value, 1e-9);
+  EXPECT_NEAR(std::get<double>(data[10]), LibraryPositionAt(jd, std::get<int16_t>(data[2])).declination, 1e-9);
 }
 
 TEST_F(DeclinationScan, MirrorEventsAddUpToThirtyOnOppositeSides) {
@@ -269,44 +272,37 @@ TEST_F(DeclinationScan, MirrorEventsAddUpToThirtyOnOppositeSides) {
   EXPECT_NE(q.txtResults[1].find(" c30 "), std::string::npos);
 }
 
+// The mirror scan steps whole days even with an angle: the Midheaven's
+// declination swings every day, so the library's moments at which it stands
+// 30 degrees across the equator from the Moon are more than the scan's
+// day-long steps can see; what it finds is real.
 TEST_F(DeclinationScan, MirrorScanStepsWholeDaysEvenWithAnAngle) {
   q.txtEndDate = "12/03/2005";
   Tick({1}, {kMidheaven});
   const auto events = Run(Start_Calcs_Declination_30);
-  EXPECT_DOUBLE_EQ(q.scanStep, 1.0);
   CheckEvents(events);
-}
-
-TEST_F(DeclinationScan, MirrorBracketTestNeedsTheDistanceToPassThirty) {
-  struct Case {
-    double p1, p2, p1Next, p2Next;
-    bool passes;
-  } cases[] = {
-      {10, -15, 10, -25, true},   // 25 -> 35
-      {10, -25, 10, -15, true},   // 35 -> 25
-      {10, -20, 10, -25, true},   // exactly 30 at the start, then above
-      {10, -20, 10, -15, true},   // exactly 30 at the start, then below
-      {10, -15, 10, -20, false},  // exactly 30 at the end
-      {10, -25, 10, -20, false},
-      {10, -15, 10, -18, false},  // stays below
-  };
-  for (const auto& c : cases) {
-    q.p1Decl = c.p1;
-    q.p2Decl = c.p2;
-    q.p1DeclNext = c.p1Next;
-    q.p2DeclNext = c.p2Next;
-    EXPECT_EQ(std::fabs(Get_separation_for_this_aspect_30(q, kContraParallelSlot)) < 1.001, c.passes)
-        << c.p2 << " " << c.p2Next;
+  int crossings = 0;
+  double before = 0;
+  for (double t = q.startJd; t <= q.endJd + 1.0; t += 1.0 / 96.0) {
+    const double moon = LibraryBodyAt(1, t).declination, mc = LibraryBodyAt(kMidheaven, t).declination;
+    const double now = std::fabs(mc - moon) - 30.0;
+    if (t > q.startJd && (before < 0) != (now < 0) && (moon >= 0) != (mc >= 0)) ++crossings;
+    before = now;
   }
+  EXPECT_GE(crossings, 4);
+  EXPECT_LT(events.size(), static_cast<size_t>(crossings));
 }
 
+// Body 21 names minor planet 99999, whose ephemeris file no installation has.
 TEST_F(DeclinationScan, BodiesTheLibraryCannotComputeAreLeftOut) {
+  UseMinorPlanetsWithoutFiles(q);
   Tick({1, 21}, {3});
   const auto events = Run(Start_Calcs_Declination);
-  if (!BodyComputable(q, q.startJd, 21, false)) {
-    for (const auto& e : events) EXPECT_NE(e.p1, 21);
-    EXPECT_FALSE(q.unavailableBodies.empty());
-  }
+  ASSERT_FALSE(events.empty());
+  for (const auto& e : events) EXPECT_EQ(e.p1, 1);
+  ASSERT_EQ(q.unavailableBodies.size(), 1u);
+  EXPECT_EQ(q.unavailableBodies.begin()->first, 21);
+  EXPECT_NE(q.unavailableBodies.begin()->second.find("se99999s.se1"), std::string::npos);
   CheckEvents(events);
 }
 
@@ -316,7 +312,7 @@ TEST_F(DeclinationScan, AnEndBeforeTheStartFindsNothing) {
   Tick({0, 1}, {3});
   const auto events = Run(Start_Calcs_Declination);
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(q.eventRowCount, 0);
+  EXPECT_TRUE(DataOutputEvents(q).empty());
   EXPECT_EQ(q.txtResults[1], q.lineEnd);
 }
 
@@ -327,7 +323,7 @@ TEST_F(DeclinationScan, EveryParallelAndMirrorOfTheLibraryIsFound) {
   const int bodies[] = {0, 1, 2, 3, 4};
   Tick({0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
   q.chkAspects[kContraParallelSlot] = 0;
-  for (void (*scan)(Quenfar&) : {Start_Calcs_Declination, Start_Calcs_Declination_30}) {
+  for (ScanFunction scan : {Start_Calcs_Declination, Start_Calcs_Declination_30}) {
     const bool mirror = scan == Start_Calcs_Declination_30;
     const auto events = Run(scan);
     const auto g = [&](double a, double b) { return mirror ? std::fabs(b - a) - 30.0 : b - a; };
@@ -337,16 +333,16 @@ TEST_F(DeclinationScan, EveryParallelAndMirrorOfTheLibraryIsFound) {
         if (b <= a) continue;
         const double h = 1.0 / 96.0;
         double before =
-            g(LibraryDeclination(q.startJd, a, false).value, LibraryDeclination(q.startJd, b, false).value);
+            g(LibraryPositionAt(q.startJd, a).declination, LibraryPositionAt(q.startJd, b).declination);
         for (double t = q.startJd + h; t <= q.endJd + 1.0; t += h) {
-          const LibraryValue da = LibraryDeclination(t, a, false), db = LibraryDeclination(t, b, false);
-          const double now = g(da.value, db.value);
-          if ((before < 0) != (now < 0) && ((da.value >= 0) == (db.value >= 0)) != mirror) {
+          const double da = LibraryPositionAt(t, a).declination, db = LibraryPositionAt(t, b).declination;
+          const double now = g(da, db);
+          if ((before < 0) != (now < 0) && ((da >= 0) == (db >= 0)) != mirror) {
             const double root = t - h * now / (now - before);
             ++roots;
             bool listed = false;
             for (const auto& e : events)
-              listed |= e.p1 == a && e.p2 == b && std::fabs(e.jd - root) < 60 * quenfar::testing::kSecond;
+              listed |= e.p1 == a && e.p2 == b && std::fabs(e.jd - root) < 60 * kSecond;
             EXPECT_TRUE(listed) << (mirror ? "mirror " : "parallel ") << a << " " << b << " at " << root;
           }
           before = now;

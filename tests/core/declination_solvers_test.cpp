@@ -1,21 +1,23 @@
 // The declination time finders: the hour/minute/second sign-change search,
-// the period checks, the split-point sort and the secant solvers, checked
-// against positions asked of the library at the found times.
+// the sign changes the scan driver looks for in each step, and the secant
+// solvers, checked against positions asked of the library at the found times.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "astro/ephemeris.h"
 #include "astro/positions.h"
-#include "declination_checks.h"
-#include "search/declination/declination_solvers.h"
+#include "search/common/scan_driver.h"
 #include "search/common/sign_change_search.h"
+#include "search/declination/declination_solvers.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
-using quenfar::testing::kSecond;
-using quenfar::testing::LibraryDeclination;
-using quenfar::testing::OneSecondOf;
+using namespace quenfar::testing;
 
 namespace {
 
@@ -71,21 +73,6 @@ TEST(FindSignChangeSecond, TwoChangesInsideOneHourAreNotSeen) {
   EXPECT_NEAR(found, later, 1.5 * kSecond);
 }
 
-TEST(Sort_the_JDs, SortsTheSplitPointsAndKeepsEqualOnes) {
-  struct Case {
-    std::vector<double> in;
-  } cases[] = {{{1.0, 2.0}}, {{1.0, 2.0, 1.5}}, {{1.0, 2.0, 1.7, 1.2, 1.2, 1.9}}, {{5.0, 4.0, 3.0, 2.0, 1.0, 0.5}}};
-  for (const auto& c : cases) {
-    Quenfar q;
-    q.stepBreakCount = static_cast<int16_t>(c.in.size());
-    for (size_t i = 0; i < c.in.size(); ++i) q.stepBreaks[i + 1] = c.in[i];
-    Sort_the_JDs(q);
-    std::vector<double> expected = c.in;
-    std::sort(expected.begin(), expected.end());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(q.stepBreaks[i + 1], expected[i]);
-  }
-}
-
 TEST(NorthOfEquator, ZeroCountsAsNorth) {
   EXPECT_TRUE(NorthOfEquator(0.0));
   EXPECT_TRUE(NorthOfEquator(-0.0));
@@ -96,121 +83,141 @@ TEST(NorthOfEquator, ZeroCountsAsNorth) {
 class DeclinationSolvers : public ::testing::Test {
  protected:
   Quenfar q = quenfar::testing::StartedProgram();
+  Ephemeris e{ReadEphemerisSettings(q)};
+
+  double Declination(double jd, int16_t body, bool helio = false) {
+    return e.At(jd, body, helio, Coordinate::kDeclination).value;
+  }
+  // A solve of two moving geocentric bodies.
+  DeclinationRoot Solve(int16_t p1, int16_t p2, DeclinationTarget target, double jd1, double jd2) {
+    DeclinationPair pair;
+    pair.p1 = p1;
+    pair.p2 = p2;
+    return SecantMethod_Declination(e, pair, target, jd1, jd2, 0.00007, 100, nullptr);
+  }
 };
 
 TEST_F(DeclinationSolvers, ZeroCrossingIsTheLastWholeSecondBeforeTheChange) {
   // The Sun crosses the equator going north on 20 March 2005.
   const double t1 = 2453449.5;
-  const double found = Find_if_zero_cross_during_time_period(q, t1, t1 + 1, 0, 0);
+  const double found = Get_exact_time_of_zero_crossing(e, t1, 0, false);
   ASSERT_GT(found, t1);
   ASSERT_LT(found, t1 + 1);
   EXPECT_LT(OffWholeSecond(t1, found), 1e-3);
-  EXPECT_LT(DeclinationInFrame(q, found, 0, 0), 0.0);
-  EXPECT_GE(DeclinationInFrame(q, found + kSecond, 0, 0), 0.0);
-  const auto lib = LibraryDeclination(found, SE_SUN, false);
-  EXPECT_LT(std::fabs(lib.value), OneSecondOf(lib.speed));
+  EXPECT_LT(Declination(found, 0), 0.0);
+  EXPECT_GE(Declination(found + kSecond, 0), 0.0);
+  const LibraryPosition lib = LibraryPositionAt(found, SE_SUN);
+  EXPECT_LT(std::fabs(lib.declination), OneSecondOf(lib.declinationSpeed));
 }
 
 TEST_F(DeclinationSolvers, ExtremeIsTheLastWholeSecondBeforeTheSpeedChanges) {
   // The Moon turns south of the equator early on 3 December 2005 (UT).
   const double t1 = 2453707.5;
-  const double found = Find_if_max_declination_during_time_period(q, t1, t1 + 1, 1, 0);
+  const double found = Get_exact_time_of_max_decl_2(e, t1, 1, false);
   ASSERT_GT(found, t1);
   ASSERT_LT(found, t1 + 1);
-  DeclinationInFrame(q, found, 1, 0);
-  const double before = q.bodySpeed;
-  DeclinationInFrame(q, found + kSecond, 1, 0);
-  EXPECT_LT(before, 0.0);  // still going south
-  EXPECT_GE(q.bodySpeed, 0.0);
-  EXPECT_LT(LibraryDeclination(found, SE_MOON, false).value, -20.0);
+  EXPECT_LT(LibraryPositionAt(found, SE_MOON).declinationSpeed, 0.0);  // still going south
+  EXPECT_GE(LibraryPositionAt(found + kSecond, SE_MOON).declinationSpeed, 0.0);
+  EXPECT_LT(LibraryPositionAt(found, SE_MOON).declination, -20.0);
 }
+
+namespace {
+
+// A walk that keeps what the driver found inside each step for one key.
+class ChangeRecorder : public ScanTrack {
+ public:
+  int key = -1;
+  std::vector<double> zeroCrossings;
+  void Step(const ScanGrid& g, size_t i, Ephemeris&) override {
+    if (g.ZeroCrossing(key, i) != 0) zeroCrossings.push_back(g.ZeroCrossing(key, i));
+  }
+};
+
+// The zero crossings the driver finds for the Ascendant's declination over
+// a day in steps of the given length.
+std::vector<double> AscendantCrossings(const Quenfar& q, double day, double step) {
+  RunControl control;
+  ScanDriver driver(std::make_shared<const EphemerisSettings>(ReadEphemerisSettings(q)), control);
+  ChangeRecorder recorder;
+  recorder.grid = driver.Grid(day, step);
+  recorder.last = day + 1 - step / 2;
+  recorder.key = driver.Need(recorder.grid, {kAscendant, false, Coordinate::kDeclination}, SignChanges{true, false});
+  EXPECT_TRUE(driver.Run({&recorder}));
+  return recorder.zeroCrossings;
+}
+
+}  // namespace
 
 TEST_F(DeclinationSolvers, TwoCrossingsInsideOneStepAreNotSeenButTwentyMinuteStepsFindEach) {
-  // The Ascendant crosses the equator twice on 1 December 2005 (UT).
+  // The Ascendant crosses the equator twice on 1 December 2005 (UT): a step
+  // of a day has the same sign at both ends and is not searched.
   const double day = kStart;
-  EXPECT_EQ(Find_if_zero_cross_during_time_period(q, day, day + 1, kAscendant, 0), 0.0);
-  std::vector<double> found;
-  for (double t = day; t <= day + 1; t += 1.0 / 72.0) {
-    const double jd = Find_if_zero_cross_during_time_period(q, t, t + 1.0 / 72.0, kAscendant, 0);
-    if (jd == 0) continue;
-    EXPECT_GE(jd, t);  // found inside the first hour after the step start
-    EXPECT_LE(jd, t + 1.0 / 72.0);
-    const double a = Get_1_Planet_decl(q, jd, kAscendant);
-    const double b = Get_1_Planet_decl(q, jd + kSecond, kAscendant);
-    EXPECT_NE(a >= 0, b >= 0);
-    found.push_back(jd);
+  EXPECT_TRUE(AscendantCrossings(q, day, 1.0).empty());
+  const std::vector<double> found = AscendantCrossings(q, day, 1.0 / 72.0);
+  ASSERT_EQ(found.size(), 2u);
+  for (double jd : found) {
+    EXPECT_GE(jd, day);
+    EXPECT_LE(jd, day + 1);
+    EXPECT_NE(Declination(jd, kAscendant) >= 0, Declination(jd + kSecond, kAscendant) >= 0);
   }
-  EXPECT_EQ(found.size(), 2u);
 }
 
-TEST_F(DeclinationSolvers, AFrameOtherThanGeocentricOrHeliocentricNeverChanges) {
-  EXPECT_EQ(Find_if_zero_cross_during_time_period(q, 2453449.5, 2453450.5, 0, 2), 0.0);
-}
-
-TEST_F(DeclinationSolvers, TheP1PeriodChecksFollowTheHelioBox) {
+TEST_F(DeclinationSolvers, TheHeliocentricFrameSearchesTheHeliocentricDeclination) {
   // Earth's heliocentric declination (its orbit seen from the Sun) changes
   // sign near the equinoxes too.
-  q.p1Body = 14;
-  q.chkP1Planets_G_or_H = 1;
   double jd = 0;
-  for (double t = 2453443.5; t < 2453457.5 && jd == 0; t += 1) {
-    Get_decl_today_and_tomorrow_zero_cross(q, t, t + 1);
-    jd = q.exactJd;
-  }
+  for (double t = 2453443.5; t < 2453457.5 && jd == 0; t += 1) jd = Get_exact_time_of_zero_crossing(e, t, 14, true);
   ASSERT_NE(jd, 0.0);
-  EXPECT_NE(Get_1_Planet_latitude(q, jd, 14) >= 0, Get_1_Planet_latitude(q, jd + kSecond, 14) >= 0);
-  const auto lib = LibraryDeclination(jd, SE_EARTH, true);
-  EXPECT_LT(std::fabs(lib.value), OneSecondOf(lib.speed));
+  EXPECT_NE(Declination(jd, 14, true) >= 0, Declination(jd + kSecond, 14, true) >= 0);
+  const LibraryPosition lib = LibraryPositionAt(jd, SE_EARTH, {.helio = true});
+  EXPECT_LT(std::fabs(lib.declination), OneSecondOf(lib.declinationSpeed));
 }
 
 TEST_F(DeclinationSolvers, ParallelIsExactToTheSecondAndContraParallelRejectsEqualDeclinations) {
   // Sun and Venus share a southern declination on 8 December 2005.
-  q.p1Body = 0;
-  q.p2Body = 3;
-  SecantMethod_Declination(q, 2453713.5, 2453714.5, 0.00007, 100, kParallelSlot);
-  const double jd = q.exactJd;
+  const DeclinationRoot root = Solve(0, 3, DeclinationTarget::kParallel, 2453713.5, 2453714.5);
+  const double jd = root.jd;
   ASSERT_GT(jd, 2453713.5);
   ASSERT_LT(jd, 2453714.5);
-  const auto sun = LibraryDeclination(jd, SE_SUN, false);
-  const auto venus = LibraryDeclination(jd, SE_VENUS, false);
-  EXPECT_LT(std::fabs(sun.value - venus.value), OneSecondOf(sun.speed - venus.speed));
-  EXPECT_LT(sun.value, 0.0);
-  EXPECT_NEAR(q.p1ExactSpeed, sun.speed, 1e-6);
+  const LibraryPosition sun = LibraryPositionAt(jd, SE_SUN);
+  const LibraryPosition venus = LibraryPositionAt(jd, SE_VENUS);
+  EXPECT_LT(std::fabs(sun.declination - venus.declination), OneSecondOf(sun.declinationSpeed - venus.declinationSpeed));
+  EXPECT_LT(sun.declination, 0.0);
+  EXPECT_NEAR(root.p1.value, sun.declination, 1e-9);
+  EXPECT_NEAR(root.p1.speed, sun.declinationSpeed, 1e-9);
+  EXPECT_NEAR(root.p2.value, venus.declination, 1e-9);
   // |Venus| - |Sun| is zero at the same moment, but both lie south.
-  SecantMethod_Declination(q, 2453713.5, 2453714.5, 0.00007, 100, kContraParallelSlot);
-  EXPECT_EQ(q.exactJd, 0.0);
+  EXPECT_EQ(Solve(0, 3, DeclinationTarget::kContraParallel, 2453713.5, 2453714.5).jd, 0.0);
 }
 
 TEST_F(DeclinationSolvers, TransitToNatalSolvesAgainstTheNatalDeclination) {
-  q.optNatal_Transit_Progressed = {true, false};
-  q.p1Body = 0;
-  q.p2Body = 3;
   const double when = 2453700.3;  // the Sun's declination there is Venus's natal one
-  q.natalDeclinations[3] = LibraryDeclination(when, SE_SUN, false).value;
-  SecantMethod_Declination(q, 2453699.5, 2453700.5, 0.00007, 100, kParallelSlot);
-  ASSERT_NE(q.exactJd, 0.0);
-  EXPECT_NEAR(q.exactJd, when, kSecond);
-  const auto sun = LibraryDeclination(q.exactJd, SE_SUN, false);
-  EXPECT_LT(std::fabs(sun.value - q.natalDeclinations[3]), OneSecondOf(sun.speed));
+  DeclinationPair pair;
+  pair.p1 = 0;
+  pair.p2 = 3;
+  pair.p2Natal = true;
+  pair.p2NatalDeclination = LibraryPositionAt(when, SE_SUN).declination;
+  const DeclinationRoot root =
+      SecantMethod_Declination(e, pair, DeclinationTarget::kParallel, 2453699.5, 2453700.5, 0.00007, 100, nullptr);
+  ASSERT_NE(root.jd, 0.0);
+  EXPECT_NEAR(root.jd, when, kSecond);
+  EXPECT_EQ(root.p2.value, pair.p2NatalDeclination);
+  const LibraryPosition sun = LibraryPositionAt(root.jd, SE_SUN);
+  EXPECT_LT(std::fabs(sun.declination - pair.p2NatalDeclination), OneSecondOf(sun.declinationSpeed));
 }
 
 TEST_F(DeclinationSolvers, MirrorSolverFindsThirtyDegreesOnOppositeSides) {
   // Moon north and Venus south 30 degrees apart on 10 December 2005 (UT).
-  q.p1Body = 1;
-  q.p2Body = 3;
-  SecantMethod_Declination_30(q, 2453715.0, 2453715.5, 0.00007, 100, 0);
-  const double jd = q.exactJd;
+  const double jd = Solve(1, 3, DeclinationTarget::kMirror, 2453715.0, 2453715.5).jd;
   ASSERT_NE(jd, 0.0);
-  const auto moon = LibraryDeclination(jd, SE_MOON, false);
-  const auto venus = LibraryDeclination(jd, SE_VENUS, false);
-  EXPECT_NE(moon.value >= 0, venus.value >= 0);
-  EXPECT_LT(std::fabs(std::fabs(moon.value) + std::fabs(venus.value) - 30.0), OneSecondOf(moon.speed - venus.speed));
+  const LibraryPosition moon = LibraryPositionAt(jd, SE_MOON);
+  const LibraryPosition venus = LibraryPositionAt(jd, SE_VENUS);
+  EXPECT_NE(moon.declination >= 0, venus.declination >= 0);
+  EXPECT_LT(std::fabs(std::fabs(moon.declination) + std::fabs(venus.declination) - 30.0),
+            OneSecondOf(moon.declinationSpeed - venus.declinationSpeed));
 }
 
 TEST_F(DeclinationSolvers, ASolveThatCannotConvergeGivesZero) {
   // Sun and Jupiter never share a declination in this week.
-  q.p1Body = 0;
-  q.p2Body = 5;
-  SecantMethod_Declination(q, 2453705.5, 2453706.5, 0.00007, 100, kParallelSlot);
-  EXPECT_EQ(q.exactJd, 0.0);
+  EXPECT_EQ(Solve(0, 5, DeclinationTarget::kParallel, 2453705.5, 2453706.5).jd, 0.0);
 }

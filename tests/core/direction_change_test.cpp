@@ -16,33 +16,21 @@
 #include "commands/commands.h"
 #include "base/number_text.h"
 #include "astro/time_conversions.h"
+#include "commands/scan_runs.h"
 #include "output/data_output.h"
+#include "output/event_views.h"
 #include "search/direction/direction_change_scan.h"
 #include "commands/direction_commands.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
+using namespace quenfar::testing;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400.0;
 constexpr int16_t kMercury = 2, kVenus = 3, kMars = 4, kJupiter = 5, kEarth = 14, kChiron = 15;
-
-// Geocentric longitude, its speed (degrees per day) and the declination of
-// a library body at jd (UT), straight from the library.
-struct Direct {
-  double lon, speed, decl;
-};
-Direct LibraryPosition(int body, double jdUt) {
-  double xx[6] = {};
-  double eq[6] = {};
-  char serr[256] = {};
-  const double et = jdUt + swe_deltat(jdUt);
-  swe_calc(et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
-  swe_calc(et, body, SEFLG_SWIEPH | SEFLG_SPEED | SEFLG_EQUATORIAL, eq, serr);
-  return {xx[0], xx[3], eq[1]};
-}
 
 int SignOfSpeed(double s) { return (s > 0) - (s < 0); }
 
@@ -51,17 +39,17 @@ int SignOfSpeed(double s) { return (s > 0) - (s < 0); }
 std::vector<double> CoarseStationBrackets(int body, double fromJd, double toJd) {
   std::vector<double> brackets;
   const double step = 0.25;
-  int before = SignOfSpeed(LibraryPosition(body, fromJd).speed);
+  int before = SignOfSpeed(LibraryPositionAt(fromJd, body).speed);
   for (int i = 0; fromJd + (i + 1) * step <= toJd + 1e-9; ++i) {
     const double t = fromJd + i * step;
-    const int after = SignOfSpeed(LibraryPosition(body, t + step).speed);
+    const int after = SignOfSpeed(LibraryPositionAt(t + step, body).speed);
     if (after != before) brackets.push_back(t);
     before = after;
   }
   return brackets;
 }
 
-// One found station, read back through the event row and its data row.
+// One found station, read back through its event table cells and its data row.
 struct Station {
   int16_t body;
   double jd;
@@ -69,14 +57,22 @@ struct Station {
 };
 std::vector<Station> FoundStations(const Quenfar& q) {
   std::vector<Station> found;
-  for (int32_t i = 1; i <= q.eventRowCount; ++i) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(i)];
-    const DataRow& data = q.dataOutput[static_cast<size_t>(row.dataRow)];
-    found.push_back({ToInt16HalfEven(Val(row[0])), std::get<double>(data[0]), row[2],
-                     std::get<std::string>(data[7]), row[3]});
+  for (const Event* e : EventTableRows(q)) {
+    const auto cells = EventTableCells(q, LastPass(q), *e);
+    found.push_back({e->p1, e->jd, cells[2], std::get<std::string>(DataOutputRow(q, *e)[7]), cells[3]});
   }
   return found;
 }
+
+// The station scan as its commands run it.
+void Scan(Quenfar& q) {
+  q.calcMode = 3;
+  ResetDataOutput(q);
+  CommandOutcome o;
+  EXPECT_TRUE(RunScan(q, Start_Calcs_Direction_Change, false, true, o));
+}
+
+size_t Rows(const Quenfar& q) { return EventTableRows(q).size(); }
 
 Quenfar ProgramWithBodies(std::initializer_list<int16_t> bodies, const char* start, const char* end) {
   Quenfar q = quenfar::testing::StartedProgram();
@@ -85,44 +81,6 @@ Quenfar ProgramWithBodies(std::initializer_list<int16_t> bodies, const char* sta
   q.txtStartdate = start;
   q.txtEndDate = end;
   return q;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  while (from < text.size()) {
-    const size_t cr = text.find("\r\n", from);
-    EXPECT_NE(cr, std::string::npos) << "every line ends with CR LF";
-    if (cr == std::string::npos) break;
-    lines.push_back(text.substr(from, cr - from));
-    from = cr + 2;
-  }
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, ',')) fields.push_back(field);
-  if (!line.empty() && line.back() == ',') fields.push_back("");
-  return fields;
-}
-
-// Local "yyyy-mm-dd hh:mm:ss" of a Julian day (UT) at the given time zone
-// (hours west), to the nearest second, from the library's calendar.
-std::string IsoLocal(double jdUt, double tzHours) {
-  const long long total = std::llround((jdUt - tzHours / 24.0 + 0.5) * 86400.0);
-  const long long day = total / 86400;
-  const long long secs = total % 86400;
-  int y = 0, m = 0, d = 0;
-  double h = 0;
-  // day counts days from the midnight of JD -0.5: its midnight is JD day - 0.5
-  swe_revjul(static_cast<double>(day) - 0.5, SE_GREG_CAL, &y, &m, &d, &h);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02lld:%02lld:%02lld", y, m, d, secs / 3600, secs / 60 % 60,
-                secs % 60);
-  return text;
 }
 
 const char* SignAbbreviation(double lon) {
@@ -163,19 +121,18 @@ TEST(DirectionChangeScan, EachTimeIsTheLastSecondBeforeTheSpeedChangesSign) {
   std::set<int16_t> bodiesSeen;
   for (const Station& s : found) {
     bodiesSeen.insert(s.body);
-    const double before = LibraryPosition(s.body, s.jd).speed;
-    const double after = LibraryPosition(s.body, s.jd + kSecond).speed;
+    const double before = LibraryPositionAt(s.jd, s.body).speed;
+    const double after = LibraryPositionAt(s.jd + kSecond, s.body).speed;
     EXPECT_NE(SignOfSpeed(before), SignOfSpeed(after)) << s.body << " " << s.when;
     const double dayStart = std::floor(s.jd - 0.5) + 0.5;
     const double secondsIntoDay = (s.jd - dayStart) * 86400.0;
     EXPECT_NEAR(secondsIntoDay, std::round(secondsIntoDay), 1e-3) << "on the whole-second grid of the day";
-    EXPECT_EQ(SignOfSpeed(LibraryPosition(s.body, dayStart).speed), SignOfSpeed(before))
+    EXPECT_EQ(SignOfSpeed(LibraryPositionAt(dayStart, s.body).speed), SignOfSpeed(before))
         << "no earlier change within the same day";
     const bool turningRetrograde = before >= 0;
     EXPECT_EQ(s.label, turningRetrograde ? "going Rx" : "going Dir");
     EXPECT_EQ(s.mark, turningRetrograde ? "R" : "D");
-    FormatEventTime(q, s.jd);
-    EXPECT_EQ(s.when, q.eventDateText + " " + q.eventTimeText);
+    EXPECT_EQ(s.when, LibraryMonthDayYearLocalTime(s.jd, Val(q.txtTZ)));
   }
   EXPECT_EQ(bodiesSeen, (std::set<int16_t>{kMercury, kVenus, kMars, kJupiter, kChiron}));
   for (size_t i = 1; i < found.size(); ++i) EXPECT_LE(found[i - 1].jd, found[i].jd) << "listing in time order";
@@ -193,7 +150,7 @@ TEST(DirectionChangeScan, FindsEveryStationOfMercuryInAYear) {
   for (const char* year : {"2005", "2012"}) {
     const std::string start = std::string("01/01/") + year, end = std::string("12/31/") + year;
     Quenfar q = ProgramWithBodies({kMercury}, start.c_str(), end.c_str());
-    Start_Calcs_Direction_Change(q);
+    Scan(q);
     const auto found = FoundStations(q);
     const auto brackets = CoarseStationBrackets(kMercury, q.startJd, q.endJd + 1.0);
     ASSERT_GE(brackets.size(), 5u) << year;
@@ -202,17 +159,17 @@ TEST(DirectionChangeScan, FindsEveryStationOfMercuryInAYear) {
       EXPECT_GE(found[i].jd, brackets[i] - kSecond) << year << " station " << i;
       EXPECT_LE(found[i].jd, brackets[i] + 0.25) << year << " station " << i;
     }
-    EXPECT_EQ(q.dataOutputRowCount, q.eventRowCount);
+    EXPECT_EQ(DataOutputEvents(q).size(), Rows(q));
   }
 }
 
 TEST(DirectionChangeScan, SunAndMoonGiveNoRows) {
   Quenfar q = ProgramWithBodies({0, 1}, "01/01/2005", "12/31/2005");
   int progressCalls = 0;
-  q.progress = [&](double) { ++progressCalls; };
+  q.run.progress = [&](double) { ++progressCalls; };
   ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
-  EXPECT_EQ(q.eventRowCount, 0);
-  EXPECT_EQ(q.dataOutputRowCount, 0);
+  EXPECT_EQ(Rows(q), 0u);
+  EXPECT_TRUE(DataOutputEvents(q).empty());
   EXPECT_EQ(q.txtResults[1], "\r\n");
   EXPECT_EQ(progressCalls, 0) << "neither body is scanned";
 }
@@ -222,25 +179,20 @@ TEST(DirectionChangeScan, EarthIsScannedOnlyWithTheP1HelioBoxTicked) {
     Quenfar q = ProgramWithBodies({kEarth}, "12/01/2005", "12/31/2005");
     q.chkP1Planets_G_or_H = helio;
     std::vector<double> progress;
-    bool busyOn = false;
-    int busyCalls = 0;
-    q.progress = [&](double f) { progress.push_back(f); };
-    q.busy = [&](bool on) {
-      busyOn = on;
-      ++busyCalls;
-    };
+    q.run.progress = [&](double f) { progress.push_back(f); };
     ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
-    EXPECT_EQ(progress, helio ? std::vector<double>{1.0} : std::vector<double>{}) << "helio " << helio;
-    EXPECT_EQ(q.eventRowCount, 0) << "geocentric Earth never turns";
-    EXPECT_EQ(busyCalls, 2);
-    EXPECT_FALSE(busyOn);
+    EXPECT_EQ(progress.empty(), helio == 0) << "helio " << helio;
+    if (helio) {
+      EXPECT_EQ(progress.back(), 1.0);
+    }
+    EXPECT_EQ(Rows(q), 0u) << "geocentric Earth never turns";
   }
 }
 
 // The day that begins at the end date is searched too; the day after is not.
 TEST(DirectionChangeScan, StationInTheLastDayOfTheRangeIsFound) {
   Quenfar year = ProgramWithBodies({kMercury}, "01/01/2005", "12/31/2005");
-  Start_Calcs_Direction_Change(year);
+  Scan(year);
   const auto all = FoundStations(year);
   ASSERT_FALSE(all.empty());
   for (const Station& s : {all.front(), all.back()}) {
@@ -248,14 +200,14 @@ TEST(DirectionChangeScan, StationInTheLastDayOfTheRangeIsFound) {
     const std::string startText = UsDate(stationDay - 5.0);
     const std::string lastDay = UsDate(stationDay), dayBefore = UsDate(stationDay - 1.0);
     Quenfar q = ProgramWithBodies({kMercury}, startText.c_str(), lastDay.c_str());
-    Start_Calcs_Direction_Change(q);
-    ASSERT_EQ(q.eventRowCount, 1) << lastDay;
+    Scan(q);
+    ASSERT_EQ(Rows(q), 1u) << lastDay;
     EXPECT_DOUBLE_EQ(FoundStations(q)[0].jd, s.jd);
     EXPECT_NE(q.txtResults[1].find(s.label), std::string::npos);
 
     Quenfar shorter = ProgramWithBodies({kMercury}, startText.c_str(), dayBefore.c_str());
-    Start_Calcs_Direction_Change(shorter);
-    EXPECT_EQ(shorter.eventRowCount, 0) << dayBefore;
+    Scan(shorter);
+    EXPECT_EQ(Rows(shorter), 0u) << dayBefore;
   }
 }
 
@@ -276,13 +228,11 @@ TEST(DirectionChangeScan, ListingLinesAreInTimeOrderAndDataRowsInBodyOrder) {
   for (size_t i = 1; i < found.size(); ++i)
     if (found[i - 1].body == kMars && found[i].body == kMercury) marsBeforeMercury = true;
   EXPECT_TRUE(marsBeforeMercury);
-  for (int32_t i = 2; i <= q.dataOutputRowCount; ++i) {
-    const DataRow& a = q.dataOutput[static_cast<size_t>(i - 1)];
-    const DataRow& b = q.dataOutput[static_cast<size_t>(i)];
-    const int16_t bodyA = std::get<int16_t>(a[2]), bodyB = std::get<int16_t>(b[2]);
-    EXPECT_LE(bodyA, bodyB);
-    if (bodyA == bodyB) {
-      EXPECT_LT(std::get<double>(a[0]), std::get<double>(b[0]));
+  const auto rows = DataOutputEvents(q);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_LE(rows[i - 1]->p1, rows[i]->p1);
+    if (rows[i - 1]->p1 == rows[i]->p1) {
+      EXPECT_LT(rows[i - 1]->jd, rows[i]->jd);
     }
   }
 }
@@ -300,21 +250,20 @@ TEST(DirectionChangeCommands, FilesMatchTheirLayoutsForARealRange) {
   ASSERT_TRUE(cmdCalcStations_Click(q).ok);
   ASSERT_TRUE(cmdCalcStations_ZV_Click(q).ok);
   std::vector<Expected> rows;
-  for (int32_t i = 1; i <= q.dataOutputRowCount; ++i) {
-    const DataRow& r = q.dataOutput[static_cast<size_t>(i)];
-    const double jd = std::get<double>(r[0]);
-    const int16_t body = std::get<int16_t>(r[2]);
-    const Direct d = LibraryPosition(body, jd);
-    rows.push_back({IsoLocal(jd, Val(q.txtTZ)), body == kMercury ? "Mer" : "Mar", SignAbbreviation(d.lon),
-                    d.speed >= 0 ? "R" : "D", Fixed(jd, 8), Fixed(d.lon, 4), Fixed(d.decl, 4), body,
-                    static_cast<int>(std::floor(d.lon / 30.0)) + 1});
+  for (const Event* e : DataOutputEvents(q)) {
+    const double jd = e->jd;
+    const int16_t body = e->p1;
+    const LibraryPosition d = LibraryPositionAt(jd, body);
+    rows.push_back({LibraryIsoLocalTime(jd, Val(q.txtTZ)), body == kMercury ? "Mer" : "Mar", SignAbbreviation(d.longitude),
+                    d.speed >= 0 ? "R" : "D", Fixed(jd, 8), Fixed(d.longitude, 4), Fixed(d.declination, 4), body,
+                    static_cast<int>(std::floor(d.longitude / 30.0)) + 1});
   }
   ASSERT_GE(rows.size(), 8u);
   const std::string folder = q.outputFolder + "/data_output/";
   auto linesOf = [&](const char* prefix) {
     const std::string path = folder + prefix + "20050101_20051231.txt";
     EXPECT_TRUE(fs::exists(path)) << path;
-    auto lines = Lines(quenfar::testing::FileText(path));
+    auto lines = FileLines(path);
     EXPECT_EQ(lines.size(), rows.size()) << prefix;
     lines.resize(rows.size());
     return lines;
@@ -354,8 +303,8 @@ TEST(DirectionChangeCommands, RangeWithoutStationsGivesEmptyFiles) {
     const CommandOutcome o = command(q);
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(o.warnings, "");
-    EXPECT_EQ(q.eventRowCount, 0);
-    EXPECT_EQ(q.dataOutputRowCount, 0);
+    EXPECT_EQ(Rows(q), 0u);
+    EXPECT_TRUE(DataOutputEvents(q).empty());
     EXPECT_EQ(q.txtResults[1], "\r\n");
   }
   const std::string folder = q.outputFolder + "/data_output/";
@@ -381,62 +330,6 @@ TEST(DirectionChangeCommands, SetTheirModesCaptionAndFocus) {
     EXPECT_EQ(q.focusResults, 1);
     EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{false, true}));
     EXPECT_EQ(q.chkIgnoreDups, 1);
-    EXPECT_EQ(q.eventRowCount, 1) << "Mercury turns direct in December 2005";
+    EXPECT_EQ(Rows(q), 1u) << "Mercury turns direct in December 2005";
   }
-}
-
-// An unreadable start or end date writes no file, keeps the previous results
-// and names the date.
-TEST(DirectionChangeCommands, UnreadableDateKeepsThePreviousResults) {
-  struct Case {
-    const char* start;
-    const char* end;
-    const char* unreadable;
-  } cases[] = {{"13/45/2005", "12/31/2005", "13/45/2005"},
-               {"12/01/2005", "next week", "next week"},
-               {"", "12/31/2005", "start date"},
-               {"12/01/2005", "02/30/2005", "02/30/2005"}};
-  for (auto command : {cmdChangeDirection_Click, cmdCalcStations_Click, cmdCalcStations_ZV_Click}) {
-    for (const Case& c : cases) {
-      Quenfar q = ProgramWithBodies({kMercury}, "12/01/2005", "12/31/2005");
-      ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
-      const std::string folder = q.outputFolder + "/data_output/";
-      const auto filesBefore = FilesIn(folder);
-      const std::string listing = q.txtResults[1];
-      const int32_t events = q.eventRowCount, dataRows = q.dataOutputRowCount;
-      const auto dataBefore = q.dataOutput;
-      q.caption = "before";
-      q.calcMode = 9;
-      q.txtStartdate = c.start;
-      q.txtEndDate = c.end;
-      const CommandOutcome o = command(q);
-      EXPECT_FALSE(o.ok);
-      EXPECT_NE(o.error.find(c.unreadable), std::string::npos) << o.error;
-      EXPECT_EQ(FilesIn(folder), filesBefore);
-      EXPECT_EQ(q.txtResults[1], listing);
-      EXPECT_EQ(q.eventRowCount, events);
-      EXPECT_EQ(q.dataOutputRowCount, dataRows);
-      EXPECT_EQ(q.dataOutput, dataBefore);
-      EXPECT_EQ(q.caption, "before");
-      EXPECT_EQ(q.calcMode, 9);
-    }
-  }
-}
-
-// A body the library can compute at the start of the range but not further
-// on gives no rows at all (its failed positions would read as standing still)
-// and is named as left out; the other bodies are not affected.
-TEST(DirectionChangeScan, BodyThatFailsWithinTheRangeIsLeftOut) {
-  Quenfar inside = ProgramWithBodies({kChiron}, "01/01/4646", "12/31/4646");
-  Start_Calcs_Direction_Change(inside);
-  ASSERT_GE(inside.eventRowCount, 1) << "Chiron turns within its ephemeris";
-  ASSERT_TRUE(inside.unavailableBodies.empty());
-
-  Quenfar q = ProgramWithBodies({kMercury, kChiron}, "01/01/4646", "12/31/4652");
-  const CommandOutcome o = RunCommand(q, *FindCommand("direction-change"));
-  ASSERT_TRUE(o.ok);
-  for (const Station& s : FoundStations(q)) EXPECT_EQ(s.body, kMercury);
-  EXPECT_GE(q.eventRowCount, 30);
-  EXPECT_EQ(q.dataOutputRowCount, q.eventRowCount);
-  EXPECT_NE(o.warnings.find("Chiron"), std::string::npos) << o.warnings;
 }

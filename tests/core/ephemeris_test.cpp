@@ -1,5 +1,6 @@
 // The position procedures against the library called directly with the same
-// flags, Ephemeris Time and place.
+// flags, Ephemeris Time and place; the chart angles against the library's
+// house computation, their declination speeds against the speeds it gives.
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
@@ -13,88 +14,47 @@
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
 #include "astro/positions.h"
+#include "astro/swe_gateway.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
-using quenfar::testing::MakeTempFolder;
-using quenfar::testing::StartedProgram;
+using namespace quenfar::testing;
 
 namespace {
 
-struct Direct {
-  double value[6] = {0, 0, 0, 0, 0, 0};
-  int32_t rc = 0;
-};
-
-// swe_calc at jd (UT) + delta T, the way the program is meant to call it.
-Direct Calc(double jdUt, int32_t number, int32_t flags) {
-  Direct d;
-  char err[AS_MAXCH] = {0};
-  d.rc = swe_calc(jdUt + swe_deltat(jdUt), number, flags, d.value, err);
-  return d;
-}
-
-Direct Star(const char* name, double jdUt, int32_t flags) {
-  Direct d;
-  char star[2 * SE_MAX_STNAME + 2] = {0};
-  std::snprintf(star, sizeof star, "%s", name);
-  char err[AS_MAXCH] = {0};
-  d.rc = swe_fixstar2(star, jdUt + swe_deltat(jdUt), flags, d.value, err);
-  return d;
-}
-
-// The place of the place file beside the tests, read here without the program.
-struct Place {
-  double longitude = 0, latitude = 0;
-};
-Place ShippedPlace() {
-  std::ifstream f(quenfar::testing::ProgramFolder() + "/set_geographic_lng_lat.txt");
-  Place p;
-  f >> p.longitude >> p.latitude;
-  return p;
-}
-
-// Ascendant (0) or Midheaven (1) longitude and declination straight from the library.
-double AngleLongitude(double jd, int32_t flags, Place place, int which) {
-  double cusps[13] = {0}, ascmc[10] = {0};
-  swe_houses_ex(jd, flags, place.latitude, place.longitude, 'p', cusps, ascmc);
-  return ascmc[which];
-}
-double Declination(double longitude, double jd) {
-  double nut[6] = {0};
-  char err[AS_MAXCH] = {0};
-  swe_calc_ut(jd, SE_ECL_NUT, 0, nut, err);
-  double in[3] = {longitude, 0, 0}, out[3] = {0, 0, 0};
-  swe_cotrans(in, out, -nut[0]);
-  return out[1];
-}
-
-const Place kMidheavenPlace{-74.009399, 40.705921};
 const double kMoments[] = {2453705.5, 2453720.123456, 2433182.196527, 2415020.75, 2488069.5};
-const int32_t kGeo = SEFLG_SWIEPH | SEFLG_SPEED;  // 258
-const int32_t kHelio = kGeo | SEFLG_HELCTR;       // 266
+
+// The change of an angle's declination over one second, as the program
+// gives it, against the library's speed of the angle: the two agree to a
+// part in ten thousand.
+void ExpectChangeOverOneSecond(double programChange, double libraryDeclinationSpeed) {
+  const double perSecond = libraryDeclinationSpeed * kSecond;
+  EXPECT_NEAR(programChange, perSecond, std::fabs(perSecond) * 1e-4 + 1e-12);
+}
 
 }  // namespace
 
-TEST(Positions, FlagValuesAreTheLibrarysOwn) {
-  EXPECT_EQ(kGeo, 258);
-  EXPECT_EQ(kHelio, 266);
-  EXPECT_EQ(kGeo | SEFLG_EQUATORIAL, 2306);
-  EXPECT_EQ(kHelio | SEFLG_EQUATORIAL, 2314);
-  EXPECT_EQ(kGeo | SEFLG_SIDEREAL, 65794);
-  EXPECT_EQ(kHelio | SEFLG_SIDEREAL, 65802);
+// The flags the gateway passes are the library's own.
+TEST(Positions, TheGatewaysFlagsAreTheLibrarysOwn) {
+  EXPECT_EQ(swe::kSwiEph, SEFLG_SWIEPH);
+  EXPECT_EQ(swe::kHelio, SEFLG_HELCTR);
+  EXPECT_EQ(swe::kSpeed, SEFLG_SPEED);
+  EXPECT_EQ(swe::kEquatorial, SEFLG_EQUATORIAL);
+  EXPECT_EQ(swe::kSidereal, SEFLG_SIDEREAL);
+  EXPECT_EQ(swe::kAstOffset, SE_AST_OFFSET);
 }
 
 TEST(Positions, GeocentricAndHeliocentricLongitudes) {
   Quenfar q = StartedProgram();
   for (double jd : kMoments) {
     for (int16_t body = 0; body <= 20; ++body) {
-      const Direct geo = Calc(jd, body, kGeo);
-      EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, body), geo.value[0]) << body << " " << jd;
-      EXPECT_DOUBLE_EQ(q.bodySpeed, geo.value[3]) << body;
-      const Direct helio = Calc(jd, body, kHelio);
-      EXPECT_DOUBLE_EQ(Get_1_Planet_helio(q, jd, body), helio.value[0]) << body << " " << jd;
-      EXPECT_DOUBLE_EQ(q.bodySpeed, helio.value[3]) << body;
+      const LibraryPosition geo = LibraryPositionAt(jd, body);
+      EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, body), geo.longitude) << body << " " << jd;
+      EXPECT_DOUBLE_EQ(q.bodySpeed, geo.speed) << body;
+      const LibraryPosition helio = LibraryPositionAt(jd, body, {.helio = true});
+      EXPECT_DOUBLE_EQ(Get_1_Planet_helio(q, jd, body), helio.longitude) << body << " " << jd;
+      EXPECT_DOUBLE_EQ(q.bodySpeed, helio.speed) << body;
     }
   }
   EXPECT_TRUE(q.unavailableBodies.empty());
@@ -102,7 +62,7 @@ TEST(Positions, GeocentricAndHeliocentricLongitudes) {
   for (int16_t body : std::initializer_list<int16_t>{0, 1, 4, 9}) {
     double xx[6] = {0};
     char err[AS_MAXCH] = {0};
-    swe_calc_ut(kMoments[1], body, kGeo, xx, err);
+    swe_calc_ut(kMoments[1], body, SEFLG_SWIEPH | SEFLG_SPEED, xx, err);
     EXPECT_NEAR(Get_1_Planet_geo(q, kMoments[1], body), xx[0], 1e-5) << body;
   }
 }
@@ -111,17 +71,16 @@ TEST(Positions, DeclinationsAndLatitudes) {
   Quenfar q = StartedProgram();
   for (CheckValue latitudes : std::initializer_list<CheckValue>{0, 1}) {
     q.chkUseLatitudes = latitudes;
-    const int32_t equatorial = latitudes ? 0 : SEFLG_EQUATORIAL;
     for (double jd : kMoments) {
       for (int16_t body : std::initializer_list<int16_t>{0, 1, 2, 3, 5, 9, 11, 15, 20}) {
-        const Direct geo = Calc(jd, body, kGeo | equatorial);
-        EXPECT_DOUBLE_EQ(Get_1_Planet_decl(q, jd, body), geo.value[1]) << body;
-        EXPECT_DOUBLE_EQ(q.bodySpeed, geo.value[4]) << body;
-        const Direct helio = Calc(jd, body, kHelio | equatorial);
-        EXPECT_DOUBLE_EQ(Get_1_Planet_latitude(q, jd, body), helio.value[1]) << body;
-        EXPECT_DOUBLE_EQ(q.bodySpeed, helio.value[4]) << body;
-        EXPECT_DOUBLE_EQ(Get_correct_planet_calculation(q, jd, body, 0), geo.value[1]);
-        EXPECT_DOUBLE_EQ(Get_correct_planet_calculation(q, jd, body, 1), helio.value[1]);
+        const LibraryPosition geo = LibraryPositionAt(jd, body);
+        EXPECT_DOUBLE_EQ(Get_1_Planet_decl(q, jd, body), geo.Declination(latitudes)) << body;
+        EXPECT_DOUBLE_EQ(q.bodySpeed, geo.DeclinationSpeed(latitudes)) << body;
+        const LibraryPosition helio = LibraryPositionAt(jd, body, {.helio = true});
+        EXPECT_DOUBLE_EQ(Get_1_Planet_latitude(q, jd, body), helio.Declination(latitudes)) << body;
+        EXPECT_DOUBLE_EQ(q.bodySpeed, helio.DeclinationSpeed(latitudes)) << body;
+        EXPECT_DOUBLE_EQ(Get_correct_planet_calculation(q, jd, body, 0), geo.Declination(latitudes));
+        EXPECT_DOUBLE_EQ(Get_correct_planet_calculation(q, jd, body, 1), helio.Declination(latitudes));
       }
     }
   }
@@ -147,11 +106,11 @@ TEST(Positions, SiderealLahiri) {
       const double speed = q.bodySpeed;
       const double helio = Get_1_Planet_helio(q, jd, body);
       const double decl = Get_1_Planet_decl(q, jd, body);
-      swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0);
-      EXPECT_DOUBLE_EQ(lon, Calc(jd, body, kGeo | SEFLG_SIDEREAL).value[0]) << body;
-      EXPECT_DOUBLE_EQ(speed, Calc(jd, body, kGeo | SEFLG_SIDEREAL).value[3]) << body;
-      EXPECT_DOUBLE_EQ(helio, Calc(jd, body, kHelio | SEFLG_SIDEREAL).value[0]) << body;
-      EXPECT_DOUBLE_EQ(decl, Calc(jd, body, kGeo | SEFLG_EQUATORIAL | SEFLG_SIDEREAL).value[1]) << body;
+      const LibraryPosition geo = LibraryPositionAt(jd, body, {.sidereal = true});
+      EXPECT_DOUBLE_EQ(lon, geo.longitude) << body;
+      EXPECT_DOUBLE_EQ(speed, geo.speed) << body;
+      EXPECT_DOUBLE_EQ(helio, LibraryPositionAt(jd, body, {.helio = true, .sidereal = true}).longitude) << body;
+      EXPECT_DOUBLE_EQ(decl, geo.declination) << body;
     }
   }
   // Tropical minus sidereal is the Lahiri ayanamsha, about 23.9 degrees in 2005.
@@ -170,27 +129,22 @@ TEST(Positions, AscendantAtThePlaceOfThePlaceFile) {
   const Place place = ShippedPlace();
   for (CheckValue sidereal : std::initializer_list<CheckValue>{0, 1}) {
     q.chkUseSiderealZodiac = sidereal;
-    const int32_t flags = sidereal ? (kGeo | SEFLG_SIDEREAL) : kGeo;
     for (double jd : kMoments) {
-      if (sidereal) swe_set_sid_mode(SE_SIDM_LAHIRI, 0, 0);
-      const double asc = AngleLongitude(jd, flags, place, 0);
+      const LibraryPosition asc = LibraryAngleAt(jd, kAscendant, place, {.sidereal = sidereal != 0});
       q.bodySpeed = 99;
-      EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kAscendant), asc);
+      EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kAscendant), asc.longitude);
       EXPECT_EQ(q.bodySpeed, 0.0);
-      EXPECT_DOUBLE_EQ(q.ascendantValues[0], asc);
-      EXPECT_DOUBLE_EQ(q.ascendantValues[1], Declination(asc, jd));
-      // The declination, and as speed its change over one second (not per day).
-      const double halfSecond = 1.0 / 172800.0;
-      const double before = Declination(AngleLongitude(jd - halfSecond, flags, place, 0), jd - halfSecond);
-      const double after = Declination(AngleLongitude(jd + halfSecond, flags, place, 0), jd + halfSecond);
-      for (CheckValue latitudes : std::initializer_list<CheckValue>{0, 1}) {  // "Use latitudes" does not apply to the angles
+      AscendantAt(q, jd);
+      EXPECT_DOUBLE_EQ(q.ascendantValues[0], asc.longitude);
+      EXPECT_DOUBLE_EQ(q.ascendantValues[1], asc.declination);
+      // The declination, and as speed its change over one second (not per
+      // day); "Use latitudes" does not apply to the angles.
+      for (CheckValue latitudes : std::initializer_list<CheckValue>{0, 1}) {
         q.chkUseLatitudes = latitudes;
-        EXPECT_DOUBLE_EQ(Get_1_Planet_decl(q, jd, kAscendant), Declination(asc, jd));
-        EXPECT_DOUBLE_EQ(q.bodySpeed, after - before);
-        EXPECT_DOUBLE_EQ(q.ascendantValues[0], asc);  // left at jd, not at the last half second
+        EXPECT_DOUBLE_EQ(Get_1_Planet_decl(q, jd, kAscendant), asc.declination);
+        ExpectChangeOverOneSecond(q.bodySpeed, asc.declinationSpeed);
       }
       q.chkUseLatitudes = 0;
-      EXPECT_LT(std::fabs(q.bodySpeed), 0.01);  // a second's worth, not a day's
     }
   }
   EXPECT_TRUE(q.unavailableBodies.empty());
@@ -199,13 +153,14 @@ TEST(Positions, AscendantAtThePlaceOfThePlaceFile) {
 TEST(Positions, MidheavenAtItsFixedPlace) {
   Quenfar q = StartedProgram();
   for (double jd : kMoments) {
-    const double mc = AngleLongitude(jd, kGeo, kMidheavenPlace, 1);
-    EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kMidheaven), mc);
+    const LibraryPosition mc = LibraryAngleAt(jd, kMidheaven, kMidheavenPlace);
+    EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kMidheaven), mc.longitude);
     EXPECT_EQ(q.bodySpeed, 0.0);
-    EXPECT_DOUBLE_EQ(Get_1_Planet_decl(q, jd, kMidheaven), Declination(mc, jd));
-    const double halfSecond = 1.0 / 172800.0;
-    EXPECT_DOUBLE_EQ(q.bodySpeed, Declination(AngleLongitude(jd + halfSecond, kGeo, kMidheavenPlace, 1), jd + halfSecond) -
-                                      Declination(AngleLongitude(jd - halfSecond, kGeo, kMidheavenPlace, 1), jd - halfSecond));
+    MidheavenAt(q, jd);
+    EXPECT_DOUBLE_EQ(q.midheavenValues[0], mc.longitude);
+    EXPECT_DOUBLE_EQ(q.midheavenValues[1], mc.declination);
+    EXPECT_DOUBLE_EQ(Get_1_Planet_decl(q, jd, kMidheaven), mc.declination);
+    ExpectChangeOverOneSecond(q.bodySpeed, mc.declinationSpeed);
   }
 }
 
@@ -219,8 +174,8 @@ TEST(Positions, ChangingThePlaceFileMovesTheAscendantAtOnceButNeverTheMidheaven)
   const double mc = Get_1_Planet_geo(q, jd, kMidheaven);
   std::ofstream(file) << "139.6917\r\n35.6895\r\nignored\r\n";
   const double ascTokyo = Get_1_Planet_geo(q, jd, kAscendant);
-  EXPECT_DOUBLE_EQ(ascNewYork, AngleLongitude(jd, kGeo, {-74.009399, 40.705921}, 0));
-  EXPECT_DOUBLE_EQ(ascTokyo, AngleLongitude(jd, kGeo, {139.6917, 35.6895}, 0));
+  EXPECT_DOUBLE_EQ(ascNewYork, LibraryAngleAt(jd, kAscendant, {-74.009399, 40.705921}).longitude);
+  EXPECT_DOUBLE_EQ(ascTokyo, LibraryAngleAt(jd, kAscendant, {139.6917, 35.6895}).longitude);
   EXPECT_GT(std::fabs(ascTokyo - ascNewYork), 1.0);
   EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kMidheaven), mc);
   EXPECT_TRUE(q.unavailableBodies.empty());
@@ -276,12 +231,12 @@ TEST(Positions, FixedStarsFromTheAsteroidFile) {
   Quenfar q = StartedProgram();
   ASSERT_TRUE(ResolveBody(q, 35).fixedStar);
   for (double jd : kMoments) {
-    const Direct lon = Star("regulus", jd, kGeo);
-    ASSERT_GE(lon.rc, 0);
-    EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, 35), lon.value[0]);
-    EXPECT_DOUBLE_EQ(q.bodySpeed, lon.value[3]);
-    EXPECT_DOUBLE_EQ(Get_1_Planet_decl(q, jd, 35), Star("regulus", jd, kGeo | SEFLG_EQUATORIAL).value[1]);
-    EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, 33), Star("arcturus", jd, kGeo).value[0]);
+    const LibraryPosition regulus = LibraryStarAt("regulus", jd);
+    ASSERT_TRUE(regulus.ok) << regulus.error;
+    EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, 35), regulus.longitude);
+    EXPECT_DOUBLE_EQ(q.bodySpeed, regulus.speed);
+    EXPECT_DOUBLE_EQ(Get_1_Planet_decl(q, jd, 35), regulus.declination);
+    EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, 33), LibraryStarAt("arcturus", jd).longitude);
   }
   // Regulus stands near 0 degrees Virgo (about 150 degrees) in these centuries.
   EXPECT_NEAR(Get_1_Planet_geo(q, kMoments[0], 35), 150.0, 1.0);
@@ -291,7 +246,7 @@ TEST(Positions, FixedStarsFromTheAsteroidFile) {
 TEST(Positions, AnUnknownStarIsNotedNotSilentlyZero) {
   Quenfar q = StartedProgram();
   q.asteroidTable[1] = {"No such star", "21", "1009999", "Nothing"};
-  q.asteroidTable[2] = {std::string(100000, 'x'), "22", "1009999", "Long"};
+  q.asteroidTable[2] = {std::string(300, 'x'), "22", "1009999", "Long"};  // longer than a star name can be
   for (int16_t body : std::initializer_list<int16_t>{21, 22}) {
     EXPECT_EQ(Get_1_Planet_geo(q, kMoments[0], body), 0.0);
     EXPECT_FALSE(BodyComputable(q, kMoments[0], body, false));
@@ -300,13 +255,15 @@ TEST(Positions, AnUnknownStarIsNotedNotSilentlyZero) {
   for (const auto& [body, reason] : q.unavailableBodies) EXPECT_NE(reason.find("star"), std::string::npos) << reason;
 }
 
+// Rows naming minor planet 99999, whose ephemeris file no installation has.
 TEST(Positions, AsteroidsWithoutEphemerisFilesAreNotedWithTheReason) {
   Quenfar q = StartedProgram();
+  UseMinorPlanetsWithoutFiles(q);
   const double jd = kMoments[0];
   for (int16_t body = 21; body <= 32; ++body) {
     const BodyIdentity id = ResolveBody(q, body);
     ASSERT_FALSE(id.fixedStar);
-    if (Calc(jd, id.number, kGeo).rc >= 0) continue;  // its file has been installed here
+    ASSERT_EQ(id.number, 109999);
     q.unavailableBodies.clear();
     q.bodySpeed = 7;
     EXPECT_EQ(Get_1_Planet_geo(q, jd, body), 0.0);
@@ -315,7 +272,7 @@ TEST(Positions, AsteroidsWithoutEphemerisFilesAreNotedWithTheReason) {
     const auto& [noted, reason] = *q.unavailableBodies.begin();
     EXPECT_EQ(noted, body);
     EXPECT_NE(reason.find("not found"), std::string::npos) << reason;
-    EXPECT_NE(reason.find(".se1"), std::string::npos) << reason;  // names the missing file
+    EXPECT_NE(reason.find("se99999s.se1"), std::string::npos) << reason;  // names the missing file
     EXPECT_EQ(reason.find("PATH"), std::string::npos) << reason;
     EXPECT_FALSE(BodyComputable(q, jd, body, false));
     EXPECT_FALSE(BodyComputable(q, jd, body, true));

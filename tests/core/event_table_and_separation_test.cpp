@@ -1,16 +1,22 @@
-// The pieces the longitude scan is built from: the event table's sort and
-// marks, the signed separation with its crossing ratio, the position
-// snapshots by P2 source, and the secant solver's own stopping rules.
+// The pieces the longitude scan is built from: the event table's order and
+// marks, the signed separation with its crossing ratio, where the P2 side's
+// longitude comes from, and the secant solver's own stopping rules.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/settings_files.h"
-#include "search/common/event_table.h"
-#include "search/common/position_snapshot.h"
+#include "astro/ephemeris.h"
+#include "astro/time_conversions.h"
+#include "output/event_views.h"
+#include "search/common/event_order.h"
+#include "search/common/search_inputs.h"
 #include "search/common/secant_solver.h"
+#include "search/common/separation.h"
+#include "search/longitude/longitude_scan.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
@@ -29,27 +35,36 @@ TEST(EventTable, MarksAndSignNumbers) {
   EXPECT_EQ(SignNumber(359.9), 12);
 }
 
-TEST(EventTable, SortByTimeKeepsEveryRowWhole) {
-  Quenfar q = StartedProgram();
-  ResetEventTable(q);
-  // Times out of order, two of them equal, each row tagged in another cell.
-  const std::vector<std::string> times = {"12/05/2005 14:23:05", "12/01/2005 00:00:01", "11/30/2005 23:59:59",
-                                          "12/05/2005 14:23:05", "01/02/2006 00:00:00", "12/01/2005 00:00:00"};
-  for (size_t i = 0; i < times.size(); ++i) {
-    EventRow& row = CurrentEventRow(q);
-    row[3] = times[i];
-    row[0] = times[i] + "#" + std::to_string(i);
-    AppendEventRow(q);
+// The order of the table is by local time to the second: times out of
+// order, two of them in the same second, and a moment whose year a date
+// text cannot hold (it sorts as the earliest).
+TEST(EventTable, OrderByLocalTimeToTheSecond) {
+  const double dec1 = GetJulianDay(12, 1, 2005);
+  const double hour = 1.0 / 24.0;
+  std::vector<Event> events(7);
+  const double times[] = {dec1 + 4 * 24 * hour + 14 * hour,  // 5 Dec 14:00 UT
+                          dec1 + kSecond,                    // 1 Dec 00:00:01
+                          dec1 - kSecond,                    // 30 Nov 23:59:59
+                          dec1 + 4 * 24 * hour + 14 * hour + 0.2 * kSecond,  // the same second as the first
+                          dec1 + 32,                         // 2 Jan 2006
+                          dec1,                              // 1 Dec 00:00:00
+                          -1e7};                             // thousands of years before 1 AD
+  for (size_t i = 0; i < events.size(); ++i) {
+    events[i].jd = times[i];
+    events[i].p1 = static_cast<int16_t>(i);
   }
-  FinishEventTable(q);
-  ASSERT_EQ(q.eventRowCount, static_cast<int32_t>(times.size()));
-  const std::vector<std::string> sorted = {"11/30/2005 23:59:59", "12/01/2005 00:00:00", "12/01/2005 00:00:01",
-                                           "12/05/2005 14:23:05", "12/05/2005 14:23:05", "01/02/2006 00:00:00"};
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(r)];
-    EXPECT_EQ(row[3], sorted[static_cast<size_t>(r - 1)]);
-    EXPECT_EQ(row[0].substr(0, row[0].find('#')), row[3]);  // the row moved whole
-  }
+  const std::vector<int32_t> order = OrderByLocalTime(events, 0.0);
+  ASSERT_EQ(order.size(), events.size());
+  EXPECT_EQ(order.front(), 6);
+  const std::vector<int32_t> middle(order.begin() + 1, order.begin() + 4);
+  EXPECT_EQ(middle, (std::vector<int32_t>{2, 5, 1}));
+  // Events of the same second come next in either order, then the latest.
+  EXPECT_TRUE((order[4] == 0 && order[5] == 3) || (order[4] == 3 && order[5] == 0));
+  EXPECT_EQ(order[6], 4);
+  // The time zone moves the local times, not their order here; an empty run
+  // has an empty table.
+  EXPECT_EQ(OrderByLocalTime(events, -5.5).front(), 6);
+  EXPECT_TRUE(OrderByLocalTime({}, 0.0).empty());
 }
 
 TEST(Separation, SignedSeparationCases) {
@@ -66,76 +81,116 @@ TEST(Separation, SignedSeparationCases) {
     EXPECT_DOUBLE_EQ(SignedSeparation(c.a, c.b, c.angle), c.expected) << c.a << " " << c.b << " " << c.angle;
 }
 
-TEST(Separation, RatioAndP2Sources) {
-  Quenfar q = StartedProgram();
-  q.p1Body = 0;
-  q.p2Body = 4;
-  q.aspectAngle = 0;
-  q.p1Lon = q.p1LonNext = 10;
-  q.p2Lon = q.p2LonNext = 12;
-  EXPECT_EQ(Get_separation_for_this_aspect(q, 0), 1000.0);  // equal separations
-  q.p1Lon = q.p1LonNext = q.p2Lon = q.p2LonNext = 0;
-  EXPECT_EQ(Get_separation_for_this_aspect(q, 0), 1000.0);  // both 0
-
-  // Fixed degree: the box's number, for longitudes and declinations alike.
-  q.pairMode = 0;
-  q.txtZodiacDegree = "179.331227";
-  const double t = 2453705.5;
-  Get_Initial_Planet_Positions(q, t, t + 1);
-  for (double v : {q.p2Lon, q.p2LonNext, q.p2Decl, q.p2DeclNext}) EXPECT_EQ(v, 179.331227);
-  q.txtZodiacDegree = "";
-  Get_Initial_Planet_Positions(q, t, t + 1);
-  EXPECT_EQ(q.p2Lon, 0.0);
-
-  // Natal positions: the same at both ends of the step.
-  q.pairMode = 1;
-  SelectTransitOption(q, 0);
-  q.natalLongitudes[4] = 123.5;
-  q.natalDeclinations[4] = -7.25;
-  q.natalSpeeds[4] = 0.5;
-  Get_Initial_Planet_Positions(q, t, t + 1);
-  EXPECT_EQ(q.p2Lon, 123.5);
-  EXPECT_EQ(q.p2LonNext, 123.5);
-  EXPECT_EQ(q.p2Decl, -7.25);
-  EXPECT_EQ(q.p2DeclNext, -7.25);
-  Get_Planet_Positions_at_Exact(q, 0, 4, t);
-  EXPECT_EQ(q.p2LonSpeed, 0.5);
-
-  // Moving P2 body: the library's own positions at both ends.
-  SelectTransitOption(q, 1);
-  Get_Initial_Planet_Positions(q, t, t + 1);
-  EXPECT_NEAR(q.p1Lon, LibraryPositionAt(t, 0).longitude, 1e-9);
-  EXPECT_NEAR(q.p1LonNext, LibraryPositionAt(t + 1, 0).longitude, 1e-9);
-  EXPECT_NEAR(q.p2Lon, LibraryPositionAt(t, 4).longitude, 1e-9);
-  EXPECT_NEAR(q.p2LonNext, LibraryPositionAt(t + 1, 4).longitude, 1e-9);
+TEST(Separation, CrossingRatioAndWhenItAsksForASolve) {
+  struct Case {
+    double start, end, ratio;
+    bool brackets;
+  } cases[] = {
+      {-2, -2, 1000, false},  // equal separations
+      {0, 0, 1000, false},    // both 0
+      {-1, 1, 0.5, true},     {3, -1, 0.25, true},  {2, 1, -1, true},
+      {1, 2, 2, false},       {-1000, 1, 1.0 / 1001.0, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(CrossingRatio(c.start, c.end), c.ratio) << c.start << " " << c.end;
+    EXPECT_EQ(Brackets(CrossingRatio(c.start, c.end)), c.brackets) << c.start << " " << c.end;
+  }
+  EXPECT_TRUE(Brackets(1.0009));
+  EXPECT_FALSE(Brackets(1.001));
+  EXPECT_FALSE(Brackets(-1.001));
+  EXPECT_FALSE(Brackets(std::numeric_limits<double>::quiet_NaN()));
 }
 
+// Where the P2 side's longitude comes from in each kind of run: the degree
+// box against the zodiac degree, the natal position (and its speed) against
+// natal positions, the library's moving body otherwise.
+TEST(Separation, TheP2SideOfEachKindOfRun) {
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "01/01/2005";
+  q.txtEndDate = "03/31/2005";
+  TickOnly(q.chkP1Planets, {0});
+  TickOnly(q.chkP2Planets, {4});
+  TickAspects(q, {0, 3, 7, 14});
+  q.calcMode = 1;
+
+  q.pairMode = 0;
+  q.txtZodiacDegree = "300.25";
+  SearchRun run = Start_Calcs(ReadSearchInputs(q), {}, q.run);
+  ASSERT_FALSE(run.pass.events.empty());
+  for (const Event& e : run.pass.events) {
+    EXPECT_EQ(e.kind, EventKind::kDegreeTransit);
+    EXPECT_EQ(e.lon2, 300.25);
+  }
+  q.txtZodiacDegree = "";  // no number reads as 0
+  EXPECT_EQ(ReadSearchInputs(q).zodiacDegree, 0.0);
+
+  q.pairMode = 1;
+  SelectTransitOption(q, 0);
+  const SearchInputs natal = ReadSearchInputs(q);
+  const LibraryPosition marsAtBirth = LibraryPositionAt(natal.natalJd, 4);
+  EXPECT_NEAR(natal.natalLongitudes[4], marsAtBirth.longitude, 1e-9);
+  EXPECT_NEAR(natal.natalSpeeds[4], marsAtBirth.speed, 1e-9);
+  EXPECT_NEAR(natal.natalDeclinations[4], marsAtBirth.declination, 1e-9);
+  run = Start_Calcs(natal, {}, q.run);
+  ASSERT_FALSE(run.pass.events.empty());
+  EXPECT_TRUE(run.pass.natal);
+  for (const Event& e : run.pass.events) {
+    EXPECT_EQ(e.lon2, natal.natalLongitudes[4]);
+    EXPECT_EQ(e.speed2, natal.natalSpeeds[4]);
+  }
+
+  SelectTransitOption(q, 1);
+  run = Start_Calcs(ReadSearchInputs(q), {}, q.run);
+  ASSERT_FALSE(run.pass.events.empty());
+  for (const Event& e : run.pass.events) {
+    const LibraryPosition mars = LibraryPositionAt(e.jd, 4);
+    EXPECT_NEAR(e.lon2, mars.longitude, 1e-9);
+    EXPECT_NEAR(e.speed2, mars.speed, 1e-9);
+  }
+}
+
+// The solver on the separation of the Sun from a fixed degree, as the scan
+// builds it, and the ways a solve ends without a root.
 TEST(SecantMethod, ConjunctionWithAFixedDegreeAndItsFailures) {
   Quenfar q = StartedProgram();
-  q.p1Body = 0;  // the Sun, about a degree a day
-  q.pairMode = 0;
-  q.aspectAngle = 0;
+  Ephemeris ephemeris(ReadEphemerisSettings(q));
   const double t = 2453705.5;
   const double sunThen = LibraryPositionAt(t + 0.4, 0).longitude;
-  q.txtZodiacDegree = std::to_string(sunThen);
-  SecantMethod(q, t, t + 1, 7e-05, 100, 0);
-  ASSERT_NE(q.exactJd, 0.0);
-  const LibraryPosition at = LibraryPositionAt(q.exactJd, 0);
-  EXPECT_LE(std::fabs(at.longitude - std::stod(q.txtZodiacDegree)), at.speed / 86400.0);
-  EXPECT_NEAR(q.p1ExactSpeed, at.speed, 1e-4);
+  int calls = 0;
+  auto separation = [&](double degree, float angle) {
+    return [&, degree, angle](double x) {
+      ++calls;
+      EXPECT_TRUE(std::isfinite(x));
+      return SignedSeparation(ephemeris.At(x, 0, false, Coordinate::kLongitude).value, degree, angle);
+    };
+  };
+  const double root = SecantMethod(separation(sunThen, 0), t, t + 1, 7e-05, 100);
+  ASSERT_NE(root, 0.0);
+  const LibraryPosition at = LibraryPositionAt(root, 0);
+  EXPECT_LE(std::fabs(at.longitude - sunThen), OneSecondOf(at.speed));
 
   // A degree the Sun reaches only about three weeks later: the first
   // correction is far beyond 1.001 days and the solve fails.
-  q.txtZodiacDegree = std::to_string(sunThen + 20);
-  q.exactJd = 1;
-  SecantMethod(q, t, t + 1, 7e-05, 100, 0);
-  EXPECT_EQ(q.exactJd, 0.0);
+  EXPECT_EQ(SecantMethod(separation(sunThen + 20, 0), t, t + 1, 7e-05, 100), 0.0);
 
-  // A square whose step holds the moment P1 passes the degree: the
+  // A square whose step holds the moment the Sun passes the degree: the
   // separation jumps from about +90 to about -90 there and is no root.
-  q.aspectAngle = 90;
-  q.txtZodiacDegree = std::to_string(sunThen);
-  q.exactJd = 1;
-  SecantMethod(q, t, t + 1, 7e-05, 100, 7);
-  EXPECT_EQ(q.exactJd, 0.0);
+  EXPECT_EQ(SecantMethod(separation(sunThen, 90), t, t + 1, 7e-05, 100), 0.0);
+
+  // Too few iterations for the tolerance: no root.
+  EXPECT_EQ(SecantMethod(separation(sunThen, 0), t, t + 1, 1e-12, 2), 0.0);
+
+  // An angle beyond single precision makes every separation infinite: the
+  // solve gives up after its first two values instead of iterating on
+  // times that are not numbers.
+  calls = 0;
+  EXPECT_EQ(SecantMethod(separation(sunThen, std::numeric_limits<float>::infinity()), t, t + 1, 7e-05, 100), 0.0);
+  EXPECT_EQ(calls, 2);
+}
+
+// Equal values at the two points: their midpoint is the answer.
+TEST(SecantMethod, EqualValuesGiveTheMidpoint) {
+  EXPECT_DOUBLE_EQ(SecantMethod([](double) { return 0.0; }, 10.0, 11.0, 1e-3, 5), 10.5);
+  // A straight line is solved in one correction.
+  EXPECT_NEAR(SecantMethod([](double x) { return x - 10.25; }, 10.0, 11.0, 1e-6, 5), 10.25, 1e-12);
 }

@@ -11,7 +11,9 @@
 #include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
+#include "output/event_views.h"
 #include "commands/longitude_commands.h"
+#include "commands/scan_runs.h"
 #include "search/longitude/longitude_scan.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
@@ -21,28 +23,16 @@ using namespace quenfar::testing;
 
 namespace {
 
-// Julian day (UT) of a local "date hh:nn:ss" cell; NAN for a blank one.
-double CellJd(const Quenfar& q, const std::string& cell) {
-  auto dt = ParseDateTimeText(q, cell);
-  if (!dt) return NAN;
-  return GetJulianDay(static_cast<int16_t>(dt->date.month), static_cast<int16_t>(dt->date.day),
-                      static_cast<int16_t>(dt->date.year)) +
-         (dt->hour * 3600.0 + dt->minute * 60.0 + dt->second) / 86400.0 + Val(q.txtTZ) / 24.0;
-}
-
-// At a start or end of influence, P1 stands exactly at the orb from the
-// aspect to the P2 side's longitude at the exact time (within what the half
-// second of the printed time and one second of P1's motion allow).
-void ExpectAtOrb(const Quenfar& q, const EventRow& row, const std::string& cell) {
-  const double jd = CellJd(q, cell);
-  ASSERT_FALSE(std::isnan(jd)) << cell;
-  const int p1 = static_cast<int>(Val(row[0]));
-  const double angle = AspectAngle(q, static_cast<int16_t>(Val(row[1])));
-  const double orb = AspectOrb(q, static_cast<int16_t>(Val(row[1])));
-  const LibraryPosition a = LibraryPositionAt(jd, p1);
-  const double u = Val(row[6]);
-  const double offAspect = std::fabs(AspectError(a.longitude, u, static_cast<float>(angle)));
-  EXPECT_NEAR(offAspect, orb, std::fabs(a.speed) * 1.5 / 86400.0 + 1e-6) << row[3] << " at " << cell;
+// At a start or end of influence (jd), P1 stands exactly at the orb from the
+// aspect to the P2 side's longitude at the exact time (within what one
+// second of P1's motion allows).
+void ExpectAtOrb(const Quenfar& q, const Event& e, double jd) {
+  ASSERT_NE(jd, 0.0);
+  const double angle = AspectAngle(q, e.slot);
+  const double orb = AspectOrb(q, e.slot);
+  const LibraryPosition a = LibraryPositionAt(jd, e.p1);
+  const double offAspect = std::fabs(AspectError(a.longitude, e.lon2, static_cast<float>(angle)));
+  EXPECT_NEAR(offAspect, orb, std::fabs(a.speed) * 1.5 / 86400.0 + 1e-6) << e.jd << " at " << jd;
 }
 
 }  // namespace
@@ -54,24 +44,23 @@ TEST(InfluenceWindow, StartsAndEndsLieAtTheOrbAroundTheExactTime) {
   TickOnly(q.chkP1Planets, {2, 4});  // Mercury and Mars, both with retrograde spells in 2005
   TickOnly(q.chkP2Planets, {5, 6});
   ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
-  ASSERT_GT(q.eventRowCount, 10);
+  const auto rows = EventTableRows(q);
+  ASSERT_GT(rows.size(), 10u);
   bool sawRetrograde = false;
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(r)];
-    const double exact = Val(row[13]);
-    if (Val(row[4]) < 0) sawRetrograde = true;
-    if (row[10].find_first_not_of(' ') != std::string::npos) {
-      ExpectAtOrb(q, row, row[10]);
-      EXPECT_LT(CellJd(q, row[10]), exact);
+  for (const Event* e : rows) {
+    if (e->solverSpeed < 0) sawRetrograde = true;
+    if (e->influenceStart != 0) {
+      ExpectAtOrb(q, *e, e->influenceStart);
+      EXPECT_LT(e->influenceStart, e->jd);
     }
-    if (row[11].find_first_not_of(' ') != std::string::npos) {
-      ExpectAtOrb(q, row, row[11]);
-      EXPECT_GT(CellJd(q, row[11]), exact);
+    if (e->influenceEnd != 0) {
+      ExpectAtOrb(q, *e, e->influenceEnd);
+      EXPECT_GT(e->influenceEnd, e->jd);
     }
   }
   EXPECT_TRUE(sawRetrograde);
   // The listing shows start, exact and end separated by three blanks.
-  const EventRow& first = q.eventTable[1];
+  const auto first = EventTableCells(q, LastPass(q), *rows[0]);
   EXPECT_NE(q.txtResults[1].find(first[10] + "   " + first[3] + "   " + first[11]), std::string::npos);
   EXPECT_EQ(q.txtZodiacDegree, "179.331227");
 }
@@ -93,11 +82,14 @@ TEST(InfluenceWindow, AnOuterPlanetInOrbForMoreThanAYearHasABlankStart) {
   ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 0);
-  ASSERT_TRUE(Start_Calcs(q));
-  ASSERT_EQ(q.eventRowCount, 1);
-  EXPECT_EQ(q.eventTable[1][10], std::string(10, ' ') + " " + std::string(8, ' '));
+  CommandOutcome o;
+  ASSERT_TRUE(RunLongitudeScan(q, {}, o));
+  const auto rows = EventTableRows(q);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->influenceStart, 0.0);
+  EXPECT_EQ(EventTableCells(q, LastPass(q), *rows[0])[10], std::string(10, ' ') + " " + std::string(8, ' '));
   // Forward, Pluto reaches the orb at its station of March 2006.
-  ExpectAtOrb(q, q.eventTable[1], q.eventTable[1][11]);
+  ExpectAtOrb(q, *rows[0], rows[0]->influenceEnd);
 }
 
 TEST(InfluenceWindow, OrbZeroGivesTheExactMomentAsStartAndEnd) {
@@ -110,11 +102,10 @@ TEST(InfluenceWindow, OrbZeroGivesTheExactMomentAsStartAndEnd) {
   q.txtStartdate = "01/01/2005";
   q.txtEndDate = "12/31/2005";
   ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
-  ASSERT_GE(q.eventRowCount, 1);
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(r)];
-    EXPECT_NEAR(CellJd(q, row[10]), Val(row[13]), 1.5 / 86400.0);
-    EXPECT_NEAR(CellJd(q, row[11]), Val(row[13]), 1.5 / 86400.0);
+  ASSERT_GE(EventTableRows(q).size(), 1u);
+  for (const Event* e : EventTableRows(q)) {
+    EXPECT_NEAR(e->influenceStart, e->jd, 1.5 / 86400.0);
+    EXPECT_NEAR(e->influenceEnd, e->jd, 1.5 / 86400.0);
   }
 }
 
@@ -128,14 +119,14 @@ TEST(ZvAspects, WithoutTheEclipseBoxTheEventsAreThoseOfTheOrdinarySearch) {
   ASSERT_TRUE(cmdAspectarian_Click(ordinary).ok);
   q.chkWriteToFile = 1;
   ASSERT_TRUE(cmdCalcAspects_ZV_Click(q).ok);
-  ASSERT_EQ(q.eventRowCount, ordinary.eventRowCount);
-  for (int32_t r = 1; r <= q.eventRowCount; ++r)
-    EXPECT_EQ(q.eventTable[static_cast<size_t>(r)].col, ordinary.eventTable[static_cast<size_t>(r)].col);
+  const auto rows = EventTableRows(q), ordinaryRows = EventTableRows(ordinary);
+  ASSERT_EQ(rows.size(), ordinaryRows.size());
+  for (size_t r = 0; r < rows.size(); ++r)
+    EXPECT_EQ(EventTableCells(q, LastPass(q), *rows[r]), EventTableCells(ordinary, LastPass(ordinary), *ordinaryRows[r]));
   EXPECT_EQ(q.caption, "v5.54 - Longitude Aspectarian for ZV");
-  // Kind-1 rows without the two speeds; no event-table text file.
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(q.dataOutput[1][13]));
+  // One ZV line per event; no event-table text file.
   EXPECT_EQ(FileText(q.outputFolder + "/write_to_file/planet_ingress_2_20050101_20050630.txt"), "");
-  EXPECT_FALSE(FileText(q.outputFolder + "/data_output/aspects_ZV_20050101_20050630.txt").empty());
+  EXPECT_EQ(Lines(FileText(q.outputFolder + "/data_output/aspects_ZV_20050101_20050630.txt")).size(), rows.size());
 }
 
 TEST(ZvAspects, TheEclipseBoxKeepsExactlyTheEventsWithTheMoonNearANode) {
@@ -151,28 +142,23 @@ TEST(ZvAspects, TheEclipseBoxKeepsExactlyTheEventsWithTheMoonNearANode) {
   q.chkEclipse = 1;
   ASSERT_TRUE(cmdCalcAspects_ZV_Click(q).ok);
 
-  std::multiset<std::tuple<std::string, std::string, std::string, std::string>> expected, found;
+  std::multiset<std::tuple<int, int, int, double>> expected, found;
   int kept = 0, dropped = 0;
-  for (int32_t r = 1; r <= ordinary.eventRowCount; ++r) {
-    const EventRow& row = ordinary.eventTable[static_cast<size_t>(r)];
-    const double jd = Val(row[13]);
-    const double e = std::fabs(LibraryPositionAt(jd, 11).longitude - LibraryPositionAt(jd, 1).longitude);
+  for (const Event* row : EventTableRows(ordinary)) {
+    const double e = std::fabs(LibraryPositionAt(row->jd, 11).longitude - LibraryPositionAt(row->jd, 1).longitude);
     const bool nearNode = e < 12.25 || (e > 167.75 && e < 192.25) || e > 347.75;
     if (nearNode) {
-      expected.insert({row[0], row[1], row[2], row[3]});
+      expected.insert({row->p1, row->slot, row->p2, row->jd});
       ++kept;
     } else {
       ++dropped;
     }
   }
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(r)];
-    found.insert({row[0], row[1], row[2], row[3]});
-  }
+  for (const Event* row : EventTableRows(q)) found.insert({row->p1, row->slot, row->p2, row->jd});
   EXPECT_GT(kept, 0);
   EXPECT_GT(dropped, 0);
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(q.dataOutputRowCount, q.eventRowCount);
+  EXPECT_EQ(DataOutputEvents(q).size(), EventTableRows(q).size());
 }
 
 TEST(InfluenceWindow, AStartOrEndOnTheDayOfTheInitialTextIsKept) {
@@ -197,11 +183,13 @@ TEST(InfluenceWindow, AStartOrEndOnTheDayOfTheInitialTextIsKept) {
     TickAspects(q, {0});
     q.chkDoTransitTONatalToo = 1;
     ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
-    ASSERT_EQ(q.eventRowCount, 1) << c.natalDate;
-    const EventRow& row = q.eventTable[1];
-    const std::string& cell = row[static_cast<size_t>(c.column)];
+    const auto rows = EventTableRows(q);
+    ASSERT_EQ(rows.size(), 1u) << c.natalDate;
+    const Event& e = *rows[0];
+    const std::string cell = EventTableCells(q, LastPass(q), e)[static_cast<size_t>(c.column)];
     ASSERT_EQ(cell.rfind(c.dayOfTheCell, 0), 0u) << cell;  // the case meets the day it is meant to
-    ExpectAtOrb(q, row, cell);
-    EXPECT_NEAR(CellJd(q, cell), Val(row[13]), 5.0) << cell;
+    const double jd = c.column == 10 ? e.influenceStart : e.influenceEnd;
+    ExpectAtOrb(q, e, jd);
+    EXPECT_NEAR(jd, e.jd, 5.0) << cell;
   }
 }

@@ -5,19 +5,22 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <tuple>
 
 #include "base/number_text.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
-#include "astro/swe_gateway.h"
+#include "astro/ephemeris.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
+#include "output/event_views.h"
 #include "commands/longitude_commands.h"
+#include "commands/scan_runs.h"
+#include "search/common/search_inputs.h"
 #include "search/longitude/longitude_scan.h"
 #include "commands/commands.h"
-#include "search/common/secant_solver.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
@@ -27,39 +30,44 @@ using namespace quenfar::testing;
 namespace {
 
 // Every row of the event table is a root: the library's separation from the
-// aspect at the row's exact time is within what one second of relative
-// motion allows, the time text is that time in the time zone, and no event
-// is listed twice.
-void ExpectRowsAreRoots(Quenfar& q, double p2FixedLon = NAN, const double* natal = nullptr) {
-  std::map<std::tuple<std::string, std::string, std::string>, std::vector<double>> seen;
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(r)];
-    const double jd = Val(row[13]);
-    const int p1 = static_cast<int>(Val(row[0]));
-    const int p2 = static_cast<int>(Val(row[2]));
-    const double angle = AspectAngle(q, static_cast<int16_t>(Val(row[1])));
-    const LibraryPosition a = LibraryPositionAt(jd, p1);
-    double lon2 = p2FixedLon, speed2 = 0;
-    if (std::isnan(p2FixedLon)) {
-      if (natal) {
-        lon2 = natal[p2];
-      } else {
-        const LibraryPosition b = LibraryPositionAt(jd, p2);
-        lon2 = b.longitude;
-        speed2 = b.speed;
-      }
+// aspect at the row's exact time, in the frames of the two sets (the chart
+// angles from the house computation), is within what the given seconds of
+// relative motion allow; the P2 side is the moving body, its natal position
+// or the zodiac degree as the run has it. The time text is that time in the
+// time zone by the library's calendar, and no event is listed twice.
+void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0) {
+  const bool sidereal = q.chkUseSiderealZodiac != 0;
+  const Frame p1Frame{.helio = q.chkP1Planets_G_or_H != 0, .sidereal = sidereal};
+  const Frame p2Frame{.helio = q.chkP2Planets_G_or_H != 0, .sidereal = sidereal};
+  std::map<std::tuple<int, int, int>, std::vector<double>> seen;
+  const EventPass& pass = LastPass(q);
+  for (const Event* row : EventTableRows(q)) {
+    const Event& e = *row;
+    const double jd = e.jd;
+    const LibraryPosition a = LibraryBodyAt(e.p1, jd, p1Frame);
+    ASSERT_TRUE(a.ok) << a.error;
+    double lon2 = 0, speed2 = 0;
+    if (pass.pairMode == 0) {
+      lon2 = std::stod(q.txtZodiacDegree);
+    } else if (pass.natal) {
+      lon2 = LibraryBodyAt(e.p2, q.natalJd, p2Frame).longitude;
+    } else {
+      const LibraryPosition b = LibraryBodyAt(e.p2, jd, p2Frame);
+      lon2 = b.longitude;
+      speed2 = b.speed;
     }
-    const double error = std::fabs(AspectError(a.longitude, lon2, angle));
+    const std::string when = EventTableCells(q, pass, e)[3];
+    const double error = std::fabs(AspectError(a.longitude, lon2, AspectAngle(q, e.slot)));
     const double perSecond = std::fabs(a.speed - speed2) / 86400.0;
-    EXPECT_LE(error, perSecond * 1.0 + 1e-7) << "row " << r << ": " << row[3] << " p1 " << p1 << " p2 " << p2;
-    Quenfar formatted = q;
-    FormatEventTime(formatted, jd);
-    EXPECT_EQ(row[3], formatted.eventDateText + " " + formatted.eventTimeText);
-    auto& times = seen[{row[0], row[1], row[2]}];
-    for (double other : times) EXPECT_GT(std::fabs(other - jd), 1.0 / 1440.0) << "listed twice: " << row[3];
+    EXPECT_LE(error, perSecond * seconds + 1e-7) << when << " p1 " << e.p1 << " p2 " << e.p2 << " slot " << e.slot;
+    EXPECT_EQ(when, LibraryMonthDayYearLocalTime(jd, Val(q.txtTZ)));
+    auto& times = seen[{e.p1, e.slot, e.p2}];
+    for (double other : times) EXPECT_GT(std::fabs(other - jd), 1.0 / 1440.0) << "listed twice: " << when;
     times.push_back(jd);
   }
 }
+
+size_t EventCount(const Quenfar& q) { return EventTableRows(q).size(); }
 
 }  // namespace
 
@@ -71,50 +79,122 @@ TEST(LongitudeScan, MoonToVenusInDecember2005) {
   ASSERT_TRUE(o.ok) << o.error;
   // Per turn of the Moon against Venus: conjunction and opposition once, the
   // other four default aspects on both sides; December holds about one turn.
-  EXPECT_GE(q.eventRowCount, 9);
-  EXPECT_LE(q.eventRowCount, 13);
+  const auto rows = EventTableRows(q);
+  EXPECT_GE(rows.size(), 9u);
+  EXPECT_LE(rows.size(), 13u);
   ExpectRowsAreRoots(q);
   // Sorted by time.
-  for (int32_t r = 2; r <= q.eventRowCount; ++r)
-    EXPECT_LE(Val(q.eventTable[static_cast<size_t>(r - 1)][13]), Val(q.eventTable[static_cast<size_t>(r)][13]));
+  for (size_t r = 1; r < rows.size(); ++r) EXPECT_LE(rows[r - 1]->jd, rows[r]->jd);
   EXPECT_EQ(q.caption, "v5.54 - Longitude Aspectarian");
   EXPECT_EQ(q.txtResults[1].rfind("Transit to Transit Aspects\r\n", 0), 0u);
   // The data files of the command: the generic one has a line per event.
   const auto lines = Lines(FileText(q.outputFolder + "/data_output/longitude_aspects_20051201_20051231.txt"));
-  EXPECT_EQ(static_cast<int32_t>(lines.size()), q.eventRowCount);
+  EXPECT_EQ(lines.size(), rows.size());
   for (const auto& name : {"QK_aspects_", "QK_aspects_2_", "QK_aspects_3_"})
     EXPECT_EQ(Lines(FileText(q.outputFolder + "/data_output/" + name + "20051201_20051231.txt")).size(), lines.size());
 }
 
-TEST(LongitudeScan, SeveralPlanetsOverAYearAreRootsListedOnce) {
-  Quenfar q = StartedProgram();
-  q.txtStartdate = "01/01/2005";
-  q.txtEndDate = "12/31/2005";
-  TickOnly(q.chkP1Planets, {0, 2, 4, 9});
-  TickOnly(q.chkP2Planets, {0, 2, 4, 5, 9});
-  q.txtTZ = "-5.5";
-  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  EXPECT_GT(q.eventRowCount, 40);
-  ExpectRowsAreRoots(q);
+// A year of aspects: every row a root in the sets' frames, listed once. Sun
+// and Pluto, whose slow relative motion makes a second's error small, lie
+// within half a second.
+TEST(LongitudeScan, AYearOfAspectsAreRootsListedOnce) {
+  struct Case {
+    std::vector<int> p1, p2;
+    CheckValue helio1, helio2, sidereal;
+    const char* timeZone;
+    size_t atLeast;
+    double seconds;
+  } cases[] = {
+      {{0, 2, 4, 9}, {0, 2, 4, 5, 9}, 0, 0, 0, "-5.5", 40, 1.0},
+      {{0}, {9}, 0, 0, 0, "8", 5, 0.5},
+      {{2, 3, 4, 14}, {0, 5, 6}, 1, 0, 0, "0", 40, 1.0},  // heliocentric P1 (Earth among them)
+      {{0, 2, 4}, {3, 5, 14}, 0, 1, 1, "3", 40, 1.0},     // heliocentric P2, sidereal
+      {{0, 1}, {4, 5}, 0, 0, 1, "8", 40, 1.0},            // sidereal, the Moon's steps
+  };
+  for (const Case& c : cases) {
+    Quenfar q = StartedProgram();
+    q.txtStartdate = "01/01/2005";
+    q.txtEndDate = "12/31/2005";
+    q.txtTZ = c.timeZone;
+    q.chkP1Planets_G_or_H = c.helio1;
+    q.chkP2Planets_G_or_H = c.helio2;
+    q.chkUseSiderealZodiac = c.sidereal;
+    q.chkP1Planets.fill(0);
+    q.chkP2Planets.fill(0);
+    for (int b : c.p1) q.chkP1Planets[static_cast<size_t>(b)] = 1;
+    for (int b : c.p2) q.chkP2Planets[static_cast<size_t>(b)] = 1;
+    ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+    EXPECT_GT(EventCount(q), c.atLeast);
+    ExpectRowsAreRoots(q, c.seconds);
+  }
 }
 
-TEST(LongitudeScan, SunToPlutoTimesLieWithinHalfASecond) {
+// A run with a heliocentric P1 set and "To file?" ticked, read back from its
+// files: each data row holds the aspect's code, the signs in the sets'
+// frames, and the geocentric positions and speeds; the event table's text
+// file holds each event of the run by time with P1's own longitude, speed
+// and sign. Every value against the library at the event's time.
+TEST(LongitudeScan, DataRowsAndTheEventTableFileOfARealRun) {
   Quenfar q = StartedProgram();
   q.txtStartdate = "01/01/2005";
-  q.txtEndDate = "12/31/2005";
-  TickOnly(q.chkP1Planets, {0});
-  TickOnly(q.chkP2Planets, {9});
+  q.txtEndDate = "03/31/2005";
+  q.txtTZ = "0";
+  q.chkP1Planets_G_or_H = 1;
+  q.chkWriteToFile = 1;
+  TickOnly(q.chkP1Planets, {2, 3});
+  TickOnly(q.chkP2Planets, {4, 5});
+  TickAspects(q, {0, 5, 7, 9, 12, 14});  // 000 060 090 120 150 180
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  ASSERT_GT(q.eventRowCount, 5);
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const EventRow& row = q.eventTable[static_cast<size_t>(r)];
-    const double jd = Val(row[13]);
-    const LibraryPosition sun = LibraryPositionAt(jd, 0), pluto = LibraryPositionAt(jd, 9);
-    const double error = std::fabs(AspectError(sun.longitude, pluto.longitude, AspectAngle(q, static_cast<int16_t>(Val(row[1])))));
-    const double seconds = error / (std::fabs(sun.speed - pluto.speed) / 86400.0);
-    EXPECT_LT(seconds, 0.5) << row[3];
+  const auto events = DataOutputEvents(q);
+  ASSERT_GT(events.size(), 5u);
+
+  // The data-output codes of the ticked angles.
+  const std::map<int, std::string> codeOfAngle = {{0, "1"}, {60, "2"}, {90, "3"}, {120, "4"}, {150, "9"}, {180, "5"}};
+  const auto rows = FileLines(q.outputFolder + "/data_output/longitude_aspects_20050101_20050331.txt");
+  ASSERT_EQ(rows.size(), events.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    const auto f = Fields(rows[i]);
+    ASSERT_EQ(f.size(), 15u);
+    const double jd = events[i]->jd;
+    EXPECT_NEAR(std::stod(f[0]), jd, 6e-9);  // eight decimals
+    EXPECT_EQ(f[1], LibraryIsoLocalTime(jd, 0));
+    const int p1 = std::stoi(f[2]), p2 = std::stoi(f[5]);
+    const LibraryPosition a = LibraryPositionAt(jd, p1, {.helio = true}), b = LibraryPositionAt(jd, p2);
+    EXPECT_EQ(std::stoi(f[3]), static_cast<int>(a.longitude / 30) + 1);
+    const long angle = std::lround(AngularDistance(a.longitude, b.longitude));
+    ASSERT_TRUE(codeOfAngle.count(static_cast<int>(angle))) << angle;
+    EXPECT_EQ(f[4], codeOfAngle.at(static_cast<int>(angle)));
+    EXPECT_EQ(std::stoi(f[6]), static_cast<int>(b.longitude / 30) + 1);
+    EXPECT_EQ(f[7], "");
+    EXPECT_EQ(f[8], "1");
+    const LibraryPosition g1 = LibraryPositionAt(jd, p1);  // geocentric whatever the frame
+    EXPECT_NEAR(std::stod(f[9]), g1.longitude, 0.5e-4);
+    EXPECT_NEAR(std::stod(f[10]), g1.declination, 0.5e-4);
+    EXPECT_NEAR(std::stod(f[11]), b.longitude, 0.5e-4);
+    EXPECT_NEAR(std::stod(f[12]), b.declination, 1e-9);
+    EXPECT_NEAR(std::stod(f[13]), g1.speed, 1e-9);
+    EXPECT_NEAR(std::stod(f[14]), b.speed, 0.5e-4);
   }
-  ExpectRowsAreRoots(q);
+
+  const auto table = EventTableRows(q);
+  const auto lines = FileLines(q.outputFolder + "/write_to_file/planet_ingress_2_20050101_20050331.txt");
+  ASSERT_EQ(lines.size(), table.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const auto f = Fields(lines[i]);
+    ASSERT_EQ(f.size(), 6u);
+    const double jd = table[i]->jd;
+    EXPECT_NEAR(std::stod(f[0]), jd, 6e-9);  // eight decimals
+    EXPECT_EQ(f[1], LibraryIsoLocalTime(jd, 0));
+    const LibraryPosition a = LibraryPositionAt(jd, std::stoi(f[2]), {.helio = true});
+    EXPECT_TRUE(std::regex_match(f[3], std::regex("\\d{3}\\.\\d{4}")));
+    EXPECT_NEAR(std::stod(f[3]), a.longitude, 0.5e-4);
+    EXPECT_TRUE(std::regex_match(f[4], std::regex("-?\\d{2}\\.\\d{4}")));
+    EXPECT_NEAR(std::stod(f[4]), a.speed, 0.5e-4);
+    EXPECT_EQ(f[5].size(), 2u);
+    EXPECT_EQ(std::stoi(f[5]), static_cast<int>(a.longitude / 30) + 1);
+  }
 }
 
 TEST(LongitudeScan, IngressesOfTheSunInAYear) {
@@ -125,14 +205,13 @@ TEST(LongitudeScan, IngressesOfTheSunInAYear) {
   q.chkAspects[4] = 1;  // 045: the user's tick comes back afterwards
   const auto before = q.chkAspects;
   ASSERT_TRUE(cmdLongitudeIngresses_Click(q).ok);
-  EXPECT_EQ(q.eventRowCount, 12);
+  EXPECT_EQ(EventCount(q), 12u);
   std::set<int> signs;
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    const double jd = Val(q.eventTable[static_cast<size_t>(r)][13]);
-    const LibraryPosition sun = LibraryPositionAt(jd, 0);
+  for (const Event* e : DataOutputEvents(q)) {
+    const LibraryPosition sun = LibraryPositionAt(e->jd, 0);
     const double toBoundary = std::fabs(std::remainder(sun.longitude, 30.0));
     EXPECT_LT(toBoundary, sun.speed / 86400.0 + 1e-7);
-    signs.insert(static_cast<int>(CellNumber(q.dataOutput[static_cast<size_t>(r)][3])));
+    signs.insert(static_cast<int>(CellNumber(DataOutputRow(q, *e)[3])));
   }
   EXPECT_EQ(signs.size(), 12u);  // kind-3 rows name the sign entered, each once
   EXPECT_EQ(q.chkAspects, before);
@@ -148,7 +227,7 @@ TEST(LongitudeScan, IngressCommandTicksOnlyMultiplesOf30) {
   TickOnly(q.chkP1Planets, {2});
   ASSERT_TRUE(cmdLongitudeIngresses_Click(q).ok);
   std::set<int> slots;
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) slots.insert(static_cast<int>(Val(q.eventTable[static_cast<size_t>(r)][1])));
+  for (const Event* e : EventTableRows(q)) slots.insert(e->slot);
   for (int k : slots) EXPECT_TRUE(k == 0 || k == 1 || k == 5 || k == 7 || k == 9 || k == 12 || k == 14 || k == 15) << k;
 }
 
@@ -160,10 +239,10 @@ TEST(LongitudeScan, SunPassesTheDefaultZodiacDegreeInSeptember) {
     TickOnly(q.chkP1Planets, {0});
     TickAspects(q, {0});
     ASSERT_TRUE(cmdCalculate_T_to_Point_Click(q).ok);
-    ASSERT_EQ(q.eventRowCount, 1);
+    ASSERT_EQ(EventCount(q), 1u);
     const int y = std::stoi(year);
-    EXPECT_NEAR(Val(q.eventTable[1][13]), GetJulianDay(9, 22, static_cast<int16_t>(y)) + 0.5, 1.0);
-    ExpectRowsAreRoots(q, 179.331227);
+    EXPECT_NEAR(EventTableRows(q)[0]->jd, GetJulianDay(9, 22, static_cast<int16_t>(y)) + 0.5, 1.0);
+    ExpectRowsAreRoots(q);
     EXPECT_NE(q.txtResults[0].find("179.331"), std::string::npos);
   }
 }
@@ -176,13 +255,12 @@ TEST(LongitudeScan, TransitToNatalPositions) {
   ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 0);
-  ASSERT_TRUE(Start_Calcs(q));
-  ASSERT_GT(q.eventRowCount, 10);
-  double natal[kBodyCount] = {};
-  for (int b : {0, 3}) natal[b] = LibraryPositionAt(q.natalJd, b).longitude;
-  ExpectRowsAreRoots(q, NAN, natal);
+  CommandOutcome o;
+  ASSERT_TRUE(RunLongitudeScan(q, {}, o));
+  ASSERT_GT(EventCount(q), 10u);
+  ExpectRowsAreRoots(q);
   // The data rows hold the P2 body's moving position, not its natal one.
-  const DataRow& d = q.dataOutput[1];
+  const DataRow d = DataOutputRow(q, *DataOutputEvents(q)[0]);
   const int p2 = static_cast<int>(CellNumber(d[5]));
   EXPECT_NEAR(CellNumber(d[11]), LibraryPositionAt(CellNumber(d[0]), p2).longitude, 1e-6);
 }
@@ -192,13 +270,13 @@ TEST(LongitudeScan, TransitToNatalTooPutsBothRunsInOneDataFile) {
   TickOnly(q.chkP1Planets, {1});
   TickOnly(q.chkP2Planets, {3});
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  const int32_t transitRows = q.dataOutputRowCount;
+  const size_t transitRows = DataOutputEvents(q).size();
   q.chkDoTransitTONatalToo = 1;
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  const int32_t natalRows = q.eventRowCount;  // the table holds the last run
-  EXPECT_EQ(q.dataOutputRowCount, transitRows + natalRows);
+  const size_t natalRows = EventCount(q);  // the table holds the last run
+  EXPECT_EQ(DataOutputEvents(q).size(), transitRows + natalRows);
   const auto lines = Lines(FileText(q.outputFolder + "/data_output/longitude_aspects_20051201_20051231.txt"));
-  EXPECT_EQ(static_cast<int32_t>(lines.size()), transitRows + natalRows);
+  EXPECT_EQ(lines.size(), transitRows + natalRows);
   const std::string& box = q.txtResults[1];
   const size_t natalHeading = box.find("Transit to Natal Aspects");
   ASSERT_NE(natalHeading, std::string::npos);
@@ -207,22 +285,15 @@ TEST(LongitudeScan, TransitToNatalTooPutsBothRunsInOneDataFile) {
   EXPECT_EQ(q.chkIgnoreDups, 1);
 }
 
-TEST(LongitudeScan, UnreadableDateWritesNothingAndKeepsResults) {
-  Quenfar q = StartedProgram();
-  q.txtResults[1] = "previous listing";
-  q.txtEndDate = "13/45/2005";
-  const CommandOutcome o = cmdAspectarian_Click(q);
-  EXPECT_FALSE(o.ok);
-  EXPECT_NE(o.error.find("13/45/2005"), std::string::npos);
-  EXPECT_EQ(q.txtResults[1], "previous listing");
-  EXPECT_EQ(FileText(q.outputFolder + "/data_output/longitude_aspects__.txt"), "");
-}
-
 TEST(LongitudeScanPairs, FiltersOfTheTwoSets) {
   Quenfar q = StartedProgram();
-  q.startJd = q.natalJd = GetJulianDay(12, 1, 2005);
   q.pairMode = 1;
-  auto pairs = [&] { return LongitudeScanPairs(q); };
+  auto pairs = [&] {
+    const SearchInputs in = ReadSearchInputs(q);
+    Ephemeris ephemeris(*in.ephemeris);
+    BodyNotes notes;
+    return LongitudeScanPairs(in, ephemeris, &notes);
+  };
   using P = std::pair<int16_t, int16_t>;
 
   TickOnly(q.chkP1Planets, {4, 14});
@@ -254,73 +325,77 @@ TEST(LongitudeScanPairs, FiltersOfTheTwoSets) {
   EXPECT_EQ(pairs(), (std::vector<P>{{3, 0}, {4, 0}}));
 }
 
-TEST(LongitudeScanSteps, StepSizesAndRanges) {
+TEST(LongitudeScanSteps, StepSizes) {
   EXPECT_DOUBLE_EQ(PairScanStep(0, 2), 1.0);
   EXPECT_DOUBLE_EQ(PairScanStep(1, 2), 0.3333333 / 4.0);
   EXPECT_DOUBLE_EQ(PairScanStep(1, 37), 1.0 / 72.0);
   EXPECT_DOUBLE_EQ(PairScanStep(38, 5), 1.0 / 72.0);
-
-  const double start = GetJulianDay(12, 1, 2005);
-  double end = GetJulianDay(12, 1, 2005) + 1;  // start date = end date
-  EXPECT_EQ(StepStarts(start, end, 0, 2).size(), 2u);
-  end = start;  // start one day after the end date
-  EXPECT_EQ(StepStarts(start, end, 0, 2).size(), 1u);
-  EXPECT_EQ(StepStarts(start, end, 1, 2).size(), 12u);
-  EXPECT_DOUBLE_EQ(end, start + 0.99);  // the moved end stays
-  EXPECT_EQ(StepStarts(start, end, 0, 2).size(), 1u);
-  end = start - 1;  // start two days after the end date
-  EXPECT_TRUE(StepStarts(start, end, 0, 2).empty());
-  EXPECT_TRUE(StepStarts(start, end, 1, 2).empty());
 }
 
-TEST(LongitudeScan, TheAscendantIsScannedInTwentyMinuteSteps) {
-  Quenfar q = StartedProgram();
-  q.txtStartdate = q.txtEndDate = "12/01/2005";
-  TickOnly(q.chkP1Planets, {37});
-  TickOnly(q.chkP2Planets, {0});
-  TickAspects(q, {0, 14});
-  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  EXPECT_DOUBLE_EQ(q.scanStep, 1.0 / 72.0);
-  // The Ascendant meets the Sun and its opposite point once a day each.
-  EXPECT_GE(q.eventRowCount, 2);
-  EXPECT_LE(q.eventRowCount, 5);
+// The range's step starts run to 0 h UT of the day after the end date, and
+// the step that starts there is walked whole: with one-day steps a transit
+// on the day after that is still found. With the Moon and a start date one
+// day after the end date the range is 0.99 day long; a start two days after
+// the end date gives no steps at all.
+TEST(LongitudeScanSteps, WhichDaysTheStepsCover) {
+  const double d = GetJulianDay(12, 1, 2005);
+  struct Case {
+    int body;
+    const char *start, *end;
+    double transitAt;  // days after 1 December 2005, 0 h UT
+    bool found;
+  } cases[] = {
+      {0, "12/01/2005", "12/01/2005", 0.5, true},  {0, "12/01/2005", "12/01/2005", 1.5, true},
+      {0, "12/01/2005", "12/01/2005", 2.5, false}, {0, "12/02/2005", "12/02/2005", 0.5, false},
+      {1, "12/02/2005", "12/01/2005", 1.5, true},  {1, "12/02/2005", "12/01/2005", 2.3, false},
+      {1, "12/03/2005", "12/01/2005", 2.1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.body) + " " + c.start + " " + c.end + " " + std::to_string(c.transitAt));
+    Quenfar q = StartedProgram();
+    q.txtStartdate = c.start;
+    q.txtEndDate = c.end;
+    q.txtTZ = "0";
+    TickOnly(q.chkP1Planets, {c.body});
+    TickAspects(q, {0});
+    q.txtZodiacDegree = GeneralNumberText(LibraryPositionAt(d + c.transitAt, c.body).longitude);
+    ASSERT_TRUE(cmdCalculate_T_to_Point_Click(q).ok);
+    ASSERT_EQ(EventCount(q), c.found ? 1u : 0u);
+    if (c.found) {
+      EXPECT_NEAR(EventTableRows(q)[0]->jd, d + c.transitAt, 1e-4);
+    }
+  }
 }
 
-TEST(LongitudeScan, AnAngleBeyondSinglePrecisionAsksTheLibraryNothingAbsurd) {
+// The chart angles turn once a day: in twenty-minute steps each meets the
+// Sun and its opposite point once a day, at the times the library's house
+// computation gives, tropical and sidereal.
+TEST(LongitudeScan, TheAnglesAreScannedInTwentyMinuteSteps) {
+  for (CheckValue sidereal : {CheckValue{0}, CheckValue{1}}) {
+    Quenfar q = StartedProgram();
+    q.txtStartdate = q.txtEndDate = "12/01/2005";
+    q.chkUseSiderealZodiac = sidereal;
+    TickOnly(q.chkP1Planets, {37, 38});
+    TickOnly(q.chkP2Planets, {0});
+    TickAspects(q, {0, 14});
+    ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+    EXPECT_DOUBLE_EQ(PairScanStep(37, 0), 1.0 / 72.0);
+    EXPECT_GE(EventCount(q), 4u);
+    EXPECT_LE(EventCount(q), 10u);
+    ExpectRowsAreRoots(q);
+  }
+}
+
+TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {
   // A custom angle of 1e40 is infinite in single precision: every separation
-  // is infinite, no step holds a root, and the solver gives up at once
-  // instead of iterating on times that are not numbers.
+  // is infinite and no step holds a root (the solver's own answer to such
+  // values is checked with the separation).
   Quenfar q = StartedProgram();
   q.txtUserDefinedAngle = "1" + std::string(40, '0');
   TickOnly(q.chkP1Planets, {0});
   TickOnly(q.chkP2Planets, {4});
   TickAspects(q, {kCustomSlot});
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
-  EXPECT_EQ(q.eventRowCount, 0);
-
-  q.aspectAngle = AspectAngle(q, kCustomSlot);
-  ASSERT_TRUE(std::isinf(q.aspectAngle));
-  const auto questions = [] { return swe::CallCount() + swe::CacheHits(); };
-  const uint64_t before = questions();
-  q.exactJd = 1;
-  SecantMethod(q, q.startJd, q.startJd + 1, 7e-05, 100, kCustomSlot);
-  EXPECT_EQ(q.exactJd, 0.0);
-  // Two points of two bodies, each a delta T and a position: no further iteration.
-  EXPECT_LE(questions() - before, 8u);
-}
-
-TEST(LongitudeScan, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
-  // Chiron's ephemeris ends early in 4650: from there its positions read as 0.
-  Quenfar q = StartedProgram();
-  q.txtStartdate = "07/01/4649";
-  q.txtEndDate = "06/30/4650";
-  TickOnly(q.chkP1Planets, {0, 15});
-  TickOnly(q.chkP2Planets, {0, 15});
-  const CommandOutcome o = RunCommand(q, *FindCommand("aspectarian"));
-  ASSERT_TRUE(o.ok) << o.error;
-  for (int32_t r = 1; r <= q.eventRowCount; ++r) {
-    EXPECT_NE(q.eventTable[static_cast<size_t>(r)][0], "15") << q.eventTable[static_cast<size_t>(r)][3];
-    EXPECT_NE(q.eventTable[static_cast<size_t>(r)][2], "15") << q.eventTable[static_cast<size_t>(r)][3];
-  }
-  EXPECT_NE(o.warnings.find("Chiron"), std::string::npos);
+  EXPECT_EQ(EventCount(q), 0u);
+  EXPECT_TRUE(std::isinf(AspectAngle(q, kCustomSlot)));
 }

@@ -4,19 +4,17 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands/commands.h"
 #include "astro/positions.h"
 #include "output/natal_positions.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
-using quenfar::testing::StartedProgram;
+using namespace quenfar::testing;
 
 namespace {
 
@@ -31,88 +29,6 @@ std::string LibraryName(int body) {
 std::string Padded(std::string name) {
   name.resize(11, ' ');
   return name;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find("\r\n", start);
-    EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
-    if (end == std::string::npos) break;
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-// The shipped asteroid file as the tests read it: index -> (number, star name).
-struct Row {
-  long number = 0;
-  std::string name;
-};
-std::map<int, Row> ShippedAsteroidRows() {
-  std::ifstream f(quenfar::testing::ProgramFolder() + "/asteroid_specification.txt");
-  std::map<int, Row> rows;
-  std::string line;
-  std::getline(f, line);  // header
-  while (std::getline(f, line)) {
-    std::vector<std::string> items;
-    std::stringstream ss(line);
-    std::string item;
-    while (std::getline(ss, item, ',')) {
-      std::string clean;
-      for (char c : item)
-        if (c != '"' && c != '\r') clean += c;
-      items.push_back(clean);
-    }
-    if (items.size() == 4) rows[std::atoi(items[1].c_str())] = {std::atol(items[2].c_str()) + 10000, items[0]};
-  }
-  return rows;
-}
-
-// Position of a body at jd (UT) straight from the library: longitude, or
-// declination when equatorial. Nothing when the library cannot compute it.
-bool LibraryPosition(int body, double jd, bool equatorial, double* value) {
-  const int32_t flags = SEFLG_SWIEPH | SEFLG_SPEED | (equatorial ? SEFLG_EQUATORIAL : 0);
-  const double et = jd + swe_deltat(jd);
-  double xx[6] = {0};
-  char err[AS_MAXCH] = {0};
-  if (body == 37 || body == 38) {
-    double lat = 40.705921, lng = -74.009399;
-    if (body == 37) {
-      std::ifstream place(quenfar::testing::ProgramFolder() + "/set_geographic_lng_lat.txt");
-      place >> lng >> lat;
-    }
-    double cusps[13] = {0}, ascmc[10] = {0};
-    swe_houses_ex(jd, SEFLG_SWIEPH | SEFLG_SPEED, lat, lng, 'p', cusps, ascmc);
-    const double lon = ascmc[body == 37 ? 0 : 1];
-    if (!equatorial) {
-      *value = lon;
-      return true;
-    }
-    double nut[6] = {0};
-    swe_calc_ut(jd, SE_ECL_NUT, 0, nut, err);
-    double in[3] = {lon, 0, 0}, out[3] = {0, 0, 0};
-    swe_cotrans(in, out, -nut[0]);
-    *value = out[1];
-    return true;
-  }
-  int32_t rc = 0;
-  if (body >= 21 && body <= 36) {
-    const Row row = ShippedAsteroidRows()[body];
-    if (row.number >= 555551) {
-      char star[2 * SE_MAX_STNAME + 2] = {0};
-      std::snprintf(star, sizeof star, "%s", row.name.c_str());
-      rc = swe_fixstar2(star, et, flags, xx, err);
-    } else {
-      rc = swe_calc(et, static_cast<int32_t>(row.number), flags, xx, err);
-    }
-  } else {
-    rc = swe_calc(et, body, flags, xx, err);
-  }
-  *value = equatorial ? xx[1] : xx[0];
-  return rc >= 0;
 }
 
 // Degrees of a "DD SGN MMm SSs" text.
@@ -175,14 +91,14 @@ TEST(NatalReports, LinesFillsGroupsAndBlankLines) {
   q.natalDeclinations[3] = 34.5;
   q.natalDeclinations[4] = 5.0;
 
-  const std::vector<std::string> lon = Lines(NatalLongitudeReportText(q));
+  const std::vector<std::string> lon = TextLines(NatalLongitudeReportText(q));
   EXPECT_EQ(lon[0], "Sun" + std::string(8, ' ') + " " + "29 VIR 19m 52s" + "  " + "179.331227" + "   ");
   EXPECT_EQ(lon[0], Padded(LibraryName(0)) + " 29 VIR 19m 52s  179.331227   ");
   EXPECT_EQ(lon[2], Padded(LibraryName(2)) + " 05 ARI 30m 00s    5.500000   ");
   EXPECT_EQ(lon[3], Padded(LibraryName(3)) + " 15 ARI 00m 00s   15.000000   ");
   EXPECT_EQ(lon[4], Padded(LibraryName(4)) + " 15 CPR 00m 00s  285.000000   ");
 
-  const std::vector<std::string> decl = Lines(NatalDeclLatReportText(q));
+  const std::vector<std::string> decl = TextLines(NatalDeclLatReportText(q));
   EXPECT_EQ(decl[0], Padded(LibraryName(0)) + "  23 N 26   23.43920   ");
   EXPECT_EQ(decl[1], Padded(LibraryName(1)) + "  05 S 15   -5.25000   ");
   EXPECT_EQ(decl[2], Padded(LibraryName(2)) + "  12 S 30  -12.50000   ");
@@ -209,7 +125,7 @@ TEST(NatalReports, LinesFillsGroupsAndBlankLines) {
 TEST(NatalReports, HelioBoxLeavesOutTheGeocentricBodiesAndKeepsTheBlankLines) {
   Quenfar q = StartedProgram();
   q.chkP2Planets_G_or_H = 1;
-  const std::vector<std::string> lines = Lines(NatalLongitudeReportText(q));
+  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(q));
   // 2..9, empty, 14, empty, 15..16, empty, 17..20, empty, 21..38.
   ASSERT_EQ(lines.size(), 8u + 1 + 1 + 1 + 2 + 1 + 4 + 1 + 18);
   EXPECT_EQ(lines[0].substr(0, 11), Padded(LibraryName(2)));
@@ -225,7 +141,7 @@ TEST(NatalReports, NamesAreCutToElevenCharactersAndUncomputedBodiesLeftOut) {
   q.chkP2PlanetsCaption[21] = "A caption far longer than eleven";
   q.unavailableBodies.insert({3, "test"});
   q.unavailableBodies.insert({22, "test"});
-  const std::vector<std::string> lines = Lines(NatalLongitudeReportText(q));
+  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(q));
   ASSERT_EQ(lines.size(), 42u - 2u);
   EXPECT_EQ(lines[3].substr(0, 11), Padded(LibraryName(4)));  // Venus left out
   EXPECT_EQ(lines[22], "");
@@ -237,6 +153,7 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
   Quenfar q = StartedProgram();
   ASSERT_EQ(q.txtNatalDate, "09/22/1949");
   ASSERT_EQ(q.txtNatalTime, "16.43");
+  UseMinorPlanetsWithoutFiles(q);
   const CommandOutcome o = RunCommand(q, *FindCommand("natal-longitude"));
   ASSERT_TRUE(o.ok) << o.error;
   // The natal time is decoded in single precision; the angles turn a degree
@@ -244,17 +161,20 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
   EXPECT_FLOAT_EQ(q.natalHours, 16.716667f);
   const double jd = swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL) + static_cast<double>(16.716667f) / 24.0;
   EXPECT_NEAR(q.natalJd, jd, 1e-9);
-  const std::vector<std::string> lines = Lines(o.text);
+  const std::vector<std::string> lines = TextLines(o.text);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].substr(0, 22), Padded("Sun") + " 29 VIR 19m");
 
   size_t n = 0;
   int listed = 0;
   for (int body = 0; body <= 38; ++body) {
-    double expected = 0;
-    const bool computable = body != 14 && LibraryPosition(body, jd, false, &expected);
+    const LibraryPosition lib = LibraryBodyAt(static_cast<int16_t>(body), jd);
+    const double expected = lib.longitude;
+    const bool minorPlanet = body >= 21 && body <= 32;  // no ephemeris file anywhere
+    const bool computable = body != 14 && !minorPlanet;
     const std::string caption = q.chkP2PlanetsCaption[static_cast<size_t>(body)];
     if (computable) {
+      ASSERT_TRUE(lib.ok) << body << ": " << lib.error;
       ASSERT_LT(n, lines.size());
       const std::string& line = lines[n++];
       ++listed;
@@ -278,19 +198,22 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
     }
   }
   EXPECT_EQ(n, lines.size());
-  EXPECT_GE(listed, 20 + 4 + 2);  // the library's own bodies, the stars and the angles
+  EXPECT_EQ(listed, 20 + 4 + 2);  // the library's own bodies, the stars and the angles
 }
 
 TEST(NatalReports, DefaultNatalDeclinationsAgreeWithTheLibrary) {
   Quenfar q = StartedProgram();
+  UseMinorPlanetsWithoutFiles(q);
   const CommandOutcome o = RunCommand(q, *FindCommand("natal-decl"));
   ASSERT_TRUE(o.ok) << o.error;
   const double jd = swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL) + static_cast<double>(16.716667f) / 24.0;
-  const std::vector<std::string> lines = Lines(o.text);
+  const std::vector<std::string> lines = TextLines(o.text);
   size_t n = 0;
   for (int body = 0; body <= 38; ++body) {
-    double expected = 0;
-    if (body != 14 && LibraryPosition(body, jd, true, &expected)) {
+    const LibraryPosition lib = LibraryBodyAt(static_cast<int16_t>(body), jd);
+    const double expected = lib.declination;
+    if (body != 14 && (body < 21 || body > 32)) {  // the minor planets have no ephemeris file anywhere
+      ASSERT_TRUE(lib.ok) << body << ": " << lib.error;
       ASSERT_LT(n, lines.size());
       const std::string& line = lines[n++];
       const double printed = std::atof(line.substr(line.size() - 12).c_str());
@@ -329,12 +252,11 @@ TEST(NatalReports, TheNatalArraysComputeEveryBodyWithoutNotes) {
   Get_Natal_Planets_Longitude(q);
   Get_Natal_Planets_Decl_Lat(q);
   EXPECT_TRUE(q.unavailableBodies.empty());  // the scans check the bodies they use
-  double expected = 0;
-  ASSERT_TRUE(LibraryPosition(4, q.natalJd, false, &expected));
-  EXPECT_DOUBLE_EQ(q.natalLongitudes[4], expected);
-  EXPECT_DOUBLE_EQ(q.natalSpeeds[4], (Get_1_Planet_geo(q, q.natalJd, 4), q.bodySpeed));
-  ASSERT_TRUE(LibraryPosition(4, q.natalJd, true, &expected));
-  EXPECT_DOUBLE_EQ(q.natalDeclinations[4], expected);
+  const LibraryPosition mars = LibraryPositionAt(q.natalJd, 4);
+  ASSERT_TRUE(mars.ok);
+  EXPECT_DOUBLE_EQ(q.natalLongitudes[4], mars.longitude);
+  EXPECT_DOUBLE_EQ(q.natalSpeeds[4], mars.speed);
+  EXPECT_DOUBLE_EQ(q.natalDeclinations[4], mars.declination);
 }
 
 TEST(NatalReports, AnUnreadableNatalDateChangesNothing) {

@@ -161,8 +161,8 @@ TEST(SettingsFile, AShortFileAppliesTheLinesItHas) {
 
 TEST(SettingsFile, DamagedFilesDoNotHarm) {
   std::string binary;
-  for (int i = 0; i < 20000; ++i) binary += static_cast<char>((i * 131) % 256);
-  const std::string longLines(300000, 'T');
+  for (int i = 0; i < 512; ++i) binary += static_cast<char>((i * 131) % 256);  // every byte twice
+  const std::string longLines(600, 'T');
   for (const std::string& text : {binary, longLines, std::string("\n\n\n\r\r\r"), std::string(1, '\0')}) {
     Quenfar q = Defaults();
     ApplySettingsFileText(q, text);

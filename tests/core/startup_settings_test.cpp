@@ -23,6 +23,15 @@ void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// A first start takes today's month: the tests fix today at 10 February
+// 2024, a leap year.
+class StartupToday : public ::testing::Environment {
+ public:
+  void SetUp() override { FixStartupToday(CalendarDate{2024, 2, 10}); }
+  void TearDown() override { FixStartupToday(std::nullopt); }
+};
+[[maybe_unused]] const auto* const kToday = ::testing::AddGlobalTestEnvironment(new StartupToday);
+
 // Defaults and the window state a reader starts from (C locale: month/day/year).
 Quenfar Fresh() {
   Quenfar q;
@@ -194,14 +203,14 @@ TEST(StartupSettings, GarbageAndEmptyFilesLeaveTheDefaults) {
   for (int i = 0; i < 5000; ++i) binary += static_cast<char>((i * 7919) % 256);
   for (const std::string& text : {std::string(), binary, std::string(100000, '=')}) {
     Quenfar q = Fresh();
-    Quenfar defaults = q;
-    SetStartupDateDefaults(defaults);
+    const auto ticksBefore = q.chkP1Planets;
     const std::string path = q.programFolder + "/Quenfar.ini";
     WriteText(path, text);
     LoadStartupSettings(q, path);
-    EXPECT_EQ(q.txtStartdate, defaults.txtStartdate);
+    EXPECT_EQ(q.txtStartdate, "02/01/2024");
+    EXPECT_EQ(q.txtEndDate, "02/29/2024");
     EXPECT_EQ(q.txtNatalDate, "09/22/1949");
-    EXPECT_EQ(q.chkP1Planets, defaults.chkP1Planets);
+    EXPECT_EQ(q.chkP1Planets, ticksBefore);
   }
 }
 
@@ -235,11 +244,9 @@ TEST(StartupSettings, AHugeFileIsReadNoFurtherThanTheLimit) {
 TEST(StartupSettings, AMissingFileIsAFirstStart) {
   Quenfar q = Fresh();
   LoadStartupSettings(q, q.programFolder + "/Quenfar.ini");
-  Quenfar expected = Fresh();
-  SetStartupDateDefaults(expected);
   EXPECT_EQ(q.dateFormatMode, 0);
-  EXPECT_EQ(q.txtStartdate, expected.txtStartdate);
-  EXPECT_EQ(q.txtEndDate, expected.txtEndDate);
+  EXPECT_EQ(q.txtStartdate, "02/01/2024");
+  EXPECT_EQ(q.txtEndDate, "02/29/2024");
   EXPECT_EQ(q.txtNatalDate, "09/22/1949");
   EXPECT_EQ(q.chkP1Planets[1], 1);
   EXPECT_EQ(q.chkP2Planets[3], 1);

@@ -73,34 +73,29 @@ TEST(FormatEventTime, EveryDateOrderAndTimeZones) {
   const char* expected[] = {"12/01/2005", "01/12/2005", "2005/12/01"};
   for (int16_t mode = 0; mode < 3; ++mode) {
     q.dateFormatMode = mode;
-    FormatEventTime(q, noon);
-    EXPECT_EQ(q.eventDateText, expected[mode]);
-    EXPECT_EQ(q.eventTimeText, "04:00:00");
+    const EventTimeTexts t = FormatEventTime(q, noon);
+    EXPECT_EQ(t.date, expected[mode]);
+    EXPECT_EQ(t.time, "04:00:00");
+    EXPECT_EQ(t.Both(), std::string(expected[mode]) + " 04:00:00");
   }
   q.dateFormatMode = 0;
   q.txtTZ = "-5.5";
-  FormatEventTime(q, noon);
-  EXPECT_EQ(q.eventTimeText, "17:30:00");
+  EXPECT_EQ(FormatEventTime(q, noon).time, "17:30:00");
   q.txtTZ = "-1";
-  FormatEventTime(q, GetJulianDay(12, 1, 2005) + 23.5 / 24.0);
-  EXPECT_EQ(q.eventDateText, "12/02/2005");
-  EXPECT_EQ(q.eventTimeText, "00:30:00");
+  const EventTimeTexts nextDay = FormatEventTime(q, GetJulianDay(12, 1, 2005) + 23.5 / 24.0);
+  EXPECT_EQ(nextDay.date, "12/02/2005");
+  EXPECT_EQ(nextDay.time, "00:30:00");
   q.txtTZ = "garbage";
-  FormatEventTime(q, noon);
-  EXPECT_EQ(q.eventTimeText, "12:00:00");
+  EXPECT_EQ(FormatEventTime(q, noon).time, "12:00:00");
 }
 
 TEST(FormatEventTime, RoundsToTheNearestSecondAndCarriesPastMidnight) {
   Quenfar q;
   q.txtTZ = "0";
   const double day = GetJulianDay(12, 31, 2005);
-  FormatEventTime(q, day + (3600.0 + 0.4) / 86400.0);
-  EXPECT_EQ(q.eventTimeText, "01:00:00");
-  FormatEventTime(q, day + (3600.0 + 0.6) / 86400.0);
-  EXPECT_EQ(q.eventTimeText, "01:00:01");
-  FormatEventTime(q, day + 1.0 - 0.2 / 86400.0);
-  EXPECT_EQ(q.eventDateText, "01/01/2006");
-  EXPECT_EQ(q.eventTimeText, "00:00:00");
+  EXPECT_EQ(FormatEventTime(q, day + (3600.0 + 0.4) / 86400.0).time, "01:00:00");
+  EXPECT_EQ(FormatEventTime(q, day + (3600.0 + 0.6) / 86400.0).time, "01:00:01");
+  EXPECT_EQ(FormatEventTime(q, day + 1.0 - 0.2 / 86400.0).Both(), "01/01/2006 00:00:00");
 }
 
 TEST(ParseDateText, ReadsInTheModesOrderAndRefusesNonDates) {
@@ -146,9 +141,9 @@ TEST(FormatEventTime, AbsurdTimeZonesGiveSomeDateWithoutFailing) {
   Quenfar q;
   for (const char* zone : {"9e300", "-9e300", "1e308", "99999"}) {
     q.txtTZ = zone;
-    FormatEventTime(q, 2453706.0);
-    EXPECT_EQ(q.eventTimeText.size(), 8u) << zone;
-    EXPECT_FALSE(q.eventDateText.empty()) << zone;
+    const EventTimeTexts t = FormatEventTime(q, 2453706.0);
+    EXPECT_EQ(t.time.size(), 8u) << zone;
+    EXPECT_FALSE(t.date.empty()) << zone;
   }
 }
 
@@ -159,9 +154,17 @@ TEST(ParseDateText, TwoDigitYearsAndBlanks) {
   EXPECT_EQ(d->year, 2005);
   EXPECT_EQ(d->month, 1);
   EXPECT_EQ(d->day, 2);
-  d = ParseDateText(q, "1/2/49");
-  ASSERT_TRUE(d);
-  EXPECT_EQ(d->year, 1949);
+  // One- and two-digit years count in 1930..2029.
+  struct Case {
+    const char* text;
+    int year;
+  } cases[] = {{"1/2/49", 1949}, {"1/2/29", 2029}, {"1/2/30", 1930}, {"1/2/0", 2000}, {"1/2/00", 2000},
+               {"1/2/99", 1999}, {"1/2/9", 2009}, {"1/2/029", 29},  {"1/2/2030", 2030}};
+  for (const Case& c : cases) {
+    d = ParseDateText(q, c.text);
+    ASSERT_TRUE(d) << c.text;
+    EXPECT_EQ(d->year, c.year) << c.text;
+  }
   EXPECT_FALSE(ParseDateText(q, "1/2/12345"));
   EXPECT_FALSE(ParseDateText(q, "001/2/2005"));
   EXPECT_FALSE(ParseDateText(q, "1.2.2005"));  // "." is not this locale's separator

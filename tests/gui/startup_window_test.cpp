@@ -1,11 +1,11 @@
 // Startup and shutdown of the main window: a first start, the catalogue
 // files missing, "Quenfar.ini" written at closing and read at the next start.
 #include <QCheckBox>
-#include <QDate>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 
+#include "app/startup_settings.h"
 #include "gui/help_window.h"
 #include "gui/value_check_box.h"
 #include "gui_test_support.h"
@@ -17,7 +17,12 @@ using namespace quenfar::gui::testing;
 class StartupWindowTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { PrepareApplication(); }
+  // A first start shows today's month: today is fixed at 29 February 2024.
+  void initTestCase() {
+    PrepareApplication();
+    FixStartupToday(CalendarDate{2024, 2, 29});
+  }
+  void cleanupTestCase() { FixStartupToday(std::nullopt); }
 
   void firstStartShowsTheDefaults() {
     ProgramFolder folder;
@@ -27,13 +32,10 @@ class StartupWindowTest : public QObject {
     QCOMPARE(s.window.windowTitle(), QString("Quenfar - 5.54"));
     QVERIFY(s.dialogs.messages.empty());
 
-    // The current month, month/day/year in the C locale of the test.
-    const QDate today = QDate::currentDate();
-    const QDate first(today.year(), today.month(), 1);
-    const QDate last(today.year(), today.month(), today.daysInMonth());
+    // Today's month, month/day/year in the C locale of the test.
     const WindowControls& c = s.window.controls();
-    QCOMPARE(c.txtStartdate->text(), first.toString("MM/dd/yyyy"));
-    QCOMPARE(c.txtEndDate->text(), last.toString("MM/dd/yyyy"));
+    QCOMPARE(c.txtStartdate->text(), QString("02/01/2024"));
+    QCOMPARE(c.txtEndDate->text(), QString("02/29/2024"));
     QCOMPARE(c.txtNatalDate->text(), QString("09/22/1949"));
     QCOMPARE(c.txtNatalTime->text(), QString("16.43"));
     QCOMPARE(c.txtZodiacDegree->text(), QString("179.331227"));

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "commands/commands.h"
 #include "gui_test_support.h"
 
 using namespace quenfar;
@@ -354,25 +355,57 @@ class WindowControlsTest : public QObject {
     QCOMPARE(s.window.state().dateFormatMode, int16_t(0));
   }
 
-  // Every button runs its command: a listing, or a plain note in the results
-  // box where the search is not part of this version yet. One day keeps it short.
+  // Every button runs the command of its caption: the same files and the
+  // same listing as that command run on the window's state without the
+  // window. One day keeps it short.
   void everyCommandButtonIsConnected() {
     ProgramFolder folder;
     StartedWindow s(folder);
     QVERIFY(s.started);
     const WindowControls& c = s.window.controls();
+    const QString output = QString::fromStdString(s.window.state().outputFolder);
+    QCOMPARE(c.commandButtons.size(), size_t(16));
+    // Something to search for in every search: Mercury beside the Moon (a
+    // body that turns) and "par" beside the longitude slots.
+    s.window.state().chkP1Planets[2] = 1;
+    s.window.state().chkAspects[kParallelSlot] = 1;
     for (const auto& [button, command] : c.commandButtons) {
       QVERIFY(command);
+      QCOMPARE(button->text(), QString(command->caption));
       c.txtStartdate->setText("12/01/2005");
       c.txtEndDate->setText("12/02/2005");
       for (ResultsBox* box : c.txtResults) box->clear();
+      for (const char* sub : {"data_output", "write_to_file"}) {
+        QDir(output + "/" + sub).removeRecursively();
+        QDir().mkpath(output + "/" + sub);
+      }
       s.dialogs.messages.clear();
+
+      // The command on a copy of the state, writing elsewhere; a mode and a
+      // caption no command leaves.
+      s.window.state().calcMode = -1;
+      s.window.state().caption = "before";
+      s.window.stateToControls();
+      s.window.controlsToState();
+      Quenfar alone = s.window.state();
+      QTemporaryDir elsewhere;
+      alone.outputFolder = elsewhere.path().toStdString();
+      QDir().mkpath(elsewhere.path() + "/data_output");
+      QDir().mkpath(elsewhere.path() + "/write_to_file");
+      const CommandOutcome expected = RunCommand(alone, *command);
+      QVERIFY2(expected.ok, command->cliName);
+
       ClickAndWait(s.window, button);
       for (const auto& m : s.dialogs.messages)
         QVERIFY2(m.icon != MessageIcon::kWarning, qPrintable(button->text() + ": " + m.text));
-      const bool listed = !c.txtResults[0]->toPlainText().isEmpty() || !c.txtResults[1]->toPlainText().isEmpty();
-      const bool captioned = s.window.windowTitle() != QString("Quenfar - 5.54");
-      QVERIFY2(listed || captioned, qPrintable(button->text()));
+      const QStringList written = QDir(output + "/data_output").entryList(QDir::Files);
+      QVERIFY2(!written.isEmpty(), command->cliName);
+      QCOMPARE(written, QDir(elsewhere.path() + "/data_output").entryList(QDir::Files));
+      s.window.controlsToState();
+      const auto& boxes = s.window.state().txtResults;
+      QVERIFY2(boxes[0] == expected.text || boxes[1] == expected.text, command->cliName);
+      QCOMPARE(s.window.state().calcMode, alone.calcMode);
+      QCOMPARE(s.window.windowTitle(), QString::fromStdString(alone.caption));
     }
   }
 

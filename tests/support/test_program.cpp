@@ -71,6 +71,34 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+std::vector<std::string> TextLines(const std::string& text) {
+  const size_t lastEnd = text.rfind("\r\n");
+  const size_t lastLine = lastEnd == std::string::npos ? 0 : lastEnd + 2;
+  if (lastLine != text.size()) ADD_FAILURE() << "the last line has no CR LF: " << text.substr(lastLine);
+  return CrLfLines(text);
+}
+
+std::vector<std::string> FileLines(const std::string& path) {
+  SCOPED_TRACE(path);
+  return TextLines(FileText(path));
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t at = 0;
+  while (true) {
+    const size_t comma = line.find(',', at);
+    fields.push_back(line.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return fields;
+}
+
+void UseMinorPlanetsWithoutFiles(Quenfar& q) {
+  for (size_t row = 1; row <= 12; ++row) q.asteroidTable[row][2] = kMinorPlanetWithoutFile;
+}
+
 void TickOnly(std::array<CheckValue, kBodyCount>& boxes, std::initializer_list<int> bodies) {
   boxes.fill(0);
   for (int b : bodies) boxes[static_cast<size_t>(b)] = 1;

@@ -32,6 +32,20 @@ std::vector<std::string> CrLfLines(const std::string& text);
 // Lines of a text, without their CR LF ends.
 std::vector<std::string> Lines(const std::string& text);
 
+// Lines of a text whose every line ends with CR LF; a test failure names a
+// last line without its line end. FileLines: of a file.
+std::vector<std::string> TextLines(const std::string& text);
+std::vector<std::string> FileLines(const std::string& path);
+
+// Comma-separated fields of a line (a trailing comma ends an empty field).
+std::vector<std::string> Fields(const std::string& line);
+
+// Gives the twelve minor planets of the catalogue (rows 1..12, body indices
+// 21..32) a number no ephemeris file exists for anywhere, so that what a
+// test sees of them never depends on the files a machine has.
+inline constexpr const char* kMinorPlanetWithoutFile = "109999";
+void UseMinorPlanetsWithoutFiles(Quenfar& q);
+
 // Ticks exactly the given bodies of a set, or the given aspect slots.
 void TickOnly(std::array<CheckValue, kBodyCount>& boxes, std::initializer_list<int> bodies);
 void TickAspects(Quenfar& q, std::initializer_list<int> slots);

@@ -95,14 +95,19 @@ class SideWalk {
     const double either = std::fabs(SignedSeparation(lon, target_, q_.angle));
     if (q_.oneWay == 0) return either;
     const double a = static_cast<double>(q_.angle), way = static_cast<double>(q_.oneWay) * s_;
+    // A point passed a moment ago still counts as reached: the walk accepts a
+    // root a second behind the day's near end.
+    const double behind = q_.speedBound * kRoom;
     double arc = 360.0;
     for (double point : {target_ + a, target_ - a}) {
       double d = std::fmod((point - lon) * way, 360.0);
       if (d < 0) d += 360.0;
+      if (d > 360.0 - behind) d = 0.0;
       arc = std::min(arc, d);
     }
     return std::max(arc, either);
   }
+
   void Next() {
     t_ += s_;
     ++days_;
