@@ -199,7 +199,8 @@ std::string HelpText() {
          "  --velmira, --dorsek     listing layouts\n"
          "  --date-format 0|1|2     month/day/year, day/month/year or year/month/day\n"
          "  --out DIR               write data_output/ and write_to_file/ under DIR\n\n"
-         "Exit codes: 0 done, 1 an input could not be used, 2 usage error.\n";
+         "Exit codes: 0 done; 1 an input could not be used, or a file or standard output could not\n"
+         "be written (the message says which and why); 2 usage error.\n";
   return out.str();
 }
 

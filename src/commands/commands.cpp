@@ -85,6 +85,7 @@ const CommandInfo* FindCommand(std::string_view cliName) {
 CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
   q.unavailableBodies.clear();
   q.fileErrors.clear();
+  q.unwrittenFiles.clear();
   CommandOutcome o = command.run(q);
   o.warnings += q.fileErrors;
   if (o.ok && o.text.empty() && command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand)

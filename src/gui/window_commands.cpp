@@ -90,7 +90,7 @@ void QuenfarWindow::runCommand(const CommandInfo* command) {
   if (q_.focusResults == 0 || q_.focusResults == 1) c_.txtResults[static_cast<size_t>(q_.focusResults)]->setFocus();
   commandRunning_ = false;
   if (!outcome.ok) report(outcome.error, true);
-  else report(outcome.warnings, false);
+  else report(outcome.warnings, !q_.unwrittenFiles.empty());  // files not written: a warning
 }
 
 void QuenfarWindow::showNatalReport(bool declLat) {
