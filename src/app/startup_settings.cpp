@@ -1,9 +1,11 @@
 #include "app/startup_settings.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cmath>
 #include <ctime>
-#include <sstream>
+#include <optional>
 
 #include "app/atomic_file.h"
 #include "app/date_format.h"
@@ -134,16 +136,18 @@ std::string StartupSettingsText(const Quenfar& q) {
 }
 
 void ApplyStartupSettingsText(Quenfar& q, const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : SplitTextLines(WithoutByteOrderMark(text)))
     if (!ApplyLine(q, line)) break;
-  }
 }
 
 void LoadStartupSettings(Quenfar& q, const std::string& path) {
-  auto text = ReadFileHead(path, kSettingsFileLimit);
+  q.startupSettingsProblem.clear();
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::stat(path.c_str(), &st) == 0) {  // no file: a first start, nothing to say
+    text = ReadTextFile(path, kSettingsFileLimit, &q.startupSettingsProblem);
+    if (!text) q.startupSettingsProblem += " The defaults are used instead.";
+  }
   if (text) {
     // The date-format boxes the file restores decide the mode before the
     // defaults are written and the saved dates are read, so that both are in

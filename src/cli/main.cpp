@@ -12,7 +12,6 @@
 #include "commands/commands.h"
 #include "app/settings_files.h"
 #include "app/startup.h"
-#include "astro/comma_items.h"
 #include "cli/cli_options.h"
 
 namespace {
@@ -61,13 +60,15 @@ int main(int argc, char** argv) {
     std::cerr << kFatalErrorTitle << ": " << fatal << "\n";
     return 1;
   }
+  if (!q.startupSettingsProblem.empty()) std::cerr << "quenfar-cli: " << q.startupSettingsProblem << "\n";
   if (!inv.settingsFile.empty()) {
-    auto text = ReadWholeFile(inv.settingsFile);
-    if (!text) {
-      std::cerr << "quenfar-cli: cannot read the settings file " << inv.settingsFile << "\n";
+    // Read as the window's "Load settings" reads it: the first megabyte of a
+    // regular file of plain text.
+    const std::string problem = LoadSettingsFile(q, inv.settingsFile);
+    if (!problem.empty()) {
+      std::cerr << "quenfar-cli: " << problem << "\n";
       return 1;
     }
-    ApplySettingsFileText(q, *text);
   }
   const std::string optionError = cli::ApplyOptions(q, inv);
   if (!optionError.empty()) {

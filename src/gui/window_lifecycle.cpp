@@ -36,6 +36,7 @@ bool QuenfarWindow::start(const std::string& programFolder) {
   show();
   placeAtStart();
   setWindowTitle(QString::fromStdString(q_.caption));  // "Quenfar - 5.54"
+  report(q_.startupSettingsProblem, true);  // a "Quenfar.ini" that was not read
   return true;
 }
 

@@ -50,6 +50,19 @@ grep -q "not a date" "$WORK/err" || fail "the start date message does not name t
 run 1 "$CLI" natal-longitude --settings "$WORK/no_such_settings.opt"
 [ -s "$WORK/err" ] || fail "no message for a missing settings file"
 
+# --settings reads as the window does: regular files of plain text, to a bound.
+mkfifo "$WORK/pipe.opt"
+printf '\377\3761\0002\000' >"$WORK/wide.opt"
+for settings in /dev/zero "$WORK/pipe.opt" "$WORK/wide.opt" "$WORK"; do
+  run 1 timeout 20 "$CLI" natal-longitude --settings "$settings"
+  grep -q "^quenfar-cli: The file $settings " "$WORK/err" || fail "--settings $settings not named: $(cat "$WORK/err")"
+  [ -s "$WORK/out" ] && fail "stdout not empty for --settings $settings"
+done
+# A settings file with a byte-order mark and CR alone at the line ends.
+printf '\357\273\27712/01/2005\r12/31/2005\r179\r07/04/1976\r' >"$WORK/mac.opt"
+run 0 "$CLI" natal-longitude --settings "$WORK/mac.opt" --date-format 0
+head -n 1 "$WORK/out" | grep -q "^Sun         12 CAN " || fail "the natal date 07/04/1976 of mac.opt was not read"
+
 # The natal longitude report of the default natal moment, lines ended by CR LF.
 run 0 "$CLI" natal-longitude
 head -n 1 "$WORK/out" | grep -q "^Sun         29 VIR 19m [0-9][0-9]s  179\.33[0-9]*   .$" ||
