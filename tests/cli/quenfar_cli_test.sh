@@ -63,6 +63,23 @@ printf '\357\273\27712/01/2005\r12/31/2005\r179\r07/04/1976\r' >"$WORK/mac.opt"
 run 0 "$CLI" natal-longitude --settings "$WORK/mac.opt" --date-format 0
 head -n 1 "$WORK/out" | grep -q "^Sun         12 CAN " || fail "the natal date 07/04/1976 of mac.opt was not read"
 
+# Texts the window's boxes refuse are usage errors; values the program cannot
+# represent stop the command with exit 1, and no file is written.
+for args in "--tz 1e308" "--tz abc" "--tz 8h" "--natal-time 16h43" "--custom-angle 1e39" "--aspect-code -5"; do
+  # shellcheck disable=SC2086
+  run 2 "$CLI" aspectarian $args --out "$WORK/refused"
+  grep -q "is not a text its box takes" "$WORK/err" || fail "$args: $(cat "$WORK/err")"
+done
+for args in "--tz 30|beyond 24 hours" "--start 01/01/0001 --end 01/31/0001|before the year 1" \
+            "--start 12/01/9999 --end 12/31/9999|after the year 9999" \
+            "--custom-angle 99999999999999999999999999999999999999999 --aspects 15|aspect slot 15"; do
+  # shellcheck disable=SC2086
+  run 1 "$CLI" aspectarian --date-format 0 ${args%%|*} --out "$WORK/refused"
+  grep -q "${args#*|}" "$WORK/err" || fail "${args%%|*}: $(cat "$WORK/err")"
+  [ -s "$WORK/out" ] && fail "stdout not empty for ${args%%|*}"
+done
+[ -z "$(ls -A "$WORK/refused/data_output" 2>/dev/null)" ] || fail "a refused run wrote files"
+
 # The natal longitude report of the default natal moment, lines ended by CR LF.
 run 0 "$CLI" natal-longitude
 head -n 1 "$WORK/out" | grep -q "^Sun         29 VIR 19m [0-9][0-9]s  179\.33[0-9]*   .$" ||
