@@ -7,10 +7,12 @@
 #include "app/startup.h"
 #include "gui/fonts.h"
 #include "gui/quenfar_window.h"
+#include "gui/shutdown_signals.h"
 #include "gui/twips.h"
 #include "gui/user_dialogs.h"
 
 int main(int argc, char** argv) {
+  quenfar::gui::ShutdownSignals::Install();  // first: a signal from here on closes the window in order
   QApplication app(argc, argv);
   std::setlocale(LC_TIME, "");  // the locale's short-date order
   std::setlocale(LC_NUMERIC, "C");
@@ -20,5 +22,6 @@ int main(int argc, char** argv) {
   quenfar::gui::QtUserDialogs dialogs;
   quenfar::gui::QuenfarWindow window(dialogs);
   if (!window.start(quenfar::ExecutableFolder())) return 1;
+  quenfar::gui::ShutdownSignals shutdown(&window);
   return app.exec();
 }
