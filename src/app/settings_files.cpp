@@ -1,6 +1,9 @@
 #include "app/settings_files.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "app/atomic_file.h"
@@ -92,8 +95,14 @@ std::string ParseFilenameOnly(Quenfar& q, const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-  std::ifstream f(path);
-  return static_cast<bool>(f);
+  // Opened without waiting (a named pipe would block an ordinary open) and
+  // closed at once; only a regular file counts.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular;
 }
 
 std::string LoadSettingsFile(Quenfar& q, const std::string& path) {

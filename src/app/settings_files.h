@@ -30,7 +30,8 @@ void SelectTransitOption(Quenfar& q, int index);
 // returns the part after it (the whole path when there is no "/").
 std::string ParseFilenameOnly(Quenfar& q, const std::string& path);
 
-// True when the file can be opened for reading.
+// True when the file is a regular file that can be opened for reading (a
+// folder, device or named pipe is none).
 bool FileExists(const std::string& path);
 
 // The file commands of the window. Loading reads the first

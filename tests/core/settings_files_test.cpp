@@ -336,6 +336,10 @@ TEST(Paths, FileExists) {
   EXPECT_FALSE(FileExists(folder + "/none.txt"));
   std::ofstream(folder + "/some.txt") << "x";
   EXPECT_TRUE(FileExists(folder + "/some.txt"));
+  ::mkfifo((folder + "/pipe.txt").c_str(), 0666);  // would block an ordinary open for good
+  EXPECT_FALSE(FileExists(folder + "/pipe.txt"));
+  EXPECT_FALSE(FileExists(folder));
+  EXPECT_FALSE(FileExists("/dev/zero"));
 }
 
 TEST(AsteroidFile, LoadingANewFileRenamesTheBodiesAndAMissingOneChangesNothing) {
