@@ -10,6 +10,7 @@ packages=(
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-dev  # the fuzz targets (libFuzzer) and their sanitizers
 )
 
 missing=()
