@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   quenfar::gui::InstallFontSubstitutes();
   quenfar::gui::QtUserDialogs dialogs;
   quenfar::gui::QuenfarWindow window(dialogs);
+  quenfar::gui::ShutdownSignals shutdown(&window);  // also while a message of the start is open
   if (!window.start(quenfar::ExecutableFolder())) return 1;
-  quenfar::gui::ShutdownSignals shutdown(&window);
   return app.exec();
 }

@@ -51,6 +51,12 @@ void ShutdownSignals::readSignals() {
 }
 
 void ShutdownSignals::closeWindow() {
+  // Before the window shows (a "Fatal error" box of the start is open) there
+  // is nothing to keep: the program just ends.
+  if (!window_->isVisible()) {
+    QCoreApplication::quit();
+    return;
+  }
   if (!window_->close()) {
     QTimer::singleShot(kRetryMilliseconds, this, &ShutdownSignals::closeWindow);
     return;

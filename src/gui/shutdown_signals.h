@@ -27,7 +27,9 @@ class ShutdownSignals : public QObject {
  private:
   void readSignals();
   // Closes the window as its close button does; while a command is writing
-  // its files the window refuses, and this tries again a moment later.
+  // its files the window refuses, and this tries again a moment later. A
+  // window not shown yet (the start still runs) is not closed: the program
+  // just ends.
   void closeWindow();
 
   QWidget* window_;
