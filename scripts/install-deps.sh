@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   librsvg2-bin desktop-file-utils
   locales
+  clang libclang-rt-dev  # the fuzz targets (libFuzzer) and their sanitizers
 )
 
 missing=()

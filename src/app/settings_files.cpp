@@ -1,7 +1,9 @@
 #include "app/settings_files.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "app/atomic_file.h"
@@ -12,16 +14,7 @@
 namespace quenfar {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return SplitTextLines(WithoutByteOrderMark(text)); }
 
 std::string ControlLine(CheckValue v, const std::string& caption) {
   return std::to_string(v) + " - " + caption + "\r\n";
@@ -102,20 +95,32 @@ std::string ParseFilenameOnly(Quenfar& q, const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-  std::ifstream f(path);
-  return static_cast<bool>(f);
+  // Opened without waiting (a named pipe would block an ordinary open) and
+  // closed at once; only a regular file counts.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular;
 }
 
-void LoadSettingsFile(Quenfar& q, const std::string& path) {
-  if (const auto text = ReadFileHead(path, kSettingsFileLimit)) ApplySettingsFileText(q, *text);
+std::string LoadSettingsFile(Quenfar& q, const std::string& path) {
+  std::string problem;
+  const auto text = ReadTextFile(path, kSettingsFileLimit, &problem);
+  if (text) ApplySettingsFileText(q, *text);
+  return problem;
 }
 
 std::string SaveSettingsFile(const Quenfar& q, const std::string& path) {
   return WriteFileAtomically(path, SettingsFileText(q));
 }
 
-void LoadNatalDataFile(Quenfar& q, const std::string& path) {
-  if (const auto text = ReadFileHead(path, kSettingsFileLimit)) ApplyNatalDataFileText(q, *text);
+std::string LoadNatalDataFile(Quenfar& q, const std::string& path) {
+  std::string problem;
+  const auto text = ReadTextFile(path, kSettingsFileLimit, &problem);
+  if (text) ApplyNatalDataFileText(q, *text);
+  return problem;
 }
 
 std::string SaveNatalDataFile(const Quenfar& q, const std::string& path) {

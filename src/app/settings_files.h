@@ -30,15 +30,19 @@ void SelectTransitOption(Quenfar& q, int index);
 // returns the part after it (the whole path when there is no "/").
 std::string ParseFilenameOnly(Quenfar& q, const std::string& path);
 
-// True when the file can be opened for reading.
+// True when the file is a regular file that can be opened for reading (a
+// folder, device or named pipe is none).
 bool FileExists(const std::string& path);
 
-// The file commands of the window. Loading a file that cannot be opened for
-// reading changes nothing. Saving writes the file whole or not at all and
-// returns "" or a message naming the file.
-void LoadSettingsFile(Quenfar& q, const std::string& path);
+// The file commands of the window. Loading reads the first
+// kSettingsFileLimit bytes of a regular file (a UTF-8 byte-order mark is
+// skipped; lines may end in CR LF, LF or CR); a file that cannot be read, or
+// is UTF-16, UTF-32 or binary, changes nothing and gives the message that
+// is returned ("" when the file was read). Saving writes the file whole or
+// not at all and returns "" or a message naming the file.
+std::string LoadSettingsFile(Quenfar& q, const std::string& path);
 std::string SaveSettingsFile(const Quenfar& q, const std::string& path);
-void LoadNatalDataFile(Quenfar& q, const std::string& path);
+std::string LoadNatalDataFile(Quenfar& q, const std::string& path);
 std::string SaveNatalDataFile(const Quenfar& q, const std::string& path);
 // "Load new asteroid file": reads q.asteroidFilePath when it can be opened.
 void LoadNewAsteroidFile(Quenfar& q);

@@ -1,9 +1,11 @@
 #include "app/startup_settings.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cmath>
 #include <ctime>
-#include <sstream>
+#include <optional>
 
 #include "app/atomic_file.h"
 #include "app/date_format.h"
@@ -55,15 +57,20 @@ bool ApplyLine(Quenfar& q, const std::string& line) {
   if (StartsWith(line, "time_zone", 9) && !value.empty()) q.txtTZ = value;
   if (StartsWith(line, "start_date=", 11) && !value.empty()) q.txtStartdate = value;
   if (StartsWith(line, "end_date=", 9) && !value.empty()) q.txtEndDate = value;
+  // The box i whose key name(i)= the line starts with, i written in decimal
+  // without leading zeros (so "(01)=" names none), read from the line itself.
   auto applyArray = [&](const std::string& name, auto& boxes, int last) {
-    for (int i = 0; i <= last; ++i) {
-      const std::string key = name + "(" + std::to_string(i) + ")=";
-      if (StartsWith(line, key, key.size())) {
-        CheckValue v = 0;
-        if (!CheckValueOf(value, v)) return false;
-        boxes[static_cast<size_t>(i)] = v;
-      }
-    }
+    size_t at = name.size() + 1;  // past "name("
+    const size_t digitsFrom = at;
+    int i = 0;
+    while (at < line.size() && at - digitsFrom < 3 && std::isdigit(static_cast<unsigned char>(line[at])))
+      i = i * 10 + (line[at++] - '0');
+    const size_t digits = at - digitsFrom;
+    if (digits == 0 || (digits > 1 && line[digitsFrom] == '0') || i > last) return true;
+    if (line.compare(at, 2, ")=") != 0) return true;
+    CheckValue v = 0;
+    if (!CheckValueOf(value, v)) return false;
+    boxes[static_cast<size_t>(i)] = v;
     return true;
   };
   if (StartsWith(line, "chkP1Planets(", 13) && !applyArray("chkP1Planets", q.chkP1Planets, kLastBodyIndex)) return false;
@@ -144,16 +151,18 @@ std::string StartupSettingsText(const Quenfar& q) {
 }
 
 void ApplyStartupSettingsText(Quenfar& q, const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : SplitTextLines(WithoutByteOrderMark(text)))
     if (!ApplyLine(q, line)) break;
-  }
 }
 
 void LoadStartupSettings(Quenfar& q, const std::string& path) {
-  auto text = ReadFileHead(path, kSettingsFileLimit);
+  q.startupSettingsProblem.clear();
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::stat(path.c_str(), &st) == 0) {  // no file: a first start, nothing to say
+    text = ReadTextFile(path, kSettingsFileLimit, &q.startupSettingsProblem);
+    if (!text) q.startupSettingsProblem += " The defaults are used instead.";
+  }
   if (text) {
     // The date-format boxes the file restores decide the mode before the
     // defaults are written and the saved dates are read, so that both are in

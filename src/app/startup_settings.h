@@ -27,7 +27,9 @@ std::string StartupSettingsText(const Quenfar& q);
 // Takes the date format mode (the locale's, or the one the file's
 // date-format boxes select), sets the defaults in that order, then applies
 // the lines of the file at path (the first bad line ends the reading and
-// keeps what came before). A missing file leaves the defaults.
+// keeps what came before). A missing file leaves the defaults. A file that
+// cannot be read, or is UTF-16, UTF-32 or binary, leaves them too, with the
+// message in q.startupSettingsProblem for the front end to show.
 void LoadStartupSettings(Quenfar& q, const std::string& path);
 // Applies the lines of a startup settings text (the defaults are not set).
 void ApplyStartupSettingsText(Quenfar& q, const std::string& text);

@@ -1,6 +1,7 @@
 #include "astro/aspect_catalogue.h"
 
 #include <array>
+#include <cmath>
 
 #include "base/number_text.h"
 #include "astro/body_catalogue.h"
@@ -26,6 +27,17 @@ const std::string& DefaultAspectOrb(int16_t slot) { return kOrbs.at(static_cast<
 
 float AspectAngle(const Quenfar& q, int16_t slot) {
   return static_cast<float>(Val(q.chkAspectsCaption.at(static_cast<size_t>(slot))));
+}
+
+std::string CheckAspectAngles(const Quenfar& q) {
+  for (int16_t k = 0; k <= kCustomSlot; ++k) {
+    if (q.chkAspects[static_cast<size_t>(k)] == 0 || std::isfinite(AspectAngle(q, k))) continue;
+    return "The aspect slot " + std::to_string(k) + (k == kCustomSlot ? " (the custom angle)" : "") +
+           " has no angle the program can hold: its caption \"" + q.chkAspectsCaption[static_cast<size_t>(k)] +
+           "\" is beyond the largest angle a search takes (about 3.4e38 degrees). Untick the slot or change "
+           "its angle.";
+  }
+  return std::string();
 }
 
 double AspectOrb(const Quenfar& q, int16_t slot) {

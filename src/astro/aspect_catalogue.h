@@ -18,6 +18,12 @@ const std::string& DefaultAspectOrb(int16_t slot);
 // Angle of a slot in degrees, single precision as the scans hold it.
 float AspectAngle(const Quenfar& q, int16_t slot);
 
+// "" when every ticked longitude slot (0..15) has a finite angle in single
+// precision; else a message naming the first slot without one (a caption
+// such as "1e39" or forty digits gives an infinite angle, which matches no
+// separation and would find nothing without a word).
+std::string CheckAspectAngles(const Quenfar& q);
+
 // Orb of a slot in degrees (its one-digit orb box).
 double AspectOrb(const Quenfar& q, int16_t slot);
 

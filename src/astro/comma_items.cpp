@@ -1,11 +1,15 @@
 #include "astro/comma_items.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace quenfar {
+
 std::string TrimBlanks(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -13,14 +17,31 @@ std::string TrimBlanks(const std::string& s) {
   return s.substr(b, e - b);
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return text;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
 std::vector<std::string> SplitCommaItems(const std::string& text) {
   std::vector<std::string> items;
   // A text editor may put a byte-order mark before the first item.
-  const bool marked = text.rfind("\xEF\xBB\xBF", 0) == 0;
-  std::istringstream in(marked ? text.substr(3) : text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : SplitTextLines(WithoutByteOrderMark(text))) {
     if (TrimBlanks(line).empty()) continue;
     size_t i = 0;
     while (true) {
@@ -46,30 +67,59 @@ std::vector<std::string> SplitCommaItems(const std::string& text) {
   return items;
 }
 
-namespace {
-// A folder opens like a file but has no text: it counts as missing.
-bool IsFolder(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_directory(path, ec);
-}
-}  // namespace
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  if (IsFolder(path)) return std::nullopt;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+std::string TextContentProblem(std::string_view text) {
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF" ||
+      text.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4))
+    return "it is UTF-16 or UTF-32 text, not plain text";
+  if (text.find('\0') != std::string_view::npos)
+    return "it holds NUL bytes (UTF-16 or UTF-32 text, or no text at all)";
+  return std::string();
 }
 
-std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes) {
-  if (IsFolder(path)) return std::nullopt;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::string text(maxBytes, '\0');
-  f.read(text.data(), static_cast<std::streamsize>(maxBytes));
-  text.resize(static_cast<size_t>(f.gcount()));
+std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes, std::string* problem) {
+  auto fail = [&](const std::string& cause) -> std::optional<std::string> {
+    if (problem) *problem = "The file " + path + " cannot be read: " + cause + ".";
+    return std::nullopt;
+  };
+  // Not blocking on the open: a named pipe without a writer would wait for good.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    ::close(fd);
+    return fail(folder ? "it is a folder" : "it is not a regular file");
+  }
+  std::string text;
+  text.resize(std::min(maxBytes, static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1));
+  size_t got = 0;
+  while (got < maxBytes) {
+    if (got == text.size()) text.resize(std::min(maxBytes, text.size() * 2 + 4096));  // it grew while read
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return fail(std::strerror(err));
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  return text;
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path, size_t maxBytes, std::string* problem) {
+  auto text = ReadFileHead(path, maxBytes, problem);
+  if (!text) return std::nullopt;
+  const std::string content = TextContentProblem(*text);
+  if (!content.empty()) {
+    if (problem) *problem = "The file " + path + " is not read: " + content + ". Nothing was changed.";
+    return std::nullopt;
+  }
+  const std::string_view unmarked = WithoutByteOrderMark(*text);
+  if (unmarked.size() != text->size()) text->erase(0, 3);
   return text;
 }
 

@@ -121,6 +121,12 @@ struct Quenfar {
   std::set<std::pair<int16_t, std::string>> unavailableBodies;
   // Files a scan could not write during the last command, one message a line.
   std::string fileErrors;
+  // Paths of the data files the last command could not write (every writer
+  // adds to it; the front ends report them and the shell exits 1).
+  std::vector<std::string> unwrittenFiles;
+  // What the startup settings reader refused ("" when it read the file or
+  // there was none); the front ends show it once.
+  std::string startupSettingsProblem;
   // Called once per row by the file writers (the window processes its
   // pending events there).
   std::function<void()> yieldToWindow;

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "commands/command_dates.h"
 #include "commands/commands.h"
 #include "base/number_text.h"
 #include "app/settings_files.h"
@@ -104,6 +105,24 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
 }
 
 std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
+  // Texts for boxes that take only some characters are checked as the box
+  // checks what is typed (a time zone "1e308" or "8h" is refused here).
+  struct FilteredBox {
+    const char* option;
+    const char* box;
+    const char* what;
+  };
+  static const FilteredBox kFilteredBoxes[] = {
+      {"--tz", "txtTZ", "time zone (--tz)"},
+      {"--natal-time", "txtNatalTime", "natal time (--natal-time)"},
+      {"--custom-angle", "txtUserDefinedAngle", "custom angle (--custom-angle)"},
+      {"--aspect-code", "txtAspectCode", "aspect code (--aspect-code)"}};
+  for (const auto& [name, value] : inv.options)
+    for (const FilteredBox& f : kFilteredBoxes)
+      if (name == f.option) {
+        const std::string problem = BoxTextProblem(f.what, value, FilterOfBox(f.box));
+        if (!problem.empty()) return problem;
+      }
   for (const auto& [name, value] : inv.options) {
     if (name == "--start") q.txtStartdate = value;
     else if (name == "--end") q.txtEndDate = value;
@@ -204,7 +223,9 @@ std::string HelpText() {
          "  --date-format 0|1|2     month/day/year, day/month/year or year/month/day\n"
          "  --out DIR               write data_output/ and write_to_file/ under DIR\n"
          "  --threads N             search on N threads (default: one per core)\n\n"
-         "Exit codes: 0 done, 1 an input could not be used, 2 usage error.\n";
+         "Exit codes: 0 done; 1 an input could not be used, or a file or standard output could not\n"
+         "be written (the message says which and why); 2 usage error; 130 and 143 stopped by\n"
+         "Ctrl-C or SIGTERM (nothing is written).\n";
   return out.str();
 }
 

@@ -1,11 +1,15 @@
 // quenfar-cli: runs any command of the main window from the shell.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include "commands/commands.h"
 #include "app/settings_files.h"
@@ -36,6 +40,30 @@ void CatchStopSignals(std::atomic<bool>* cancel) {
   sigaction(SIGTERM, &action, nullptr);
 }
 
+// Writes the whole text to standard output; "" or the system's cause (a
+// full disk, a closed pipe, a device that takes nothing).
+std::string WriteStandardOutput(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::strerror(n < 0 ? errno : EIO);
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  // A file on a disk may report a failure only when it is synced.
+  struct stat st {};
+  if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(STDOUT_FILENO) != 0 && errno != EINVAL)
+    return std::strerror(errno);
+  return std::string();
+}
+
+// Exit code 1 with a message when the text could not be written.
+int PrintOrFail(std::string_view text) {
+  const std::string error = WriteStandardOutput(text);
+  if (error.empty()) return 0;
+  std::cerr << "quenfar-cli: cannot write to standard output: " << error << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,10 +72,7 @@ int main(int argc, char** argv) {
 
   cli::Invocation inv;
   const std::string usage = cli::ParseArguments(argc, argv, inv);
-  if (inv.help) {
-    std::cout << cli::HelpText();
-    return 0;
-  }
+  if (inv.help) return PrintOrFail(cli::HelpText());
   if (!usage.empty()) {
     std::cerr << "quenfar-cli: " << usage << "\n" << "Try quenfar-cli --help\n";
     return 2;
@@ -59,13 +84,15 @@ int main(int argc, char** argv) {
     std::cerr << kFatalErrorTitle << ": " << fatal << "\n";
     return 1;
   }
+  if (!q.startupSettingsProblem.empty()) std::cerr << "quenfar-cli: " << q.startupSettingsProblem << "\n";
   if (!inv.settingsFile.empty()) {
-    auto text = ReadWholeFile(inv.settingsFile);
-    if (!text) {
-      std::cerr << "quenfar-cli: cannot read the settings file " << inv.settingsFile << "\n";
+    // Read as the window's "Load settings" reads it: the first megabyte of a
+    // regular file of plain text.
+    const std::string problem = LoadSettingsFile(q, inv.settingsFile);
+    if (!problem.empty()) {
+      std::cerr << "quenfar-cli: " << problem << "\n";
       return 1;
     }
-    ApplySettingsFileText(q, *text);
   }
   const std::string optionError = cli::ApplyOptions(q, inv);
   if (!optionError.empty()) {
@@ -99,8 +126,9 @@ int main(int argc, char** argv) {
     std::cerr << outcome.error << "\n";
     return 1;
   }
-  std::cout << outcome.text;
-  std::cout.flush();
+  int code = PrintOrFail(outcome.text);
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
-  return 0;
+  // A data file that could not be written is a failure of the run.
+  if (!q.unwrittenFiles.empty()) code = 1;
+  return code;
 }

@@ -1,19 +1,90 @@
 #include "commands/command_dates.h"
 
+#include <cmath>
+
+#include "astro/aspect_catalogue.h"
+#include "astro/comma_items.h"
 #include "astro/time_conversions.h"
+#include "base/number_text.h"
 
 namespace quenfar {
+namespace {
+
+constexpr const char* kNothingDone = " Nothing was computed or written.";
+// The time zone is hours west of Greenwich; the earth has none beyond a day.
+constexpr double kLargestTimeZone = 24.0;
+// A search finds events up to this many days after 0 h UT of its end date
+// (the longitude scan runs to the next day and solves one step beyond).
+constexpr double kDaysReachedAfterEndDate = 2.0;
+
+// Whether the local date of a Julian day (UT) in the time zone of txtTZ is
+// one the program writes: the years 1 to 9999.
+bool LocalYearWritten(const Quenfar& q, double jd) { return EventLocalTime(jd, Val(q.txtTZ)).Representable(); }
+
+std::string DescribeFilter(InputFilter filter) {
+  switch (filter) {
+    case InputFilter::kDigits: return "digits only";
+    case InputFilter::kDateDigits: return "digits and \"/\" only";
+    case InputFilter::kSignedDecimal: return "digits, \".\" and \"-\" only";
+    case InputFilter::kAnyCharacter: break;
+  }
+  return "any characters";
+}
+
+}  // namespace
+
+std::string BoxTextProblem(const char* what, const std::string& text, InputFilter filter) {
+  for (const char c : TrimBlanks(text)) {
+    const auto ch = static_cast<unsigned char>(c);
+    if (ch < 0x20 || ch == 0x7f || !KeyAccepted(filter, ch)) {
+      return std::string("The ") + what + " \"" + text + "\" is not a text its box takes: type " +
+             DescribeFilter(filter) + ".";
+    }
+  }
+  return std::string();
+}
+
+std::string CheckNatalTimeText(const Quenfar& q) {
+  const std::string problem =
+      BoxTextProblem("natal time", q.txtNatalTime, FilterOfBox("txtNatalTime"));
+  return problem.empty() ? problem : problem + " (hours.minutes in UT, for example 16.43)";
+}
 
 std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
   auto check = [&](const char* what, const std::string& text) -> std::string {
     if (ParseDateText(q, text)) return std::string();
-    return std::string("Cannot read the ") + what + " \"" + text + "\": type it as " + DateOrderName(q) +
-           ". Nothing was computed or written.";
+    return std::string("Cannot read the ") + what + " \"" + text + "\": type it as " + DateOrderName(q) + "." +
+           kNothingDone;
   };
   std::string msg = check("start date", q.txtStartdate);
   if (msg.empty()) msg = check("end date", q.txtEndDate);
   if (msg.empty() && withNatal) msg = check("natal date", q.txtNatalDate);
-  return msg;
+  if (msg.empty() && withNatal) {
+    msg = CheckNatalTimeText(q);
+    if (!msg.empty()) msg += kNothingDone;
+  }
+  if (!msg.empty()) return msg;
+
+  msg = BoxTextProblem("time zone", q.txtTZ, FilterOfBox("txtTZ"));
+  if (!msg.empty()) return msg + " (hours west of Greenwich, for example 8 or -5.5)" + kNothingDone;
+  const double zone = Val(q.txtTZ);
+  if (!(std::fabs(zone) <= kLargestTimeZone))
+    return "The time zone \"" + q.txtTZ + "\" lies beyond 24 hours: type the hours west of Greenwich, " +
+           "from -24 to 24." + kNothingDone;
+
+  const double startJd = GetJulianDay(*ParseDateText(q, q.txtStartdate));
+  const double endJd = GetJulianDay(*ParseDateText(q, q.txtEndDate));
+  if (!LocalYearWritten(q, startJd))
+    return "The start date \"" + q.txtStartdate + "\" in the time zone " + q.txtTZ +
+           " gives local times before the year 1; the program writes the years 1 to 9999 only." + kNothingDone;
+  if (!LocalYearWritten(q, endJd + kDaysReachedAfterEndDate))
+    return "The end date \"" + q.txtEndDate + "\" in the time zone " + q.txtTZ +
+           " lets the search reach local times after the year 9999; the program writes the years 1 to 9999 "
+           "only." + kNothingDone;
+
+  msg = CheckAspectAngles(q);
+  if (!msg.empty()) return msg + kNothingDone;
+  return std::string();
 }
 
 }  // namespace quenfar

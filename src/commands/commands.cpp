@@ -27,11 +27,27 @@ CommandOutcome NatalReportOutcome(const Quenfar& q, const std::optional<std::str
   return o;
 }
 
+// A natal time the window's box would not take stops a report before it runs.
+std::optional<CommandOutcome> NatalTimeRefused(const Quenfar& q) {
+  const std::string problem = CheckNatalTimeText(q);
+  if (problem.empty()) return std::nullopt;
+  CommandOutcome o;
+  o.ok = false;
+  o.error = problem;
+  return o;
+}
+
 }  // namespace
 
-CommandOutcome NatalLongitudeCommand(Quenfar& q) { return NatalReportOutcome(q, RunNatalLongitudeReport(q)); }
+CommandOutcome NatalLongitudeCommand(Quenfar& q) {
+  if (auto refused = NatalTimeRefused(q)) return *refused;
+  return NatalReportOutcome(q, RunNatalLongitudeReport(q));
+}
 
-CommandOutcome NatalDeclLatCommand(Quenfar& q) { return NatalReportOutcome(q, RunNatalDeclLatReport(q)); }
+CommandOutcome NatalDeclLatCommand(Quenfar& q) {
+  if (auto refused = NatalTimeRefused(q)) return *refused;
+  return NatalReportOutcome(q, RunNatalDeclLatReport(q));
+}
 
 const std::vector<CommandInfo>& Commands() {
   static const std::vector<CommandInfo> kCommands = {
@@ -107,6 +123,7 @@ CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
   }
   q.unavailableBodies.clear();
   q.fileErrors.clear();
+  q.unwrittenFiles.clear();
   CommandOutcome o = command.run(q);
   o.warnings += q.fileErrors;
   if (o.ok && o.text.empty() && command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand)

@@ -9,10 +9,12 @@
 #include "app/user_folders.h"
 #include "gui/fonts.h"
 #include "gui/quenfar_window.h"
+#include "gui/shutdown_signals.h"
 #include "gui/twips.h"
 #include "gui/user_dialogs.h"
 
 int main(int argc, char** argv) {
+  quenfar::gui::ShutdownSignals::Install();  // first: a signal from here on closes the window in order
   QApplication app(argc, argv);
   std::setlocale(LC_TIME, "");  // the locale's short-date order
   std::setlocale(LC_NUMERIC, "C");
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   quenfar::gui::InstallFontSubstitutes();
   quenfar::gui::QtUserDialogs dialogs;
   quenfar::gui::QuenfarWindow window(dialogs);
+  quenfar::gui::ShutdownSignals shutdown(&window);  // also while a message of the start is open
   if (!window.start(quenfar::ExecutableFolder())) return 1;
   return app.exec();
 }

@@ -23,8 +23,9 @@ void QuenfarWindow::openNatalData() {
     q_.dialogCancelled = 0;
     return;
   }
-  LoadNatalDataFile(q_, q_.natalFilePath);
+  const std::string problem = LoadNatalDataFile(q_, q_.natalFilePath);
   stateToControls();
+  report(problem, true);
 }
 
 void QuenfarWindow::saveNatalData() {
@@ -42,8 +43,9 @@ void QuenfarWindow::loadSettings() {
     q_.dialogCancelled = 0;
     return;
   }
-  LoadSettingsFile(q_, q_.settingsFilePath);
+  const std::string problem = LoadSettingsFile(q_, q_.settingsFilePath);
   stateToControls();
+  report(problem, true);
 }
 
 void QuenfarWindow::saveSettings() {

@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "app/atomic_file.h"
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 
@@ -35,22 +38,30 @@ std::string DateStamp(const Quenfar& q) {
 
 std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileName, int32_t rows,
                       const std::function<std::string(int32_t)>& lineOf) {
+  const std::string folderPath = q.outputFolder + "/" + folder;
+  const std::string path = folderPath + "/" + fileName;
+  auto failed = [&](const std::string& message) {
+    q.unwrittenFiles.push_back(path);
+    return message;
+  };
   if (fileName.empty() || fileName == "." || fileName == ".." ||
       fileName.find_first_of("/\\") != std::string::npos)
-    return "Cannot write the file \"" + fileName + "\": not a plain file name";
-  const std::string path = q.outputFolder + "/" + folder + "/" + fileName;
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return "Cannot write the file " + path + ": " + std::strerror(errno);
-  bool ok = true;
-  for (int32_t i = 1; i <= rows; ++i) {
+    return failed("Cannot write the file \"" + fileName + "\": not a plain file name");
+  // A folder removed while the program runs is made again.
+  std::error_code ec;
+  std::filesystem::create_directories(folderPath, ec);
+  if (ec)
+    return failed("Cannot write the file " + path + ": the folder " + folderPath + " cannot be made (" +
+                  ec.message() + ")");
+  // The lines go to a temporary file that takes the name only when whole.
+  AtomicFile file(path);
+  for (int32_t i = 1; i <= rows && file.ok(); ++i) {
     if (q.yieldToWindow) q.yieldToWindow();
-    const std::string line = lineOf(i) + "\r\n";
-    if (std::fwrite(line.data(), 1, line.size(), f) != line.size()) ok = false;
+    file.Write(lineOf(i));
+    file.Write("\r\n");
   }
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) return "Cannot write the file " + path + ": " + std::strerror(errno ? errno : EIO);
-  return std::string();
+  const std::string error = file.Commit();
+  return error.empty() ? error : failed(error);
 }
 
 std::string WriteDataRows(Quenfar& q, const std::string& fileName,

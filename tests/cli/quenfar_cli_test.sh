@@ -51,6 +51,37 @@ grep -q "not a date" "$WORK/err" || fail "the start date message does not name t
 run 1 "$CLI" natal-longitude --settings "$WORK/no_such_settings.opt"
 [ -s "$WORK/err" ] || fail "no message for a missing settings file"
 
+# --settings reads as the window does: regular files of plain text, to a bound.
+mkfifo "$WORK/pipe.opt"
+printf '\377\3761\0002\000' >"$WORK/wide.opt"
+for settings in /dev/zero "$WORK/pipe.opt" "$WORK/wide.opt" "$WORK"; do
+  run 1 timeout 20 "$CLI" natal-longitude --settings "$settings"
+  grep -q "^quenfar-cli: The file $settings " "$WORK/err" || fail "--settings $settings not named: $(cat "$WORK/err")"
+  [ -s "$WORK/out" ] && fail "stdout not empty for --settings $settings"
+done
+# A settings file with a byte-order mark and CR alone at the line ends.
+printf '\357\273\27712/01/2005\r12/31/2005\r179\r07/04/1976\r' >"$WORK/mac.opt"
+# The file holds its dates month/day/year: read in that order whatever the language.
+run 0 env LC_ALL=C "$CLI" natal-longitude --settings "$WORK/mac.opt"
+head -n 1 "$WORK/out" | grep -q "^Sun         12 CAN " || fail "the natal date 07/04/1976 of mac.opt was not read"
+
+# Texts the window's boxes refuse are usage errors; values the program cannot
+# represent stop the command with exit 1, and no file is written.
+for args in "--tz 1e308" "--tz abc" "--tz 8h" "--natal-time 16h43" "--custom-angle 1e39" "--aspect-code -5"; do
+  # shellcheck disable=SC2086
+  run 2 "$CLI" aspectarian $args --out "$WORK/refused"
+  grep -q "is not a text its box takes" "$WORK/err" || fail "$args: $(cat "$WORK/err")"
+done
+for args in "--tz 30|beyond 24 hours" "--start 01/01/0001 --end 01/31/0001|before the year 1" \
+            "--start 12/01/9999 --end 12/31/9999|after the year 9999" \
+            "--custom-angle 99999999999999999999999999999999999999999 --aspects 15|aspect slot 15"; do
+  # shellcheck disable=SC2086
+  run 1 "$CLI" aspectarian --date-format 0 ${args%%|*} --out "$WORK/refused"
+  grep -q "${args#*|}" "$WORK/err" || fail "${args%%|*}: $(cat "$WORK/err")"
+  [ -s "$WORK/out" ] && fail "stdout not empty for ${args%%|*}"
+done
+[ -z "$(ls -A "$WORK/refused/data_output" 2>/dev/null)" ] || fail "a refused run wrote files"
+
 # The natal longitude report of the default natal moment, lines ended by CR LF.
 run 0 "$CLI" natal-longitude
 head -n 1 "$WORK/out" | grep -q "^Sun         29 VIR 19m [0-9][0-9]s  179\.33[0-9]*   .$" ||

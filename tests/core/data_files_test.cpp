@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -188,10 +189,26 @@ TEST_F(DataFiles, FileNamesWithAFolderPartAreRefused) {
     EXPECT_NE(message.find(name), std::string::npos) << message;
   }
   EXPECT_FALSE(std::filesystem::exists(q.outputFolder + "/escape.txt"));
-  // A folder that is not there gives a message naming the file, not a crash.
+  EXPECT_EQ(q.unwrittenFiles.size(), 5u);
+}
+
+TEST_F(DataFiles, AFolderRemovedIsMadeAgainAndOneThatCannotBeMadeIsNamed) {
+  AddPair(3, 243.456, 4, 6, 123.456);
   std::filesystem::remove_all(q.outputFolder + "/data_output");
+  ASSERT_EQ(WriteAspectDataQK(q, "t", "QK_aspects_20051201_20051231.txt"), "");
+  EXPECT_EQ(quenfar::testing::CrLfLines(
+                quenfar::testing::FileText(q.outputFolder + "/data_output/QK_aspects_20051201_20051231.txt"))
+                .size(),
+            1u);
+  // A plain file where the folder should be: named with the cause, not a crash.
+  std::filesystem::remove_all(q.outputFolder + "/data_output");
+  std::ofstream(q.outputFolder + "/data_output") << "x";
   const std::string message = WriteAspectDataQK(q, "t", "QK_aspects_20051201_20051231.txt");
-  EXPECT_NE(message.find("QK_aspects_20051201_20051231.txt"), std::string::npos) << message;
+  EXPECT_NE(message.find(q.outputFolder + "/data_output/QK_aspects_20051201_20051231.txt"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("cannot be made"), std::string::npos) << message;
+  ASSERT_EQ(q.unwrittenFiles.size(), 1u);
+  EXPECT_EQ(q.unwrittenFiles[0], q.outputFolder + "/data_output/QK_aspects_20051201_20051231.txt");
 }
 
 TEST_F(DataFiles, ZvRecordsOfIngressAspectAndStation) {

@@ -191,8 +191,60 @@ TEST(SettingsFile, AHugeFileIsReadNoFurtherThanTheLimit) {
 
 TEST(SettingsFile, AMissingFileChangesNothing) {
   Quenfar q = Altered();
-  LoadSettingsFile(q, MakeTempFolder() + "/absent.opt");
+  const std::string path = MakeTempFolder() + "/absent.opt";
+  EXPECT_EQ(LoadSettingsFile(q, path), "The file " + path + " cannot be read: No such file or directory.");
   ExpectSettingsEqual(q, Altered());
+}
+
+// UTF-16 text with its mark, as some editors save it.
+std::string Utf16(const std::string& text) {
+  std::string wide = "\xFF\xFE";
+  for (char c : text) wide += std::string{c, '\0'};
+  return wide;
+}
+
+std::string WithCrAlone(std::string text) {
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at + 1, 1);
+  return text;
+}
+
+// Files from other systems: a byte-order mark, LF or CR alone read like the
+// program's own; UTF-16, binary, a folder, a device or a named pipe change
+// nothing and are named.
+TEST(SettingsFile, FilesFromOtherSystems) {
+  const std::string folder = MakeTempFolder();
+  const std::string saved = SettingsFileText(Altered());
+  std::string lf = saved;
+  for (size_t at = lf.find('\r'); at != std::string::npos; at = lf.find('\r', at)) lf.erase(at, 1);
+  ::mkfifo((folder + "/pipe.opt").c_str(), 0666);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool read;
+    std::string problem;
+  } cases[] = {
+      {"marked.opt", "\xEF\xBB\xBF" + saved, true, ""},
+      {"lf.opt", lf, true, ""},
+      {"cr.opt", WithCrAlone(saved), true, ""},
+      {"wide.opt", Utf16(saved), false, "is not read: it is UTF-16 or UTF-32 text, not plain text. Nothing was changed."},
+      {"binary.opt", std::string("1\0\0\0\x7f", 5) + saved, false, "is not read: it holds NUL bytes"},
+      {"pipe.opt", "", false, "cannot be read: it is not a regular file."},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder + "/" + c.name;
+    if (!c.bytes.empty()) std::ofstream(path, std::ios::binary) << c.bytes;
+    Quenfar q = Defaults();
+    const std::string problem = LoadSettingsFile(q, path);
+    ExpectSettingsEqual(q, c.read ? Altered() : Defaults());
+    if (c.read) {
+      EXPECT_EQ(problem, "") << c.name;
+    } else {
+      EXPECT_EQ(problem.find("The file " + path + " " + c.problem), 0u) << problem;
+    }
+  }
+  Quenfar q = Defaults();
+  EXPECT_NE(LoadSettingsFile(q, "/dev/zero"), "");  // endless: refused at once
+  ExpectSettingsEqual(q, Defaults());
 }
 
 TEST(NatalDataFile, SavedAndLoaded) {
@@ -208,6 +260,31 @@ TEST(NatalDataFile, SavedAndLoaded) {
   EXPECT_EQ(loaded.txtNatalDate, "03/21/1980");
   EXPECT_EQ(loaded.txtNatalTime, "5.07");
   EXPECT_EQ(loaded.txtTZ, "-1");
+}
+
+TEST(NatalDataFile, FilesFromOtherSystems) {
+  const std::string folder = MakeTempFolder();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* date;
+  } cases[] = {
+      {"marked.dat", "\xEF\xBB\xBF" "03/21/1980\r\n5.07\r\n-1\r\n", "03/21/1980"},
+      {"cr.dat", "03/21/1980\r5.07\r-1\r", "03/21/1980"},
+      {"lf.dat", "03/21/1980\n5.07\n-1", "03/21/1980"},
+      {"wide.dat", Utf16("03/21/1980\r\n5.07\r\n-1\r\n"), "09/22/1949"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(folder + "/" + c.name, std::ios::binary) << c.bytes;
+    Quenfar q = Defaults();
+    q.txtNatalDate = "09/22/1949";
+    const std::string problem = LoadNatalDataFile(q, folder + "/" + c.name);
+    EXPECT_EQ(q.txtNatalDate, c.date) << c.name;
+    const bool read = std::string(c.date) == "03/21/1980";
+    EXPECT_EQ(q.txtNatalTime, read ? "5.07" : "16.43") << c.name;
+    EXPECT_EQ(q.txtTZ, read ? "-1" : "8") << c.name;
+    EXPECT_EQ(problem.empty(), read) << c.name << ": " << problem;
+  }
 }
 
 TEST(NatalDataFile, ShortAndDamagedFiles) {
@@ -259,6 +336,10 @@ TEST(Paths, FileExists) {
   EXPECT_FALSE(FileExists(folder + "/none.txt"));
   std::ofstream(folder + "/some.txt") << "x";
   EXPECT_TRUE(FileExists(folder + "/some.txt"));
+  ::mkfifo((folder + "/pipe.txt").c_str(), 0666);  // would block an ordinary open for good
+  EXPECT_FALSE(FileExists(folder + "/pipe.txt"));
+  EXPECT_FALSE(FileExists(folder));
+  EXPECT_FALSE(FileExists("/dev/zero"));
 }
 
 TEST(AsteroidFile, LoadingANewFileRenamesTheBodiesAndAMissingOneChangesNothing) {

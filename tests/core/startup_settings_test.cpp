@@ -241,9 +241,36 @@ TEST(StartupSettings, AHugeFileIsReadNoFurtherThanTheLimit) {
   EXPECT_EQ(q.txtTZ, "8");  // beyond the limit
 }
 
+TEST(StartupSettings, FilesFromOtherSystems) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool read;
+  } cases[] = {
+      {"mark", "\xEF\xBB\xBF" "natal_date=07/04/1976\r\ntime_zone=5\r\n", true},
+      {"CR alone", "[Quenfar]\rnatal_date=07/04/1976\rtime_zone=5\r", true},
+      {"LF", "natal_date=07/04/1976\ntime_zone=5", true},
+      {"UTF-16", std::string("\xFF\xFEn\0" "a\0", 6), false},
+      {"binary", std::string("natal_date=07/04/1976\0\r\ntime_zone=5\r\n", 37), false},
+  };
+  for (const Case& c : cases) {
+    Quenfar q = Fresh();
+    const std::string path = q.programFolder + "/Quenfar.ini";
+    WriteText(path, c.bytes);
+    LoadStartupSettings(q, path);
+    EXPECT_EQ(q.txtNatalDate, c.read ? "07/04/1976" : "09/22/1949") << c.name;
+    EXPECT_EQ(q.txtTZ, c.read ? "5" : "8") << c.name;
+    EXPECT_EQ(q.startupSettingsProblem.empty(), c.read) << c.name;
+    if (!c.read) {
+      EXPECT_EQ(q.startupSettingsProblem.find("The file " + path + " is not read: "), 0u);
+    }
+  }
+}
+
 TEST(StartupSettings, AMissingFileIsAFirstStart) {
   Quenfar q = Fresh();
   LoadStartupSettings(q, q.programFolder + "/Quenfar.ini");
+  EXPECT_EQ(q.startupSettingsProblem, "");  // nothing to say on a first start
   EXPECT_EQ(q.dateFormatMode, 0);
   EXPECT_EQ(q.txtStartdate, "02/01/2024");
   EXPECT_EQ(q.txtEndDate, "02/29/2024");

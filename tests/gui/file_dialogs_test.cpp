@@ -99,6 +99,30 @@ class FileDialogsTest : public QObject {
     QVERIFY(c.optNatal_Transit_Progressed[1]->isChecked());
   }
 
+  // A UTF-16 settings file (as some editors save text) is refused with a
+  // warning that names it; every box and tick stays as it was.
+  void aUtf16SettingsFileChangesNothingAndIsNamed() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    const QString path = folder.file("wide.opt");
+    const QString text = "02/01/2001\r\n02/28/2001\r\n99\r\n\r\n1.00\r\n3\r\n0 - 000\r\n1 - 030\r\n";
+    QByteArray wide("\xFF\xFE", 2);
+    for (const QChar ch : text) wide.append(static_cast<char>(ch.unicode())).append('\0');
+    WriteBytes(path, wide);
+    const QString startBefore = c.txtStartdate->text();
+    s.dialogs.answers.push_back(path);
+    c.mnuFileLoadSettings->trigger();
+    QCOMPARE(c.txtStartdate->text(), startBefore);
+    QCOMPARE(c.txtZodiacDegree->text(), QString("179.331227"));
+    QCOMPARE(c.chkAspects[0]->value(), 1);
+    QCOMPARE(c.chkP1Planets[1]->value(), 1);
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    QVERIFY(s.dialogs.messages[0].text.contains(path + " is not read: it is UTF-16"));
+    QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kWarning);
+  }
+
   void natalDataFileSavedAndOpened() {
     ProgramFolder folder;
     StartedWindow s(folder);
@@ -147,15 +171,20 @@ class FileDialogsTest : public QObject {
     for (int i = 0; i < 4096; ++i) bytes.append(static_cast<char>((i * 37) % 256));
     WriteBytes(garbage, bytes);
     s.dialogs.answers.push_back(garbage);
-    c.cmdOpen->click();  // takes whatever the lines hold; nothing breaks
+    c.cmdOpen->click();  // bytes with NULs are no text: refused with a warning, nothing changes
     QVERIFY(s.window.isVisible());
+    QCOMPARE(c.txtNatalDate->text(), QString("05/05/1955"));
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    QVERIFY(s.dialogs.messages[0].text.contains(garbage));
+    QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kWarning);
 
     const QString missing = folder.file("gone.dat");
-    c.txtNatalDate->setText("05/05/1955");
     s.dialogs.answers.push_back(missing);
-    c.cmdOpen->click();
+    c.cmdOpen->click();  // a file gone since it was chosen: named, nothing changes
     QCOMPARE(c.txtNatalDate->text(), QString("05/05/1955"));
-    QVERIFY(s.dialogs.messages.empty());
+    QCOMPARE(s.dialogs.messages.size(), size_t(2));
+    QVERIFY(s.dialogs.messages[1].text.contains(missing));
+    QVERIFY(s.dialogs.messages[1].text.contains("No such file or directory"));
   }
 
   // Cancel in any dialog: nothing changes, nothing is written, the flag is back at 0.

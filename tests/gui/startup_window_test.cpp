@@ -189,10 +189,13 @@ class StartupWindowTest : public QObject {
     QDir(folder.path()).mkdir("Quenfar.ini");  // a folder stands where the file goes
     StartedWindow s(folder);
     QVERIFY(s.started);
-    QVERIFY(s.window.close());
+    // Named once at the start (it cannot be read) and once at closing.
     QCOMPARE(s.dialogs.messages.size(), size_t(1));
-    QVERIFY(s.dialogs.messages[0].text.contains(folder.file("Quenfar.ini")));
-    QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kWarning);
+    QVERIFY(s.dialogs.messages[0].text.contains(folder.file("Quenfar.ini") + " cannot be read: it is a folder"));
+    QVERIFY(s.window.close());
+    QCOMPARE(s.dialogs.messages.size(), size_t(2));
+    QVERIFY(s.dialogs.messages[1].text.contains(folder.file("Quenfar.ini")));
+    QVERIFY(s.dialogs.messages[1].icon == MessageIcon::kWarning);
     QVERIFY(!s.window.isVisible());
   }
 

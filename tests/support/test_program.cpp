@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -46,7 +48,10 @@ Quenfar StartedProgram() {
   return q;
 }
 
-std::string FileText(const std::string& path) { return ReadWholeFile(path).value_or(std::string()); }
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<std::string> CrLfLines(const std::string& text) {
   std::vector<std::string> lines;

@@ -1,0 +1,26 @@
+// The aspect definitions file: read from a file, then every slot's angle,
+// orb and code, and the check of the angles before a search.
+#include <cmath>
+
+#include "astro/aspect_catalogue.h"
+#include "commands/command_dates.h"
+#include "fuzz_support.h"
+
+using namespace quenfar;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Quenfar q = fuzz::StartedState();
+  q.programFolder = fuzz::FuzzFolder();
+  fuzz::WriteInputFile("aspect_definitions.txt", data, size);
+  fuzz::Require(Get_aspect_data(q), "a regular file is read");
+  q.chkAspects.fill(1);
+  bool allFinite = true;
+  for (int16_t k = 0; k <= kLastAspectIndex; ++k) {
+    if (k <= kCustomSlot && !std::isfinite(AspectAngle(q, k))) allFinite = false;
+    (void)AspectOrb(q, k);
+    (void)AspectCode(q, k);
+  }
+  fuzz::Require(CheckAspectAngles(q).empty() == allFinite, "every slot without a finite angle is refused");
+  fuzz::Require(CheckCommandDates(q, true).empty() == allFinite, "the command check refuses it too");
+  return 0;
+}

@@ -1,0 +1,60 @@
+// Date, time and number texts as the boxes and files hold them: the first
+// byte picks the date order, the rest is the text.
+#include <cmath>
+#include <string>
+
+#include "astro/time_conversions.h"
+#include "base/number_text.h"
+#include "commands/command_dates.h"
+#include "fuzz_support.h"
+
+using namespace quenfar;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  Quenfar q = fuzz::StartedState();
+  q.dateFormatMode = static_cast<int16_t>(data[0] % 3);
+  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  if (const auto d = ParseDateText(q, text)) {
+    fuzz::Require(d->year >= 1 && d->year <= 9999 && d->month >= 1 && d->month <= 12 && d->day >= 1 &&
+                      d->day <= DaysInMonth(static_cast<int16_t>(d->year), static_cast<int16_t>(d->month)),
+                  "a date read is a calendar date");
+    const auto again = ParseDateText(q, FormatDateByMode(q, *d));
+    fuzz::Require(again && again->year == d->year && again->month == d->month && again->day == d->day,
+                  "a date written is read back");
+    fuzz::Require(FormatDateStamp(q, text).size() == 8, "a date stamp has eight digits");
+  }
+  if (const auto dt = ParseDateTimeText(q, text)) {
+    fuzz::Require(FormatDateTimeTextIso(q, text).size() == 19, "a date and time gives yyyy-mm-dd hh:mm:ss");
+    (void)ShiftDateTimeText(q, text, 8.0f);
+  }
+
+  const double v = Val(text);
+  fuzz::Require(std::isfinite(v), "a number read is finite");
+  fuzz::Require(HasLeadingNumber(text) || v == 0.0, "a text without a number reads 0");
+  for (const char* pattern : {"0.0000", "000", "00", "0000000.00000000", "000.0000", "0.000000"})
+    (void)FormatPicture(v, pattern);
+  (void)GeneralNumberText(v);
+  (void)ToInt16HalfEven(v);
+  fuzz::Require(std::isfinite(DecodeNatalHours(text)), "a natal time is finite");
+
+  // The same text in the time zone, start date and natal time boxes.
+  q.txtTZ = text;
+  const bool zoneTaken = CheckCommandDates(q, true).empty();
+  if (zoneTaken) {
+    FormatEventTime(q, 2453705.5);
+    fuzz::Require(ParseDateText(q, q.eventDateText).has_value(), "an event in a taken zone has a date");
+  }
+  q = fuzz::StartedState();
+  q.dateFormatMode = static_cast<int16_t>(data[0] % 3);
+  q.txtStartdate = text;
+  q.txtEndDate = text;
+  q.txtNatalTime = text;
+  if (CheckCommandDates(q, true).empty()) {
+    const double jd = GetJulianDay(*ParseDateText(q, text));
+    FormatEventTime(q, jd);
+    fuzz::Require(ParseDateText(q, q.eventDateText).has_value(), "a taken date gives events with a date");
+  }
+  return 0;
+}

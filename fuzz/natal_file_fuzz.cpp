@@ -1,0 +1,18 @@
+// Natal data files (.dat): read from a file, then the check a search makes
+// of the natal date, natal time and time zone it left.
+#include "app/settings_files.h"
+#include "commands/command_dates.h"
+#include "fuzz_support.h"
+
+using namespace quenfar;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Quenfar q = fuzz::StartedState();
+  const std::string problem = LoadNatalDataFile(q, fuzz::WriteInputFile("natal.dat", data, size));
+  if (!problem.empty()) {
+    fuzz::Require(q.txtNatalDate == fuzz::StartedState().txtNatalDate, "a refused file changes nothing");
+    return 0;
+  }
+  (void)CheckCommandDates(q, true);
+  return 0;
+}

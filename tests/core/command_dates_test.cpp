@@ -1,0 +1,154 @@
+// Inputs the program cannot represent stop a command before its search, with
+// a message naming the input, in both front ends: dates whose local times
+// fall outside the years 1 to 9999, time zones beyond 24 hours or with
+// characters their box refuses, natal times likewise, and aspect angles that
+// are not finite. Nothing is written and the results before stay.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "astro/aspect_catalogue.h"
+#include "astro/time_conversions.h"
+#include "commands/command_dates.h"
+#include "commands/commands.h"
+#include "output/data_output.h"
+#include "output/event_views.h"
+#include "support/test_program.h"
+
+namespace quenfar {
+namespace {
+
+using quenfar::testing::StartedProgram;
+using quenfar::testing::TickAspects;
+using quenfar::testing::TickOnly;
+
+struct Inputs {
+  const char* start;
+  const char* end;
+  const char* zone;
+  const char* natalTime;
+  const char* refusedText;  // nullptr: accepted; else a text the message holds
+};
+
+TEST(CommandDates, WhatIsRefusedAndWhatIsNot) {
+  const Inputs cases[] = {
+      {"12/01/2005", "12/31/2005", "8", "16.43", nullptr},
+      {"12/01/2005", "12/31/2005", "-24", "16.43", nullptr},
+      {"12/01/2005", "12/31/2005", "24", "16.43", nullptr},
+      {"12/01/2005", "12/31/2005", " 5.5 ", "16.43", nullptr},
+      {"12/01/2005", "12/31/2005", "", "", nullptr},  // empty boxes read as 0
+      {"12/01/2005", "12/31/2005", "24.01", "16.43", "\"24.01\" lies beyond 24 hours"},
+      {"12/01/2005", "12/31/2005", "1e308", "16.43", "time zone \"1e308\" is not a text its box takes"},
+      {"12/01/2005", "12/31/2005", "abc", "16.43", "time zone \"abc\""},
+      {"12/01/2005", "12/31/2005", "8h", "16.43", "time zone \"8h\""},
+      {"12/01/2005", "12/31/2005", "+8", "16.43", "time zone \"+8\""},
+      {"12/01/2005", "12/31/2005", "8\x01", "16.43", "time zone \"8\x01\""},
+      {"12/01/2005", "12/31/2005", "8", "16h43", "natal time \"16h43\""},
+      {"01/01/0001", "01/31/0001", "0", "16.43", "start date \"01/01/0001\" in the time zone 0 gives local times before the year 1"},
+      {"01/05/0001", "01/31/0001", "8", "16.43", nullptr},
+      {"01/05/0001", "01/31/0001", "-24", "16.43", nullptr},
+      {"12/01/9999", "12/31/9999", "0", "16.43", "end date \"12/31/9999\" in the time zone 0 lets the search reach"},
+      {"12/01/9999", "12/28/9999", "-24", "16.43", nullptr},
+      {"12/01/9999", "12/29/9999", "-24", "16.43", "after the year 9999"},
+      {"12/01/9999", "12/29/9999", "0", "16.43", nullptr},
+      {"12/01/2005", "31/12/2005", "8", "16.43", "Cannot read the end date \"31/12/2005\""},
+  };
+  for (const Inputs& c : cases) {
+    Quenfar q = StartedProgram();
+    q.txtStartdate = c.start;
+    q.txtEndDate = c.end;
+    q.txtTZ = c.zone;
+    q.txtNatalTime = c.natalTime;
+    const std::string message = CheckCommandDates(q, true);
+    if (!c.refusedText) {
+      EXPECT_EQ(message, "") << c.start << " " << c.end << " tz " << c.zone;
+    } else {
+      EXPECT_NE(message.find(c.refusedText), std::string::npos)
+          << c.start << " " << c.end << " tz " << c.zone << ": " << message;
+      EXPECT_NE(message.find("Nothing was computed or written."), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(CommandDates, AnAngleThatIsNotFiniteIsRefusedWithItsSlotOnlyWhenTicked) {
+  Quenfar q = StartedProgram();
+  q.txtUserDefinedAngle = std::string(41, '9');  // digits only: the box takes it
+  SyncCustomAspectCaption(q);
+  q.chkAspects[kCustomSlot] = 0;
+  EXPECT_EQ(CheckCommandDates(q, true), "");
+  q.chkAspects[kCustomSlot] = 1;
+  EXPECT_NE(CheckCommandDates(q, true).find("The aspect slot 15 (the custom angle) has no angle"), std::string::npos);
+  q.chkAspects[kCustomSlot] = 0;
+  q.chkAspectsCaption[3] = "1e39";  // from the aspect file
+  q.chkAspects[3] = 1;
+  EXPECT_NE(CheckAspectAngles(q).find("The aspect slot 3 has no angle the program can hold: its caption \"1e39\""),
+            std::string::npos);
+  q.chkAspectsCaption[3] = "3.4e38";  // the largest finite angles are taken
+  EXPECT_EQ(CheckAspectAngles(q), "");
+}
+
+// Through the command table, as both front ends run it: a refused input
+// leaves the results box and the data files of the run before.
+TEST(CommandDates, ARefusedRunWritesNothingAndKeepsTheResultsBefore) {
+  Quenfar q = StartedProgram();
+  TickOnly(q.chkP1Planets, {0});
+  q.txtStartdate = "01/01/2005";
+  q.txtEndDate = "12/31/2005";
+  q.txtTZ = "0";
+  const CommandInfo* ingresses = FindCommand("ingresses");
+  ASSERT_TRUE(ingresses);
+  ASSERT_TRUE(RunCommand(q, *ingresses).ok);
+  const std::string listing = q.txtResults[0];
+  ASSERT_NE(listing, "");
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(q.outputFolder + "/data_output"))
+      names.push_back(e.path().filename().string());
+    return names;
+  };
+  const auto before = files();
+  for (const char* zone : {"1e308", "25", "x"}) {
+    q.txtTZ = zone;
+    const CommandOutcome o = RunCommand(q, *ingresses);
+    EXPECT_FALSE(o.ok) << zone;
+    EXPECT_NE(o.error.find(zone), std::string::npos) << o.error;
+    EXPECT_EQ(q.txtResults[0], listing);
+    EXPECT_EQ(files(), before);
+  }
+  q.txtTZ = "0";
+  q.txtStartdate = "01/01/0001";
+  q.txtEndDate = "01/31/0001";
+  EXPECT_FALSE(RunCommand(q, *ingresses).ok);
+  EXPECT_EQ(files(), before);
+}
+
+// The earliest dates taken give a date in every data row and listing line,
+// in time order.
+TEST(CommandDates, TheEarliestDatesTakenAreWrittenInFull) {
+  Quenfar q = StartedProgram();
+  TickOnly(q.chkP1Planets, {0, 1});
+  q.txtStartdate = "01/03/0001";
+  q.txtEndDate = "03/31/0001";
+  q.txtTZ = "0";
+  ASSERT_EQ(CheckCommandDates(q, true), "");
+  const CommandOutcome o = RunCommand(q, *FindCommand("ingresses"));
+  ASSERT_TRUE(o.ok) << o.error;
+  const auto rows = DataOutputEvents(q);
+  ASSERT_GT(rows.size(), 3u);
+  for (const Event* e : rows) {
+    const std::string iso = CellPlainText(DataOutputRow(q, *e)[1]);
+    EXPECT_EQ(iso.substr(0, 5), "0001-") << iso;
+  }
+  double lastKey = -1;
+  for (const Event* e : EventTableRows(q)) {
+    const std::string text = LocalTimeText(q, e->jd);
+    const auto dt = ParseDateTimeText(q, text);
+    ASSERT_TRUE(dt) << text;
+    EXPECT_GE(DateTimeKey(*dt), lastKey);
+    lastKey = DateTimeKey(*dt);
+  }
+}
+
+}  // namespace
+}  // namespace quenfar
