@@ -13,6 +13,9 @@
 #include "app/user_folders.h"
 #include "astro/comma_items.h"
 #include "cli/cli_options.h"
+#ifdef QUENFAR_WITH_PLOT
+#include "plot/chart_files.h"
+#endif
 
 namespace {
 
@@ -102,5 +105,19 @@ int main(int argc, char** argv) {
   std::cout << outcome.text;
   std::cout.flush();
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
+  if (!inv.plotFile.empty()) {
+#ifdef QUENFAR_WITH_PLOT
+    const plot::HeadlessPainting painting;
+    const std::string error = plot::WriteCommandChart(q, inv.plotFile, inv.modulo, q.run.threads);
+    if (!error.empty()) {
+      std::cerr << "quenfar-cli: " << error << "\n";
+      return 1;
+    }
+#else
+    std::cerr << "quenfar-cli: this build draws no graphs (it was built without Qt); nothing was written to "
+              << inv.plotFile << "\n";
+    return 1;
+#endif
+  }
   return 0;
 }
