@@ -51,6 +51,11 @@ void QuenfarWindow::buildMenus() {
       Entry(options, "mnuUseDorsekDisplaySettings", "Use Dorsek display settings", QKeySequence(Qt::Key_F9));
   for (QAction* a : {c_.mnuUseVelmiraDisplaySettings, c_.mnuUseDorsekDisplaySettings}) a->setCheckable(true);
 
+  QMenu* results = bar->addMenu("&Results");
+  results->setObjectName("mnuResults");
+  c_.mnuExplore = Entry(results, "mnuExplore", "&Explore results", QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(c_.mnuExplore, &QAction::triggered, this, &QuenfarWindow::showExplore);
+
   // "&Help" acts on its own click.
   c_.mnuHelp = bar->addAction("&Help");
   c_.mnuHelp->setObjectName("mnuHelp");
