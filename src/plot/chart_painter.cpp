@@ -6,6 +6,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quenfar::plot {
@@ -62,9 +63,19 @@ QPainterPath ShapePath(MarkShape shape, double r) {
 
 bool StrokeOnly(MarkShape shape) { return shape == MarkShape::kCross || shape == MarkShape::kPlus; }
 
+// The outline of a shape of the mark radius, made once.
+const QPainterPath& MarkPath(MarkShape shape) {
+  static const std::array<QPainterPath, 8> kPaths = [] {
+    std::array<QPainterPath, 8> paths;
+    for (size_t i = 0; i < paths.size(); ++i) paths[i] = ShapePath(static_cast<MarkShape>(i), kMarkRadius);
+    return paths;
+  }();
+  return kPaths[static_cast<size_t>(shape)];
+}
+
 void DrawShape(QPainter& p, MarkShape shape, QPointF at, double r, QColor colour, bool filled, int alpha) {
   colour.setAlpha(alpha);
-  const QPainterPath path = ShapePath(shape, r).translated(at);
+  const QPainterPath path = r == kMarkRadius ? MarkPath(shape).translated(at) : ShapePath(shape, r).translated(at);
   if (StrokeOnly(shape)) {
     p.setPen(QPen(colour, 2.0));
     p.setBrush(Qt::NoBrush);
@@ -83,10 +94,17 @@ void DrawShape(QPainter& p, MarkShape shape, QPointF at, double r, QColor colour
 void DrawCurve(QPainter& p, const ChartCurve& curve, const ChartLayout& l) {
   if (curve.points.size() < 2) return;
   if (curve.wrap <= 0) {
+    // In pieces: a stroke of thousands of crossing segments (the Moon over
+    // decades) is far slower to fill as one outline than as short ones.
+    constexpr size_t kPiece = 4;
     QPolygonF line;
-    line.reserve(static_cast<qsizetype>(curve.points.size()));
-    for (const ChartPoint& pt : curve.points) line << QPointF(l.time.ToPixel(pt.jd), l.value.ToPixel(pt.value));
-    p.drawPolyline(line);
+    for (size_t i = 0; i < curve.points.size(); i += kPiece) {
+      line.clear();
+      const size_t end = std::min(curve.points.size(), i + kPiece + 1);
+      for (size_t k = i; k < end; ++k)
+        line << QPointF(l.time.ToPixel(curve.points[k].jd), l.value.ToPixel(curve.points[k].value));
+      p.drawPolyline(line);
+    }
     return;
   }
   const double w = curve.wrap;
@@ -223,8 +241,13 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
   }
 
   for (const ChartCurve& curve : chart.curves) {
-    p.setPen(QPen(ColourOf(curve.colour), curve.spec.natal ? 1.2 : 1.4, curve.spec.natal ? Qt::DashDotLine : Qt::SolidLine,
-                  Qt::RoundCap, Qt::RoundJoin));
+    // A curve with more points than its pixel columns is drawn with the
+    // thin pen, much the quicker to paint.
+    const bool dense = static_cast<double>(curve.points.size()) > l.plot.width();
+    QPen pen(ColourOf(curve.colour), dense ? 1.0 : 1.4, curve.spec.natal ? Qt::DashDotLine : Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    pen.setCosmetic(dense);
+    p.setPen(pen);
     DrawCurve(p, curve, l);
   }
 
