@@ -124,6 +124,13 @@ void DrawCurve(QPainter& p, const ChartCurve& curve, const ChartLayout& l) {
   p.drawLines(lines);
 }
 
+// The curves come first in the legend: one the library could not give says so.
+std::string LegendNote(const Chart& chart, size_t entry) {
+  const bool missing =
+      chart.legend[entry].line && entry < chart.curves.size() && !chart.curves[entry].problem.empty();
+  return missing ? " (no positions)" : "";
+}
+
 }  // namespace
 
 QColor ColourOf(int key) {
@@ -158,7 +165,8 @@ ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOpt
     left += line + 14;
   }
   double legend = 0;
-  for (const LegendEntry& e : chart.legend) legend = std::max(legend, fm.horizontalAdvance(Q(e.label)));
+  for (size_t i = 0; i < chart.legend.size(); ++i)
+    legend = std::max(legend, fm.horizontalAdvance(Q(chart.legend[i].label + LegendNote(chart, i))));
   legend = chart.legend.empty() ? 10 : std::min(legend + 40, target.width() * 0.3);
   const double top = line * 1.8, bottom = line * 2.8;
   l.plot = QRectF(target.left() + left, target.top() + top, std::max(10.0, target.width() - left - legend),
@@ -241,9 +249,9 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
   }
 
   for (const ChartCurve& curve : chart.curves) {
-    // A curve with more points than its pixel columns is drawn with the
+    // A curve of many more points than pixel columns is drawn with the
     // thin pen, much the quicker to paint.
-    const bool dense = static_cast<double>(curve.points.size()) > l.plot.width();
+    const bool dense = static_cast<double>(curve.points.size()) > 2.5 * l.plot.width();
     QPen pen(ColourOf(curve.colour), dense ? 1.0 : 1.4, curve.spec.natal ? Qt::DashDotLine : Qt::SolidLine, Qt::RoundCap,
              Qt::RoundJoin);
     pen.setCosmetic(dense);
@@ -335,8 +343,10 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
 
   // The legend: a line for each curve, a shape for each kind of mark.
   double y = l.legend.top();
-  for (const LegendEntry& e : chart.legend) {
+  for (size_t i = 0; i < chart.legend.size(); ++i) {
+    const LegendEntry& e = chart.legend[i];
     if (y + line > l.legend.bottom()) break;
+    const bool missing = !LegendNote(chart, i).empty();
     const QPointF mid(l.legend.left() + 11, y + line / 2);
     if (e.line) {
       p.setPen(QPen(ColourOf(e.colour), 2));
@@ -344,9 +354,9 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
     } else {
       DrawShape(p, e.shape, mid, kMarkRadius * 0.9, ColourOf(e.colour), true, 255);
     }
-    p.setPen(kText);
+    p.setPen(missing ? kFaintText : kText);
     p.drawText(QRectF(l.legend.left() + 26, y, l.legend.width() - 26, line), Qt::AlignLeft | Qt::AlignVCenter,
-               fm.elidedText(Q(e.label), Qt::ElideRight, l.legend.width() - 26));
+               fm.elidedText(Q(e.label + LegendNote(chart, i)), Qt::ElideRight, l.legend.width() - 26));
     y += line * 1.15;
   }
   p.restore();
