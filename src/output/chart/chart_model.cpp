@@ -259,6 +259,9 @@ class Planner {
         m.shape = m.station > 0 ? MarkShape::kTriangleDown : MarkShape::kTriangleUp;
         m.colour = e.p1;
         break;
+      default:  // kinds of event added later: a circle in the body's colour
+        m.colour = e.p1;
+        break;
     }
   }
 
@@ -287,6 +290,8 @@ class Planner {
         break;
       case EventKind::kStation:
         if (!declinations && !helio1) carried1 = e.geoLon1;
+        break;
+      default:  // the library's value at the moment
         break;
     }
     const int curve1 = FindCurve({e.p1, helio1, coordinate, false, 0});

@@ -62,6 +62,9 @@ RowNumbers NumbersOf(const Event& e) {
     case EventKind::kStation:
       n = {e.geoLon1, kNone, e.geoSpeed1};
       break;
+    default:  // kinds of event added later: their longitudes
+      n = {e.lon1, kNone, e.speed1};
+      break;
   }
   return n;
 }
