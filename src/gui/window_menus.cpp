@@ -32,6 +32,9 @@ void QuenfarWindow::buildMenus() {
                                               "&Natal planet positions - longitude", QKeySequence(Qt::Key_F11));
   c_.mnuNatalPlanetPositionsDecl_Lat = Entry(file, "mnuNatalPlanetPositionsDecl_Lat",
                                              "Natal &planet positions - decl/lat", QKeySequence(Qt::Key_F12));
+  file->addSeparator();
+  c_.mnuExplore = Entry(file, "mnuExplore", "&Explore results", QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(c_.mnuExplore, &QAction::triggered, this, &QuenfarWindow::showExplore);
 
   QMenu* dates = bar->addMenu("&Adjust Dates");
   dates->setObjectName("mnuAdjustDates");
@@ -50,11 +53,6 @@ void QuenfarWindow::buildMenus() {
   c_.mnuUseDorsekDisplaySettings =
       Entry(options, "mnuUseDorsekDisplaySettings", "Use Dorsek display settings", QKeySequence(Qt::Key_F9));
   for (QAction* a : {c_.mnuUseVelmiraDisplaySettings, c_.mnuUseDorsekDisplaySettings}) a->setCheckable(true);
-
-  QMenu* results = bar->addMenu("&Results");
-  results->setObjectName("mnuResults");
-  c_.mnuExplore = Entry(results, "mnuExplore", "&Explore results", QKeySequence(Qt::CTRL | Qt::Key_E));
-  connect(c_.mnuExplore, &QAction::triggered, this, &QuenfarWindow::showExplore);
 
   // "&Help" acts on its own click.
   c_.mnuHelp = bar->addAction("&Help");

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QTableView>
 #include <QToolTip>
@@ -97,6 +98,7 @@ class ExploreWindowTest : public QObject {
     StartedWindow s(folder);
     QVERIFY(s.started);
     QCOMPARE(s.window.controls().mnuExplore->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QVERIFY(s.window.findChild<QMenu*>("mnuFile")->actions().contains(s.window.controls().mnuExplore));
     RunSearch(s, "max-declination", {0, 1, 4});
     const size_t events = EventTableRows(s.window.state()).size();
     QVERIFY(events > 20);
