@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
   libswe-dev swe-basic-data swe-standard-data
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -18,7 +18,8 @@ namespace {
 
 const std::set<std::string> kValued = {"--start", "--end", "--tz", "--natal-date", "--natal-time", "--degree",
                                        "--p1", "--p2", "--aspects", "--custom-angle", "--aspect-code", "--orb",
-                                       "--date-format", "--out", "--settings", "--threads"};
+                                       "--date-format", "--out", "--settings", "--threads",
+                                       "--plot", "--modulo"};
 const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--natal-too", "--sidereal",
                                       "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek"};
 
@@ -58,6 +59,24 @@ int FindIndex(const std::string& item, const std::string* captions, int count) {
   return -1;
 }
 
+bool EndsInCaseless(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && Lower(s.substr(s.size() - end.size())) == end;
+}
+
+// --plot goes with a search command and a name ending in .png or .svg;
+// --modulo goes with --plot.
+std::string PlotOptionsError(const Invocation& inv) {
+  if (inv.help || inv.command.empty()) return std::string();
+  if (inv.modulo != 0 && inv.plotFile.empty()) return "--modulo goes with --plot FILE";
+  if (inv.plotFile.empty()) return std::string();
+  const CommandInfo* command = FindCommand(inv.command);
+  if (command->run == NatalLongitudeCommand || command->run == NatalDeclLatCommand)
+    return "--plot draws the results of a search; " + inv.command + " is a report";
+  if (!EndsInCaseless(inv.plotFile, ".png") && !EndsInCaseless(inv.plotFile, ".svg"))
+    return "--plot " + inv.plotFile + ": the file name must end in .png or .svg";
+  return std::string();
+}
+
 void RewriteDate(const Quenfar& from, const Quenfar& to, std::string& text) {
   if (auto d = ParseDateText(from, text)) text = FormatDateByMode(to, *d);
 }
@@ -87,6 +106,11 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
         }
         if (a == "--settings") inv.settingsFile = value;
         else if (a == "--out") inv.outDir = value;
+        else if (a == "--plot") inv.plotFile = value;
+        else if (a == "--modulo") {
+          if (value != "360" && value != "90" && value != "45" && value != "30") return "--modulo takes 360, 90, 45 or 30";
+          inv.modulo = std::stoi(value);
+        }
         else inv.options.emplace_back(a, value);
       } else if (kFlags.count(a)) {
         if (inlineValue) return "option " + a + " takes no value";
@@ -101,7 +125,7 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
   }
   if (!inv.help && inv.command.empty()) return "no command given";
   if (!inv.command.empty() && !FindCommand(inv.command)) return "unknown command " + inv.command;
-  return std::string();
+  return PlotOptionsError(inv);
 }
 
 std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
@@ -222,7 +246,11 @@ std::string HelpText() {
          "  --velmira, --dorsek     listing layouts\n"
          "  --date-format 0|1|2     month/day/year, day/month/year or year/month/day\n"
          "  --out DIR               write data_output/ and write_to_file/ under DIR\n"
-         "  --threads N             search on N threads (default: one per core)\n\n"
+         "  --threads N             search on N threads (default: one per core)\n"
+         "  --plot FILE             after the listing and files, draw the command's graph into FILE\n"
+         "                          (.svg or .png by the name)\n"
+         "  --modulo 360|90|45|30   with --plot: draw the graphic ephemeris instead, the longitudes\n"
+         "                          of the ticked bodies on the full circle or folded modulo 90, 45, 30\n\n"
          "Exit codes: 0 done; 1 an input could not be used, or a file or standard output could not\n"
          "be written (the message says which and why); 2 usage error; 130 and 143 stopped by\n"
          "Ctrl-C or SIGTERM (nothing is written).\n";

@@ -13,6 +13,8 @@ struct Invocation {
   std::string command;
   std::string settingsFile;
   std::string outDir;
+  std::string plotFile;  // --plot: the graph of the command goes there (.svg or .png)
+  int modulo = 0;        // --modulo: the graphic ephemeris folded so (0: the command's own graph)
   bool help = false;
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
 };

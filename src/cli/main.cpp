@@ -17,6 +17,9 @@
 #include "app/user_folders.h"
 #include "astro/comma_items.h"
 #include "cli/cli_options.h"
+#ifdef QUENFAR_WITH_PLOT
+#include "plot/chart_files.h"
+#endif
 
 namespace {
 
@@ -130,5 +133,19 @@ int main(int argc, char** argv) {
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
   // A data file that could not be written is a failure of the run.
   if (!q.unwrittenFiles.empty()) code = 1;
+  if (!inv.plotFile.empty()) {
+#ifdef QUENFAR_WITH_PLOT
+    const plot::HeadlessPainting painting;
+    const std::string error = plot::WriteCommandChart(q, inv.plotFile, inv.modulo, q.run.threads);
+    if (!error.empty()) {
+      std::cerr << "quenfar-cli: " << error << "\n";
+      return 1;
+    }
+#else
+    std::cerr << "quenfar-cli: this build draws no graphs (it was built without Qt); nothing was written to "
+              << inv.plotFile << "\n";
+    return 1;
+#endif
+  }
   return code;
 }

@@ -24,6 +24,7 @@ namespace quenfar::gui {
 // The non-empty texts, each ending its own paragraph.
 std::string JoinedMessages(std::initializer_list<std::string> parts);
 
+class ExploreWindow;
 class HelpWindow;
 class NatalWindow;
 class UserDialogs;
@@ -54,6 +55,7 @@ class QuenfarWindow : public QMainWindow {
   const WindowControls& controls() const { return c_; }
   HelpWindow* helpWindow() const;
   NatalWindow* natalWindow() const;
+  ExploreWindow* exploreWindow() const;
 
   // Controls -> state and state -> controls.
   void controlsToState();
@@ -74,6 +76,7 @@ class QuenfarWindow : public QMainWindow {
   void saveSettings();     // Ctrl+S
   void loadAsteroidFile(); // "Load new asteroid file"
   void showHelp();         // "&Help"
+  void showExplore();      // Ctrl+E: the Explore window over the last command's results
 
  signals:
   // A command has ended (done, refused or cancelled) and the window shows its outcome.
@@ -103,6 +106,7 @@ class QuenfarWindow : public QMainWindow {
   WindowControls c_;
   QPointer<HelpWindow> help_;
   QPointer<NatalWindow> natal_;
+  QPointer<ExploreWindow> explore_;
   bool commandRunning_ = false;
   bool closeAfterRun_ = false;  // the window was closed during a run: it closes when the run has stopped
   std::shared_ptr<std::atomic<bool>> cancel_;  // the running command's cancel flag

@@ -53,6 +53,7 @@ struct WindowControls {
   QAction *mnuPreviousMonth = nullptr, *mnuNextMonth = nullptr;
   QAction *mnuUseVelmiraDisplaySettings = nullptr, *mnuUseDorsekDisplaySettings = nullptr;
   QAction* mnuHelp = nullptr;
+  QAction* mnuExplore = nullptr;  // "&Explore results" (Ctrl+E)
 };
 
 }  // namespace quenfar::gui

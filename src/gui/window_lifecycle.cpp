@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "app/startup_settings.h"
 #include "app/user_folders.h"
+#include "gui/explore_window.h"
 #include "gui/help_window.h"
 #include "gui/natal_window.h"
 #include "gui/quenfar_window.h"
@@ -97,6 +98,7 @@ void QuenfarWindow::closeEvent(QCloseEvent* event) {
   // The program ends with every window.
   if (help_) help_->close();
   if (natal_) natal_->close();
+  if (explore_) explore_->close();
   event->accept();
 }
 

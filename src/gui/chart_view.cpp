@@ -1,0 +1,186 @@
+#include "gui/chart_view.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quenfar::gui {
+namespace {
+
+constexpr double kShortestView = 1.0 / 24.0;  // days
+constexpr double kZoomStep = 1.5;
+
+}  // namespace
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setMinimumSize(320, 200);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ChartView::setChart(std::shared_ptr<const Chart> chart) {
+  const bool sameRange = chart_ && chart && chart_->startJd == chart->startJd && chart_->endJd == chart->endJd;
+  chart_ = std::move(chart);
+  if (!sameRange && chart_) {
+    from_ = chart_->startJd;
+    to_ = chart_->endJd;
+  }
+  update();
+}
+
+void ChartView::setView(double fromJd, double toJd) {
+  if (!chart_ || !(toJd > fromJd)) return;
+  const double start = chart_->startJd, end = chart_->endJd;
+  double length = std::clamp(toJd - fromJd, std::min(kShortestView, end - start), end - start);
+  double from = std::clamp(fromJd, start, end - length);
+  if (from == from_ && from + length == to_) return;
+  from_ = from;
+  to_ = from + length;
+  update();
+  emit viewChanged();
+}
+
+void ChartView::zoom(double factor, double aroundJd) {
+  if (!(factor > 0)) return;
+  const double length = (to_ - from_) / factor;
+  const double share = (aroundJd - from_) / (to_ - from_);
+  setView(aroundJd - share * length, aroundJd - share * length + length);
+}
+
+void ChartView::zoomIn() { zoom(kZoomStep, (from_ + to_) / 2); }
+void ChartView::zoomOut() { zoom(1.0 / kZoomStep, (from_ + to_) / 2); }
+
+void ChartView::wholeRange() {
+  if (chart_) setView(chart_->startJd, chart_->endJd);
+}
+
+void ChartView::reveal(double jd) {
+  if (jd >= from_ && jd <= to_) return;
+  const double length = to_ - from_;
+  setView(jd - length / 2, jd + length / 2);
+}
+
+void ChartView::setHighlightedEvent(int event) {
+  if (event == highlighted_) return;
+  highlighted_ = event;
+  update();
+}
+
+void ChartView::setShownEvents(std::vector<char> shown) {
+  shown_ = std::move(shown);
+  update();
+}
+
+plot::PaintOptions ChartView::paintOptions() const {
+  plot::PaintOptions o;
+  o.fromJd = from_;
+  o.toJd = to_;
+  o.highlightedEvent = highlighted_;
+  o.shownEvents = shown_;
+  o.font = font();
+  return o;
+}
+
+plot::ChartLayout ChartView::chartLayout() const {
+  static const Chart kNone;
+  return plot::LayoutChart(chart_ ? *chart_ : kNone, QRectF(rect()), paintOptions());
+}
+
+int ChartView::markAt(QPointF at) const {
+  if (!chart_ || !chart_->empty.empty()) return -1;
+  const plot::ChartLayout l = chartLayout();
+  if (!l.plot.adjusted(-plot::kMarkRadius, -plot::kMarkRadius, plot::kMarkRadius, plot::kMarkRadius).contains(at))
+    return -1;
+  return MarkAt(*chart_, l.time, l.value, at.x(), at.y(), plot::kMarkRadius + 3);
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!chart_) {
+    painter.fillRect(rect(), Qt::white);
+    return;
+  }
+  plot::PaintChart(painter, QRectF(rect()), *chart_, paintOptions());
+}
+
+void ChartView::wheelEvent(QWheelEvent* event) {
+  if (!chart_) return;
+  const double steps = event->angleDelta().y() / 120.0;
+  if (steps == 0) return;
+  const plot::ChartLayout l = chartLayout();
+  const double at = std::clamp(l.time.FromPixel(event->position().x()), from_, to_);
+  zoom(std::pow(kZoomStep, steps), at);
+  event->accept();
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = true;
+  dragged_ = false;
+  pressAt_ = event->position();
+  pressFrom_ = from_;
+  pressTo_ = to_;
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_ || !chart_) return;
+  const double dx = event->position().x() - pressAt_.x();
+  if (!dragged_ && std::fabs(dx) < 4) return;
+  dragged_ = true;
+  setCursor(Qt::ClosedHandCursor);
+  const plot::ChartLayout l = chartLayout();
+  const double perPixel = (pressTo_ - pressFrom_) / std::max(1.0, l.plot.width());
+  setView(pressFrom_ - dx * perPixel, pressTo_ - dx * perPixel);
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !dragging_) return;
+  dragging_ = false;
+  unsetCursor();
+  if (dragged_) return;
+  const int mark = markAt(event->position());
+  if (mark >= 0) emit markClicked(chart_->marks[static_cast<size_t>(mark)].event);
+}
+
+void ChartView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && markAt(event->position()) < 0) wholeRange();
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event) {
+  const double length = to_ - from_;
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoomIn(); break;
+    case Qt::Key_Minus: zoomOut(); break;
+    case Qt::Key_Left: setView(from_ - length / 10, to_ - length / 10); break;
+    case Qt::Key_Right: setView(from_ + length / 10, to_ + length / 10); break;
+    case Qt::Key_Home: wholeRange(); break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  event->accept();
+}
+
+void ChartView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit viewChanged();  // the curves want sampling for the new width
+}
+
+bool ChartView::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int mark = markAt(help->pos());
+    if (mark >= 0) QToolTip::showText(help->globalPos(), QString::fromStdString(chart_->marks[static_cast<size_t>(mark)].text), this);
+    else QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+}  // namespace quenfar::gui

@@ -1,0 +1,387 @@
+#include "gui/explore_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "app/atomic_file.h"
+#include "astro/time_conversions.h"
+#include "gui/chart_view.h"
+#include "gui/explore_table.h"
+#include "gui/user_dialogs.h"
+#include "plot/chart_files.h"
+
+namespace quenfar::gui {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Whether two states hold the same results: the same runs with the same
+// events over the same range in the same time zone.
+bool SameResults(const Quenfar& a, const Quenfar& b) {
+  if (a.passes.size() != b.passes.size() || a.startJd != b.startJd || a.endJd != b.endJd || a.txtTZ != b.txtTZ)
+    return false;
+  for (size_t p = 0; p < a.passes.size(); ++p) {
+    const EventPass &x = a.passes[p], &y = b.passes[p];
+    if (x.calcMode != y.calcMode || x.pairMode != y.pairMode || x.natal != y.natal || x.events.size() != y.events.size())
+      return false;
+    for (size_t i = 0; i < x.events.size(); ++i) {
+      const Event &e = x.events[i], &f = y.events[i];
+      if (e.jd != f.jd || e.p1 != f.p1 || e.p2 != f.p2 || e.slot != f.slot || e.kind != f.kind) return false;
+    }
+  }
+  return true;
+}
+
+// The smallest size a graph is saved at, pixels.
+constexpr int kSavedWidth = 1200, kSavedHeight = 700;
+
+}  // namespace
+
+ExploreWindow::ExploreWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window), dialogs_(dialogs) {
+  setObjectName("ExploreWindow");
+  setWindowTitle("Explore results");
+  buildControls();
+  resize(1400, 900);
+}
+
+ExploreWindow::~ExploreWindow() {
+  if (cancel_) cancel_->store(true);
+}
+
+void ExploreWindow::buildControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+
+  auto* graphBar = new QHBoxLayout();
+  graphBar->addWidget(new QLabel("Graph:", this));
+  kind_ = new QComboBox(this);
+  kind_->setObjectName("cmbGraphKind");
+  graphBar->addWidget(kind_);
+  graphBar->addWidget(new QLabel("Fold:", this));
+  modulo_ = new QComboBox(this);
+  modulo_->setObjectName("cmbModulo");
+  for (int m : {360, 90, 45, 30}) modulo_->addItem(m == 360 ? QString("full circle") : QString("modulo %1").arg(m), m);
+  graphBar->addWidget(modulo_);
+  const auto button = [&](const char* name, const QString& text, QBoxLayout* bar) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    bar->addWidget(b);
+    return b;
+  };
+  QPushButton* zoomIn = button("cmdZoomIn", "Zoom in", graphBar);
+  QPushButton* zoomOut = button("cmdZoomOut", "Zoom out", graphBar);
+  QPushButton* whole = button("cmdWholeRange", "Whole range", graphBar);
+  graphBar->addStretch(1);
+  drawingLabel_ = new QLabel("Drawing...", this);
+  drawingLabel_->setObjectName("lblDrawing");
+  drawingLabel_->hide();
+  graphBar->addWidget(drawingLabel_);
+  savePng_ = button("cmdSavePng", "Save graph as PNG...", graphBar);
+  saveSvg_ = button("cmdSaveSvg", "Save graph as SVG...", graphBar);
+  layout->addLayout(graphBar);
+
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  view_ = new ChartView(splitter);
+  view_->setObjectName("chartView");
+  auto* lower = new QWidget(splitter);
+  auto* lowerLayout = new QVBoxLayout(lower);
+  lowerLayout->setContentsMargins(0, 0, 0, 0);
+  auto* filterBar = new QHBoxLayout();
+  filterBar->addWidget(new QLabel("Body:", lower));
+  body_ = new QComboBox(lower);
+  body_->setObjectName("cmbBodyFilter");
+  filterBar->addWidget(body_);
+  filterBar->addWidget(new QLabel("Event:", lower));
+  event_ = new QComboBox(lower);
+  event_->setObjectName("cmbEventFilter");
+  filterBar->addWidget(event_);
+  find_ = new QLineEdit(lower);
+  find_->setObjectName("txtFind");
+  find_->setPlaceholderText("Find text");
+  find_->setClearButtonEnabled(true);
+  filterBar->addWidget(find_, 1);
+  count_ = new QLabel(lower);
+  count_->setObjectName("lblEventCount");
+  filterBar->addWidget(count_);
+  QPushButton* copy = button("cmdCopyRows", "Copy rows", filterBar);
+  QPushButton* csv = button("cmdExportCsv", "Export CSV...", filterBar);
+  lowerLayout->addLayout(filterBar);
+
+  model_ = new ExploreTableModel(this);
+  filter_ = new ExploreFilter(this);
+  filter_->setSourceModel(model_);
+  table_ = new QTableView(lower);
+  table_->setObjectName("tblEvents");
+  table_->setModel(filter_);
+  table_->setSortingEnabled(true);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setAlternatingRowColors(true);
+  table_->setWordWrap(false);
+  table_->verticalHeader()->setVisible(false);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  table_->horizontalHeader()->setResizeContentsPrecision(200);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  lowerLayout->addWidget(table_, 1);
+  splitter->addWidget(view_);
+  splitter->addWidget(lower);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  layout->addWidget(splitter, 1);
+
+  status_ = new QLabel(this);
+  status_->setObjectName("lblExploreStatus");
+  layout->addWidget(status_);
+
+  auto* copyAction = new QAction("Copy rows", table_);
+  copyAction->setShortcut(QKeySequence::Copy);
+  copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  table_->addAction(copyAction);
+
+  samplingTimer_ = new QTimer(this);
+  samplingTimer_->setSingleShot(true);
+  samplingTimer_->setInterval(60);
+
+  connect(kind_, &QComboBox::currentIndexChanged, this, [this] { replan(); });
+  connect(modulo_, &QComboBox::currentIndexChanged, this, [this] { replan(); });
+  connect(zoomIn, &QPushButton::clicked, view_, &ChartView::zoomIn);
+  connect(zoomOut, &QPushButton::clicked, view_, &ChartView::zoomOut);
+  connect(whole, &QPushButton::clicked, view_, &ChartView::wholeRange);
+  connect(savePng_, &QPushButton::clicked, this, [this] { saveGraph(false); });
+  connect(saveSvg_, &QPushButton::clicked, this, [this] { saveGraph(true); });
+  connect(copy, &QPushButton::clicked, this, &ExploreWindow::copyRows);
+  connect(copyAction, &QAction::triggered, this, &ExploreWindow::copyRows);
+  connect(csv, &QPushButton::clicked, this, &ExploreWindow::exportCsv);
+  connect(body_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+  connect(event_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+  connect(find_, &QLineEdit::textChanged, this, [this] { filterChanged(); });
+  connect(view_, &ChartView::viewChanged, this, &ExploreWindow::requestSampling);
+  connect(view_, &ChartView::markClicked, this, &ExploreWindow::selectEvent);
+  connect(samplingTimer_, &QTimer::timeout, this, &ExploreWindow::startSampling);
+  connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ExploreWindow::rowSelected);
+  connect(filter_, &QAbstractItemModel::layoutChanged, this, [this] { filterChanged(); });
+
+  for (QPushButton* b : {savePng_, saveSvg_}) b->setEnabled(false);
+  modulo_->setEnabled(false);
+}
+
+void ExploreWindow::setResults(const Quenfar& q) {
+  if (q_ && SameResults(*q_, q)) return;
+  q_ = std::make_shared<const Quenfar>(q);
+  settings_ = std::make_shared<const EphemerisSettings>(ReadEphemerisSettings(*q_));
+  setWindowTitle("Explore results - " + Q(q_->caption));
+  model_->setResults(q_);
+  table_->sortByColumn(kColUtc, Qt::AscendingOrder);
+  table_->resizeColumnsToContents();
+  fillFilters();
+
+  const QSignalBlocker block(kind_);
+  const QVariant before = kind_->currentData();
+  kind_->clear();
+  for (ChartKind k : ChartKindsFor(*q_)) kind_->addItem(ChartKindName(k), static_cast<int>(k));
+  const int again = kind_->findData(before);
+  kind_->setCurrentIndex(again >= 0 ? again : 0);
+  replan();
+}
+
+void ExploreWindow::fillFilters() {
+  const QSignalBlocker blockBody(body_), blockEvent(event_);
+  body_->clear();
+  event_->clear();
+  body_->addItem("All bodies", -1);
+  event_->addItem("All events", QString());
+  if (q_) {
+    std::set<int16_t> bodies;
+    std::set<std::string> names;
+    for (const EventRef& r : model_->events()) {
+      const Event& e = EventAt(*q_, r);
+      for (int16_t b = 0; b <= kLastBodyIndex; ++b)
+        if (EventInvolves(e, b)) bodies.insert(b);
+      names.insert(EventName(*q_, PassOf(*q_, r), e));
+    }
+    for (int16_t b : bodies) body_->addItem(Q(BodyName(*q_, b, 1)), b);
+    for (const std::string& n : names) event_->addItem(Q(n), Q(n));
+  }
+  find_->clear();
+  filterChanged();
+}
+
+void ExploreWindow::filterChanged() {
+  filter_->setBody(body_->currentData().toInt());
+  filter_->setEventName(event_->currentData().toString());
+  filter_->setText(find_->text());
+  const int all = model_->rowCount();
+  const int shown = filter_->rowCount();
+  count_->setText(QString("%1 of %2 events").arg(shown).arg(all));
+  std::vector<char> visible;
+  if (shown != all) {
+    visible.assign(static_cast<size_t>(all), 0);
+    for (int r = 0; r < shown; ++r) visible[static_cast<size_t>(filter_->mapToSource(filter_->index(r, 0)).row())] = 1;
+  }
+  view_->setShownEvents(std::move(visible));
+}
+
+void ExploreWindow::replan() {
+  if (!q_) return;
+  const ChartKind kind = static_cast<ChartKind>(kind_->currentData().toInt());
+  modulo_->setEnabled(kind == ChartKind::kGraphicEphemeris);
+  plan_ = std::make_shared<const Chart>(PlanChart(*q_, kind, modulo_->currentData().toInt()));
+  sampled_.reset();
+  for (QPushButton* b : {savePng_, saveSvg_}) b->setEnabled(false);
+  view_->setChart(plan_);
+  startSampling();
+}
+
+void ExploreWindow::requestSampling() { samplingTimer_->start(); }
+
+void ExploreWindow::startSampling() {
+  samplingTimer_->stop();
+  if (!plan_ || !settings_) return;
+  if (cancel_) cancel_->store(true);
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  cancel_ = cancel;
+  const int generation = ++generation_;
+  ++pending_;
+  drawingLabel_->show();
+  const std::shared_ptr<const Chart> base = sampled_ ? sampled_ : plan_;
+  const plot::ChartLayout layout = view_->chartLayout();
+  ChartCanvas canvas;
+  canvas.fromJd = view_->viewFrom();
+  canvas.toJd = view_->viewTo();
+  canvas.columns = std::max(1, static_cast<int>(layout.plot.width()));
+  canvas.height = std::max(1, static_cast<int>(layout.plot.height()));
+  const std::shared_ptr<const EphemerisSettings> settings = settings_;
+  auto* watcher = new QFutureWatcher<std::shared_ptr<const Chart>>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, cancel] {
+    watcher->deleteLater();
+    --pending_;
+    drawingLabel_->setVisible(pending_ != 0);
+    if (generation != generation_ || cancel->load()) return;
+    sampled_ = watcher->result();
+    view_->setChart(sampled_);
+    for (QPushButton* b : {savePng_, saveSvg_}) b->setEnabled(sampled_->empty.empty());
+    emit chartReady();
+  });
+  watcher->setFuture(QtConcurrent::run([base, settings, canvas, cancel]() -> std::shared_ptr<const Chart> {
+    auto chart = std::make_shared<Chart>(*base);
+    SampleChart(*chart, *settings, canvas, 0, cancel.get());
+    return chart;
+  }));
+}
+
+void ExploreWindow::selectEvent(int event) {
+  const QModelIndex proxy = filter_->mapFromSource(model_->index(event, 0));
+  if (!proxy.isValid()) {
+    showStatus("That event is hidden by the filter.");
+    return;
+  }
+  table_->selectionModel()->setCurrentIndex(proxy, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  table_->scrollTo(proxy);
+}
+
+void ExploreWindow::rowSelected() {
+  const QModelIndex current = table_->selectionModel()->currentIndex();
+  if (!current.isValid() || !q_) {
+    view_->setHighlightedEvent(-1);
+    return;
+  }
+  const int event = filter_->mapToSource(current).row();
+  view_->setHighlightedEvent(event);
+  view_->reveal(EventAt(*q_, model_->events()[static_cast<size_t>(event)]).jd);
+}
+
+void ExploreWindow::copyRows() {
+  if (!q_) return;
+  std::vector<std::pair<int, EventRef>> chosen;  // by their place in the table
+  for (const QModelIndex& i : table_->selectionModel()->selectedRows())
+    chosen.push_back({i.row(), model_->events()[static_cast<size_t>(filter_->mapToSource(i).row())]});
+  if (chosen.empty())
+    for (int r = 0; r < filter_->rowCount(); ++r)
+      chosen.push_back({r, model_->events()[static_cast<size_t>(filter_->mapToSource(filter_->index(r, 0)).row())]});
+  std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<EventRef> rows;
+  for (const auto& c : chosen) rows.push_back(c.second);
+  QApplication::clipboard()->setText(Q(ExploreTsv(*q_, rows)));
+  showStatus(QString("Copied %1 rows with their headings.").arg(rows.size()));
+}
+
+std::string ExploreWindow::dialogFolder() const {
+  if (!lastFolder_.empty()) return lastFolder_;
+  return q_ ? q_->outputFolder : std::string();
+}
+
+void ExploreWindow::exportCsv() {
+  if (!q_) return;
+  FileDialogSetup setup;
+  setup.save = true;
+  setup.title = "Export the events as CSV";
+  setup.defaultExtension = "csv";
+  setup.filterName = "CSV files";
+  setup.filterPattern = "*.csv";
+  setup.folder = dialogFolder();
+  setup.fileName = "events_" + FormatDateStamp(*q_, q_->startDateText) + "_" + FormatDateStamp(*q_, q_->endDateText) + ".csv";
+  const std::optional<QString> chosen = dialogs_.ChooseFile(this, setup);
+  if (!chosen) return;
+  lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
+  std::vector<EventRef> rows;
+  for (int r = 0; r < filter_->rowCount(); ++r)
+    rows.push_back(model_->events()[static_cast<size_t>(filter_->mapToSource(filter_->index(r, 0)).row())]);
+  const std::string error = WriteFileAtomically(chosen->toStdString(), ExploreCsv(*q_, rows));
+  if (!error.empty()) {
+    dialogs_.ShowMessage(this, "Export the events", Q(error), MessageIcon::kWarning);
+    return;
+  }
+  showStatus(QString("Wrote %1 events to %2.").arg(rows.size()).arg(*chosen));
+}
+
+void ExploreWindow::saveGraph(bool svg) {
+  if (!sampled_ || !q_) {
+    showStatus("The graph is still being drawn.");
+    return;
+  }
+  FileDialogSetup setup;
+  setup.save = true;
+  setup.title = svg ? "Save the graph as SVG" : "Save the graph as PNG";
+  setup.defaultExtension = svg ? "svg" : "png";
+  setup.filterName = svg ? "SVG drawings" : "PNG images";
+  setup.filterPattern = svg ? "*.svg" : "*.png";
+  setup.folder = dialogFolder();
+  setup.fileName = "graph_" + FormatDateStamp(*q_, q_->startDateText) + "_" + FormatDateStamp(*q_, q_->endDateText) +
+                   (svg ? ".svg" : ".png");
+  const std::optional<QString> chosen = dialogs_.ChooseFile(this, setup);
+  if (!chosen) return;
+  lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
+  std::string path = chosen->toStdString();
+  if (plot::ImageFormatOf(path) == plot::ImageFormat::kNone) path += svg ? ".svg" : ".png";
+  const QSize size(std::max(view_->width(), kSavedWidth), std::max(view_->height(), kSavedHeight));
+  const std::string error = plot::SaveChartImage(*sampled_, view_->paintOptions(), size, path);
+  if (!error.empty()) {
+    dialogs_.ShowMessage(this, "Save the graph", Q(error), MessageIcon::kWarning);
+    return;
+  }
+  showStatus("Saved the graph to " + Q(path) + ".");
+}
+
+void ExploreWindow::showStatus(const QString& text) { status_->setText(text); }
+
+}  // namespace quenfar::gui

@@ -1,0 +1,95 @@
+// The Explore window: the results of the last command as a table of its
+// events (sortable, filtered, copied as tab-separated text, exported as
+// CSV) and as a graph of the same range with the events marked (zoom and
+// pan along the time axis, the kind of graph and the graphic ephemeris'
+// fold to choose, saved as PNG or SVG). A click on a mark selects its row;
+// selecting a row singles out its mark. The curves are sampled on a worker
+// thread: the window paints what it has meanwhile and never waits.
+#pragma once
+
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "astro/ephemeris.h"
+#include "base/quenfar_state.h"
+#include "output/chart/chart_model.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace quenfar::gui {
+
+class ChartView;
+class ExploreFilter;
+class ExploreTableModel;
+class UserDialogs;
+
+class ExploreWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ExploreWindow(UserDialogs& dialogs, QWidget* parent = nullptr);
+  ~ExploreWindow() override;
+
+  // Shows the results in the state (a copy is kept). The ephemeris settings
+  // are read here, on the window's thread, before any sampling starts.
+  // Results equal to those shown change nothing.
+  void setResults(const Quenfar& q);
+
+  // Whether curves are being sampled.
+  bool drawing() const { return pending_ != 0; }
+
+  ChartView* chartView() const { return view_; }
+  QTableView* table() const { return table_; }
+  ExploreTableModel* model() const { return model_; }
+  ExploreFilter* filter() const { return filter_; }
+
+ public slots:
+  void copyRows();           // the selected rows (or every row shown) with the headings, tab-separated
+  void exportCsv();          // every row shown, to a file the user chooses
+  void saveGraph(bool svg);  // the graph as shown, to a file the user chooses
+
+ signals:
+  // A graph sampled for the current view is shown.
+  void chartReady();
+
+ private:
+  void buildControls();
+  void fillFilters();
+  void replan();
+  void requestSampling();
+  void startSampling();
+  void filterChanged();
+  void selectEvent(int event);
+  void rowSelected();
+  void showStatus(const QString& text);
+  std::string dialogFolder() const;
+
+  UserDialogs& dialogs_;
+  std::shared_ptr<const Quenfar> q_;
+  std::shared_ptr<const EphemerisSettings> settings_;
+  std::shared_ptr<const Chart> plan_;     // the graph without samples
+  std::shared_ptr<const Chart> sampled_;  // the last sampled graph shown
+  std::shared_ptr<std::atomic<bool>> cancel_;  // of the sampling under way
+  int generation_ = 0;
+  int pending_ = 0;
+  std::string lastFolder_;
+
+  ExploreTableModel* model_ = nullptr;
+  ExploreFilter* filter_ = nullptr;
+  ChartView* view_ = nullptr;
+  QTableView* table_ = nullptr;
+  QComboBox *kind_ = nullptr, *modulo_ = nullptr, *body_ = nullptr, *event_ = nullptr;
+  QLineEdit* find_ = nullptr;
+  QLabel *count_ = nullptr, *drawingLabel_ = nullptr, *status_ = nullptr;
+  QPushButton *savePng_ = nullptr, *saveSvg_ = nullptr;
+  QTimer* samplingTimer_ = nullptr;
+};
+
+}  // namespace quenfar::gui

@@ -1,0 +1,23 @@
+// The main window's way to the Explore window: opened by its menu entry,
+// and shown the results of each command that ran to its end.
+#include "gui/explore_window.h"
+#include "gui/quenfar_window.h"
+
+namespace quenfar::gui {
+
+ExploreWindow* QuenfarWindow::exploreWindow() const { return explore_; }
+
+void QuenfarWindow::showExplore() {
+  if (!explore_) {
+    explore_ = new ExploreWindow(dialogs_, this);
+    // A cancelled or refused command leaves the state's results as they
+    // were; the window then keeps what it shows.
+    connect(this, &QuenfarWindow::commandFinished, explore_, [this] { if (explore_) explore_->setResults(q_); });
+    explore_->setResults(q_);
+  }
+  explore_->show();
+  explore_->raise();
+  explore_->activateWindow();
+}
+
+}  // namespace quenfar::gui

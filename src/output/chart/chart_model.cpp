@@ -1,0 +1,565 @@
+#include "output/chart/chart_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "astro/aspect_catalogue.h"
+#include "astro/body_catalogue.h"
+#include "astro/swe_gateway.h"
+#include "base/number_text.h"
+#include "output/chart/curve_sampler.h"
+#include "output/event_views.h"
+#include "search/common/worker_pool.h"
+
+namespace quenfar {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int16_t kFirstStationBody = 2;  // Mercury: the Sun and the Moon never turn
+constexpr int16_t kEarth = 14;
+constexpr int kMirrorColour = kSlotColour + kAspectCount;
+constexpr int kObliquityPoints = 65;
+
+constexpr const char* kSignNames[12] = {"Aries", "Taurus", "Gemini",  "Cancer",      "Leo",      "Virgo",
+                                        "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+
+bool PairKind(EventKind k) {
+  return k == EventKind::kAspect || k == EventKind::kDeclinationAspect || k == EventKind::kMirror;
+}
+
+bool CurveKind(ChartKind k) { return k != ChartKind::kAspectTimeline && k != ChartKind::kInfluence; }
+
+bool Shown(ChartKind kind, const EventPass& pass) {
+  return kind == ChartKind::kGraphicEphemeris || ChartKindOfCommand(pass.calcMode) == kind;
+}
+
+MarkShape ShapeOfAngle(double angle) {
+  switch (std::lround(std::fabs(angle)) % 360) {
+    case 0: return MarkShape::kCircle;
+    case 180: return MarkShape::kSquare;
+    case 90: return MarkShape::kDiamond;
+    case 120: return MarkShape::kTriangleUp;
+    case 60: return MarkShape::kTriangleDown;
+    case 30:
+    case 150: return MarkShape::kCross;
+    case 45:
+    case 135: return MarkShape::kPlus;
+    default: return MarkShape::kStar;
+  }
+}
+
+std::string TimeZoneText(double tz) {
+  if (tz == 0) return "Time (UT)";
+  return std::string("Local time (UT ") + (tz > 0 ? "- " : "+ ") + GeneralNumberText(std::fabs(tz)) + " h)";
+}
+
+// Builds the plan of one graph from the state.
+class Planner {
+ public:
+  Planner(const Quenfar& q, Chart& c) : q_(q), c_(c) {
+    p1Helio_ = q.chkP1Planets_G_or_H != 0;
+    p2Helio_ = q.chkP2Planets_G_or_H != 0;
+    latitudes_ = q.chkUseLatitudes != 0;
+  }
+
+  void Curves() {
+    const Coordinate coordinate =
+        c_.kind == ChartKind::kDeclinations ? Coordinate::kDeclination : Coordinate::kLongitude;
+    bool p1 = false, p2Moving = false, p2Natal = false;
+    for (const EventPass& pass : q_.passes) {
+      if (!Shown(c_.kind, pass)) continue;
+      p1 = true;
+      const bool pairs = pass.pairMode == 1 && pass.calcMode != 3 && pass.calcMode != 5 && pass.calcMode != 6;
+      if (pairs && pass.natal) p2Natal = true;
+      if (pairs && !pass.natal) p2Moving = true;
+    }
+    if (!p1 || !CurveKind(c_.kind)) return;
+    const bool stations = c_.kind == ChartKind::kStations ||
+                          (c_.kind == ChartKind::kGraphicEphemeris && LastPass(q_).calcMode == 3);
+    for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
+      if (q_.chkP1Planets[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, q_.chkP1Planets_G_or_H)) continue;
+      if (stations && (body < kFirstStationBody || (body == kEarth && q_.chkP1Planets_G_or_H != 1))) continue;
+      AddCurve({body, stations ? false : p1Helio_, coordinate, false, 0}, 1);
+    }
+    for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
+      if (q_.chkP2Planets[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, q_.chkP2Planets_G_or_H)) continue;
+      if (p2Moving) AddCurve({body, p2Helio_, coordinate, false, 0}, 2);
+      if (p2Natal) AddCurve({body, p2Helio_, coordinate, true, NatalValue(body, coordinate)}, 2);
+    }
+  }
+
+  void Marks() {
+    const std::vector<EventRef>& events = c_.events;
+    std::map<std::tuple<bool, int16_t, int16_t>, int> rowOf;
+    const bool timeline = !CurveKind(c_.kind);
+    if (timeline) {
+      for (const EventRef& r : events) {
+        const EventPass& pass = PassOf(q_, r);
+        const Event& e = EventAt(q_, r);
+        if (Shown(c_.kind, pass) && e.kind == EventKind::kAspect) rowOf[{pass.natal, e.p1, e.p2}] = 0;
+      }
+      int n = 0;
+      for (auto& [key, row] : rowOf) {
+        row = n++;
+        const auto& [natal, p1, p2] = key;
+        c_.rows.push_back({BodyName(q_, p1, 1) + " - " + BodyName(q_, p2, 2) + (natal ? ", natal" : ""), 0});
+      }
+      for (size_t i = 0; i < c_.rows.size(); ++i) c_.rows[i].value = static_cast<double>(c_.rows.size() - 1 - i);
+    }
+    for (size_t i = 0; i < events.size(); ++i) {
+      const EventPass& pass = PassOf(q_, events[i]);
+      const Event& e = EventAt(q_, events[i]);
+      if (!Shown(c_.kind, pass)) continue;
+      ChartMark m;
+      m.event = static_cast<int>(i);
+      m.jd = e.jd;
+      Style(pass, e, m);
+      m.text = Tooltip(events[i]);
+      if (timeline) {
+        if (e.kind != EventKind::kAspect) continue;
+        const int row = rowOf[{pass.natal, e.p1, e.p2}];
+        const double value = c_.rows[static_cast<size_t>(row)].value;
+        m.points.push_back({-1, value, kNaN});
+        if (c_.kind == ChartKind::kInfluence) {
+          ChartBar bar;
+          bar.event = m.event;
+          bar.row = row;
+          bar.colour = m.colour;
+          bar.openStart = e.influenceStart == 0;
+          bar.openEnd = e.influenceEnd == 0;
+          bar.fromJd = bar.openStart ? std::min(c_.startJd, e.jd) : e.influenceStart;
+          bar.toJd = bar.openEnd ? std::max(c_.endJd, e.jd) : e.influenceEnd;
+          c_.bars.push_back(bar);
+        }
+      } else {
+        PlaceOnCurves(pass, e, m);
+        if (m.points.empty()) continue;
+      }
+      c_.marks.push_back(std::move(m));
+    }
+  }
+
+  void Lines() {
+    const auto constant = [&](double value, std::string label, bool strong) {
+      ReferenceLine line;
+      line.label = std::move(label);
+      line.strong = strong;
+      line.points = {{c_.startJd, value, 0}, {c_.endJd, value, 0}};
+      c_.lines.push_back(std::move(line));
+    };
+    const auto signBoundaries = [&] {
+      for (int s = 0; s < 12; ++s) constant(30.0 * s, kSignNames[s], false);
+    };
+    switch (c_.kind) {
+      case ChartKind::kDeclinations:
+        constant(0, latitudes_ ? "ecliptic" : "equator", true);
+        if (!latitudes_) {
+          for (int side : {1, -1}) {
+            ReferenceLine line;
+            line.label = side > 0 ? "greatest declination of the Sun" : "";
+            line.obliquity = side;
+            c_.lines.push_back(line);
+          }
+        }
+        break;
+      case ChartKind::kLongitudes:
+        if (LastPass(q_).calcMode == 9) DegreeLines(360);
+        else signBoundaries();
+        break;
+      case ChartKind::kStations:
+        signBoundaries();
+        break;
+      case ChartKind::kGraphicEphemeris:
+        if (c_.modulo == 360) signBoundaries();
+        for (const EventPass& pass : q_.passes)
+          if (pass.calcMode == 9) {
+            constant(Folded(Val(q_.txtZodiacDegree), c_.modulo), "degree " + GeneralNumberText(Val(q_.txtZodiacDegree)),
+                     true);
+            break;
+          }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Legend() {
+    for (const ChartCurve& curve : c_.curves) c_.legend.push_back({curve.label, curve.colour, true, MarkShape::kCircle});
+    std::map<std::tuple<std::string, int, int>, bool> seen;
+    for (const ChartMark& m : c_.marks) {
+      const EventRef r = c_.events[static_cast<size_t>(m.event)];
+      const std::string name = EventName(q_, PassOf(q_, r), EventAt(q_, r));
+      const int colour = m.colour >= kSlotColour ? m.colour : kReferenceColour;  // body colours: the curves say which
+      if (seen.emplace(std::make_tuple(name, colour, static_cast<int>(m.shape)), true).second)
+        c_.legend.push_back({name, colour, false, m.shape});
+    }
+  }
+
+ private:
+  double NatalValue(int16_t body, Coordinate coordinate) const {
+    const size_t i = static_cast<size_t>(body);
+    return coordinate == Coordinate::kDeclination ? q_.natalDeclinations[i] : q_.natalLongitudes[i];
+  }
+
+  int AddCurve(const CurveSpec& spec, int set) {
+    for (size_t i = 0; i < c_.curves.size(); ++i)
+      if (c_.curves[i].spec == spec) return static_cast<int>(i);
+    ChartCurve curve;
+    curve.spec = spec;
+    curve.label = BodyName(q_, spec.body, set) + (spec.helio ? ", helio" : "") + (spec.natal ? ", natal" : "");
+    curve.colour = spec.body;
+    if (spec.coordinate == Coordinate::kLongitude) curve.wrap = c_.kind == ChartKind::kGraphicEphemeris ? c_.modulo : 360;
+    c_.curves.push_back(std::move(curve));
+    return static_cast<int>(c_.curves.size() - 1);
+  }
+
+  int FindCurve(const CurveSpec& spec) const {
+    for (size_t i = 0; i < c_.curves.size(); ++i)
+      if (c_.curves[i].spec == spec) return static_cast<int>(i);
+    return -1;
+  }
+
+  void Style(const EventPass& pass, const Event& e, ChartMark& m) const {
+    switch (e.kind) {
+      case EventKind::kAspect:
+        m.shape = ShapeOfAngle(AspectAngle(q_, e.slot));
+        m.colour = kSlotColour + e.slot;
+        break;
+      case EventKind::kDegreeTransit:
+        if (pass.calcMode == 2) {
+          m.shape = MarkShape::kDiamond;
+          m.colour = e.p1;
+        } else {
+          m.shape = ShapeOfAngle(AspectAngle(q_, e.slot));
+          m.colour = kSlotColour + e.slot;
+        }
+        break;
+      case EventKind::kDeclinationAspect:
+        m.shape = e.slot == kParallelSlot ? MarkShape::kCircle : MarkShape::kSquare;
+        m.colour = kSlotColour + e.slot;
+        break;
+      case EventKind::kMirror:
+        m.shape = MarkShape::kDiamond;
+        m.colour = kMirrorColour;
+        break;
+      case EventKind::kZeroCrossing:
+        m.shape = MarkShape::kCircle;
+        m.filled = e.decl1 >= 0.0;  // north to south filled, south to north hollow
+        m.colour = e.p1;
+        break;
+      case EventKind::kExtreme:
+        m.shape = e.decl1 >= 0.0 ? MarkShape::kTriangleUp : MarkShape::kTriangleDown;
+        m.colour = e.p1;
+        break;
+      case EventKind::kStation:
+        m.station = e.geoSpeed1 >= 0.0 ? 1 : -1;
+        m.shape = m.station > 0 ? MarkShape::kTriangleDown : MarkShape::kTriangleUp;
+        m.colour = e.p1;
+        break;
+      default:  // kinds of event added later: a circle in the body's colour
+        m.colour = e.p1;
+        break;
+    }
+  }
+
+  // The mark's points on the curves of its bodies, with the positions the
+  // event carries where they are the curve's own quantity in its frame.
+  void PlaceOnCurves(const EventPass& pass, const Event& e, ChartMark& m) const {
+    const bool declinations = c_.kind == ChartKind::kDeclinations;
+    const Coordinate coordinate = declinations ? Coordinate::kDeclination : Coordinate::kLongitude;
+    const bool stations = c_.kind == ChartKind::kStations ||
+                          (c_.kind == ChartKind::kGraphicEphemeris && LastPass(q_).calcMode == 3);
+    const bool helio1 = stations ? false : p1Helio_;
+    double carried1 = kNaN;
+    switch (e.kind) {
+      case EventKind::kAspect:
+      case EventKind::kDegreeTransit:
+        if (!declinations && helio1 == p1Helio_) carried1 = e.lon1;
+        break;
+      case EventKind::kDeclinationAspect:
+      case EventKind::kMirror:
+        if (helio1 == p1Helio_) carried1 = declinations ? e.decl1 : e.lon1;
+        break;
+      case EventKind::kZeroCrossing:
+      case EventKind::kExtreme:
+        if (declinations && helio1 == p1Helio_) carried1 = e.decl1;
+        if (!declinations && !helio1) carried1 = e.geoLon1;
+        break;
+      case EventKind::kStation:
+        if (!declinations && !helio1) carried1 = e.geoLon1;
+        break;
+      default:  // the library's value at the moment
+        break;
+    }
+    const int curve1 = FindCurve({e.p1, helio1, coordinate, false, 0});
+    if (curve1 >= 0) m.points.push_back({curve1, kNaN, carried1});
+    if (!PairKind(e.kind) || pass.pairMode != 1) return;
+    int curve2 = -1;
+    double carried2 = kNaN;
+    if (pass.natal) {
+      curve2 = FindCurve({e.p2, p2Helio_, coordinate, true, 0});
+    } else {
+      curve2 = FindCurve({e.p2, p2Helio_, coordinate, false, 0});
+      carried2 = declinations ? e.decl2 : e.lon2;
+    }
+    if (curve2 >= 0) m.points.push_back({curve2, kNaN, carried2});
+  }
+
+  void DegreeLines(double wrap) {
+    const double degree = Val(q_.txtZodiacDegree);
+    std::vector<std::pair<double, std::string>> at = {{Folded(degree, wrap), "degree " + GeneralNumberText(degree)}};
+    for (int16_t k = 0; k <= kCustomSlot; ++k) {
+      if (q_.chkAspects[static_cast<size_t>(k)] != 1) continue;
+      const double angle = AspectAngle(q_, k);
+      const std::string caption = TrimCaption(k);
+      for (int side : {1, -1}) {
+        const double v = Folded(degree + side * angle, wrap);
+        const bool known = std::any_of(at.begin(), at.end(), [&](const auto& a) { return std::fabs(a.first - v) < 1e-9; });
+        if (!known) at.push_back({v, (side > 0 ? "+" : "-") + caption});
+      }
+    }
+    for (size_t i = 0; i < at.size(); ++i) {
+      ReferenceLine line;
+      line.label = at[i].second;
+      line.strong = i == 0;
+      line.points = {{c_.startJd, at[i].first, 0}, {c_.endJd, at[i].first, 0}};
+      c_.lines.push_back(std::move(line));
+    }
+  }
+
+  std::string TrimCaption(int16_t slot) const {
+    std::string s = q_.chkAspectsCaption[static_cast<size_t>(slot)];
+    const size_t a = s.find_first_not_of(' ');
+    const size_t b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+  }
+
+  std::string Tooltip(EventRef r) const {
+    const EventPass& pass = PassOf(q_, r);
+    const Event& e = EventAt(q_, r);
+    const double tz = Val(q_.txtTZ);
+    std::string text = ExploreCellText(q_, r, kColLocalTime);
+    text += tz == 0 ? " UTC" : " local, " + ExploreCellText(q_, r, kColUtc) + " UTC";
+    text += "\n" + ExploreCellText(q_, r, kColBody1) + " " + ExploreCellText(q_, r, kColEvent);
+    const std::string body2 = ExploreCellText(q_, r, kColBody2);
+    if (!body2.empty()) text += " " + body2;
+    const bool declination = e.kind == EventKind::kDeclinationAspect || e.kind == EventKind::kMirror ||
+                             e.kind == EventKind::kZeroCrossing || e.kind == EventKind::kExtreme;
+    text += "\n" + std::string(declination ? (latitudes_ ? "latitude " : "declination ") : "longitude ") +
+            ExploreCellText(q_, r, kColPosition1);
+    const std::string position2 = ExploreCellText(q_, r, kColPosition2);
+    if (!position2.empty()) text += " / " + position2;
+    if (pass.calcMode == 8 && e.kind == EventKind::kAspect)
+      text += "\norb from " + ExploreCellText(q_, r, kColInfluenceStart) + " to " +
+              ExploreCellText(q_, r, kColInfluenceEnd);
+    return text;
+  }
+
+  const Quenfar& q_;
+  Chart& c_;
+  bool p1Helio_ = false, p2Helio_ = false, latitudes_ = false;
+};
+
+// The marks' values on their curves, the obliquity lines and the
+// retrograde stretches: what a graph needs beyond its curves.
+void PlaceMarksAndLines(Chart& c, Ephemeris& e, double from, double to, const std::atomic<bool>* cancel) {
+  for (ChartMark& m : c.marks) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return;
+    for (MarkPoint& p : m.points) {
+      if (p.curve < 0 || std::isfinite(p.value)) continue;
+      const ChartCurve& curve = c.curves[static_cast<size_t>(p.curve)];
+      if (std::isfinite(p.carried)) {
+        p.value = Folded(p.carried, curve.wrap);
+      } else {
+        const CurveValue v = CurveValueAt(e, curve.spec, curve.wrap, m.jd, nullptr);
+        if (v.ok) p.value = v.value;
+      }
+    }
+  }
+  for (ReferenceLine& line : c.lines) {
+    if (line.obliquity == 0) continue;
+    line.points.clear();
+    for (int i = 0; i < kObliquityPoints; ++i) {
+      const double jd = from + (to - from) * i / (kObliquityPoints - 1);
+      line.points.push_back({jd, line.obliquity * swe::TrueObliquity(jd), 0});
+    }
+  }
+  if (c.kind != ChartKind::kStations) return;
+  c.bands.clear();
+  for (size_t i = 0; i < c.curves.size(); ++i) {
+    const CurveValue start = CurveValueAt(e, c.curves[i].spec, 0, c.startJd, nullptr);
+    if (!start.ok) continue;
+    double bandStart = start.speed < 0 ? c.startJd : kNaN;
+    for (const ChartMark& m : c.marks) {
+      if (m.station == 0 || m.points.empty() || m.points[0].curve != static_cast<int>(i)) continue;
+      if (m.station > 0) {
+        bandStart = m.jd;
+      } else {
+        c.bands.push_back({static_cast<int>(i), std::isnan(bandStart) ? c.startJd : bandStart, m.jd});
+        bandStart = kNaN;
+      }
+    }
+    if (!std::isnan(bandStart)) c.bands.push_back({static_cast<int>(i), bandStart, c.endJd});
+  }
+}
+
+}  // namespace
+
+const char* ChartKindName(ChartKind kind) {
+  switch (kind) {
+    case ChartKind::kDeclinations: return "Declinations";
+    case ChartKind::kAspectTimeline: return "Aspect timeline";
+    case ChartKind::kInfluence: return "Aspect orbs";
+    case ChartKind::kLongitudes: return "Longitudes";
+    case ChartKind::kStations: return "Stations";
+    case ChartKind::kGraphicEphemeris: return "Graphic ephemeris";
+  }
+  return "";
+}
+
+ChartKind ChartKindOfCommand(int16_t calcMode) {
+  switch (calcMode) {
+    case 1: return ChartKind::kAspectTimeline;
+    case 8: return ChartKind::kInfluence;
+    case 2:
+    case 9: return ChartKind::kLongitudes;
+    case 3: return ChartKind::kStations;
+    case 4:
+    case 5:
+    case 6:
+    case 7: return ChartKind::kDeclinations;
+    default: return ChartKind::kGraphicEphemeris;
+  }
+}
+
+std::vector<ChartKind> ChartKindsFor(const Quenfar& q) {
+  std::vector<ChartKind> kinds;
+  const auto add = [&](ChartKind k) {
+    if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+  };
+  if (!q.passes.empty()) add(ChartKindOfCommand(q.passes.back().calcMode));
+  for (const EventPass& pass : q.passes) add(ChartKindOfCommand(pass.calcMode));
+  add(ChartKind::kGraphicEphemeris);
+  return kinds;
+}
+
+bool ValidModulo(int modulo) { return modulo == 360 || modulo == 90 || modulo == 45 || modulo == 30; }
+
+Chart PlanChart(const Quenfar& q, ChartKind kind, int modulo) {
+  Chart c;
+  c.kind = kind;
+  c.modulo = kind == ChartKind::kGraphicEphemeris && ValidModulo(modulo) ? modulo : 360;
+  c.timeZone = Val(q.txtTZ);
+  c.timeLabel = TimeZoneText(c.timeZone);
+  c.startJd = q.startJd;
+  c.endJd = q.endJd > q.startJd ? q.endJd : q.startJd + 1.0;
+  c.sampledFromJd = c.startJd;
+  c.sampledToJd = c.endJd;
+  std::string name = ChartKindName(kind);
+  if (kind == ChartKind::kGraphicEphemeris && c.modulo != 360) name += " modulo " + IntegerText(c.modulo);
+  c.title = name + ", " + q.startDateText + " - " + q.endDateText;
+  if (q.passes.empty()) {
+    c.empty = "No results yet: run a search, then explore its results here.";
+    return c;
+  }
+  if (std::none_of(q.passes.begin(), q.passes.end(), [&](const EventPass& p) { return Shown(kind, p); })) {
+    c.empty = std::string("The last command's results have no graph of this kind (") + ChartKindName(kind) + ").";
+    return c;
+  }
+  c.events = ExploredEvents(q);
+  const bool latitudes = q.chkUseLatitudes != 0;
+  switch (kind) {
+    case ChartKind::kDeclinations:
+      c.valueLabel = latitudes ? "Latitude (degrees)" : "Declination (degrees)";
+      c.minValue = -5;
+      c.maxValue = 5;
+      break;
+    case ChartKind::kAspectTimeline:
+    case ChartKind::kInfluence:
+      c.rowsAxis = true;
+      break;
+    case ChartKind::kGraphicEphemeris:
+      c.valueLabel = c.modulo == 360 ? "Longitude (degrees)" : "Longitude modulo " + IntegerText(c.modulo) + " (degrees)";
+      c.maxValue = c.modulo;
+      break;
+    default:
+      c.valueLabel = "Longitude (degrees)";
+      c.maxValue = 360;
+  }
+  if (q.chkUseSiderealZodiac != 0 && !c.rowsAxis && kind != ChartKind::kDeclinations)
+    c.valueLabel.insert(c.valueLabel.find(" ("), ", sidereal");
+  Planner planner(q, c);
+  planner.Curves();
+  planner.Marks();
+  planner.Lines();
+  planner.Legend();
+  if (c.rowsAxis) {
+    c.minValue = -0.5;
+    c.maxValue = std::max<double>(1.0, static_cast<double>(c.rows.size())) - 0.5;
+    c.valueLabel = "Pairs";
+    if (c.rows.empty()) c.empty = "No aspects were found in the range.";
+  } else if (c.curves.empty() && c.marks.empty()) {
+    c.empty = "No bodies to draw: the sets have no ticked body that this graph shows.";
+  }
+  return c;
+}
+
+void SampleChart(Chart& c, const EphemerisSettings& settings, const ChartCanvas& canvas, int threads,
+                 const std::atomic<bool>* cancel) {
+  if (!c.empty.empty()) return;
+  double from = canvas.fromJd, to = canvas.toJd;
+  if (!(to > from) || !std::isfinite(from) || !std::isfinite(to)) {
+    from = c.startJd;
+    to = c.endJd;
+  }
+  c.sampledFromJd = from;
+  c.sampledToJd = to;
+  SamplingGrid grid;
+  grid.fromJd = from;
+  grid.toJd = to;
+  grid.columns = std::max(1, canvas.columns);
+  double valueSpan = c.maxValue - c.minValue;
+  if (c.kind == ChartKind::kDeclinations) valueSpan = std::max(valueSpan, 60.0);
+  grid.unitsPerPixel = valueSpan / std::max(1, canvas.height);
+
+  // The positions the events carry lie on their curves.
+  std::vector<std::vector<std::pair<double, double>>> known(c.curves.size());
+  for (const ChartMark& m : c.marks)
+    for (const MarkPoint& p : m.points)
+      if (p.curve >= 0 && std::isfinite(p.carried)) known[static_cast<size_t>(p.curve)].push_back({m.jd, p.carried});
+
+  WorkerPool pool(std::max(0, threads));
+  std::vector<std::unique_ptr<Ephemeris>> ephemerides(static_cast<size_t>(pool.size()));
+  std::vector<BodyNotes> notes(c.curves.size());
+  pool.ForEach(c.curves.size() + 1, [&](size_t item, int worker) {
+    std::unique_ptr<Ephemeris>& e = ephemerides[static_cast<size_t>(worker)];
+    if (!e) e = std::make_unique<Ephemeris>(settings);
+    if (item == c.curves.size()) {
+      PlaceMarksAndLines(c, *e, from, to, cancel);
+      return;
+    }
+    ChartCurve& curve = c.curves[item];
+    curve.points = SampleCurve(*e, curve.spec, curve.wrap, grid, known[item], &notes[item], cancel);
+  });
+  for (size_t i = 0; i < c.curves.size(); ++i)
+    c.curves[i].problem = c.curves[i].points.empty() && !notes[i].empty() ? notes[i].begin()->second : std::string();
+
+  if (c.kind == ChartKind::kDeclinations) {
+    double most = 0;
+    for (const ChartCurve& curve : c.curves)
+      for (const ChartPoint& p : curve.points) most = std::max(most, std::fabs(p.value));
+    for (const ChartMark& m : c.marks)
+      for (const MarkPoint& p : m.points)
+        if (std::isfinite(p.value)) most = std::max(most, std::fabs(p.value));
+    for (const ReferenceLine& line : c.lines)
+      for (const ChartPoint& p : line.points) most = std::max(most, std::fabs(p.value));
+    const double edge = std::ceil((most + 1.5) / 5.0) * 5.0;  // the marks keep clear of the frame
+    c.maxValue = std::max(c.maxValue, edge);
+    c.minValue = std::min(c.minValue, -edge);
+  }
+}
+
+}  // namespace quenfar

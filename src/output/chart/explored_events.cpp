@@ -1,0 +1,285 @@
+#include "output/chart/explored_events.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "astro/comma_items.h"
+#include "astro/time_conversions.h"
+#include "base/number_text.h"
+#include "output/event_views.h"
+
+namespace quenfar {
+namespace {
+
+constexpr const char* kSignNames[12] = {"Aries", "Taurus", "Gemini",  "Cancer",      "Leo",      "Virgo",
+                                        "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+
+bool OneBody(EventKind k) {
+  return k == EventKind::kZeroCrossing || k == EventKind::kExtreme || k == EventKind::kStation;
+}
+
+bool Ingress(const EventPass& pass, const Event& e) { return e.kind == EventKind::kDegreeTransit && pass.calcMode == 2; }
+
+// The sign a body enters at an ingress: the one ahead of the boundary in
+// the direction it moves.
+const char* SignEntered(const Event& e) {
+  long boundary = std::lround(e.lon1 / 30.0);
+  if (e.speed1 < 0) boundary -= 1;
+  const long sign = ((boundary % 12) + 12) % 12;
+  return kSignNames[sign];
+}
+
+std::string DegreesText(double value) { return FormatPicture(value, "0.0000"); }
+
+std::string TimeText(double jd, double timeZone) { return FormatIsoLocalTime(EventLocalTime(jd, timeZone)); }
+
+double TimeZoneOf(const Quenfar& q) { return Val(q.txtTZ); }
+
+constexpr double kNone = -std::numeric_limits<double>::infinity();
+
+// The positions and speed a row shows, by kind; kNone where there is none.
+struct RowNumbers {
+  double position1 = kNone, position2 = kNone, speed1 = kNone;
+};
+
+RowNumbers NumbersOf(const Event& e) {
+  RowNumbers n;
+  switch (e.kind) {
+    case EventKind::kAspect:
+    case EventKind::kDegreeTransit:
+      n = {e.lon1, e.lon2, e.speed1};
+      break;
+    case EventKind::kDeclinationAspect:
+    case EventKind::kMirror:
+      n = {e.decl1, e.decl2, e.speed1};
+      break;
+    case EventKind::kZeroCrossing:
+    case EventKind::kExtreme:
+      n = {e.decl1, kNone, e.geoSpeed1};
+      break;
+    case EventKind::kStation:
+      n = {e.geoLon1, kNone, e.geoSpeed1};
+      break;
+    default:  // kinds of event added later: their longitudes
+      n = {e.lon1, kNone, e.speed1};
+      break;
+  }
+  return n;
+}
+
+std::string Body2Text(const Quenfar& q, const EventPass& pass, const Event& e) {
+  if (OneBody(e.kind)) return std::string();
+  if (e.kind == EventKind::kDegreeTransit) {
+    if (Ingress(pass, e)) return SignEntered(e);
+    return "degree " + GeneralNumberText(e.lon2);
+  }
+  return BodyName(q, e.p2, 2) + (pass.natal ? ", natal" : "");
+}
+
+const char* RunText(const EventPass& pass, const Event& e) {
+  if (OneBody(e.kind)) return "single body";
+  if (e.kind == EventKind::kDegreeTransit) return "transit to degree";
+  return pass.natal ? "transit to natal" : "transit to transit";
+}
+
+double InfluenceMoment(const EventPass& pass, const Event& e, bool start) {
+  if (pass.calcMode != 8 || e.kind != EventKind::kAspect) return 0;
+  return start ? e.influenceStart : e.influenceEnd;
+}
+
+std::string Cleaned(std::string text, char with) {
+  for (char& c : text)
+    if (c == '\t' || c == '\r' || c == '\n') c = with;
+  return text;
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string CsvNumber(double value) { return value == kNone ? std::string() : GeneralNumberText(value); }
+
+}  // namespace
+
+std::vector<EventRef> ExploredEvents(const Quenfar& q) {
+  std::vector<EventRef> rows;
+  for (size_t p = 0; p < q.passes.size(); ++p)
+    for (int32_t i : q.passes[p].byTime) rows.push_back({static_cast<int32_t>(p), i});
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](const EventRef& a, const EventRef& b) { return EventAt(q, a).jd < EventAt(q, b).jd; });
+  return rows;
+}
+
+const EventPass& PassOf(const Quenfar& q, EventRef r) { return q.passes[static_cast<size_t>(r.pass)]; }
+
+const Event& EventAt(const Quenfar& q, EventRef r) { return PassOf(q, r).events[static_cast<size_t>(r.index)]; }
+
+const char* ExploreHeading(int column) {
+  static constexpr const char* kHeadings[kExploreColumnCount] = {
+      "Local time", "UTC",        "Body 1",          "Event",         "Body 2", "Position 1",
+      "Position 2", "Speed 1",    "Influence start", "Influence end", "Run",    "Julian day"};
+  return column >= 0 && column < kExploreColumnCount ? kHeadings[column] : "";
+}
+
+bool ExploreColumnIsNumeric(int column) {
+  switch (column) {
+    case kColLocalTime:
+    case kColUtc:
+    case kColPosition1:
+    case kColPosition2:
+    case kColSpeed1:
+    case kColInfluenceStart:
+    case kColInfluenceEnd:
+    case kColJulianDay:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string BodyName(const Quenfar& q, int16_t body, int set) {
+  if (body < 0 || body > kLastBodyIndex) return "body " + IntegerText(body);
+  const auto& captions = set == 2 ? q.chkP2PlanetsCaption : q.chkP1PlanetsCaption;
+  return TrimBlanks(captions[static_cast<size_t>(body)]);
+}
+
+std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e) {
+  if (OneBody(e.kind)) return SingleBodyLabel(e);
+  if (e.kind == EventKind::kMirror) return "30 mirror";
+  if (e.kind == EventKind::kDeclinationAspect) return e.slot == kParallelSlot ? "parallel" : "contra-parallel";
+  if (Ingress(pass, e)) return "ingress";
+  if (e.slot < 0 || e.slot > kLastAspectIndex) return "slot " + IntegerText(e.slot);
+  return TrimBlanks(q.chkAspectsCaption[static_cast<size_t>(e.slot)]);
+}
+
+bool EventInvolves(const Event& e, int16_t body) {
+  if (e.p1 == body) return true;
+  return !OneBody(e.kind) && e.kind != EventKind::kDegreeTransit && e.p2 == body;
+}
+
+double ExploreCellNumber(const Quenfar& q, EventRef r, int column) {
+  const EventPass& pass = PassOf(q, r);
+  const Event& e = EventAt(q, r);
+  const RowNumbers n = NumbersOf(e);
+  switch (column) {
+    case kColLocalTime:
+    case kColUtc:
+    case kColJulianDay:
+      return e.jd;
+    case kColPosition1: return n.position1;
+    case kColPosition2: return n.position2;
+    case kColSpeed1: return n.speed1;
+    case kColInfluenceStart:
+    case kColInfluenceEnd: {
+      const double jd = InfluenceMoment(pass, e, column == kColInfluenceStart);
+      return jd == 0 ? kNone : jd;
+    }
+    default:
+      return kNone;
+  }
+}
+
+std::string ExploreCellText(const Quenfar& q, EventRef r, int column) {
+  const EventPass& pass = PassOf(q, r);
+  const Event& e = EventAt(q, r);
+  const RowNumbers n = NumbersOf(e);
+  switch (column) {
+    case kColLocalTime: return TimeText(e.jd, TimeZoneOf(q));
+    case kColUtc: return TimeText(e.jd, 0);
+    case kColBody1: return BodyName(q, e.p1, 1);
+    case kColEvent: return EventName(q, pass, e);
+    case kColBody2: return Body2Text(q, pass, e);
+    case kColPosition1: return n.position1 == kNone ? std::string() : DegreesText(n.position1);
+    case kColPosition2: return n.position2 == kNone ? std::string() : DegreesText(n.position2);
+    case kColSpeed1: return n.speed1 == kNone ? std::string() : DegreesText(n.speed1);
+    case kColInfluenceStart:
+    case kColInfluenceEnd: {
+      const double jd = InfluenceMoment(pass, e, column == kColInfluenceStart);
+      if (pass.calcMode != 8) return std::string();
+      return jd == 0 ? std::string("not found") : TimeText(jd, TimeZoneOf(q));
+    }
+    case kColRun: return RunText(pass, e);
+    case kColJulianDay: return FormatPicture(e.jd, "0.000000");
+    default: return std::string();
+  }
+}
+
+std::string ExploreTsv(const Quenfar& q, const std::vector<EventRef>& rows) {
+  std::string out;
+  for (int c = 0; c < kExploreColumnCount; ++c) out += (c ? "\t" : "") + std::string(ExploreHeading(c));
+  out += kLineEnd;
+  for (const EventRef& r : rows) {
+    for (int c = 0; c < kExploreColumnCount; ++c) out += (c ? "\t" : "") + Cleaned(ExploreCellText(q, r, c), ' ');
+    out += kLineEnd;
+  }
+  return out;
+}
+
+std::string IsoUtcText(double jd) {
+  const LocalTime t = EventLocalTime(jd, 0);
+  std::string text = FormatIsoLocalTime(t);
+  if (text.empty()) return text;
+  text[10] = 'T';
+  return text + "Z";
+}
+
+std::string IsoLocalText(double jd, double timeZone) {
+  const LocalTime t = EventLocalTime(jd, timeZone);
+  std::string text = FormatIsoLocalTime(t);
+  if (text.empty()) return text;
+  text[10] = 'T';
+  // The offset east of Greenwich, when ISO 8601 can write it.
+  const double minutes = -timeZone * 60.0;
+  const double whole = std::round(minutes);
+  if (std::fabs(minutes - whole) > 1e-6 || std::fabs(whole) >= 24 * 60) return text;
+  const int m = static_cast<int>(std::lround(std::fabs(whole)));  // below 24 h
+  char offset[32];
+  std::snprintf(offset, sizeof offset, "%c%02d:%02d", whole < 0 ? '-' : '+', m / 60, m % 60);
+  return text + offset;
+}
+
+std::string ExploreCsv(const Quenfar& q, const std::vector<EventRef>& rows) {
+  std::string out;
+  for (int c = 0; c < kExploreColumnCount; ++c) out += (c ? "," : "") + CsvField(ExploreHeading(c));
+  out += kLineEnd;
+  const double tz = TimeZoneOf(q);
+  for (const EventRef& r : rows) {
+    const EventPass& pass = PassOf(q, r);
+    const Event& e = EventAt(q, r);
+    std::string line;
+    for (int c = 0; c < kExploreColumnCount; ++c) {
+      std::string field;
+      switch (c) {
+        case kColLocalTime: field = IsoLocalText(e.jd, tz); break;
+        case kColUtc: field = IsoUtcText(e.jd); break;
+        case kColPosition1:
+        case kColPosition2:
+        case kColSpeed1:
+        case kColJulianDay:
+          field = CsvNumber(ExploreCellNumber(q, r, c));
+          break;
+        case kColInfluenceStart:
+        case kColInfluenceEnd: {
+          const double jd = InfluenceMoment(pass, e, c == kColInfluenceStart);
+          field = pass.calcMode != 8 ? std::string() : jd == 0 ? std::string("not found") : IsoLocalText(jd, tz);
+          break;
+        }
+        default:
+          field = ExploreCellText(q, r, c);
+      }
+      line += (c ? "," : "") + CsvField(field);
+    }
+    out += line + kLineEnd;
+  }
+  return out;
+}
+
+}  // namespace quenfar

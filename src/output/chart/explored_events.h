@@ -1,0 +1,83 @@
+// The events of the last command as the Explore window shows them: every
+// run's events in one list by time, a table of them with column headings,
+// and the texts a choice of rows is copied or exported as.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/quenfar_state.h"
+
+namespace quenfar {
+
+// An event of the state: its run (index into q.passes) and its place in the
+// run's events.
+struct EventRef {
+  int32_t pass = 0;
+  int32_t index = 0;
+};
+
+// Every event of the state's runs by time (UT); events of the same moment
+// keep the order of their runs, and within a run the event table's order.
+std::vector<EventRef> ExploredEvents(const Quenfar& q);
+
+const Event& EventAt(const Quenfar& q, EventRef r);
+const EventPass& PassOf(const Quenfar& q, EventRef r);
+
+// The columns of the table, in order.
+enum ExploreColumn : int {
+  kColLocalTime,       // "yyyy-mm-dd hh:mm:ss" in the run's time zone
+  kColUtc,             // the same in UT
+  kColBody1,           // the P1 body's caption
+  kColEvent,           // the aspect's caption, "parallel", "max N", "ingress" and the like
+  kColBody2,           // the P2 body (", natal"), the degree, the sign entered, or empty
+  kColPosition1,       // the watched coordinate of body 1 at the moment, degrees
+  kColPosition2,       // of body 2 (the degree; empty for events of one body)
+  kColSpeed1,          // body 1's longitude speed, degrees per day
+  kColInfluenceStart,  // local time of entering the orb (influence runs)
+  kColInfluenceEnd,    // of leaving it
+  kColRun,             // "transit to transit", "transit to natal", "transit to degree", "single body"
+  kColJulianDay,       // the moment as a Julian day (UT)
+  kExploreColumnCount
+};
+
+const char* ExploreHeading(int column);
+
+// Whether a column holds numbers (times count as their Julian days).
+bool ExploreColumnIsNumeric(int column);
+
+// A cell as the table shows it.
+std::string ExploreCellText(const Quenfar& q, EventRef r, int column);
+
+// The number a numeric column sorts by (-infinity for an empty cell).
+double ExploreCellNumber(const Quenfar& q, EventRef r, int column);
+
+// A body's caption without its padding, from the P1 (set 1) or P2 (set 2) captions.
+std::string BodyName(const Quenfar& q, int16_t body, int set);
+
+// The event column's text of an event (also the aspect filter's choices).
+std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e);
+
+// Whether the event involves the body (as body 1, or as the moving or natal body 2).
+bool EventInvolves(const Event& e, int16_t body);
+
+// The rows as tab-separated text: the headings, then one line per row with
+// the table's texts; tabs and line breaks inside a cell become blanks. Lines
+// end in CR LF.
+std::string ExploreTsv(const Quenfar& q, const std::vector<EventRef>& rows);
+
+// The rows as comma-separated values (RFC 4180: fields with a comma, a quote
+// or a line break are quoted, quotes doubled; CR LF line ends): a heading row,
+// then one line per row. Times in ISO 8601: UTC as "2005-12-04T21:12:45Z",
+// local time with its offset ("2005-12-04T13:12:45-08:00"; without an offset
+// when the time zone is no whole number of minutes within a day); numbers
+// with "." and up to 15 significant digits.
+std::string ExploreCsv(const Quenfar& q, const std::vector<EventRef>& rows);
+
+// ISO 8601 texts of a moment: in UT with "Z", and local (time zone in hours,
+// positive west) with its offset. Empty for a year outside 1..9999.
+std::string IsoUtcText(double jd);
+std::string IsoLocalText(double jd, double timeZone);
+
+}  // namespace quenfar

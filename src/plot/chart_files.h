@@ -1,0 +1,56 @@
+// Graphs as files: a PNG image or an SVG drawing, written whole (a file
+// beside the target replaces it in one step), and the graph of the last
+// command drawn headless for the shell front end.
+#pragma once
+
+#include <QSize>
+
+#include <memory>
+#include <string>
+
+#include "base/quenfar_state.h"
+#include "output/chart/chart_model.h"
+#include "plot/chart_painter.h"
+
+class QGuiApplication;
+
+namespace quenfar::plot {
+
+enum class ImageFormat { kNone, kPng, kSvg };
+
+// The format a file name asks for by its extension (".png" or ".svg", any case).
+ImageFormat ImageFormatOf(const std::string& path);
+
+// The graph as the bytes of a PNG image or an SVG drawing of the given size
+// (pixels). Empty when it could not be drawn.
+std::string ChartImageBytes(const Chart& chart, const PaintOptions& options, QSize size, ImageFormat format);
+
+// Draws the graph into the file, its format by its name. Returns an empty
+// text on success, else a message that names the file and the cause.
+std::string SaveChartImage(const Chart& chart, const PaintOptions& options, QSize size, const std::string& path);
+
+// The size of the graphs the shell front end draws, pixels.
+inline constexpr int kPlotWidth = 1600;
+inline constexpr int kPlotHeight = 900;
+
+// The graph of the state's last command: its own kind, or with modulo 360,
+// 90, 45 or 30 the graphic ephemeris folded so; planned, sampled (on the
+// given threads, 0: every core) and drawn into the file. Returns an empty
+// text on success, else a message that names the file and the cause. The
+// painting needs a QGuiApplication (HeadlessPainting).
+std::string WriteCommandChart(const Quenfar& q, const std::string& path, int modulo, int threads);
+
+// A QGuiApplication on the "offscreen" platform while it lives, for
+// painting without a display; nothing when an application exists already.
+class HeadlessPainting {
+ public:
+  HeadlessPainting();
+  ~HeadlessPainting();
+  HeadlessPainting(const HeadlessPainting&) = delete;
+  HeadlessPainting& operator=(const HeadlessPainting&) = delete;
+
+ private:
+  std::unique_ptr<QGuiApplication> app_;
+};
+
+}  // namespace quenfar::plot

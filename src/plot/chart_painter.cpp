@@ -1,0 +1,365 @@
+#include "plot/chart_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace quenfar::plot {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+const QColor kGrid(232, 232, 232);
+const QColor kFrame(150, 150, 150);
+const QColor kText(40, 40, 40);
+const QColor kFaintText(110, 110, 110);
+
+double FromJd(const Chart& chart, const PaintOptions& o) { return o.toJd > o.fromJd ? o.fromJd : chart.startJd; }
+double ToJd(const Chart& chart, const PaintOptions& o) { return o.toJd > o.fromJd ? o.toJd : chart.endJd; }
+
+QPainterPath ShapePath(MarkShape shape, double r) {
+  QPainterPath path;
+  const auto polygon = [&](std::initializer_list<QPointF> points) {
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    path.closeSubpath();
+  };
+  switch (shape) {
+    case MarkShape::kCircle: path.addEllipse(QPointF(0, 0), r, r); break;
+    case MarkShape::kSquare: path.addRect(-0.85 * r, -0.85 * r, 1.7 * r, 1.7 * r); break;
+    case MarkShape::kDiamond: polygon({{0, -1.25 * r}, {1.25 * r, 0}, {0, 1.25 * r}, {-1.25 * r, 0}}); break;
+    case MarkShape::kTriangleUp: polygon({{0, -1.25 * r}, {1.1 * r, 0.8 * r}, {-1.1 * r, 0.8 * r}}); break;
+    case MarkShape::kTriangleDown: polygon({{0, 1.25 * r}, {1.1 * r, -0.8 * r}, {-1.1 * r, -0.8 * r}}); break;
+    case MarkShape::kCross:
+      path.moveTo(-r, -r);
+      path.lineTo(r, r);
+      path.moveTo(-r, r);
+      path.lineTo(r, -r);
+      break;
+    case MarkShape::kPlus:
+      path.moveTo(-1.2 * r, 0);
+      path.lineTo(1.2 * r, 0);
+      path.moveTo(0, -1.2 * r);
+      path.lineTo(0, 1.2 * r);
+      break;
+    case MarkShape::kStar: {
+      QPolygonF star;
+      for (int i = 0; i < 10; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        const double radius = i % 2 == 0 ? 1.3 * r : 0.55 * r;
+        star << QPointF(radius * std::cos(a), radius * std::sin(a));
+      }
+      path.addPolygon(star);
+      path.closeSubpath();
+      break;
+    }
+  }
+  return path;
+}
+
+bool StrokeOnly(MarkShape shape) { return shape == MarkShape::kCross || shape == MarkShape::kPlus; }
+
+// The outline of a shape of the mark radius, made once.
+const QPainterPath& MarkPath(MarkShape shape) {
+  static const std::array<QPainterPath, 8> kPaths = [] {
+    std::array<QPainterPath, 8> paths;
+    for (size_t i = 0; i < paths.size(); ++i) paths[i] = ShapePath(static_cast<MarkShape>(i), kMarkRadius);
+    return paths;
+  }();
+  return kPaths[static_cast<size_t>(shape)];
+}
+
+void DrawShape(QPainter& p, MarkShape shape, QPointF at, double r, QColor colour, bool filled, int alpha) {
+  colour.setAlpha(alpha);
+  const QPainterPath path = r == kMarkRadius ? MarkPath(shape).translated(at) : ShapePath(shape, r).translated(at);
+  if (StrokeOnly(shape)) {
+    p.setPen(QPen(colour, 2.0));
+    p.setBrush(Qt::NoBrush);
+  } else {
+    QColor edge = colour.darker(150);
+    edge.setAlpha(alpha);
+    p.setPen(QPen(edge, 1.0));
+    p.setBrush(filled ? QBrush(colour) : QBrush(QColor(255, 255, 255, alpha)));
+  }
+  p.drawPath(path);
+}
+
+// A curve's points as pixels; a wrapping curve as its segments, each drawn
+// once for every wrap it crosses, so that it leaves the top and comes in at
+// the bottom (or the other way) without a line across the plot.
+void DrawCurve(QPainter& p, const ChartCurve& curve, const ChartLayout& l) {
+  if (curve.points.size() < 2) return;
+  if (curve.wrap <= 0) {
+    // In pieces: a stroke of thousands of crossing segments (the Moon over
+    // decades) is far slower to fill as one outline than as short ones.
+    constexpr size_t kPiece = 4;
+    QPolygonF line;
+    for (size_t i = 0; i < curve.points.size(); i += kPiece) {
+      line.clear();
+      const size_t end = std::min(curve.points.size(), i + kPiece + 1);
+      for (size_t k = i; k < end; ++k)
+        line << QPointF(l.time.ToPixel(curve.points[k].jd), l.value.ToPixel(curve.points[k].value));
+      p.drawPolyline(line);
+    }
+    return;
+  }
+  const double w = curve.wrap;
+  QList<QLineF> lines;
+  lines.reserve(static_cast<qsizetype>(curve.points.size()) + 16);
+  for (size_t i = 1; i < curve.points.size(); ++i) {
+    const ChartPoint& a = curve.points[i - 1];
+    const ChartPoint& b = curve.points[i];
+    const double ua = a.value + a.turn * w, ub = b.value + b.turn * w;
+    const double xa = l.time.ToPixel(a.jd), xb = l.time.ToPixel(b.jd);
+    const long first = static_cast<long>(std::floor(std::min(ua, ub) / w));
+    const long last = static_cast<long>(std::floor(std::max(ua, ub) / w));
+    for (long k = first; k <= last && k - first < 100000; ++k)
+      lines << QLineF(xa, l.value.ToPixel(ua - static_cast<double>(k) * w), xb,
+                      l.value.ToPixel(ub - static_cast<double>(k) * w));
+  }
+  p.drawLines(lines);
+}
+
+// The curves come first in the legend: one the library could not give says so.
+std::string LegendNote(const Chart& chart, size_t entry) {
+  const bool missing =
+      chart.legend[entry].line && entry < chart.curves.size() && !chart.curves[entry].problem.empty();
+  return missing ? " (no positions)" : "";
+}
+
+}  // namespace
+
+QColor ColourOf(int key) {
+  static const QColor kBodies[] = {QColor(230, 160, 0),   QColor(120, 120, 140), QColor(31, 158, 137),
+                                   QColor(44, 160, 44),   QColor(214, 39, 40),   QColor(148, 103, 189),
+                                   QColor(140, 86, 75),   QColor(23, 190, 207),  QColor(31, 119, 180),
+                                   QColor(227, 119, 194), QColor(188, 189, 34),  QColor(150, 150, 30)};
+  static const QColor kSlots[] = {
+      QColor("#1f77b4"), QColor("#ff7f0e"), QColor("#2ca02c"), QColor("#d62728"), QColor("#9467bd"),
+      QColor("#8c564b"), QColor("#e377c2"), QColor("#7f7f7f"), QColor("#bcbd22"), QColor("#17becf"),
+      QColor("#393b79"), QColor("#637939"), QColor("#8c6d31"), QColor("#843c39"), QColor("#7b4173"),
+      QColor("#3182bd"), QColor("#e6550d"), QColor("#31a354"), QColor("#756bb1")};
+  if (key >= kReferenceColour) return QColor(96, 96, 96);
+  if (key >= kSlotColour) {
+    const int slot = key - kSlotColour;
+    return slot < static_cast<int>(std::size(kSlots)) ? kSlots[slot] : QColor(90, 90, 90);
+  }
+  if (key >= 0 && key < static_cast<int>(std::size(kBodies))) return kBodies[key];
+  return QColor::fromHsv((key * 47) % 360, 190, 170);
+}
+
+ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOptions& options) {
+  const QFontMetricsF fm(options.font);
+  const double line = fm.height();
+  ChartLayout l;
+  double left = 0;
+  if (chart.rowsAxis) {
+    for (const ChartRow& row : chart.rows) left = std::max(left, fm.horizontalAdvance(Q(row.label)));
+    left = std::min(left + 14, target.width() * 0.4);
+  } else {
+    for (const ChartTick& t : ValueTicks(chart, 12)) left = std::max(left, fm.horizontalAdvance(Q(t.label)));
+    left += line + 14;
+  }
+  double legend = 0;
+  for (size_t i = 0; i < chart.legend.size(); ++i)
+    legend = std::max(legend, fm.horizontalAdvance(Q(chart.legend[i].label + LegendNote(chart, i))));
+  legend = chart.legend.empty() ? 10 : std::min(legend + 40, target.width() * 0.3);
+  const double top = line * 1.8, bottom = line * 2.8;
+  l.plot = QRectF(target.left() + left, target.top() + top, std::max(10.0, target.width() - left - legend),
+                  std::max(10.0, target.height() - top - bottom));
+  l.legend = QRectF(l.plot.right() + 8, l.plot.top(), std::max(0.0, legend - 12), l.plot.height());
+  l.time = {FromJd(chart, options), ToJd(chart, options), l.plot.left(), l.plot.right()};
+  const double low = chart.maxValue > chart.minValue ? chart.minValue : 0;
+  const double high = chart.maxValue > chart.minValue ? chart.maxValue : 1;
+  l.value = {low, high, l.plot.bottom(), l.plot.top()};
+  return l;
+}
+
+void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const PaintOptions& options) {
+  p.save();
+  p.setFont(options.font);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.fillRect(target, Qt::white);
+  const QFontMetricsF fm(options.font);
+  const double line = fm.height();
+
+  QFont bold = options.font;
+  bold.setBold(true);
+  p.setFont(bold);
+  p.setPen(kText);
+  p.drawText(QRectF(target.left() + 8, target.top(), target.width() - 16, line * 1.6), Qt::AlignLeft | Qt::AlignVCenter,
+             Q(chart.title));
+  p.setFont(options.font);
+  if (!chart.empty.empty()) {
+    p.setPen(kFaintText);
+    p.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, Q(chart.empty));
+    p.restore();
+    return;
+  }
+
+  const ChartLayout l = LayoutChart(chart, target, options);
+  const std::vector<ChartTick> timeTicks =
+      TimeTicks(l.time.from, l.time.to, chart.timeZone, std::max(2, static_cast<int>(l.plot.width() / 95)));
+  const std::vector<ChartTick> valueTicks = ValueTicks(chart, std::max(2, static_cast<int>(l.plot.height() / 40)));
+
+  // Grid, then everything inside the plot area, clipped to it.
+  p.setPen(QPen(kGrid, 1));
+  for (const ChartTick& t : timeTicks) {
+    const double x = l.time.ToPixel(t.at);
+    p.drawLine(QPointF(x, l.plot.top()), QPointF(x, l.plot.bottom()));
+  }
+  for (const ChartTick& t : valueTicks) {
+    const double y = l.value.ToPixel(t.at);
+    p.drawLine(QPointF(l.plot.left(), y), QPointF(l.plot.right(), y));
+  }
+  for (const ChartRow& row : chart.rows) {
+    const double y = l.value.ToPixel(row.value);
+    p.drawLine(QPointF(l.plot.left(), y), QPointF(l.plot.right(), y));
+  }
+  p.save();
+  p.setClipRect(l.plot);
+
+  for (const ChartBand& band : chart.bands) {
+    QColor c = ColourOf(chart.curves[static_cast<size_t>(band.curve)].colour);
+    c.setAlpha(40);
+    const double x0 = l.time.ToPixel(band.fromJd), x1 = l.time.ToPixel(band.toJd);
+    p.fillRect(QRectF(QPointF(x0, l.plot.top()), QPointF(x1, l.plot.bottom())), c);
+  }
+
+  QFont small = options.font;
+  small.setPointSizeF(std::max(6.0, options.font.pointSizeF() * 0.85));
+  for (const ReferenceLine& ref : chart.lines) {
+    if (ref.points.empty()) continue;
+    p.setPen(ref.strong ? QPen(QColor(90, 90, 90), 1.3) : QPen(QColor(165, 165, 165), 1, Qt::DashLine));
+    QPolygonF poly;
+    for (const ChartPoint& pt : ref.points) poly << QPointF(l.time.ToPixel(pt.jd), l.value.ToPixel(pt.value));
+    p.drawPolyline(poly);
+    if (!ref.label.empty()) {
+      p.setFont(small);
+      p.setPen(kFaintText);
+      const double y = l.value.ToPixel(ref.points.front().value);
+      p.drawText(QPointF(l.plot.left() + 4, y - 3), Q(ref.label));
+      p.setFont(options.font);
+    }
+  }
+
+  for (const ChartCurve& curve : chart.curves) {
+    // A curve of many more points than pixel columns is drawn with the
+    // thin pen, much the quicker to paint.
+    const bool dense = static_cast<double>(curve.points.size()) > 2.5 * l.plot.width();
+    QPen pen(ColourOf(curve.colour), dense ? 1.0 : 1.4, curve.spec.natal ? Qt::DashDotLine : Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    pen.setCosmetic(dense);
+    p.setPen(pen);
+    DrawCurve(p, curve, l);
+  }
+
+  const auto shown = [&](int event) {
+    return options.shownEvents.empty() ||
+           (event >= 0 && event < static_cast<int>(options.shownEvents.size()) && options.shownEvents[static_cast<size_t>(event)]);
+  };
+  const double rowHeight = chart.rows.empty() ? 0 : std::fabs(l.value.ToPixel(0) - l.value.ToPixel(1));
+  for (const ChartBar& bar : chart.bars) {
+    QColor c = ColourOf(bar.colour);
+    c.setAlpha(shown(bar.event) ? 110 : 30);
+    const double y = l.value.ToPixel(chart.rows[static_cast<size_t>(bar.row)].value);
+    const double h = std::max(3.0, std::min(rowHeight * 0.45, 16.0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(QPointF(l.time.ToPixel(bar.fromJd), y - h / 2), QPointF(l.time.ToPixel(bar.toJd), y + h / 2)),
+                      2, 2);
+  }
+
+  const ChartMark* highlighted = nullptr;
+  for (const ChartMark& m : chart.marks) {
+    if (m.event == options.highlightedEvent) highlighted = &m;
+    const double x = l.time.ToPixel(m.jd);
+    if (x < l.plot.left() - 10 || x > l.plot.right() + 10) continue;
+    const int alpha = shown(m.event) ? 255 : 45;
+    // The two bodies of a contra-parallel or a mirror, joined.
+    if (chart.kind == ChartKind::kDeclinations && m.points.size() == 2 && std::isfinite(m.points[0].value) && std::isfinite(m.points[1].value) &&
+        m.points[0].value != m.points[1].value) {
+      QColor c = ColourOf(m.colour);
+      c.setAlpha(alpha / 3);
+      p.setPen(QPen(c, 1, Qt::DotLine));
+      p.drawLine(QPointF(x, l.value.ToPixel(m.points[0].value)), QPointF(x, l.value.ToPixel(m.points[1].value)));
+    }
+    for (const MarkPoint& pt : m.points) {
+      if (!std::isfinite(pt.value)) continue;
+      DrawShape(p, m.shape, QPointF(x, l.value.ToPixel(pt.value)), kMarkRadius, ColourOf(m.colour), m.filled, alpha);
+    }
+  }
+  if (highlighted) {
+    const double x = l.time.ToPixel(highlighted->jd);
+    for (const MarkPoint& pt : highlighted->points) {
+      if (!std::isfinite(pt.value)) continue;
+      const QPointF at(x, l.value.ToPixel(pt.value));
+      p.setPen(QPen(QColor(255, 140, 0), 2.5));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(at, kMarkRadius * 2.2, kMarkRadius * 2.2);
+      DrawShape(p, highlighted->shape, at, kMarkRadius * 1.4, ColourOf(highlighted->colour), highlighted->filled, 255);
+    }
+  }
+  p.restore();  // the clip
+
+  // Frame, axes and their labels.
+  p.setPen(QPen(kFrame, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(l.plot);
+  p.setPen(kText);
+  double lastRight = -1e9;
+  for (const ChartTick& t : timeTicks) {
+    const double x = l.time.ToPixel(t.at);
+    const QString label = Q(t.label);
+    const double w = fm.horizontalAdvance(label);
+    p.drawLine(QPointF(x, l.plot.bottom()), QPointF(x, l.plot.bottom() + 4));
+    if (x - w / 2 < lastRight + 6) continue;
+    p.drawText(QRectF(x - w / 2 - 2, l.plot.bottom() + 5, w + 4, line), Qt::AlignCenter, label);
+    lastRight = x + w / 2;
+  }
+  p.drawText(QRectF(l.plot.left(), l.plot.bottom() + line * 1.4, l.plot.width(), line), Qt::AlignCenter, Q(chart.timeLabel));
+  for (const ChartTick& t : valueTicks) {
+    const double y = l.value.ToPixel(t.at);
+    p.drawText(QRectF(target.left(), y - line / 2, l.plot.left() - target.left() - 6, line), Qt::AlignRight | Qt::AlignVCenter,
+               Q(t.label));
+  }
+  for (const ChartRow& row : chart.rows) {
+    const double y = l.value.ToPixel(row.value);
+    p.drawText(QRectF(target.left() + 2, y - line / 2, l.plot.left() - target.left() - 8, line),
+               Qt::AlignRight | Qt::AlignVCenter, fm.elidedText(Q(row.label), Qt::ElideRight, l.plot.left() - target.left() - 10));
+  }
+  if (!chart.rowsAxis && !chart.valueLabel.empty()) {
+    p.save();
+    p.translate(target.left() + line * 0.2, l.plot.center().y());
+    p.rotate(-90);
+    p.drawText(QRectF(-l.plot.height() / 2, 0, l.plot.height(), line), Qt::AlignCenter, Q(chart.valueLabel));
+    p.restore();
+  }
+
+  // The legend: a line for each curve, a shape for each kind of mark.
+  double y = l.legend.top();
+  for (size_t i = 0; i < chart.legend.size(); ++i) {
+    const LegendEntry& e = chart.legend[i];
+    if (y + line > l.legend.bottom()) break;
+    const bool missing = !LegendNote(chart, i).empty();
+    const QPointF mid(l.legend.left() + 11, y + line / 2);
+    if (e.line) {
+      p.setPen(QPen(ColourOf(e.colour), 2));
+      p.drawLine(QPointF(mid.x() - 9, mid.y()), QPointF(mid.x() + 9, mid.y()));
+    } else {
+      DrawShape(p, e.shape, mid, kMarkRadius * 0.9, ColourOf(e.colour), true, 255);
+    }
+    p.setPen(missing ? kFaintText : kText);
+    p.drawText(QRectF(l.legend.left() + 26, y, l.legend.width() - 26, line), Qt::AlignLeft | Qt::AlignVCenter,
+               fm.elidedText(Q(e.label + LegendNote(chart, i)), Qt::ElideRight, l.legend.width() - 26));
+    y += line * 1.15;
+  }
+  p.restore();
+}
+
+}  // namespace quenfar::plot

@@ -1,0 +1,49 @@
+// Draws a graph (output/chart/chart_model.h) with QPainter onto any paint
+// device: the Explore window's widget, an image, an SVG generator. The
+// layout puts the title above, the value axis left, the time axis below and
+// the legend right of the plot area; the axis maps say where a moment and a
+// value lie in it.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+
+#include <vector>
+
+#include "output/chart/chart_axes.h"
+#include "output/chart/chart_model.h"
+
+class QPainter;
+
+namespace quenfar::plot {
+
+struct ChartLayout {
+  QRectF plot;    // the plot area
+  QRectF legend;  // the legend's column right of it
+  AxisMap time;   // Julian days (UT) onto x
+  AxisMap value;  // values (degrees, rows) onto y, upwards
+};
+
+// What to draw of a graph: the part of the time axis, the event whose mark
+// stands out (an index into the explored events, -1 for none), and which
+// events the table shows (empty: all; the others' marks are drawn faint).
+struct PaintOptions {
+  double fromJd = 0, toJd = 0;  // 0, 0: the whole range of the graph
+  int highlightedEvent = -1;
+  std::vector<char> shownEvents;
+  QFont font;
+};
+
+ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOptions& options);
+
+void PaintChart(QPainter& painter, const QRectF& target, const Chart& chart, const PaintOptions& options);
+
+// The colour of a colour key: a body's, an aspect slot's, or the grey of
+// lines of reference.
+QColor ColourOf(int key);
+
+// The radius of a mark, pixels.
+inline constexpr double kMarkRadius = 5.0;
+
+}  // namespace quenfar::plot

@@ -1,0 +1,66 @@
+#!/bin/sh
+# quenfar-cli --plot: the command's graph drawn after its listing and files,
+# as SVG or PNG by the file's name, the graphic ephemeris with --modulo, a
+# file that cannot be written named with its cause (exit 1), usage errors.
+# Usage: quenfar_plot_test.sh PATH/TO/quenfar-cli
+set -u
+CLI="$1"
+WORK=$(mktemp -d /tmp/quenfar_plot_test_XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+FAILED=0
+
+fail() {
+  echo "FAILED: $*" >&2
+  FAILED=1
+}
+
+run() {
+  expected=$1
+  shift
+  "$@" >"$WORK/out" 2>"$WORK/err"
+  code=$?
+  [ "$code" -eq "$expected" ] || fail "exit code $code, not $expected: $*; stderr: $(cat "$WORK/err")"
+}
+
+is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
+
+YEAR="--start 01/01/2005 --end 12/31/2005 --out $WORK/files"
+
+# SVG of the declination extremes, after the listing; no note on stderr.
+run 0 "$CLI" max-declination $YEAR --p1 Sun,Moon,Mars --plot "$WORK/extremes.svg"
+grep -q "max N" "$WORK/out" || fail "no listing before the graph"
+[ -s "$WORK/err" ] && fail "stderr not empty: $(cat "$WORK/err")"
+head -c 200 "$WORK/extremes.svg" | grep -q "<?xml" || fail "extremes.svg is no XML document"
+grep -q "<svg" "$WORK/extremes.svg" || fail "extremes.svg has no svg element"
+grep -q "Declinations" "$WORK/extremes.svg" || fail "extremes.svg has no title"
+
+# PNG by the name (any case), replacing a file of that name whole.
+echo "old" >"$WORK/ingresses.PNG"
+run 0 "$CLI" ingresses $YEAR --p1 Sun,Mercury --plot "$WORK/ingresses.PNG"
+is_png "$WORK/ingresses.PNG" || fail "ingresses.PNG is no PNG image"
+ls "$WORK/files/data_output" | grep -q "^planet_ingress_20050101_20051231.txt$" || fail "the data file was not written"
+
+# The graphic ephemeris folded modulo 45.
+run 0 "$CLI" aspectarian $YEAR --p1 Sun,Mars --p2 Jupiter,Saturn --plot "$WORK/ephemeris.svg" --modulo 45
+grep -q "Graphic ephemeris modulo 45" "$WORK/ephemeris.svg" || fail "ephemeris.svg is not folded modulo 45"
+
+# A file that cannot be written: exit 1, its name and the cause on stderr,
+# the listing and the data files as usual, nothing left beside it.
+run 1 "$CLI" stations-qk $YEAR --p1 Mercury --plot "$WORK/no/such/folder/stations.png"
+grep -q "$WORK/no/such/folder/stations.png" "$WORK/err" || fail "the message does not name the file: $(cat "$WORK/err")"
+grep -q "does not exist" "$WORK/err" || fail "the message does not give the cause: $(cat "$WORK/err")"
+grep -q "Mercury" "$WORK/out" || fail "no listing before the failed graph"
+[ -d "$WORK/no" ] && fail "a folder was made for the graph"
+
+# Usage errors: exit 2, nothing on stdout, nothing written.
+for args in "max-declination --plot $WORK/graph.pdf" "max-declination --modulo 90" \
+            "aspectarian --plot $WORK/graph.png --modulo 12" "natal-longitude --plot $WORK/graph.png"; do
+  # shellcheck disable=SC2086
+  run 2 "$CLI" $args
+  [ -s "$WORK/err" ] || fail "no message for the usage error: $args"
+  [ -s "$WORK/out" ] && fail "stdout not empty for the usage error: $args"
+done
+ls "$WORK" | grep -q "^graph" && fail "a graph was written after a usage error"
+
+[ "$FAILED" -eq 0 ] && echo "quenfar-cli --plot: all checks passed"
+exit "$FAILED"

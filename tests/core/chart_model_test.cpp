@@ -1,0 +1,427 @@
+// The graphs of a command's results as numbers: curves that pass through the
+// library's own values, marks at their events' moments and on their curves,
+// every turn of a curve a point of it, the events' positions taken without
+// asking again, retrograde stretches and orbs from the events, the time
+// axis' ticks, and the table's texts that parse back into the events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "astro/ephemeris.h"
+#include "astro/swe_gateway.h"
+#include "astro/time_conversions.h"
+#include "commands/commands.h"
+#include "output/chart/chart_axes.h"
+#include "output/chart/chart_model.h"
+#include "output/chart/curve_sampler.h"
+#include "output/chart/explored_events.h"
+#include "output/event_views.h"
+#include "support/ephemeris_check.h"
+#include "support/test_program.h"
+
+namespace quenfar {
+namespace {
+
+using testing::CrLfLines;
+using testing::LibraryPositionAt;
+using testing::StartedProgram;
+using testing::TickOnly;
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+// A finished command over the dates with the P1 (and P2) bodies ticked.
+Quenfar Ran(const char* command, const char* start, const char* end, std::initializer_list<int> p1,
+            std::initializer_list<int> p2 = {}, const char* tz = "8") {
+  Quenfar q = StartedProgram();
+  q.txtStartdate = start;
+  q.txtEndDate = end;
+  q.txtTZ = tz;
+  TickOnly(q.chkP1Planets, p1);
+  TickOnly(q.chkP2Planets, p2);
+  q.chkAspects[kParallelSlot] = q.chkAspects[kContraParallelSlot] = 1;
+  const CommandOutcome o = RunCommand(q, *FindCommand(command));
+  EXPECT_TRUE(o.ok) << o.error;
+  return q;
+}
+
+Chart Sampled(const Quenfar& q, ChartKind kind, int modulo = 360, int columns = 800, int height = 400) {
+  Chart c = PlanChart(q, kind, modulo);
+  SampleChart(c, ReadEphemerisSettings(q), {c.startJd, c.endJd, columns, height}, 2);
+  return c;
+}
+
+// The library's own value of a geocentric tropical curve at a moment.
+double LibraryValue(const CurveSpec& spec, double jd) {
+  const testing::LibraryPosition p = LibraryPositionAt(jd, spec.body, testing::Frame{spec.helio, false});
+  return spec.coordinate == Coordinate::kDeclination ? p.declination : p.longitude;
+}
+
+struct CurveCase {
+  const char* command;
+  ChartKind kind;
+  int modulo;
+  std::initializer_list<int> p1, p2;
+};
+
+class CurvesThroughLibraryValues : public ::testing::TestWithParam<int> {};
+
+const CurveCase kCurveCases[] = {
+    {"max-declination", ChartKind::kDeclinations, 360, {0, 1, 4}, {}},
+    {"declination-aspects", ChartKind::kDeclinations, 360, {0, 3}, {1, 5}},
+    {"ingresses", ChartKind::kLongitudes, 360, {0, 2}, {}},
+    {"direction-change", ChartKind::kStations, 360, {2, 4}, {}},
+    {"aspectarian", ChartKind::kGraphicEphemeris, 30, {1, 3}, {4}},
+    {"max-declination", ChartKind::kGraphicEphemeris, 90, {0, 1}, {}},
+};
+
+TEST_P(CurvesThroughLibraryValues, EveryPointIsTheLibrarysValueAndEveryMarkSitsOnItsCurveAtItsEvent) {
+  const CurveCase& k = kCurveCases[GetParam()];
+  const Quenfar q = Ran(k.command, "01/01/2005", "06/30/2005", k.p1, k.p2);
+  const Chart c = Sampled(q, k.kind, k.modulo);
+  ASSERT_TRUE(c.empty.empty()) << c.empty;
+  ASSERT_FALSE(c.curves.empty());
+  for (const ChartCurve& curve : c.curves) {
+    ASSERT_GT(curve.points.size(), 100u) << curve.label;
+    EXPECT_LE(curve.points.size(), 4u * 800 + 8 + c.marks.size() * 2) << curve.label;  // a column shows four at most
+    for (size_t i = 0; i < curve.points.size(); i += 7) {
+      const ChartPoint& p = curve.points[i];
+      EXPECT_NEAR(p.value, Folded(LibraryValue(curve.spec, p.jd), curve.wrap), 1e-6) << curve.label << " at " << p.jd;
+      if (i > 0) {
+        EXPECT_GT(p.jd, curve.points[i - 1].jd);
+      }
+    }
+  }
+  const std::vector<EventRef> events = ExploredEvents(q);
+  ASSERT_FALSE(c.marks.empty());
+  for (const ChartMark& m : c.marks) {
+    EXPECT_EQ(m.jd, EventAt(q, events[static_cast<size_t>(m.event)]).jd);
+    for (const MarkPoint& p : m.points) {
+      ASSERT_GE(p.curve, 0);
+      const ChartCurve& curve = c.curves[static_cast<size_t>(p.curve)];
+      const double library = Folded(LibraryValue(curve.spec, m.jd), curve.wrap);
+      const double off = curve.wrap > 0 ? std::remainder(p.value - library, curve.wrap) : p.value - library;
+      EXPECT_NEAR(off, 0.0, 1e-6) << curve.label << " at " << m.jd;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CurvesThroughLibraryValues, ::testing::Range(0, 6));
+
+TEST(ChartModel, EveryEventOfTheRunsTheKindShowsHasItsMark) {
+  const Quenfar q = Ran("buttons-1-and-4", "01/01/2005", "03/31/2005", {0, 2, 3}, {4, 5});
+  size_t longitude = 0, declination = 0;
+  for (const EventPass& pass : q.passes) (pass.calcMode == 1 ? longitude : declination) += pass.events.size();
+  ASSERT_GT(longitude, 0u);
+  ASSERT_GT(declination, 0u);
+  EXPECT_EQ(Sampled(q, ChartKind::kAspectTimeline).marks.size(), longitude);
+  EXPECT_EQ(Sampled(q, ChartKind::kDeclinations).marks.size(), declination);
+  EXPECT_EQ(Sampled(q, ChartKind::kGraphicEphemeris).marks.size(), longitude + declination);
+  const std::vector<ChartKind> kinds = ChartKindsFor(q);
+  ASSERT_EQ(kinds.size(), 3u);
+  EXPECT_EQ(kinds[0], ChartKind::kDeclinations);  // the last run's
+  EXPECT_EQ(kinds[2], ChartKind::kGraphicEphemeris);
+}
+
+TEST(CurveSampler, EveryCrestAndTroughOfTheMoonIsAPointOfItsCurve) {
+  // Ten years on 500 columns: a week a column, yet each extreme the search
+  // found is drawn (without the events' own positions to help).
+  const Quenfar q = Ran("max-declination", "01/01/2000", "12/31/2009", {1});
+  Ephemeris e(ReadEphemerisSettings(q));
+  const CurveSpec moon{1, false, Coordinate::kDeclination, false, 0};
+  const std::vector<ChartPoint> points = SampleCurve(e, moon, 0, {q.startJd, q.endJd, 500, 0.15}, {}, nullptr);
+  EXPECT_LT(points.size(), 4u * 500 + 8);
+  size_t checked = 0;
+  for (const Event& ev : LastPass(q).events) {
+    double best = 0;
+    for (const ChartPoint& p : points)
+      if (std::fabs(p.jd - ev.jd) < 1.0) best = std::max(best, ev.decl1 > 0 ? p.value : -p.value);
+    EXPECT_NEAR(best, std::fabs(ev.decl1), 0.02) << ev.jd;
+    ++checked;
+  }
+  EXPECT_GT(checked, 250u);
+}
+
+TEST(CurveSampler, PositionsTheEventsCarryCostNoLibraryCall) {
+  Quenfar q = StartedProgram();
+  const EphemerisSettings settings = ReadEphemerisSettings(q);
+  const CurveSpec venus{3, false, Coordinate::kLongitude, false, 0};
+  const SamplingGrid grid{2453371.5, 2453736.5, 600, 0.5};
+  std::vector<std::pair<double, double>> known;
+  for (double jd = grid.fromJd + 0.3; jd < grid.toJd; jd += 9.7) known.push_back({jd, LibraryValue(venus, jd)});
+
+  Ephemeris plain(settings);
+  const uint64_t before = swe::PositionCallCount();
+  const std::vector<ChartPoint> without = SampleCurve(plain, venus, 360, grid, {}, nullptr);
+  const uint64_t callsWithout = swe::PositionCallCount() - before;
+  Ephemeris again(settings);
+  const uint64_t middle = swe::PositionCallCount();
+  const std::vector<ChartPoint> with = SampleCurve(again, venus, 360, grid, known, nullptr);
+  EXPECT_EQ(swe::PositionCallCount() - middle, callsWithout);
+  // About two points a column, never one call per pixel row or more.
+  EXPECT_GT(callsWithout, 600u);
+  EXPECT_LT(callsWithout, 4u * 600);
+  for (const auto& [jd, value] : known)
+    EXPECT_TRUE(std::any_of(with.begin(), with.end(), [&](const ChartPoint& p) { return p.jd == jd && p.value == value; }));
+}
+
+TEST(CurveSampler, AWrappingCurveCountsItsTurns) {
+  Quenfar q = StartedProgram();
+  Ephemeris e(ReadEphemerisSettings(q));
+  const CurveSpec moon{1, false, Coordinate::kLongitude, false, 0};
+  const std::vector<ChartPoint> points = SampleCurve(e, moon, 30, {2453371.5, 2453401.5, 300, 0.1}, {}, nullptr);
+  ASSERT_GT(points.size(), 100u);
+  // value + turn * 30 runs on with the Moon's motion, about 13 degrees a day.
+  const ChartPoint& a = points.front();
+  const ChartPoint& b = points.back();
+  const double travelled = (b.value + 30.0 * b.turn) - (a.value + 30.0 * a.turn);
+  const double expected = LibraryValue(moon, b.jd) - LibraryValue(moon, a.jd) + 360.0;  // a lap in a month
+  EXPECT_NEAR(std::remainder(travelled - expected, 360.0), 0.0, 1e-6);
+  EXPECT_GT(travelled, 300.0);
+  for (size_t i = 1; i < points.size(); ++i) {
+    const double step = (points[i].value + 30.0 * points[i].turn) - (points[i - 1].value + 30.0 * points[i - 1].turn);
+    EXPECT_GT(step, 0.0);
+    EXPECT_LT(step, 16.0 * (points[i].jd - points[i - 1].jd) + 1e-9);
+  }
+}
+
+TEST(ChartModel, RetrogradeStretchesRunFromStationToStation) {
+  const Quenfar q = Ran("direction-change", "01/01/2005", "12/31/2006", {2, 4, 5});
+  const Chart c = Sampled(q, ChartKind::kStations);
+  ASSERT_FALSE(c.bands.empty());
+  std::map<double, const ChartMark*> stations;
+  for (const ChartMark& m : c.marks) stations[m.jd] = &m;
+  for (const ChartBand& band : c.bands) {
+    const CurveSpec& spec = c.curves[static_cast<size_t>(band.curve)].spec;
+    EXPECT_LT(LibraryPositionAt((band.fromJd + band.toJd) / 2, spec.body).speed, 0) << c.curves[band.curve].label;
+    if (band.fromJd > c.startJd) {
+      EXPECT_EQ(stations.at(band.fromJd)->station, 1);
+    }
+    if (band.toJd < c.endJd) {
+      EXPECT_EQ(stations.at(band.toJd)->station, -1);
+    }
+  }
+}
+
+TEST(ChartModel, OrbBarsRunFromEnteringToLeavingWithTheExactMomentMarked) {
+  const Quenfar q = Ran("influence", "01/01/2005", "03/31/2005", {0, 4}, {5, 6});
+  const Chart c = Sampled(q, ChartKind::kInfluence);
+  ASSERT_FALSE(c.bars.empty());
+  EXPECT_EQ(c.bars.size(), c.marks.size());
+  const std::vector<EventRef> events = ExploredEvents(q);
+  for (size_t i = 0; i < c.bars.size(); ++i) {
+    const Event& e = EventAt(q, events[static_cast<size_t>(c.bars[i].event)]);
+    if (e.influenceStart != 0) {
+      EXPECT_EQ(c.bars[i].fromJd, e.influenceStart);
+    }
+    if (e.influenceEnd != 0) {
+      EXPECT_EQ(c.bars[i].toJd, e.influenceEnd);
+    }
+    EXPECT_EQ(c.marks[i].event, c.bars[i].event);
+    EXPECT_EQ(c.marks[i].points[0].value, c.rows[static_cast<size_t>(c.bars[i].row)].value);
+    EXPECT_LE(c.bars[i].fromJd, e.jd);
+    EXPECT_GE(c.bars[i].toJd, e.jd);
+  }
+}
+
+TEST(ChartModel, GreatestDeclinationOfTheSunIsTheTrueObliquity) {
+  const Quenfar q = Ran("declination-zero-cross", "01/01/2005", "12/31/2005", {0});
+  const Chart c = Sampled(q, ChartKind::kDeclinations);
+  int sides = 0;
+  for (const ReferenceLine& line : c.lines) {
+    if (line.obliquity == 0) continue;
+    ++sides;
+    for (const ChartPoint& p : line.points) EXPECT_DOUBLE_EQ(p.value, line.obliquity * swe::TrueObliquity(p.jd));
+  }
+  EXPECT_EQ(sides, 2);
+  // The Sun's solstices touch it.
+  double most = 0;
+  for (const ChartPoint& p : c.curves[0].points) most = std::max(most, p.value);
+  EXPECT_NEAR(most, swe::TrueObliquity(2453542.5), 0.001);
+}
+
+TEST(ChartModel, NoResultsNoGraph) {
+  const Quenfar q = StartedProgram();
+  EXPECT_FALSE(PlanChart(q, ChartKind::kDeclinations).empty.empty());
+  const Quenfar declinations = Ran("max-declination", "01/01/2005", "01/31/2005", {0});
+  EXPECT_FALSE(PlanChart(declinations, ChartKind::kAspectTimeline).empty.empty());
+  EXPECT_TRUE(PlanChart(declinations, ChartKind::kGraphicEphemeris, 45).empty.empty());
+  EXPECT_EQ(PlanChart(declinations, ChartKind::kGraphicEphemeris, 7).modulo, 360);
+}
+
+TEST(ChartAxes, MonthTicksStandAtLocalMidnightOfTheFirst) {
+  for (double tz : {0.0, 8.0, -5.5}) {
+    const std::vector<ChartTick> ticks = TimeTicks(2453371.5, 2453736.5, tz, 14);
+    ASSERT_GE(ticks.size(), 11u);
+    for (const ChartTick& t : ticks) {
+      const LocalTime local = EventLocalTime(t.at, tz);
+      EXPECT_EQ(local.when.date.day, 1) << t.label;
+      EXPECT_EQ(local.when.hour * 3600 + local.when.minute * 60 + local.when.second, 0) << t.label;
+      char expected[16];
+      std::snprintf(expected, sizeof expected, "%04d-%02d", local.when.date.year, local.when.date.month);
+      EXPECT_EQ(t.label, expected);
+    }
+  }
+  EXPECT_LE(TimeTicks(2415020.5, 2451545.0, 0, 12).size(), 12u);  // a century: years apart
+  EXPECT_TRUE(TimeTicks(2, 1, 0, 10).empty());
+}
+
+TEST(ChartAxes, AMarkIsFoundUnderItsPixel) {
+  const Quenfar q = Ran("max-declination", "01/01/2005", "03/31/2005", {0, 1});
+  const Chart c = Sampled(q, ChartKind::kDeclinations);
+  const AxisMap time{c.startJd, c.endJd, 50, 850};
+  const AxisMap value{c.minValue, c.maxValue, 450, 50};
+  ASSERT_FALSE(c.marks.empty());
+  for (size_t i = 0; i < c.marks.size(); ++i) {
+    const ChartMark& m = c.marks[i];
+    const double x = time.ToPixel(m.jd), y = value.ToPixel(m.points[0].value);
+    EXPECT_EQ(MarkAt(c, time, value, x + 1, y - 1, 4), static_cast<int>(i));
+    EXPECT_NEAR(time.FromPixel(x), m.jd, 1e-6);
+  }
+  EXPECT_EQ(MarkAt(c, time, value, 0, 0, 4), -1);
+}
+
+// ---------------------------------------------------------------- the table
+
+// 2005-01-09T11:16:40Z or ...T03:16:40-08:00 (or without an offset: local
+// in the time zone given) as a Julian day (UT).
+double ParseIso(const std::string& text, double timeZone) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  EXPECT_EQ(std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s), 6) << text;
+  double jd = GetJulianDay(static_cast<int16_t>(mo), static_cast<int16_t>(d), static_cast<int16_t>(y)) +
+              (h + mi / 60.0 + s / 3600.0) / 24.0;
+  const std::string rest = text.substr(19);
+  if (rest == "Z") return jd;
+  if (rest.empty()) return jd + timeZone / 24.0;
+  int oh = 0, om = 0;
+  EXPECT_EQ(std::sscanf(rest.c_str() + 1, "%d:%d", &oh, &om), 2) << text;
+  const double offset = (oh + om / 60.0) * (rest[0] == '-' ? -1 : 1);
+  return jd - offset / 24.0;
+}
+
+// "yyyy-mm-dd hh:mm:ss" in a time zone, as a Julian day (UT).
+double ParseShown(const std::string& text, double timeZone) {
+  std::string iso = text;
+  if (iso.size() == 19) iso[10] = 'T';
+  return ParseIso(iso, 0) + timeZone / 24.0;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream ss(line);
+  std::string cell;
+  while (std::getline(ss, cell, '\t')) cells.push_back(cell);
+  if (!line.empty() && line.back() == '\t') cells.push_back("");
+  return cells;
+}
+
+// RFC 4180 records of a CSV text.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') rows.back().back() += text[++i];
+      else if (c == '"') quoted = false;
+      else rows.back().back() += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().emplace_back();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      ++i;
+      rows.emplace_back(1);
+    } else {
+      rows.back().back() += c;
+    }
+  }
+  if (rows.back().size() == 1 && rows.back()[0].empty()) rows.pop_back();
+  return rows;
+}
+
+TEST(ExploredEvents, EveryRunsEventsByTime) {
+  Quenfar q = Ran("declination-aspects", "01/01/2005", "06/30/2005", {0, 2}, {3, 4});
+  q.chkDoTransitTONatalToo = 1;
+  RunCommand(q, *FindCommand("declination-aspects"));
+  ASSERT_EQ(q.passes.size(), 2u);
+  const std::vector<EventRef> rows = ExploredEvents(q);
+  EXPECT_EQ(rows.size(), q.passes[0].events.size() + q.passes[1].events.size());
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(EventAt(q, rows[i - 1]).jd, EventAt(q, rows[i]).jd);
+  bool natal = false;
+  for (const EventRef& r : rows)
+    if (ExploreCellText(q, r, kColRun) == "transit to natal") natal = ExploreCellText(q, r, kColBody2).find(", natal") != std::string::npos;
+  EXPECT_TRUE(natal);
+}
+
+TEST(ExploredEvents, TabSeparatedTextParsesBackIntoTheEvents) {
+  const Quenfar q = Ran("aspectarian", "01/01/2005", "03/31/2005", {0, 3}, {4, 5}, "-5.5");
+  const std::vector<EventRef> rows = ExploredEvents(q);
+  ASSERT_GT(rows.size(), 5u);
+  const std::vector<std::string> lines = CrLfLines(ExploreTsv(q, rows));
+  ASSERT_EQ(lines.size(), rows.size() + 1);
+  const std::vector<std::string> headings = SplitTabs(lines[0]);
+  ASSERT_EQ(headings.size(), static_cast<size_t>(kExploreColumnCount));
+  for (int c = 0; c < kExploreColumnCount; ++c) EXPECT_EQ(headings[static_cast<size_t>(c)], ExploreHeading(c));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::string> cells = SplitTabs(lines[i + 1]);
+    ASSERT_EQ(cells.size(), static_cast<size_t>(kExploreColumnCount)) << lines[i + 1];
+    const Event& e = EventAt(q, rows[i]);
+    EXPECT_NEAR(ParseShown(cells[kColUtc], 0), e.jd, kSecond);
+    EXPECT_NEAR(ParseShown(cells[kColLocalTime], -5.5), e.jd, kSecond);
+    EXPECT_EQ(cells[kColBody1], BodyName(q, e.p1, 1));
+    EXPECT_EQ(cells[kColBody2], BodyName(q, e.p2, 2));
+    EXPECT_NEAR(std::stod(cells[kColPosition1]), e.lon1, 1e-4);
+  }
+}
+
+TEST(ExploredEvents, CsvParsesBackIntoTheEvents) {
+  Quenfar q = Ran("influence", "01/01/2005", "03/31/2005", {0, 2}, {5, 6});
+  q.chkP1PlanetsCaption[0] = "Sun, \"the\" star";  // a caption a CSV field must quote
+  const std::vector<EventRef> rows = ExploredEvents(q);
+  ASSERT_GT(rows.size(), 3u);
+  const std::string csv = ExploreCsv(q, rows);
+  const std::vector<std::vector<std::string>> records = ParseCsv(csv);
+  ASSERT_EQ(records.size(), rows.size() + 1);
+  EXPECT_EQ(records[0][0], "Local time");
+  bool quoted = false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::string>& r = records[i + 1];
+    ASSERT_EQ(r.size(), static_cast<size_t>(kExploreColumnCount));
+    const Event& e = EventAt(q, rows[i]);
+    EXPECT_EQ(r[kColUtc].back(), 'Z');
+    EXPECT_NEAR(ParseIso(r[kColUtc], 8), e.jd, kSecond);
+    EXPECT_NE(r[kColLocalTime].find("-08:00"), std::string::npos);
+    EXPECT_NEAR(ParseIso(r[kColLocalTime], 8), e.jd, kSecond);
+    EXPECT_NEAR(std::stod(r[kColJulianDay]), e.jd, 1e-8);  // 15 digits
+    EXPECT_EQ(r[kColBody1], BodyName(q, e.p1, 1));
+    EXPECT_EQ(r[kColBody2], BodyName(q, e.p2, 2));
+    if (e.influenceStart != 0) {
+      EXPECT_NEAR(ParseIso(r[kColInfluenceStart], 8), e.influenceStart, kSecond);
+    }
+    quoted = quoted || e.p1 == 0;
+  }
+  EXPECT_TRUE(quoted);
+  EXPECT_NE(csv.find("\"Sun, \"\"the\"\" star\""), std::string::npos);
+}
+
+TEST(ExploredEvents, IsoOffsetsWhereTheTimeZoneHasOne) {
+  const double jd = 2453371.5 + 0.25;  // 2005-01-01 06:00 UT
+  struct Case {
+    double tz;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "2005-01-01T06:00:00+00:00"}, Case{8, "2004-12-31T22:00:00-08:00"},
+                        Case{-5.5, "2005-01-01T11:30:00+05:30"}, Case{-0.75, "2005-01-01T06:45:00+00:45"},
+                        Case{5.5, "2005-01-01T00:30:00-05:30"}, Case{5.555, "2005-01-01T00:26:42"}}) {
+    EXPECT_EQ(IsoLocalText(jd, c.tz), c.text) << c.tz;
+  }
+  EXPECT_EQ(IsoLocalText(jd, 30).find('+'), std::string::npos);
+  EXPECT_EQ(IsoUtcText(jd), "2005-01-01T06:00:00Z");
+  EXPECT_EQ(IsoUtcText(-1e7), "");  // before year 1
+}
+
+}  // namespace
+}  // namespace quenfar

@@ -1,0 +1,375 @@
+// The Explore window over the last command's results: its menu entry, the
+// table that sorts, filters, copies and exports, the graph whose marks sit at
+// their events' moments and select their rows, zoom and pan, the kinds of
+// graph, and the graph saved as PNG and as well-formed SVG.
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QTableView>
+#include <QToolTip>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <set>
+
+#include "astro/time_conversions.h"
+#include "gui/chart_view.h"
+#include "gui/explore_table.h"
+#include "gui/explore_window.h"
+#include "gui_test_support.h"
+#include "output/chart/explored_events.h"
+#include "output/event_views.h"
+#include "plot/chart_files.h"
+
+using namespace quenfar;
+using namespace quenfar::gui;
+using namespace quenfar::gui::testing;
+
+namespace {
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+// "yyyy-mm-dd hh:mm:ss" or ISO 8601 with "Z" as a Julian day (UT).
+double ParseUtc(const QString& text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  const QByteArray bytes = text.toLatin1();
+  if (std::sscanf(bytes.constData(), "%d-%d-%d%*c%d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return 0;
+  return GetJulianDay(static_cast<int16_t>(mo), static_cast<int16_t>(d), static_cast<int16_t>(y)) +
+         (h + mi / 60.0 + s / 3600.0) / 24.0;
+}
+
+// The window's state set for a search over 2005 and the command run.
+void RunSearch(StartedWindow& s, const char* command, std::initializer_list<int> p1, std::initializer_list<int> p2 = {},
+               const char* end = "12/31/2005") {
+  s.window.controlsToState();
+  Quenfar& q = s.window.state();
+  q.txtStartdate = "01/01/2005";
+  q.txtEndDate = end;
+  q.txtTZ = "8";
+  q.chkP1Planets.fill(0);
+  q.chkP2Planets.fill(0);
+  for (int b : p1) q.chkP1Planets[static_cast<size_t>(b)] = 1;
+  for (int b : p2) q.chkP2Planets[static_cast<size_t>(b)] = 1;
+  q.chkAspects[kParallelSlot] = q.chkAspects[kContraParallelSlot] = 1;
+  s.window.stateToControls();
+  RunAndWait(s.window, FindCommand(command));
+}
+
+// Opens the Explore window and waits for its first graph.
+ExploreWindow* OpenExplore(StartedWindow& s) {
+  s.window.controls().mnuExplore->trigger();
+  ExploreWindow* e = s.window.exploreWindow();
+  if (!e) return nullptr;
+  QSignalSpy ready(e, &ExploreWindow::chartReady);
+  while (e->drawing())
+    if (!ready.wait(60000)) break;
+  return e;
+}
+
+void WaitForGraph(ExploreWindow* e) {
+  QSignalSpy ready(e, &ExploreWindow::chartReady);
+  while (e->drawing())
+    if (!ready.wait(60000)) break;
+}
+
+QString Cell(QTableView* table, int row, int column) { return table->model()->index(row, column).data().toString(); }
+
+const Event& EventOfRow(ExploreWindow* e, int proxyRow) {
+  const int source = e->filter()->mapToSource(e->filter()->index(proxyRow, 0)).row();
+  return EventAt(*e->model()->state(), e->model()->events()[static_cast<size_t>(source)]);
+}
+
+}  // namespace
+
+class ExploreWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { PrepareApplication(); }
+
+  void menuEntryShowsTheLastResults() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    QCOMPARE(s.window.controls().mnuExplore->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QVERIFY(s.window.findChild<QMenu*>("mnuFile")->actions().contains(s.window.controls().mnuExplore));
+    RunSearch(s, "max-declination", {0, 1, 4});
+    const size_t events = EventTableRows(s.window.state()).size();
+    QVERIFY(events > 20);
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e && e->isVisible());
+    QCOMPARE(e->table()->model()->rowCount(), static_cast<int>(events));
+    for (int c = 0; c < kExploreColumnCount; ++c)
+      QCOMPARE(e->table()->model()->headerData(c, Qt::Horizontal).toString(), QString(ExploreHeading(c)));
+    auto* kind = e->findChild<QComboBox*>("cmbGraphKind");
+    QCOMPARE(kind->itemText(0), QString("Declinations"));
+    QVERIFY(kind->findText("Graphic ephemeris") > 0);
+    QVERIFY(!e->findChild<QComboBox*>("cmbModulo")->isEnabled());
+    // Another search: the window shows its results.
+    RunSearch(s, "ingresses", {0, 2});
+    WaitForGraph(e);
+    QCOMPARE(e->table()->model()->rowCount(), static_cast<int>(EventTableRows(s.window.state()).size()));
+    QCOMPARE(kind->itemText(0), QString("Longitudes"));
+  }
+
+  void tableSortsByAnyColumnAndFilters() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "max-declination", {0, 1, 2, 4});
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    QTableView* t = e->table();
+    const int rows = t->model()->rowCount();
+    t->sortByColumn(kColBody1, Qt::AscendingOrder);
+    for (int r = 1; r < rows; ++r) QVERIFY(Cell(t, r - 1, kColBody1).compare(Cell(t, r, kColBody1), Qt::CaseInsensitive) <= 0);
+    t->sortByColumn(kColPosition1, Qt::DescendingOrder);
+    for (int r = 1; r < rows; ++r) QVERIFY(Cell(t, r - 1, kColPosition1).toDouble() >= Cell(t, r, kColPosition1).toDouble());
+    t->sortByColumn(kColLocalTime, Qt::AscendingOrder);
+    for (int r = 1; r < rows; ++r) QVERIFY(EventOfRow(e, r - 1).jd <= EventOfRow(e, r).jd);
+
+    auto* body = e->findChild<QComboBox*>("cmbBodyFilter");
+    body->setCurrentIndex(body->findText("Moon"));
+    QVERIFY(t->model()->rowCount() > 0 && t->model()->rowCount() < rows);
+    for (int r = 0; r < t->model()->rowCount(); ++r) QCOMPARE(Cell(t, r, kColBody1), QString("Moon"));
+    QCOMPARE(e->findChild<QLabel*>("lblEventCount")->text(), QString("%1 of %2 events").arg(t->model()->rowCount()).arg(rows));
+    auto* event = e->findChild<QComboBox*>("cmbEventFilter");
+    event->setCurrentIndex(event->findText("max N"));
+    QVERIFY(t->model()->rowCount() > 0);
+    for (int r = 0; r < t->model()->rowCount(); ++r) {
+      QCOMPARE(Cell(t, r, kColEvent), QString("max N"));
+      QCOMPARE(Cell(t, r, kColBody1), QString("Moon"));
+    }
+    body->setCurrentIndex(0);
+    event->setCurrentIndex(0);
+    e->findChild<QLineEdit*>("txtFind")->setText("mercury");
+    QVERIFY(t->model()->rowCount() > 0);
+    for (int r = 0; r < t->model()->rowCount(); ++r) QCOMPARE(Cell(t, r, kColBody1), QString("Mercury"));
+    // The graph shows the others' marks faint: it knows which are shown.
+    QCOMPARE(static_cast<int>(e->chartView()->paintOptions().shownEvents.size()), rows);
+  }
+
+  void copiedRowsParseBackIntoTheEvents() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "aspectarian", {0, 2}, {4, 5}, "06/30/2005");
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    QTableView* t = e->table();
+    QVERIFY(t->model()->rowCount() > 4);
+    QItemSelectionModel* selection = t->selectionModel();
+    for (int r : {1, 3, 4}) selection->select(t->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    e->copyRows();
+    QStringList lines = QGuiApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0].split('\t').size(), static_cast<int>(kExploreColumnCount));
+    QCOMPARE(lines[0].split('\t')[kColUtc], QString("UTC"));
+    int n = 1;
+    for (int r : {1, 3, 4}) {
+      const QStringList cells = lines[n++].split('\t');
+      const Event& ev = EventOfRow(e, r);
+      QVERIFY(std::fabs(ParseUtc(cells[kColUtc]) - ev.jd) <= kSecond);
+      QCOMPARE(cells[kColBody1].toStdString(), BodyName(*e->model()->state(), ev.p1, 1));
+      QCOMPARE(cells[kColBody2].toStdString(), BodyName(*e->model()->state(), ev.p2, 2));
+    }
+    selection->clearSelection();
+    e->copyRows();  // nothing chosen: every row shown
+    lines = QGuiApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), t->model()->rowCount() + 1);
+  }
+
+  void exportedCsvParsesBackIntoTheEvents() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "declination-zero-cross", {0, 1, 3});
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    QTemporaryDir out;
+    const QString path = out.path() + "/events.csv";
+    s.dialogs.answers.push_back(path);
+    e->findChild<QPushButton*>("cmdExportCsv")->click();
+    QCOMPARE(s.dialogs.setups.back().defaultExtension, std::string("csv"));
+    QVERIFY(s.dialogs.setups.back().save);
+    const QStringList lines = QString::fromUtf8(FileBytes(path)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), e->table()->model()->rowCount() + 1);
+    QVERIFY(lines[0].startsWith("Local time,UTC,Body 1,Event,Body 2"));
+    for (int r = 0; r + 1 < lines.size(); ++r) {
+      const QStringList fields = lines[r + 1].split(',');
+      const Event& ev = EventOfRow(e, r);
+      QVERIFY(fields[kColUtc].endsWith('Z'));
+      QVERIFY(std::fabs(ParseUtc(fields[kColUtc]) - ev.jd) <= kSecond);
+      QVERIFY(fields[kColLocalTime].endsWith("-08:00"));
+      QVERIFY(std::fabs(ParseUtc(fields[kColLocalTime]) + 8.0 / 24.0 - ev.jd) <= kSecond);
+      QCOMPARE(fields[kColBody1].toStdString(), BodyName(*e->model()->state(), ev.p1, 1));
+    }
+    // A file that cannot be written: a warning that names it, no file.
+    const QString bad = out.path() + "/no/such/folder/events.csv";
+    s.dialogs.answers.push_back(bad);
+    e->exportCsv();
+    QVERIFY(!QFile::exists(bad));
+    QCOMPARE(s.dialogs.messages.back().icon, MessageIcon::kWarning);
+    QVERIFY(s.dialogs.messages.back().text.contains(bad));
+  }
+
+  void marksSitAtTheirEventsTimesOnTheTimeAxis() {
+    // A graph with one mark of a colour of its own, painted: the mark's
+    // pixels centre on the axis map's place of its moment and value.
+    for (double share : {0.1, 0.5, 0.83}) {
+      Chart c;
+      c.kind = ChartKind::kDeclinations;
+      c.title = "marks";
+      c.startJd = 2453371.5;
+      c.endJd = 2453736.5;
+      c.minValue = -30;
+      c.maxValue = 30;
+      ChartMark m;
+      m.jd = c.startJd + share * (c.endJd - c.startJd);
+      m.points.push_back({-1, 12.5 - 20 * share, 0});
+      m.shape = MarkShape::kSquare;
+      m.colour = kSlotColour + 3;
+      c.marks.push_back(m);
+      plot::PaintOptions o;
+      o.font = QFont("Liberation Sans", 9);
+      QImage image(900, 500, QImage::Format_RGB32);
+      QPainter painter(&image);
+      plot::PaintChart(painter, QRectF(0, 0, 900, 500), c, o);
+      painter.end();
+      const plot::ChartLayout l = plot::LayoutChart(c, QRectF(0, 0, 900, 500), o);
+      const QRgb colour = plot::ColourOf(m.colour).rgb();
+      double sx = 0, sy = 0, n = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (image.pixel(x, y) == colour) {
+            sx += x + 0.5;
+            sy += y + 0.5;
+            n += 1;
+          }
+      QVERIFY(n > 20);
+      QVERIFY2(std::fabs(sx / n - l.time.ToPixel(m.jd)) < 0.75, qPrintable(QString::number(sx / n - l.time.ToPixel(m.jd))));
+      QVERIFY(std::fabs(sy / n - l.value.ToPixel(m.points[0].value)) < 0.75);
+    }
+  }
+
+  void aClickOnAMarkSelectsItsRowAndARowSinglesOutItsMark() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "max-declination", {0, 4});
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    e->resize(1200, 800);
+    WaitForGraph(e);
+    ChartView* view = e->chartView();
+    const Chart* chart = view->chart();
+    QVERIFY(chart && !chart->marks.empty());
+    const plot::ChartLayout l = view->chartLayout();
+    const ChartMark& m = chart->marks[chart->marks.size() / 2];
+    const QPoint at(static_cast<int>(std::lround(l.time.ToPixel(m.jd))), static_cast<int>(std::lround(l.value.ToPixel(m.points[0].value))));
+    QCOMPARE(chart->marks[static_cast<size_t>(view->markAt(at))].event, m.event);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    const QModelIndex current = e->table()->selectionModel()->currentIndex();
+    QVERIFY(current.isValid());
+    QCOMPARE(e->filter()->mapToSource(current).row(), m.event);
+    QCOMPARE(view->highlightedEvent(), m.event);
+    // The tooltip names the event's time.
+    QHelpEvent help(QEvent::ToolTip, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &help);
+    QVERIFY(QToolTip::text().contains(Cell(e->table(), current.row(), kColLocalTime)));
+    // A row chosen in the table singles out its mark.
+    e->table()->selectRow(0);
+    QCOMPARE(view->highlightedEvent(), e->filter()->mapToSource(e->filter()->index(0, 0)).row());
+  }
+
+  void zoomAndPanAlongTheTimeAxisSampleAgain() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "declination-aspects", {0, 2}, {1, 3});
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    ChartView* view = e->chartView();
+    const double whole = view->viewTo() - view->viewFrom();
+    QVERIFY(whole > 360);
+    e->findChild<QPushButton*>("cmdZoomIn")->click();
+    QVERIFY(view->viewTo() - view->viewFrom() < whole * 0.7);
+    QSignalSpy ready(e, &ExploreWindow::chartReady);
+    QVERIFY(ready.wait(60000));
+    WaitForGraph(e);
+    QCOMPARE(view->chart()->sampledFromJd, view->viewFrom());
+    QCOMPARE(view->chart()->sampledToJd, view->viewTo());
+    // A drag to the left moves later in time by the dragged pixels.
+    const double from = view->viewFrom();
+    const plot::ChartLayout l = view->chartLayout();
+    const double perPixel = (view->viewTo() - view->viewFrom()) / l.plot.width();
+    const QPoint start(static_cast<int>(l.plot.center().x()), static_cast<int>(l.plot.center().y()));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(100, 0)), view->mapToGlobal(QPointF(start - QPoint(100, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, start - QPoint(100, 0));
+    QVERIFY(std::fabs(view->viewFrom() - (from + 100 * perPixel)) < perPixel);
+    e->findChild<QPushButton*>("cmdWholeRange")->click();
+    QCOMPARE(view->viewTo() - view->viewFrom(), whole);
+  }
+
+  void graphicEphemerisFoldedAndSavedAsPngAndSvg() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controlsToState();
+    s.window.state().chkP1PlanetsCaption[0] = "Sun & <Sol>";  // text the SVG must escape
+    s.window.stateToControls();
+    RunSearch(s, "aspectarian", {0, 2, 3}, {4, 5}, "03/31/2005");
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    auto* kind = e->findChild<QComboBox*>("cmbGraphKind");
+    auto* modulo = e->findChild<QComboBox*>("cmbModulo");
+    kind->setCurrentIndex(kind->findText("Graphic ephemeris"));
+    QVERIFY(modulo->isEnabled());
+    modulo->setCurrentIndex(modulo->findData(30));
+    WaitForGraph(e);
+    const Chart* chart = e->chartView()->chart();
+    QCOMPARE(chart->kind, ChartKind::kGraphicEphemeris);
+    QCOMPARE(chart->modulo, 30);
+    QCOMPARE(chart->curves.size(), size_t(5));
+    for (const ChartCurve& curve : chart->curves) {
+      QCOMPARE(curve.wrap, 30.0);
+      QVERIFY(!curve.points.empty());
+      for (const ChartPoint& p : curve.points) QVERIFY(p.value >= 0 && p.value < 30);
+    }
+    QTemporaryDir out;
+    s.dialogs.answers.push_back(out.path() + "/graph.png");
+    e->findChild<QPushButton*>("cmdSavePng")->click();
+    const QImage png(out.path() + "/graph.png");
+    QVERIFY(!png.isNull());
+    QVERIFY(png.width() >= 1200 && png.height() >= 700);
+    s.dialogs.answers.push_back(out.path() + "/graph.svg");
+    e->findChild<QPushButton*>("cmdSaveSvg")->click();
+    QCOMPARE(s.dialogs.setups.back().defaultExtension, std::string("svg"));
+    const QByteArray svg = FileBytes(out.path() + "/graph.svg");
+    QVERIFY(svg.contains("Sun &amp; &lt;Sol&gt;"));
+    QXmlStreamReader xml(svg);
+    QString root;
+    int elements = 0;
+    while (!xml.atEnd()) {
+      if (xml.readNext() == QXmlStreamReader::StartElement) {
+        if (root.isEmpty()) root = xml.name().toString();
+        ++elements;
+      }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(root, QString("svg"));
+    QVERIFY(elements > 50);
+  }
+};
+
+QTEST_MAIN(ExploreWindowTest)
+#include "explore_window_test.moc"
