@@ -1,10 +1,8 @@
 #include "output/data_output.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "app/atomic_file.h"
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 
@@ -38,19 +36,14 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
   if (fileName.empty() || fileName == "." || fileName == ".." ||
       fileName.find_first_of("/\\") != std::string::npos)
     return "Cannot write the file \"" + fileName + "\": not a plain file name";
-  const std::string path = q.outputFolder + "/" + folder + "/" + fileName;
-  errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return "Cannot write the file " + path + ": " + std::strerror(errno);
-  bool ok = true;
+  std::string content;
   for (int32_t i = 1; i <= rows; ++i) {
     if (q.yieldToWindow) q.yieldToWindow();
-    const std::string line = lineOf(i) + "\r\n";
-    if (std::fwrite(line.data(), 1, line.size(), f) != line.size()) ok = false;
+    content += lineOf(i) + "\r\n";
   }
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) return "Cannot write the file " + path + ": " + std::strerror(errno ? errno : EIO);
-  return std::string();
+  // Written whole or not at all: a full disk or a killed process leaves the
+  // file as it was.
+  return WriteFileAtomically(q.outputFolder + "/" + folder + "/" + fileName, content);
 }
 
 std::string WriteDataRows(Quenfar& q, const std::string& fileName,
