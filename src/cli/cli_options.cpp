@@ -11,13 +11,15 @@
 #include "astro/aspect_catalogue.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
+#include "output/event_export.h"
 
 namespace quenfar::cli {
 namespace {
 
 const std::set<std::string> kValued = {"--start", "--end", "--tz", "--natal-date", "--natal-time", "--degree",
                                        "--p1", "--p2", "--aspects", "--custom-angle", "--aspect-code", "--orb",
-                                       "--date-format", "--out", "--settings", "--threads"};
+                                       "--date-format", "--out", "--settings", "--threads", "--json", "--ics",
+                                       "--pairs"};
 const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--natal-too", "--sidereal",
                                       "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek"};
 
@@ -86,6 +88,8 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
         }
         if (a == "--settings") inv.settingsFile = value;
         else if (a == "--out") inv.outDir = value;
+        else if (a == "--json") inv.jsonFile = value;
+        else if (a == "--ics") inv.icsFile = value;
         else inv.options.emplace_back(a, value);
       } else if (kFlags.count(a)) {
         if (inlineValue) return "option " + a + " takes no value";
@@ -100,6 +104,8 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
   }
   if (!inv.help && inv.command.empty()) return "no command given";
   if (!inv.command.empty() && !FindCommand(inv.command)) return "unknown command " + inv.command;
+  if ((!inv.jsonFile.empty() || !inv.icsFile.empty()) && inv.command.rfind("natal-", 0) == 0)
+    return "--json and --ics go with the search commands, not with " + inv.command;
   return std::string();
 }
 
@@ -116,6 +122,7 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
       SyncCustomAspectCaption(q);
     } else if (name == "--aspect-code") q.txtAspectCode = value;
     else if (name == "--p1" || name == "--p2") {
+      if (name == "--p2") q.voidOfCourseToP2Set = true;  // void-of-course: to these bodies, not Sun..Pluto
       auto& boxes = name == "--p1" ? q.chkP1Planets : q.chkP2Planets;
       const auto& captions = name == "--p1" ? q.chkP1PlanetsCaption : q.chkP2PlanetsCaption;
       boxes.fill(0);
@@ -148,6 +155,7 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
     else if (name == "--latitudes") q.chkUseLatitudes = 1;
     else if (name == "--eclipse") q.chkEclipse = 1;
     else if (name == "--to-file") q.chkWriteToFile = 1;
+    else if (name == "--pairs") q.midpointPairs = value;
     else if (name == "--velmira") q.mnuUseVelmiraDisplaySettings = true;
     else if (name == "--dorsek") q.mnuUseDorsekDisplaySettings = true;
     else if (name == "--threads") {
@@ -170,12 +178,31 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
   return std::string();
 }
 
+std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp) {
+  std::string errors;
+  if (!inv.jsonFile.empty()) {
+    const std::string e = WriteExportFile(inv.jsonFile, EventsAsJsonLines(q));
+    if (!e.empty()) errors += e + "\n";
+  }
+  if (!inv.icsFile.empty()) {
+    const std::string e = WriteExportFile(inv.icsFile, EventsAsICalendar(q, dtstamp));
+    if (!e.empty()) errors += e + "\n";
+  }
+  return errors;
+}
+
 std::string HelpText() {
   std::ostringstream out;
   out << "Usage: quenfar-cli COMMAND [OPTIONS]\n\n"
          "Runs one command of the Quenfar main window and prints what its results box would show.\n\n"
          "Commands:\n";
   for (const auto& c : Commands()) {
+    std::string name = c.cliName;
+    name.resize(24, ' ');
+    out << "  " << name << c.summary << "\n";
+  }
+  out << "\nMore searches (the window's \"More searches\" menu):\n";
+  for (const auto& c : MoreSearchCommands()) {
     std::string name = c.cliName;
     name.resize(24, ' ');
     out << "  " << name << c.summary << "\n";
@@ -203,7 +230,11 @@ std::string HelpText() {
          "  --velmira, --dorsek     listing layouts\n"
          "  --date-format 0|1|2     month/day/year, day/month/year or year/month/day\n"
          "  --out DIR               write data_output/ and write_to_file/ under DIR\n"
-         "  --threads N             search on N threads (default: one per core)\n\n"
+         "  --threads N             search on N threads (default: one per core)\n"
+         "  --pairs A/B,C/D         the pairs of the midpoints command, by caption or index\n"
+         "                          (void-of-course takes Sun..Pluto, or the bodies of --p2)\n"
+         "  --json FILE             also write the events as JSON Lines (search commands)\n"
+         "  --ics FILE              also write the events as an iCalendar file (search commands)\n\n"
          "Exit codes: 0 done, 1 an input could not be used, 2 usage error.\n";
   return out.str();
 }

@@ -13,6 +13,7 @@ struct Invocation {
   std::string command;
   std::string settingsFile;
   std::string outDir;
+  std::string jsonFile, icsFile;  // --json FILE, --ics FILE: the events for other programs
   bool help = false;
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
 };
@@ -24,5 +25,10 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv);
 std::string ApplyOptions(Quenfar& q, const Invocation& inv);
 
 std::string HelpText();
+
+// After a search command has run to its end: the files of --json and --ics
+// from its events (DTSTAMP of the calendar as given, "yyyymmddThhmmssZ").
+// "" or the messages of the files that could not be written.
+std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp);
 
 }  // namespace quenfar::cli

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <clocale>
+#include <ctime>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "commands/commands.h"
 #include "app/settings_files.h"
@@ -34,6 +36,16 @@ void CatchStopSignals(std::atomic<bool>* cancel) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+}
+
+// The moment the calendar's DTSTAMP names: now, UTC.
+std::string NowAsICalendarStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
 }
 
 }  // namespace
@@ -102,5 +114,10 @@ int main(int argc, char** argv) {
   std::cout << outcome.text;
   std::cout.flush();
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
+  const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp());
+  if (!exportErrors.empty()) {
+    std::cerr << exportErrors;
+    return 1;
+  }
   return 0;
 }
