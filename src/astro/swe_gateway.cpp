@@ -201,10 +201,10 @@ EclipseFound NextLunarEclipse(double jdUt) {
   }
   found.maximumJd = tret[0];
   found.type = type;
-  double geopos[3] = {0, 0, 0};
   double attr[20] = {0};
   CountPosition(tret[0], 0, 0, "lunar eclipse how");
-  if (swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, geopos, attr, err) < 0) {
+  // Without a place: the eclipse as such, not as seen from somewhere.
+  if (swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, nullptr, attr, err) < 0) {
     found.outcome.ok = false;
     found.outcome.error = err;
     return found;

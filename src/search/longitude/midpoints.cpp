@@ -56,6 +56,7 @@ class MidpointTrack : public BodyTrack {
       const double root = SecantMethod(separation, t0, t1, kTolerance, kMaxIterations);
       if (!(root >= t0 && root <= t1)) continue;
       if (std::fabs(separation(root)) > kExact) continue;  // the midpoint's jump, not an aspect
+      if (Opposite(e, root)) continue;  // no nearer midpoint: a body of the pair touches 90 there, no more
       double& lastRecorded = lastRecorded_[static_cast<size_t>(k)];
       if (lastRecorded != 0 && std::fabs(root - lastRecorded) < kOneSecond) continue;
       lastRecorded = root;
@@ -65,6 +66,16 @@ class MidpointTrack : public BodyTrack {
   }
 
  private:
+  // Whether the pair stands opposite at jd (within a thousandth of a
+  // degree), where the nearer midpoint is not defined and jumps.
+  bool Opposite(Ephemeris& e, double jd) {
+    const double a = e.At(jd, pair_.a, in_.p2Helio, Coordinate::kLongitude, &notes).value;
+    const double b = e.At(jd, pair_.b, in_.p2Helio, Coordinate::kLongitude, &notes).value;
+    double d = std::fmod(std::fabs(b - a), 360.0);
+    if (d > 180.0) d = 360.0 - d;
+    return d > 180.0 - 1e-3;
+  }
+
   // The nearer midpoint of the pair at jd in a frame, with its speed.
   Position Midpoint(Ephemeris& e, double jd, bool geocentric = false) {
     const bool helio = geocentric ? false : in_.p2Helio;

@@ -28,7 +28,8 @@ double NearerMidpoint(double a, double b);
 // the Midheaven); a slot whose separation changes sign in a step is solved
 // with SecantMethod to a tenth of a second, and a root is kept when the
 // separation there is zero (the nearer midpoint jumps by 180 degrees where
-// the two bodies pass opposition: no root there). Bodies the library cannot
+// the two bodies pass opposition: no root there, not even the square that a
+// body of the pair touches at that moment). Bodies the library cannot
 // compute at the start are left out and noted.
 SearchRun Start_Calcs_Midpoints(const SearchInputs& in, const std::vector<MidpointPair>& pairs,
                                 const RunControl& control);

@@ -198,4 +198,4 @@ class MoreSearchesTest : public QObject {
 };
 
 QTEST_MAIN(MoreSearchesTest)
-#include "more_searches_test.moc"
+#include "more_searches_menu_test.moc"
