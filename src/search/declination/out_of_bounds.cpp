@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kTolerance = 1e-6;  // days, under a tenth of a second
 constexpr int kMaxIterations = 100;
+constexpr int16_t kSun = 0;
 
 class OutOfBoundsTrack : public BodyTrack {
  public:
@@ -164,6 +165,10 @@ SearchRun Start_Calcs_Out_Of_Bounds(const SearchInputs& given, const RunControl&
   std::vector<std::unique_ptr<OutOfBoundsTrack>> bodies;
   std::vector<ScanTrack*> walk;
   for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
+    // The bound is the Sun's greatest declination: the Sun itself is never
+    // out of bounds (it touches the bound at the solstices, within the few
+    // seconds of arc its latitude and the frames give, and no more).
+    if (body == kSun && !in.p1Helio) continue;
     if (in.p1[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, in.p1HelioBox)) continue;
     if (!driver.ephemeris(0).Computable(in.startJd, body, in.p1Helio, &run.notes)) continue;
     bodies.push_back(std::make_unique<OutOfBoundsTrack>(in, body));
