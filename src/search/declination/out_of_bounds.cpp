@@ -17,7 +17,17 @@ namespace {
 
 constexpr double kTolerance = 1e-6;  // days, under a tenth of a second
 constexpr int kMaxIterations = 100;
-constexpr int16_t kSun = 0;
+constexpr int16_t kSun = 0, kMeanNode = 10, kTrueNode = 11, kEarth = 14;
+
+// Points whose ecliptic latitude is zero by their definition: the Sun seen
+// from the Earth (its greatest declination is the bound; it touches it at
+// the solstices, within the seconds of arc the frames give), the Earth seen
+// from the Sun, the lunar nodes, the Ascendant and the Midheaven. Their
+// declination never exceeds the obliquity; their crossings would be noise.
+bool OnTheEcliptic(int16_t body, bool helio) {
+  if (helio) return body == kEarth;
+  return body == kSun || body == kMeanNode || body == kTrueNode || body == kAscendant || body == kMidheaven;
+}
 
 class OutOfBoundsTrack : public BodyTrack {
  public:
@@ -165,10 +175,7 @@ SearchRun Start_Calcs_Out_Of_Bounds(const SearchInputs& given, const RunControl&
   std::vector<std::unique_ptr<OutOfBoundsTrack>> bodies;
   std::vector<ScanTrack*> walk;
   for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
-    // The bound is the Sun's greatest declination: the Sun itself is never
-    // out of bounds (it touches the bound at the solstices, within the few
-    // seconds of arc its latitude and the frames give, and no more).
-    if (body == kSun && !in.p1Helio) continue;
+    if (OnTheEcliptic(body, in.p1Helio)) continue;
     if (in.p1[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, in.p1HelioBox)) continue;
     if (!driver.ephemeris(0).Computable(in.startJd, body, in.p1Helio, &run.notes)) continue;
     bodies.push_back(std::make_unique<OutOfBoundsTrack>(in, body));

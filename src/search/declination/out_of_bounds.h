@@ -17,8 +17,10 @@ namespace quenfar {
 // at most once; the moment is solved with SecantMethod to a tenth of a
 // second. Each event carries its hemisphere, the spell it begins or ends
 // (start and end; 0 for an end outside the range) and the greatest
-// declination of the spell within the range, with its moment. The Sun is
-// left out: its greatest declination is the bound.
+// declination of the spell within the range, with its moment. Points on
+// the ecliptic by definition (the Sun, whose greatest declination is the
+// bound, the heliocentric Earth, the lunar nodes, the Ascendant and the
+// Midheaven) are never out of bounds and are left out.
 SearchRun Start_Calcs_Out_Of_Bounds(const SearchInputs& in, const RunControl& control);
 
 }  // namespace quenfar
