@@ -157,6 +157,17 @@ TEST(OutOfBounds, AYearOfTheMoonAndThePlanetsAgainstTheLibrary) {
   }
 }
 
+// Points on the ecliptic never pass the bound: two decades of them give nothing.
+TEST(OutOfBounds, PointsOnTheEclipticAreLeftOut) {
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "01/01/1990";
+  q.txtEndDate = "12/31/2010";
+  TickOnly(q.chkP1Planets, {kSun, 10, 11, kAscendant, kMidheaven});
+  ASSERT_TRUE(cmdOutOfBounds_Click(q).ok);
+  EXPECT_TRUE(LastPass(q).events.empty()) << q.txtResults[1];
+  EXPECT_EQ(q.txtResults[1], "\r\n");
+}
+
 TEST(Lunations, AYearAgainstTheLibrary) {
   Quenfar q = Year();
   const CommandOutcome o = cmdLunations_Click(q);
