@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -91,20 +92,25 @@ std::vector<double> Roots(const std::function<double(double)>& f, double from, d
   return roots;
 }
 
-// Events and the library's moments match one to one within a second.
+// Events and the library's moments match one to one within a second; the
+// largest difference is reported.
 void ExpectSameMoments(const std::vector<double>& events, const std::vector<double>& library, const std::string& what) {
   SCOPED_TRACE(what);
   std::vector<int> matched(library.size(), 0);
+  double largest = 0;
   for (double jd : events) {
     int found = 0;
     for (size_t n = 0; n < library.size(); ++n)
       if (std::fabs(jd - library[n]) < kSecond) {
         ++found;
         ++matched[n];
+        largest = std::max(largest, std::fabs(jd - library[n]) / kSecond);
       }
     EXPECT_EQ(found, 1) << "event at " << jd << " is not one moment of the library's";
   }
   for (size_t n = 0; n < library.size(); ++n) EXPECT_EQ(matched[n], 1) << "library moment " << library[n];
+  ::testing::Test::RecordProperty("largest_difference_s_" + what, std::to_string(largest));
+  std::printf("%s: %zu events, largest difference from the library %.3f s\n", what.c_str(), events.size(), largest);
 }
 
 // The moments of the events of the last run that pass a test.
