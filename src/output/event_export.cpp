@@ -239,7 +239,7 @@ std::string Summary(const Quenfar& q, const EventPass& pass, const Event& e) {
   }
 }
 
-std::string Description(const Quenfar& q, const EventPass& pass, const Event& e) {
+std::string Description(const Quenfar& q, const Event& e) {
   std::string text = "Exact: " + FormatIsoLocalTime(EventLocalTime(e.jd, 0.0)) + " UT";
   const Values v = ValuesOf(e);
   const size_t positions = std::min(v.longitudes.size(), v.bodies.size());
@@ -252,7 +252,6 @@ std::string Description(const Quenfar& q, const EventPass& pass, const Event& e)
   if (e.kind == EventKind::kOutOfBounds && e.peakJd != 0)
     text += "\nGreatest declination " + FormatPicture(e.peakValue, "0.0000") + " at " +
             FormatIsoLocalTime(EventLocalTime(e.peakJd, 0.0)) + " UT";
-  (void)pass;
   return text;
 }
 
@@ -305,7 +304,7 @@ std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp) {
     text += "DTSTART:" + dtstart + "\r\n";
     if (!dtend.empty()) text += "DTEND:" + dtend + "\r\n";
     text += Folded("SUMMARY:" + EscapedText(Summary(q, pass, e)));
-    text += Folded("DESCRIPTION:" + EscapedText(Description(q, pass, e)));
+    text += Folded("DESCRIPTION:" + EscapedText(Description(q, e)));
     text += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
   });
   return text + "END:VCALENDAR\r\n";

@@ -38,7 +38,10 @@ class MidpointTrack : public BodyTrack {
   }
 
   void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
-    if (!ReadEnds(g, key1_, i) || !ReadEnds(g, keyA_, i) || !ReadEnds(g, keyB_, i)) return;
+    if (!(Ends(g, key1_, body_, i) & Ends(g, keyA_, pair_.a, i) & Ends(g, keyB_, pair_.b, i))) {
+      Fail();
+      return;
+    }
     const size_t notesBefore = notes.size();
     const double t0 = g.Time(i), t1 = g.Time(i + 1);
     const double a0 = g.At(key1_, i).value, a1 = g.At(key1_, i + 1).value;
@@ -66,6 +69,18 @@ class MidpointTrack : public BodyTrack {
   }
 
  private:
+  // Whether both ends of step i of a key are positions the library gave;
+  // a failure notes the body it belongs to.
+  bool Ends(const ScanGrid& g, int key, int16_t body, size_t i) {
+    bool ok = true;
+    for (size_t at : {i, i + 1}) {
+      if (g.At(key, at).ok) continue;
+      notes.insert({body, g.Failure(key, at)});
+      ok = false;
+    }
+    return ok;
+  }
+
   // Whether the pair stands opposite at jd (within a thousandth of a
   // degree), where the nearer midpoint is not defined and jumps.
   bool Opposite(Ephemeris& e, double jd) {
