@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "astro/swe_gateway.h"
 #include "commands/commands.h"
+#include "output/event_export.h"
 #include "output/event_views.h"
 
 namespace {
@@ -128,6 +129,51 @@ void BM_DeclinationAspects(benchmark::State& state) {
   Report(state, q, "declination-aspects");
 }
 BENCHMARK(BM_DeclinationAspects)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The More searches over a year of their bodies.
+void BM_OutOfBounds(benchmark::State& state) {
+  Quenfar q = YearState();
+  TickRange(q.chkP1Planets, 0, 9);
+  Report(state, q, "out-of-bounds");
+}
+BENCHMARK(BM_OutOfBounds)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Lunations(benchmark::State& state) { Report(state, YearState(), "lunations"); }
+BENCHMARK(BM_Lunations)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_Eclipses(benchmark::State& state) { Report(state, YearState(), "eclipses"); }
+BENCHMARK(BM_Eclipses)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The Moon's aspects to Sun..Pluto.
+void BM_VoidOfCourse(benchmark::State& state) { Report(state, YearState(), "void-of-course"); }
+BENCHMARK(BM_VoidOfCourse)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Sun..Pluto to three midpoints, one with the Moon, for the five major aspects.
+void BM_Midpoints(benchmark::State& state) {
+  Quenfar q = YearState();
+  TickRange(q.chkP1Planets, 0, 9);
+  q.chkAspects.fill(0);
+  for (int k : {0, 5, 7, 9, 14}) q.chkAspects[static_cast<size_t>(k)] = 1;
+  q.midpointPairs = "Sun/Moon,Jupiter/Saturn,Venus/Mars";
+  Report(state, q, "midpoints");
+}
+BENCHMARK(BM_Midpoints)->Unit(benchmark::kSecond)->Iterations(1);
+
+// JSON Lines and iCalendar of W1's events, formatted once each.
+void BM_W1_Exports(benchmark::State& state) {
+  Quenfar q = YearState();
+  TickRange(q.chkP1Planets, 0, 9);
+  TickRange(q.chkP2Planets, 0, 9);
+  RunCommand(q, *FindCommand("aspectarian"));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = EventsAsJsonLines(q).size() + EventsAsICalendar(q, "20240101T000000Z").size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["events"] = static_cast<double>(DataOutputEvents(q).size());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_W1_Exports)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
   libswe-dev swe-basic-data swe-standard-data
+  nlohmann-json3-dev
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

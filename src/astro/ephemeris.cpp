@@ -21,6 +21,7 @@ void Note(BodyNotes* notes, int16_t body, std::string reason) {
 // Flags for the angles in the memory: no library body number uses them.
 constexpr int32_t kAngleLongitudeKey = -1;
 constexpr int32_t kAngleDeclinationKey = -2;
+constexpr int32_t kObliquityKey = -3;
 
 size_t Slot(double jd, int16_t body, int32_t flags, size_t size) {
   uint64_t bits = 0;
@@ -178,6 +179,18 @@ Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinat
   p.value = raw.result[longitude ? 0 : 1];
   p.speed = raw.result[longitude ? 3 : 4];
   return p;
+}
+
+double Ephemeris::Obliquity(double jd) {
+  Entry& e = entries_[Slot(jd, 0, kObliquityKey, kEntries)];
+  if (e.body == 0 && e.flags == kObliquityKey && e.jd == jd) return e.raw.result[0];
+  const double value = swe::TrueObliquity(jd);
+  e.jd = jd;
+  e.body = 0;
+  e.flags = kObliquityKey;
+  e.raw = Raw{};
+  e.raw.result[0] = value;
+  return value;
 }
 
 bool Ephemeris::Computable(double jd, int16_t body, bool helio, BodyNotes* notes) {

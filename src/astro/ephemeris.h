@@ -79,6 +79,10 @@ class Ephemeris {
   // that cannot goes into *notes. The Ascendant needs a readable place file.
   bool Computable(double jd, int16_t body, bool helio, BodyNotes* notes);
 
+  // The true obliquity of the ecliptic of date at jd (UT), degrees: the
+  // greatest declination the Sun reaches.
+  double Obliquity(double jd);
+
   // The Ascendant's or Midheaven's ecliptic longitude and declination at jd.
   std::pair<double, double> AngleAt(double jd, int16_t angle, BodyNotes* notes);
 

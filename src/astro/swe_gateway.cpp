@@ -9,6 +9,10 @@
 #include <vector>
 
 namespace quenfar::swe {
+
+static_assert(kEclipseTotal == SE_ECL_TOTAL && kEclipseAnnular == SE_ECL_ANNULAR && kEclipsePartial == SE_ECL_PARTIAL &&
+              kEclipseHybrid == SE_ECL_ANNULAR_TOTAL && kEclipsePenumbral == SE_ECL_PENUMBRAL);
+
 namespace {
 
 std::atomic<uint64_t> g_calls{0};
@@ -155,6 +159,58 @@ double EclipticToDeclination(double longitude, double obliquity) {
   double outp[3] = {0, 0, 0};
   swe_cotrans(in, outp, -obliquity);
   return outp[1];
+}
+
+EclipseFound NextSolarEclipse(double jdUt) {
+  ApplySettingsToThisThread();
+  CountPosition(jdUt, 0, 0, "solar eclipse");
+  EclipseFound found;
+  double tret[10] = {0};
+  char err[AS_MAXCH] = {0};
+  const int32_t type = swe_sol_eclipse_when_glob(jdUt, SEFLG_SWIEPH, 0, tret, 0, err);
+  if (type <= 0) {
+    found.outcome.ok = false;
+    found.outcome.error = err[0] ? err : "the library found no solar eclipse";
+    return found;
+  }
+  found.maximumJd = tret[0];
+  found.type = type;
+  double geopos[10] = {0};
+  double attr[20] = {0};
+  CountPosition(tret[0], 0, 0, "solar eclipse where");
+  if (swe_sol_eclipse_where(tret[0], SEFLG_SWIEPH, geopos, attr, err) < 0) {
+    found.outcome.ok = false;
+    found.outcome.error = err;
+    return found;
+  }
+  found.magnitude = attr[8];
+  return found;
+}
+
+EclipseFound NextLunarEclipse(double jdUt) {
+  ApplySettingsToThisThread();
+  CountPosition(jdUt, 0, 0, "lunar eclipse");
+  EclipseFound found;
+  double tret[10] = {0};
+  char err[AS_MAXCH] = {0};
+  const int32_t type = swe_lun_eclipse_when(jdUt, SEFLG_SWIEPH, 0, tret, 0, err);
+  if (type <= 0) {
+    found.outcome.ok = false;
+    found.outcome.error = err[0] ? err : "the library found no lunar eclipse";
+    return found;
+  }
+  found.maximumJd = tret[0];
+  found.type = type;
+  double attr[20] = {0};
+  CountPosition(tret[0], 0, 0, "lunar eclipse how");
+  // Without a place: the eclipse as such, not as seen from somewhere.
+  if (swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, nullptr, attr, err) < 0) {
+    found.outcome.ok = false;
+    found.outcome.error = err;
+    return found;
+  }
+  found.magnitude = (type & SE_ECL_PENUMBRAL) ? attr[1] : attr[0];
+  return found;
 }
 
 void RevJulGregorian(double jd, int& year, int& month, int& day, double& hour) {

@@ -61,6 +61,32 @@ double TrueObliquity(double jdUt);
 // Ecliptic longitude (latitude 0) to declination with the given obliquity, degrees.
 double EclipticToDeclination(double longitude, double obliquity);
 
+// Eclipse types as the library reports them.
+constexpr int32_t kEclipseTotal = 4;       // SE_ECL_TOTAL
+constexpr int32_t kEclipseAnnular = 8;     // SE_ECL_ANNULAR
+constexpr int32_t kEclipsePartial = 16;    // SE_ECL_PARTIAL
+constexpr int32_t kEclipseHybrid = 32;     // SE_ECL_ANNULAR_TOTAL
+constexpr int32_t kEclipsePenumbral = 64;  // SE_ECL_PENUMBRAL
+
+// An eclipse the library found: the moment of its maximum (Julian day, UT),
+// its type flags and its magnitude there. A solar eclipse is global (seen
+// anywhere on Earth) and its magnitude is the library's (the fraction of the
+// Sun's diameter covered for a partial eclipse, the ratio of the two
+// diameters for a central one, at the place of greatest eclipse); a lunar
+// eclipse's magnitude is the umbral one, or the penumbral one for a
+// penumbral eclipse.
+struct EclipseFound {
+  CallOutcome outcome;
+  double maximumJd = 0;
+  int32_t type = 0;
+  double magnitude = 0;
+};
+
+// The first solar (lunar) eclipse whose maximum comes after jdUt, with the
+// Swiss Ephemeris files.
+EclipseFound NextSolarEclipse(double jdUt);
+EclipseFound NextLunarEclipse(double jdUt);
+
 // Gregorian calendar date and decimal hour of a Julian day.
 void RevJulGregorian(double jd, int& year, int& month, int& day, double& hour);
 

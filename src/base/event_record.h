@@ -18,7 +18,26 @@ enum class EventKind : uint8_t {
   kZeroCrossing,       // a P1 body's declination changes sign
   kExtreme,            // a P1 body's declination speed changes sign
   kStation,            // a P1 body's longitude speed changes sign
+  kOutOfBounds,        // a P1 body's |declination| rises above or falls back below the obliquity of date
+  kLunation,           // the Moon's elongation from the Sun is 0, 90, 180 or 270 degrees
+  kEclipse,            // a solar (global) or lunar eclipse at its maximum
+  kVoidOfCourse,       // the Moon from its last major aspect in a sign to its next ingress
+  kMidpoint,           // a longitude aspect of a P1 body to the nearer midpoint of two bodies
 };
+
+// What `detail` holds for the kinds that need it.
+namespace event_detail {
+// kOutOfBounds: the direction of the crossing.
+constexpr uint8_t kGoesOut = 1, kComesBackIn = 2;
+// kLunation: the phase, by the elongation of the Moon from the Sun.
+constexpr uint8_t kNewMoon = 0, kFirstQuarter = 1, kFullMoon = 2, kLastQuarter = 3;
+// kEclipse: solar or lunar, and the type (one of them).
+constexpr uint8_t kSolar = 0x10, kLunar = 0x20;
+constexpr uint8_t kTotal = 1, kAnnular = 2, kHybrid = 3, kPartial = 4, kPenumbral = 5;
+constexpr uint8_t kEclipseTypeMask = 0x0f;
+// kVoidOfCourse: the Moon made no major aspect in the sign: void from the ingress.
+constexpr uint8_t kVoidFromIngress = 1;
+}  // namespace event_detail
 
 // Angles in degrees, speeds in degrees per day, moments as Julian days (UT).
 // "Set frame": geocentric or heliocentric by the set's "Helio" box, tropical
@@ -32,13 +51,26 @@ struct Event {
   double speed1 = 0, speed2 = 0;   // longitude speeds at jd, set frames
   double geoLon1 = 0, geoDecl1 = 0, geoSpeed1 = 0;  // geocentric at jd
   double geoLon2 = 0, geoDecl2 = 0, geoSpeed2 = 0;
-  double influenceStart = 0, influenceEnd = 0;      // entering and leaving the orb; 0 when not found
+  // What lasts: the orb entered and left (influence windows), the spell out
+  // of bounds, the void-of-course period; 0 when not found (or outside the
+  // range searched).
+  double influenceStart = 0, influenceEnd = 0;
+  double angle = 0;         // the aspect's angle: void of course (the last aspect), midpoints, lunations
+  double peakJd = 0, peakValue = 0;  // out of bounds: the greatest declination of the spell and its moment
+  double magnitude = 0;     // eclipses: the magnitude at the maximum (lunar: umbral, penumbral ones: penumbral)
   int16_t p1 = 0, p2 = 0;  // body indices (p2 is 0 for the events of one body)
+  int16_t p3 = -1;         // midpoints: the pair's second body (p2 its first); else -1
   int16_t slot = 0;        // aspect slot 0..17
   EventKind kind = EventKind::kAspect;
-  int8_t signAfter = 0;     // events of one body and degree transits: sign 1..12 of the geocentric longitude an hour later
+  // Events of one body and degree transits: sign 1..12 of the geocentric
+  // longitude an hour later; void of course: the sign the Moon enters at
+  // the period's end; eclipses: the sign of the Sun or Moon at the maximum.
+  int8_t signAfter = 0;
   bool northAfter = false;  // events of one body: geocentric declination an hour later >= 0
+  uint8_t detail = 0;       // by kind: the values of event_detail
 };
+// A command keeps every event it found; a record stays small.
+static_assert(sizeof(Event) <= 300, "an event record stays within 300 bytes");
 
 // What one run of a search gave: its events in the order found (by pair or
 // body, then by time), and their order by local time to the second, the

@@ -92,6 +92,12 @@ struct Quenfar {
   CheckValue chkEclipse = 0;
   CheckValue chkWriteToFile = 0;
   std::array<std::string, 2> txtResults{};  // 0: fixed-degree listings, 1: all others
+  // The pairs whose midpoints the midpoint search takes, "A/B,C/D" by body
+  // caption or index (its dialog in the "More searches" menu, --pairs).
+  std::string midpointPairs;
+  // The void-of-course search takes the Moon's aspects to the ticked P2
+  // bodies (true) or to Sun..Pluto (false; its dialog, --p2 for the shell).
+  bool voidOfCourseToP2Set = false;
   bool mnuUseVelmiraDisplaySettings = false;
   bool mnuUseDorsekDisplaySettings = false;
   int focusResults = -1;  // index of the results box given the focus by the last command

@@ -12,6 +12,7 @@
 #include "astro/aspect_catalogue.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
+#include "output/event_export.h"
 
 namespace quenfar::cli {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 const std::set<std::string> kValued = {"--start", "--end", "--tz", "--natal-date", "--natal-time", "--degree",
                                        "--p1", "--p2", "--aspects", "--custom-angle", "--aspect-code", "--orb",
                                        "--date-format", "--out", "--settings", "--threads",
-                                       "--plot", "--modulo"};
+                                       "--plot", "--modulo", "--json", "--ics", "--pairs"};
 const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--natal-too", "--sidereal",
                                       "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek"};
 
@@ -111,6 +112,8 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
           if (value != "360" && value != "90" && value != "45" && value != "30") return "--modulo takes 360, 90, 45 or 30";
           inv.modulo = std::stoi(value);
         }
+        else if (a == "--json") inv.jsonFile = value;
+        else if (a == "--ics") inv.icsFile = value;
         else inv.options.emplace_back(a, value);
       } else if (kFlags.count(a)) {
         if (inlineValue) return "option " + a + " takes no value";
@@ -125,6 +128,8 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
   }
   if (!inv.help && inv.command.empty()) return "no command given";
   if (!inv.command.empty() && !FindCommand(inv.command)) return "unknown command " + inv.command;
+  if ((!inv.jsonFile.empty() || !inv.icsFile.empty()) && inv.command.rfind("natal-", 0) == 0)
+    return "--json and --ics go with the search commands, not with " + inv.command;
   return PlotOptionsError(inv);
 }
 
@@ -159,6 +164,7 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
       SyncCustomAspectCaption(q);
     } else if (name == "--aspect-code") q.txtAspectCode = value;
     else if (name == "--p1" || name == "--p2") {
+      if (name == "--p2") q.voidOfCourseToP2Set = true;  // void-of-course: to these bodies, not Sun..Pluto
       auto& boxes = name == "--p1" ? q.chkP1Planets : q.chkP2Planets;
       const auto& captions = name == "--p1" ? q.chkP1PlanetsCaption : q.chkP2PlanetsCaption;
       boxes.fill(0);
@@ -191,6 +197,7 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
     else if (name == "--latitudes") q.chkUseLatitudes = 1;
     else if (name == "--eclipse") q.chkEclipse = 1;
     else if (name == "--to-file") q.chkWriteToFile = 1;
+    else if (name == "--pairs") q.midpointPairs = value;
     else if (name == "--velmira") q.mnuUseVelmiraDisplaySettings = true;
     else if (name == "--dorsek") q.mnuUseDorsekDisplaySettings = true;
     else if (name == "--threads") {
@@ -213,12 +220,31 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
   return std::string();
 }
 
+std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp) {
+  std::string errors;
+  if (!inv.jsonFile.empty()) {
+    const std::string e = WriteExportFile(inv.jsonFile, EventsAsJsonLines(q));
+    if (!e.empty()) errors += e + "\n";
+  }
+  if (!inv.icsFile.empty()) {
+    const std::string e = WriteExportFile(inv.icsFile, EventsAsICalendar(q, dtstamp));
+    if (!e.empty()) errors += e + "\n";
+  }
+  return errors;
+}
+
 std::string HelpText() {
   std::ostringstream out;
   out << "Usage: quenfar-cli COMMAND [OPTIONS]\n\n"
          "Runs one command of the Quenfar main window and prints what its results box would show.\n\n"
          "Commands:\n";
   for (const auto& c : Commands()) {
+    std::string name = c.cliName;
+    name.resize(24, ' ');
+    out << "  " << name << c.summary << "\n";
+  }
+  out << "\nMore searches (the window's \"More searches\" menu):\n";
+  for (const auto& c : MoreSearchCommands()) {
     std::string name = c.cliName;
     name.resize(24, ' ');
     out << "  " << name << c.summary << "\n";
@@ -247,6 +273,10 @@ std::string HelpText() {
          "  --date-format 0|1|2     month/day/year, day/month/year or year/month/day\n"
          "  --out DIR               write data_output/ and write_to_file/ under DIR\n"
          "  --threads N             search on N threads (default: one per core)\n"
+         "  --pairs A/B,C/D         the pairs of the midpoints command, by caption or index\n"
+         "                          (void-of-course takes Sun..Pluto, or the bodies of --p2)\n"
+         "  --json FILE             also write the events as JSON Lines (search commands)\n"
+         "  --ics FILE              also write the events as an iCalendar file (search commands)\n"
          "  --plot FILE             after the listing and files, draw the command's graph into FILE\n"
          "                          (.svg or .png by the name)\n"
          "  --modulo 360|90|45|30   with --plot: draw the graphic ephemeris instead, the longitudes\n"

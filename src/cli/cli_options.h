@@ -15,6 +15,7 @@ struct Invocation {
   std::string outDir;
   std::string plotFile;  // --plot: the graph of the command goes there (.svg or .png)
   int modulo = 0;        // --modulo: the graphic ephemeris folded so (0: the command's own graph)
+  std::string jsonFile, icsFile;  // --json FILE, --ics FILE: the events for other programs
   bool help = false;
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
 };
@@ -26,5 +27,10 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv);
 std::string ApplyOptions(Quenfar& q, const Invocation& inv);
 
 std::string HelpText();
+
+// After a search command has run to its end: the files of --json and --ics
+// from its events (DTSTAMP of the calendar as given, "yyyymmddThhmmssZ").
+// "" or the messages of the files that could not be written.
+std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp);
 
 }  // namespace quenfar::cli

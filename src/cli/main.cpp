@@ -6,9 +6,12 @@
 #include <atomic>
 #include <cerrno>
 #include <clocale>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <ctime>
+#include <string>
 #include <string_view>
 
 #include "commands/commands.h"
@@ -65,6 +68,16 @@ int PrintOrFail(std::string_view text) {
   if (error.empty()) return 0;
   std::cerr << "quenfar-cli: cannot write to standard output: " << error << "\n";
   return 1;
+}
+
+// The moment the calendar's DTSTAMP names: now, UTC.
+std::string NowAsICalendarStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
 }
 
 }  // namespace
@@ -133,6 +146,11 @@ int main(int argc, char** argv) {
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
   // A data file that could not be written is a failure of the run.
   if (!q.unwrittenFiles.empty()) code = 1;
+  const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp());
+  if (!exportErrors.empty()) {
+    std::cerr << exportErrors;
+    code = 1;
+  }
   if (!inv.plotFile.empty()) {
 #ifdef QUENFAR_WITH_PLOT
     const plot::HeadlessPainting painting;

@@ -9,6 +9,7 @@
 #include "commands/declination_commands.h"
 #include "commands/direction_commands.h"
 #include "commands/longitude_commands.h"
+#include "commands/more_search_commands.h"
 
 namespace quenfar {
 
@@ -108,9 +109,25 @@ const std::vector<CommandInfo>& Commands() {
   return kCommands;
 }
 
+const std::vector<CommandInfo>& MoreSearchCommands() {
+  static const std::vector<CommandInfo> kCommands = {
+      {"out-of-bounds", "mnuOutOfBounds", "Out of bounds",
+       "when the P1 bodies' declinations pass beyond the obliquity and back", cmdOutOfBounds_Click},
+      {"lunations", "mnuLunations", "Lunations", "new moons, quarters and full moons", cmdLunations_Click},
+      {"eclipses", "mnuEclipses", "Eclipses", "solar and lunar eclipses at their maximum", cmdEclipses_Click},
+      {"void-of-course", "mnuVoidOfCourse", "Void-of-course Moon",
+       "the Moon from its last major aspect to the P2 bodies in a sign to its next ingress",
+       cmdVoidOfCourse_Click},
+      {"midpoints", "mnuMidpoints", "Midpoints...",
+       "aspects of the P1 bodies to the midpoints of the pairs of --pairs A/B,C/D", cmdMidpoints_Click},
+  };
+  return kCommands;
+}
+
 const CommandInfo* FindCommand(std::string_view cliName) {
-  for (const auto& c : Commands())
-    if (cliName == c.cliName) return &c;
+  for (const auto* table : {&Commands(), &MoreSearchCommands()})
+    for (const auto& c : *table)
+      if (cliName == c.cliName) return &c;
   return nullptr;
 }
 

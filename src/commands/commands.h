@@ -38,6 +38,9 @@ struct CommandInfo {
 };
 
 const std::vector<CommandInfo>& Commands();
+// The searches of the "More searches" menu (its entries' object names in `control`).
+const std::vector<CommandInfo>& MoreSearchCommands();
+// A command of either table by its shell name.
 const CommandInfo* FindCommand(std::string_view cliName);
 
 // Runs a command: refuses a search with nothing to look for (an end date

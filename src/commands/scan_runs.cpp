@@ -68,6 +68,11 @@ void WriteDataFiles(Quenfar& q, CommandOutcome& o, std::initializer_list<DataFil
 }
 
 bool RunScan(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListing, CommandOutcome& o) {
+  return RunListedScan(q, scan, withNatal, singleBodyListing ? ListSingleBodyEvents : Display_Aspects, o);
+}
+
+bool RunListedScan(Quenfar& q, const SearchFunction& scan, bool withNatal, ListingFunction listing,
+                   CommandOutcome& o) {
   BeginRun(q, withNatal);
   const SearchInputs in = ReadSearchInputs(q);
   SearchRun run = scan(in, q.run);
@@ -76,7 +81,7 @@ bool RunScan(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListi
     return false;
   }
   const EventPass& pass = KeepRun(q, std::move(run), in);
-  ResultsBox(q) = singleBodyListing ? ListSingleBodyEvents(q, pass) : Display_Aspects(q, pass);
+  ResultsBox(q) = listing(q, pass);
   return true;
 }
 

@@ -5,6 +5,7 @@
 // results box of its pair mode. Cancelled, it changes nothing more.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -33,6 +34,12 @@ void WriteEventTableFile(Quenfar& q, CommandOutcome& o);
 // short single-body listing. False when cancelled.
 using ScanFunction = SearchRun (*)(const SearchInputs& in, const RunControl& control);
 bool RunScan(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListing, CommandOutcome& o);
+
+// A search of any kind with its own listing; as RunScan otherwise.
+using SearchFunction = std::function<SearchRun(const SearchInputs& in, const RunControl& control)>;
+using ListingFunction = std::string (*)(const Quenfar& q, const EventPass& pass);
+bool RunListedScan(Quenfar& q, const SearchFunction& scan, bool withNatal, ListingFunction listing,
+                   CommandOutcome& o);
 
 // A fresh data-output array: the command's runs start again.
 void ResetDataOutput(Quenfar& q);

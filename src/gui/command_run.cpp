@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -84,6 +85,7 @@ void QuenfarWindow::setRunning(bool running, const QString& name) {
                      c_.mnuNextStartDate, c_.mnuPreviousEndDate, c_.mnuNextEndDate, c_.mnuPreviousMonth,
                      c_.mnuNextMonth, c_.mnuUseVelmiraDisplaySettings, c_.mnuUseDorsekDisplaySettings})
     a->setEnabled(!running);
+  if (auto* more = menuBar()->findChild<QMenu*>("mnuMoreSearches")) more->menuAction()->setEnabled(!running);
   // The inputs keep the values the command runs with.
   std::vector<QWidget*> inputs = {c_.txtStartdate, c_.txtEndDate, c_.txtTZ, c_.txtNatalDate, c_.txtNatalTime,
                                   c_.txtZodiacDegree, c_.txtUserDefinedAngle, c_.txtAspectCode,

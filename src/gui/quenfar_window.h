@@ -77,6 +77,10 @@ class QuenfarWindow : public QMainWindow {
   void loadAsteroidFile(); // "Load new asteroid file"
   void showHelp();         // "&Help"
   void showExplore();      // Ctrl+E: the Explore window over the last command's results
+  // An entry of the "More searches" menu: its small dialog first where the
+  // command needs more than the window's inputs, then the command as a
+  // search button runs it.
+  void startMoreSearch(const quenfar::CommandInfo* command);
 
  signals:
   // A command has ended (done, refused or cancelled) and the window shows its outcome.
@@ -89,6 +93,7 @@ class QuenfarWindow : public QMainWindow {
  private:
   void buildControls();
   void buildMenus();
+  void buildMoreSearchesMenu();
   void connectControls();
   void placeAtStart();
   // The file dialog of a kind: true with the path stored, or false when cancelled.

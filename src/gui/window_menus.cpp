@@ -57,6 +57,7 @@ void QuenfarWindow::buildMenus() {
   // "&Help" acts on its own click.
   c_.mnuHelp = bar->addAction("&Help");
   c_.mnuHelp->setObjectName("mnuHelp");
+  buildMoreSearchesMenu();  // before "&Help"
 }
 
 }  // namespace quenfar::gui

@@ -13,8 +13,14 @@ constexpr int16_t kTrueNode = 11;
 constexpr int16_t kMeanNode = 10;
 
 bool OneBody(EventKind k) {
-  return k == EventKind::kZeroCrossing || k == EventKind::kExtreme || k == EventKind::kStation;
+  return k == EventKind::kZeroCrossing || k == EventKind::kExtreme || k == EventKind::kStation ||
+         k == EventKind::kOutOfBounds || k == EventKind::kLunation || k == EventKind::kEclipse ||
+         k == EventKind::kVoidOfCourse;
 }
+
+// Record codes of the data-output rows of the kinds that came later.
+constexpr int16_t kOutOfBoundsRecord = 21, kLunationRecord = 22, kEclipseRecord = 23, kVoidRecord = 24,
+                  kMidpointRecord = 25;
 
 std::string InfluenceText(const Quenfar& q, double jd) {
   if (jd == 0) return std::string(10, ' ') + " " + std::string(8, ' ');
@@ -39,7 +45,35 @@ const char* SingleBodyLabel(const Event& e) {
     // still has its old sign: direct (or standing) motion is about to turn
     // retrograde.
     case EventKind::kStation: return e.geoSpeed1 >= 0.0 ? "going Rx" : "going Dir";
+    case EventKind::kOutOfBounds:
+      if (e.detail == event_detail::kGoesOut) return e.decl1 >= 0.0 ? "out of bounds N" : "out of bounds S";
+      return e.decl1 >= 0.0 ? "back in bounds N" : "back in bounds S";
+    case EventKind::kLunation: return LunationName(e.detail);
+    case EventKind::kEclipse: return EclipseName(e.detail);
+    case EventKind::kVoidOfCourse: return "void of course";
     default: return "";
+  }
+}
+
+const char* LunationName(uint8_t phase) {
+  switch (phase) {
+    case event_detail::kNewMoon: return "New Moon";
+    case event_detail::kFirstQuarter: return "First Quarter";
+    case event_detail::kFullMoon: return "Full Moon";
+    case event_detail::kLastQuarter: return "Last Quarter";
+    default: return "";
+  }
+}
+
+const char* EclipseName(uint8_t detail) {
+  const bool lunar = (detail & event_detail::kLunar) != 0;
+  switch (detail & event_detail::kEclipseTypeMask) {
+    case event_detail::kTotal: return lunar ? "total lunar eclipse" : "total solar eclipse";
+    case event_detail::kAnnular: return "annular solar eclipse";
+    case event_detail::kHybrid: return "hybrid solar eclipse";
+    case event_detail::kPartial: return lunar ? "partial lunar eclipse" : "partial solar eclipse";
+    case event_detail::kPenumbral: return "penumbral lunar eclipse";
+    default: return lunar ? "lunar eclipse" : "solar eclipse";
   }
 }
 
@@ -100,6 +134,38 @@ DataRow DataOutputRow(const Quenfar& q, const Event& e) {
       d[9] = e.geoLon1;
       d[10] = e.geoDecl1;
       break;
+    // The kinds that came later have data files of their own; their rows
+    // here keep the column roles: the body, its sign, a code where an
+    // aspect code stands, the other body, the record code, positions.
+    case EventKind::kOutOfBounds:
+    case EventKind::kEclipse:
+      d[3] = static_cast<double>(SignNumber(e.geoLon1));
+      d[4] = static_cast<int16_t>(e.detail);
+      d[5] = std::string();
+      d[6] = std::string();
+      d[7] = std::string(e.geoDecl1 >= 0.0 ? "N" : "S");
+      d[8] = e.kind == EventKind::kOutOfBounds ? kOutOfBoundsRecord : kEclipseRecord;
+      d[9] = e.geoLon1;
+      d[10] = e.geoDecl1;
+      d[13] = e.geoSpeed1;
+      break;
+    case EventKind::kLunation:
+    case EventKind::kVoidOfCourse:
+    case EventKind::kMidpoint:
+      d[3] = static_cast<double>(SignNumber(e.geoLon1));
+      d[4] = static_cast<int16_t>(std::lround(e.angle));
+      d[5] = e.p2;
+      d[6] = static_cast<double>(SignNumber(e.geoLon2));
+      d[7] = e.kind == EventKind::kMidpoint ? IntegerText(e.p3) : std::string();
+      d[8] = e.kind == EventKind::kLunation ? kLunationRecord
+             : e.kind == EventKind::kVoidOfCourse ? kVoidRecord : kMidpointRecord;
+      d[9] = e.geoLon1;
+      d[10] = e.geoDecl1;
+      d[11] = e.geoLon2;
+      d[12] = e.geoDecl2;
+      d[13] = e.geoSpeed1;
+      d[14] = e.geoSpeed2;
+      break;
   }
   return d;
 }
@@ -124,7 +190,7 @@ std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, 
     c[7] = "0";
     return c;
   }
-  c[1] = IntegerText(e.slot);
+  c[1] = IntegerText(e.slot);  // midpoints: the pair's first body stands in column 2
   c[5] = GeneralNumberText(e.lon1);
   c[6] = GeneralNumberText(e.lon2);
   c[7] = RelativePositionMark(e.lon1, e.lon2);

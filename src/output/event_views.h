@@ -47,8 +47,14 @@ const char* RelativePositionMark(double p1Lon, double p2Lon);
 int SignNumber(double longitude);
 
 // The label of a single-body event: "N to S"/"S to N", "max N"/"max S",
-// "going Rx"/"going Dir".
+// "going Rx"/"going Dir", "out of bounds N"/"back in bounds S" and the like,
+// the lunation's or eclipse's name, "void of course".
 const char* SingleBodyLabel(const Event& e);
+
+// "New Moon", "First Quarter", "Full Moon", "Last Quarter" (event_detail phases).
+const char* LunationName(uint8_t phase);
+// "total solar eclipse", "penumbral lunar eclipse" and the like (event_detail of an eclipse).
+const char* EclipseName(uint8_t detail);
 
 // The local date and time text of a moment in the state's time zone and date order.
 std::string LocalTimeText(const Quenfar& q, double jd);

@@ -147,5 +147,35 @@ head -n 1 "$WORK/out" | grep -q "^Sun         00 CAN " || fail "--settings natal
 run 0 "$WORK/bare/quenfar-cli" natal-longitude --settings "$WORK/june.opt" --natal-date 2000/09/22
 head -n 1 "$WORK/out" | grep -q "^Sun         29 VIR " || fail "--natal-date after --settings not taken: $(head -n 1 "$WORK/out")"
 
+# The More searches: listed by --help, each writes its data file with a heading row
+# (dates month/day/year whatever the language).
+run 0 "$CLI" --help
+for c in out-of-bounds lunations eclipses void-of-course midpoints; do
+  grep -q "^  $c " "$WORK/out" || fail "--help does not list $c"
+done
+run 0 "$CLI" lunations --date-format 0 --start 01/01/2005 --end 01/31/2005 --tz 0 --out "$WORK/more" \
+  --json "$WORK/lunations.jsonl" --ics "$WORK/lunations.ics"
+grep -q "^New Moon      01/10/2005 12:02:" "$WORK/out" || fail "no new moon of 10 January 2005: $(cat "$WORK/out")"
+head -n 1 "$WORK/more/data_output/lunations_20050101_20050131.txt" | grep -q "^jd,local_time,phase," ||
+  fail "the lunations file has no heading row"
+# --json and --ics: one JSON object a line and one VEVENT an event.
+[ "$(grep -c '"kind":"lunation"' "$WORK/lunations.jsonl")" -eq 4 ] || fail "not four lunations in the JSON"
+[ "$(grep -c '^BEGIN:VEVENT' "$WORK/lunations.ics")" -eq 4 ] || fail "not four VEVENTs"
+head -n 1 "$WORK/lunations.ics" | grep -q "^BEGIN:VCALENDAR$(printf '\r')\$" || fail "the calendar does not begin with CR LF lines"
+# On an old command too.
+run 0 "$CLI" aspectarian --date-format 0 --start 12/01/2005 --end 12/15/2005 --p1 Moon --p2 Venus --aspects 000,090,180 --out "$WORK/more" \
+  --json "$WORK/aspects.jsonl"
+[ "$(grep -c '"kind":"aspect"' "$WORK/aspects.jsonl")" -ge 1 ] || fail "no aspect in the JSON of the aspectarian"
+# --json goes with the search commands only; midpoints need their pairs; an
+# export file that cannot be written fails the run with its name.
+run 2 "$CLI" natal-longitude --json "$WORK/natal.jsonl"
+[ -e "$WORK/natal.jsonl" ] && fail "a natal report wrote JSON"
+run 1 "$CLI" midpoints --out "$WORK/more"
+grep -q "pairs" "$WORK/err" || fail "no message for the missing pairs: $(cat "$WORK/err")"
+run 0 "$CLI" midpoints --pairs Mars/Jupiter --p1 Sun --date-format 0 --start 01/01/2005 --end 06/30/2005 --out "$WORK/more"
+grep -q "Mars/Jupiter" "$WORK/out" || fail "no midpoint aspect listed"
+run 1 "$CLI" lunations --out "$WORK/more" --json "$WORK/no_such_folder/x.jsonl"
+grep -q "no_such_folder/x.jsonl" "$WORK/err" || fail "the export failure does not name the file: $(cat "$WORK/err")"
+
 [ "$FAILED" -eq 0 ] && echo "quenfar-cli: all checks passed"
 exit "$FAILED"

@@ -118,7 +118,7 @@ class WindowControlsTest : public QObject {
     QVERIFY(s.started);
     QStringList titles;
     for (QAction* a : s.window.menuBar()->actions()) titles << a->text();
-    QCOMPARE(titles, QStringList({"&File", "&Adjust Dates", "&Options", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Adjust Dates", "&Options", "&More searches", "&Help"}));
     struct Entry {
       const char* name;
       const char* caption;

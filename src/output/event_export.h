@@ -1,0 +1,42 @@
+// The events of the last command for other programs: JSON Lines (one JSON
+// object a line) and an iCalendar file (one VEVENT an event). Both are
+// views of the typed events of every run of the command, run after run,
+// each run by local time as its listing shows them; they are formatted
+// once, when asked, and written whole.
+#pragma once
+
+#include <string>
+
+#include "base/quenfar_state.h"
+
+namespace quenfar {
+
+// One line per event, "\n" after each. Every object has "jd" (the exact
+// moment, Julian day UT, as a number), "utc" ("yyyy-mm-ddThh:mm:ssZ") and
+// "local" (with the run's offset, "yyyy-mm-ddThh:mm:ss-08:00"; both to the
+// nearest second, null for a year outside 1..9999), "kind", "bodies"
+// (captions), "aspect" where there is one, "longitudes", "declinations" and
+// "speeds" (degrees, degrees per day; one entry per body, null where the
+// event has no value), "start_jd" and "end_jd" for what lasts (influence
+// windows, spells out of bounds, void-of-course periods; null when not
+// found), and the kind's own fields ("label", "natal", "degree", "angle",
+// "hemisphere", "obliquity", "greatest_declination", "greatest_jd", "phase",
+// "eclipse", "magnitude", "pair").
+std::string EventsAsJsonLines(const Quenfar& q);
+
+// An RFC 5545 calendar, CR LF line ends, lines folded at 75 octets: VERSION,
+// PRODID, CALSCALE, then one VEVENT per event with UID (stable: made of the
+// moment, the kind, the bodies and the slot), DTSTAMP (given, as
+// "yyyymmddThhmmssZ"), DTSTART in UTC, DTEND where the event lasts (the
+// influence window, a spell out of bounds from its start, a void-of-course
+// period), SUMMARY (the listing's words) and DESCRIPTION (moment and positions).
+std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp);
+
+// A moment as "yyyymmddThhmmssZ" (UTC, to the nearest second).
+std::string ICalendarTime(double jd);
+
+// Writes the text to a file chosen by the user, whole or not at all;
+// "" or a message naming the file.
+std::string WriteExportFile(const std::string& path, const std::string& text);
+
+}  // namespace quenfar

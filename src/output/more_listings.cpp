@@ -1,0 +1,86 @@
+#include "output/more_listings.h"
+
+#include <cmath>
+#include <functional>
+
+#include "astro/comma_items.h"
+#include "base/number_text.h"
+#include "output/event_views.h"
+#include "output/named_layouts.h"
+
+namespace quenfar {
+namespace {
+
+const std::string& Caption(const Quenfar& q, int16_t body) {
+  static const std::string kNone;
+  if (body < 0 || body > kLastBodyIndex) return kNone;
+  return q.chkP1PlanetsCaption[static_cast<size_t>(body)];
+}
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+// The events of a run by time, one line each.
+std::string Listing(const Quenfar& q, const EventPass& pass, const std::function<std::string(const Event&)>& line) {
+  std::string text;
+  for (int32_t i : pass.byTime) text += q.lineEnd + line(pass.events[static_cast<size_t>(i)]);
+  text += q.lineEnd;
+  return text;
+}
+
+}  // namespace
+
+std::string DegreeInSignText(double longitude) {
+  return FormatPicture(DegreeInSign(longitude), "00.00") + " " + SignAbbreviation(SignNumber(longitude));
+}
+
+std::string BodyName(const Quenfar& q, int16_t body) { return TrimBlanks(Caption(q, body)); }
+
+std::string PairCaption(const Quenfar& q, int16_t a, int16_t b) { return BodyName(q, a) + "/" + BodyName(q, b); }
+
+std::string ListOutOfBounds(const Quenfar& q, const EventPass& pass) {
+  return Listing(q, pass, [&](const Event& e) {
+    std::string line = Caption(q, e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);
+    if (e.peakJd != 0)
+      line += "   greatest " + FormatPicture(e.peakValue, "0.0000") + " at " + LocalTimeText(q, e.peakJd);
+    return line;
+  });
+}
+
+std::string ListLunations(const Quenfar& q, const EventPass& pass) {
+  return Listing(q, pass, [&](const Event& e) {
+    return Padded(LunationName(e.detail), 13) + " " + LocalTimeText(q, e.jd) + "   " + DegreeInSignText(e.lon1);
+  });
+}
+
+std::string ListEclipses(const Quenfar& q, const EventPass& pass) {
+  return Listing(q, pass, [&](const Event& e) {
+    return Padded(EclipseName(e.detail), 23) + " " + LocalTimeText(q, e.jd) + "   magnitude " +
+           FormatPicture(e.magnitude, "0.0000") + "   " + BodyName(q, e.p1) + " " + DegreeInSignText(e.lon1);
+  });
+}
+
+std::string ListVoidOfCourse(const Quenfar& q, const EventPass& pass) {
+  return Listing(q, pass, [&](const Event& e) {
+    std::string line = Caption(q, e.p1) + " " + LocalTimeText(q, e.influenceStart) + " - " +
+                       LocalTimeText(q, e.influenceEnd) + " = " + SingleBodyLabel(e);
+    if (e.detail == event_detail::kVoidFromIngress)
+      line += ", no aspect in " + SignAbbreviation(SignNumber(e.lon1));
+    else
+      line += ", last " + FormatPicture(e.angle, "000") + " " + BodyName(q, e.p2);
+    return line + ", enters " + SignAbbreviation(e.signAfter);
+  });
+}
+
+std::string ListMidpoints(const Quenfar& q, const EventPass& pass) {
+  return Listing(q, pass, [&](const Event& e) {
+    const std::string aspect =
+        e.slot >= 0 && e.slot < kAspectCount ? q.chkAspectsCaption[static_cast<size_t>(e.slot)] : std::string();
+    return Caption(q, e.p1) + " " + aspect + " " + Padded(PairCaption(q, e.p2, e.p3), 19) + " " +
+           LocalTimeText(q, e.jd);
+  });
+}
+
+}  // namespace quenfar

@@ -1,0 +1,198 @@
+#include "search/declination/out_of_bounds.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "astro/body_catalogue.h"
+#include "astro/time_conversions.h"
+#include "search/common/event_order.h"
+#include "search/common/scan_driver.h"
+#include "search/common/secant_solver.h"
+#include "search/common/sign_change_search.h"
+#include "search/common/single_body_scan.h"
+
+namespace quenfar {
+namespace {
+
+constexpr double kTolerance = 1e-6;  // days, under a tenth of a second
+constexpr int kMaxIterations = 100;
+constexpr int16_t kSun = 0, kMeanNode = 10, kTrueNode = 11, kEarth = 14;
+
+// Points whose ecliptic latitude is zero by their definition: the Sun seen
+// from the Earth (its greatest declination is the bound; it touches it at
+// the solstices, within the seconds of arc the frames give), the Earth seen
+// from the Sun, the lunar nodes, the Ascendant and the Midheaven. Their
+// declination never exceeds the obliquity; their crossings would be noise.
+bool OnTheEcliptic(int16_t body, bool helio) {
+  if (helio) return body == kEarth;
+  return body == kSun || body == kMeanNode || body == kTrueNode || body == kAscendant || body == kMidheaven;
+}
+
+class OutOfBoundsTrack : public BodyTrack {
+ public:
+  OutOfBoundsTrack(const SearchInputs& in, int16_t body) : BodyTrack(body), in_(in) {}
+
+  void Register(ScanDriver& driver) {
+    grid = driver.Grid(in_.startJd, body_ >= kAscendant ? 1.0 / 72.0 : 1.0);
+    last = in_.endJd;
+    key_ = driver.Need(grid, {body_, in_.p1Helio, Coordinate::kDeclination}, SignChanges{false, true});
+  }
+
+  void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
+    if (!ReadEnds(g, key_, i)) return;
+    const size_t notesBefore = notes.size();
+    const double t0 = g.Time(i), t1 = g.Time(i + 1);
+    const double d0 = g.At(key_, i).value, d1 = g.At(key_, i + 1).value;
+    if (!started_) {
+      started_ = true;
+      outside_ = Excess(e, t0, d0) > 0;
+      if (outside_) Candidate(t0, d0);  // the spell began before the range
+    }
+    lastTime_ = t1;
+    lastValue_ = d1;
+    // Cut at the extreme: |declination| runs one way on each piece.
+    const double x = g.Extreme(key_, i);
+    if (x > t0 && x < t1) {
+      const double dx = Declination(e, x);
+      Piece(e, t0, d0, x, dx);
+      if (outside_) Candidate(x, dx);
+      Piece(e, x, dx, t1, d1);
+    } else {
+      Piece(e, t0, d0, t1, d1);
+    }
+    if (notes.size() != notesBefore) Fail();
+  }
+
+  // After the walk: a spell still running at the range's end is closed there.
+  void Finish() {
+    if (!outside_ || !started_) return;
+    Candidate(lastTime_, lastValue_);
+    CloseSpell(0);
+  }
+
+ private:
+  double Declination(Ephemeris& e, double jd) { return e.At(jd, body_, in_.p1Helio, Coordinate::kDeclination, &notes).value; }
+  double Excess(Ephemeris& e, double jd, double declination) { return std::fabs(declination) - e.Obliquity(jd); }
+
+  // One piece [a, b] with the declinations at its ends.
+  void Piece(Ephemeris& e, double a, double da, double b, double db) {
+    const double fa = Excess(e, a, da), fb = Excess(e, b, db);
+    if (SignOf(fa) == SignOf(fb) || fa == 0.0) return;
+    const auto excess = [&](double jd) { return Excess(e, jd, Declination(e, jd)); };
+    double root = SecantMethod(excess, a, b, kTolerance, kMaxIterations);
+    if (!(root >= a && root <= b)) {
+      // The secant left the piece: the hour, minute and second walk finds it.
+      const double second = FindSignChangeSecond(a, excess);
+      if (second <= 0 || second > b) return;
+      root = second + kOneSecond / 2.0;
+    }
+    if (lastRecorded_ != 0 && std::fabs(root - lastRecorded_) < kOneSecond) return;
+    lastRecorded_ = root;
+    Record(e, root, fb > 0);
+  }
+
+  void Candidate(double jd, double declination) {
+    if (std::fabs(declination) > std::fabs(peakValue_) || peakJd_ == 0) {
+      peakJd_ = jd;
+      peakValue_ = declination;
+    }
+  }
+
+  void Record(Ephemeris& e, double jd, bool goesOut) {
+    Event ev;
+    ev.kind = EventKind::kOutOfBounds;
+    ev.detail = goesOut ? event_detail::kGoesOut : event_detail::kComesBackIn;
+    ev.jd = jd;
+    ev.p1 = body_;
+    const Position d = e.At(jd, body_, in_.p1Helio, Coordinate::kDeclination, &notes);
+    ev.decl1 = d.value;
+    ev.solverSpeed = d.speed;
+    ev.decl2 = e.Obliquity(jd);
+    const Position lon = e.At(jd, body_, in_.p1Helio, Coordinate::kLongitude, &notes);
+    ev.lon1 = lon.value;
+    ev.speed1 = lon.speed;
+    const Position geo = e.At(jd, body_, false, Coordinate::kLongitude, &notes);
+    ev.geoLon1 = geo.value;
+    ev.geoSpeed1 = geo.speed;
+    ev.geoDecl1 = e.At(jd, body_, false, Coordinate::kDeclination, &notes).value;
+    ev.signAfter = static_cast<int8_t>(
+        static_cast<int>(std::trunc(e.At(jd + 1.0 / 24.0, body_, false, Coordinate::kLongitude, &notes).value / 30.0)) +
+        1);
+    ev.northAfter = e.At(jd + 1.0 / 24.0, body_, false, Coordinate::kDeclination, &notes).value >= 0.0;
+    if (goesOut) {
+      outside_ = true;
+      spellStart_ = jd;
+      peakJd_ = 0;
+      peakValue_ = 0;
+      Candidate(jd, ev.decl1);
+      events.push_back(ev);
+      spellEvents_.push_back(events.size() - 1);
+    } else {
+      Candidate(jd, ev.decl1);
+      events.push_back(ev);
+      spellEvents_.push_back(events.size() - 1);
+      CloseSpell(jd);
+    }
+  }
+
+  // The events of the spell learn its bounds and its greatest declination.
+  void CloseSpell(double end) {
+    for (size_t n : spellEvents_) {
+      events[n].influenceStart = spellStart_;
+      events[n].influenceEnd = end;
+      events[n].peakJd = peakJd_;
+      events[n].peakValue = peakValue_;
+    }
+    spellEvents_.clear();
+    outside_ = false;
+    spellStart_ = 0;
+    peakJd_ = 0;
+    peakValue_ = 0;
+  }
+
+  const SearchInputs& in_;
+  int key_ = -1;
+  bool started_ = false, outside_ = false;
+  double spellStart_ = 0, peakJd_ = 0, peakValue_ = 0;
+  double lastRecorded_ = 0, lastTime_ = 0, lastValue_ = 0;
+  std::vector<size_t> spellEvents_;
+};
+
+}  // namespace
+
+SearchRun Start_Calcs_Out_Of_Bounds(const SearchInputs& given, const RunControl& control) {
+  // Out of bounds is a matter of declination, whatever "Use latitudes" says.
+  SearchInputs in = given;
+  auto settings = std::make_shared<EphemerisSettings>(*given.ephemeris);
+  settings->latitudes = false;
+  in.ephemeris = settings;
+
+  SearchRun run;
+  run.pass.calcMode = in.calcMode;
+  run.pass.pairMode = 1;
+  ScanDriver driver(in.ephemeris, control);
+  std::vector<std::unique_ptr<OutOfBoundsTrack>> bodies;
+  std::vector<ScanTrack*> walk;
+  for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
+    if (OnTheEcliptic(body, in.p1Helio)) continue;
+    if (in.p1[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, in.p1HelioBox)) continue;
+    if (!driver.ephemeris(0).Computable(in.startJd, body, in.p1Helio, &run.notes)) continue;
+    bodies.push_back(std::make_unique<OutOfBoundsTrack>(in, body));
+    bodies.back()->Register(driver);
+    walk.push_back(bodies.back().get());
+  }
+  if (!driver.Run(walk)) {
+    run.cancelled = true;
+    return run;
+  }
+  for (const auto& t : bodies) {
+    t->Finish();
+    run.notes.insert(t->notes.begin(), t->notes.end());
+    if (!t->failed) run.pass.events.insert(run.pass.events.end(), t->events.begin(), t->events.end());
+  }
+  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  return run;
+}
+
+}  // namespace quenfar
