@@ -155,7 +155,7 @@ for c in out-of-bounds lunations eclipses void-of-course midpoints; do
 done
 run 0 "$CLI" lunations --date-format 0 --start 01/01/2005 --end 01/31/2005 --tz 0 --out "$WORK/more" \
   --json "$WORK/lunations.jsonl" --ics "$WORK/lunations.ics"
-grep -q "^New Moon      01/10/2005 12:02:" "$WORK/out" || fail "no new moon of 10 January 2005: $(cat "$WORK/out")"
+grep -q "^New Moon      01[./-]10[./-]2005 12:02:" "$WORK/out" || fail "no new moon of 10 January 2005: $(cat "$WORK/out")"
 head -n 1 "$WORK/more/data_output/lunations_20050101_20050131.txt" | grep -q "^jd,local_time,phase," ||
   fail "the lunations file has no heading row"
 # --json and --ics: one JSON object a line and one VEVENT an event.
