@@ -1,6 +1,7 @@
 #include "astro/time_conversions.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -70,17 +71,19 @@ std::optional<CalendarDate> ParseDatePart(const Quenfar& q, std::string_view tex
   return d;
 }
 
-std::string TwoDigits(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
+// A whole number with leading zeros to the given width ("%0*d").
+std::string ZeroPadded(int v, size_t width) {
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v < 0 ? -static_cast<long>(v) : v);
+  std::string s(digits, end);
+  if (s.size() < width) s.insert(0, width - s.size(), '0');
+  if (v < 0) s.insert(0, "-");
+  return s;
 }
 
-std::string FourDigits(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%04d", v);
-  return b;
-}
+std::string TwoDigits(int v) { return v >= 0 ? ZeroPadded(v, 2) : ZeroPadded(v, 1); }
+
+std::string FourDigits(int v) { return v >= 0 ? ZeroPadded(v, 4) : ZeroPadded(v, 3); }
 
 // Days from 1 Jan 0001 (proleptic Gregorian) to a date.
 long DayNumber(const CalendarDate& d) {

@@ -113,6 +113,8 @@ std::string FormatPicture(double value, std::string_view pattern) {
 std::string GeneralNumberText(double value) {
   if (!std::isfinite(value)) return "0";
   if (value == 0.0) return "0";
+  // A whole number below 10^15 is its digits, as "%.15G" writes it.
+  if (std::fabs(value) < 1e15 && std::trunc(value) == value) return IntegerText(static_cast<long long>(value));
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.15G", value);
   std::string s(buf);

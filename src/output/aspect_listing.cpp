@@ -29,8 +29,9 @@ std::string AspectPart(const Quenfar& q, const EventPass& pass, const Event& e) 
 }
 
 // Start of influence, exact time and end of influence, three blanks apart.
-std::string InfluenceTimes(const std::array<std::string, kEventLastColumn + 1>& cells) {
-  return cells[10] + "   " + cells[3] + "   " + cells[11];
+std::string InfluenceTimes(const Quenfar& q, const Event& e) {
+  return InfluenceTimeText(q, e.influenceStart) + "   " + LocalTimeText(q, e.jd) + "   " +
+         InfluenceTimeText(q, e.influenceEnd);
 }
 
 bool DeclinationKind(const Event& e) { return e.kind == EventKind::kDeclinationAspect || e.kind == EventKind::kMirror; }
@@ -57,7 +58,6 @@ std::string Display_Aspects(const Quenfar& q, const EventPass& pass) {
   std::string text;
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
-    const auto cells = EventTableCells(q, pass, e);
     text += q.lineEnd;
     text += CaptionAt(q.chkP1PlanetsCaption, e.p1) + " ";
     text += AspectPart(q, pass, e) + " ";
@@ -65,7 +65,7 @@ std::string Display_Aspects(const Quenfar& q, const EventPass& pass) {
       text += CaptionAt(q.chkP2PlanetsCaption, e.p2) + " ";
     else if (pass.calcMode != 2)
       text += DegreeText(q) + " ";
-    text += pass.calcMode == 8 ? InfluenceTimes(cells) : cells[3];
+    text += pass.calcMode == 8 ? InfluenceTimes(q, e) : LocalTimeText(q, e.jd);
     if (q.mnuUseVelmiraDisplaySettings) text += VelmiraColumns(e) + q.lineEnd;
   }
   text += q.lineEnd;
@@ -76,7 +76,6 @@ std::string Display_Aspects_Dorsek(const Quenfar& q, const EventPass& pass) {
   std::string text;
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
-    const auto cells = EventTableCells(q, pass, e);
     const DataRow data = DataOutputRow(q, e);
     text += q.lineEnd;
     text += CellPlainText(data[1]) + ", ";
@@ -86,7 +85,7 @@ std::string Display_Aspects_Dorsek(const Quenfar& q, const EventPass& pass) {
       text += ThreeLetterName(CaptionAt(q.chkP2PlanetsCaption, e.p2)) + ", ";
     else if (pass.calcMode != 2)
       text += DegreeText(q) + ", ";
-    if (pass.calcMode == 8) text += InfluenceTimes(cells) + ", ";
+    if (pass.calcMode == 8) text += InfluenceTimes(q, e) + ", ";
     // The geocentric longitudes of the event, as its data-output row holds them.
     const DataCell& p1 = data[9];
     const DataCell& p2 = data[11];

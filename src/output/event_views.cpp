@@ -22,11 +22,6 @@ bool OneBody(EventKind k) {
 constexpr int16_t kOutOfBoundsRecord = 21, kLunationRecord = 22, kEclipseRecord = 23, kVoidRecord = 24,
                   kMidpointRecord = 25;
 
-std::string InfluenceText(const Quenfar& q, double jd) {
-  if (jd == 0) return std::string(10, ' ') + " " + std::string(8, ' ');
-  return LocalTimeText(q, jd);
-}
-
 }  // namespace
 
 const char* RelativePositionMark(double p1Lon, double p2Lon) {
@@ -78,6 +73,11 @@ const char* EclipseName(uint8_t detail) {
 }
 
 std::string LocalTimeText(const Quenfar& q, double jd) { return FormatEventTime(q, jd).Both(); }
+
+std::string InfluenceTimeText(const Quenfar& q, double jd) {
+  if (jd == 0) return std::string(10, ' ') + " " + std::string(8, ' ');
+  return LocalTimeText(q, jd);
+}
 
 DataRow DataOutputRow(const Quenfar& q, const Event& e) {
   DataRow d{};
@@ -195,8 +195,8 @@ std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, 
   c[6] = GeneralNumberText(e.lon2);
   c[7] = RelativePositionMark(e.lon1, e.lon2);
   if (pass.calcMode == 8) {
-    c[10] = InfluenceText(q, e.influenceStart);
-    c[11] = InfluenceText(q, e.influenceEnd);
+    c[10] = InfluenceTimeText(q, e.influenceStart);
+    c[11] = InfluenceTimeText(q, e.influenceEnd);
   }
   c[12] = IntegerText(SignNumber(e.lon1));
   c[13] = GeneralNumberText(e.jd);

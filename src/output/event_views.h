@@ -58,5 +58,7 @@ const char* EclipseName(uint8_t detail);
 
 // The local date and time text of a moment in the state's time zone and date order.
 std::string LocalTimeText(const Quenfar& q, double jd);
+// The same for a start or end of influence; blanks for one not found (0).
+std::string InfluenceTimeText(const Quenfar& q, double jd);
 
 }  // namespace quenfar

@@ -46,6 +46,11 @@ int ScanDriver::Need(int grid, const GridKey& key, SignChanges changes) {
   return index;
 }
 
+void ScanDriver::Cover(int grid, double last) {
+  ScanGrid& g = grids_[static_cast<size_t>(grid)];
+  g.covered_ = std::max(g.covered_, last);
+}
+
 namespace {
 
 // One moment of one grid to fill: all its keys.
@@ -154,7 +159,7 @@ void ScanDriver::FindSignChanges() {
 
 bool ScanDriver::Run(const std::vector<ScanTrack*>& tracks) {
   double from = 1e300, to = -1e300;
-  for (auto& g : grids_) g.last_ = -1e300;
+  for (auto& g : grids_) g.last_ = g.covered_;
   for (const ScanTrack* track : tracks) {
     ScanGrid& g = grids_[static_cast<size_t>(track->grid)];
     g.last_ = std::max(g.last_, track->last);

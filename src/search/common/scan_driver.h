@@ -62,11 +62,15 @@ class ScanGrid {
   // Step start i of the current chunk.
   double Time(size_t i) const { return times_[i - begin_]; }
   const GridKey& KeyAt(int key) const { return keys_[static_cast<size_t>(key)]; }
+  // The steps of the current chunk: begin() .. end() - 1; values at begin() .. end().
+  size_t begin() const { return begin_; }
+  size_t end() const { return end_; }
 
  private:
   friend class ScanDriver;
   double first_, stride_;
-  double last_ = -1e300;  // the last step start any track walks
+  double last_ = -1e300;     // the last step start any track walks
+  double covered_ = -1e300;  // the last step start another grid's track reads
   std::vector<GridKey> keys_;
   std::vector<SignChanges> changes_;
   std::map<GridKey, int> keyIndex_;
@@ -104,6 +108,9 @@ class ScanDriver {
   int Grid(double first, double stride);
   // Registers a key on a grid (and the sign changes to find for it); returns its number there.
   int Need(int grid, const GridKey& key, SignChanges changes = {});
+  // Makes a grid reach at least to step start `last`, whatever its own tracks
+  // walk (a track that reads another grid than its own).
+  void Cover(int grid, double last);
 
   // Walks every track over its steps. Returns false when the run was
   // cancelled (the tracks then hold partial results).
@@ -114,7 +121,11 @@ class ScanDriver {
   Ephemeris& ephemeris(int worker) { return *ephemerides_[static_cast<size_t>(worker)]; }
   class WorkerPool& pool() { return *pool_; }
 
-  // Time covered by one chunk, days.
+  // A grid by its number, for a track that also reads a grid of its own.
+  const ScanGrid& grid(int index) const { return grids_[static_cast<size_t>(index)]; }
+
+  // Time covered by one chunk, days: a whole number, so that chunks begin on
+  // a step start of the grids of whole days.
   static constexpr double kChunkDays = 400.0;
 
  private:

@@ -33,16 +33,27 @@ class PairTrack : public PairWalk {
       : PairWalk(pair, twin), in_(in), options_(options) {}
 
   void Register(ScanDriver& driver, double lastStart) {
+    driver_ = &driver;
     grid = driver.Grid(in_.startJd, PairScanStep(p1_, p2_));
     last = lastStart;
-    key1_ = driver.Need(grid, {p1_, in_.p1Helio, Coordinate::kLongitude});
-    if (Moving()) key2_ = driver.Need(grid, {p2_, in_.p2Helio, Coordinate::kLongitude});
     // How fast the separation can change: both bodies' speed bounds (the P2
     // side does not move against natal positions or the degree); 0 when a
     // body has none.
     const double bound1 = LongitudeSpeedBound(*in_.ephemeris, p1_, in_.p1Helio);
     const double bound2 = Moving() ? LongitudeSpeedBound(*in_.ephemeris, p2_, in_.p2Helio) : 0.0;
     separationBound_ = bound1 > 0 && (bound2 > 0 || !Moving()) ? bound1 + bound2 : 0.0;
+    // With the Moon, the other body is taken from the grid of whole days and
+    // asked for at a step's ends only when a step could hold an event.
+    partner_ = -1;
+    if (Moving() && separationBound_ > 0 && (p1_ == kMoon) != (p2_ == kMoon) && PairScanStep(p1_, p2_) < 1.0) {
+      partner_ = p1_ == kMoon ? 1 : 0;
+      partnerBound_ = partner_ == 0 ? bound1 : bound2;
+      dayGrid_ = driver.Grid(in_.startJd, 1.0);
+      partnerKey_ = driver.Need(dayGrid_, {Body(partner_), Helio(partner_), Coordinate::kLongitude});
+      driver.Cover(dayGrid_, lastStart + 1.0);
+    }
+    if (partner_ != 0) key1_ = driver.Need(grid, {p1_, in_.p1Helio, Coordinate::kLongitude});
+    if (Moving() && partner_ != 1) key2_ = driver.Need(grid, {p2_, in_.p2Helio, Coordinate::kLongitude});
   }
 
   void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
@@ -50,15 +61,19 @@ class PairTrack : public PairWalk {
     Ends ends;
     ends.t = g.Time(i);
     ends.t2 = g.Time(i + 1);
-    bool ok = Read(g, key1_, i, p1_, ends.a0) & Read(g, key1_, i + 1, p1_, ends.a1);
-    if (Moving()) {
-      ok = Read(g, key2_, i, p2_, ends.b0) & Read(g, key2_, i + 1, p2_, ends.b1) & ok;
+    if (partner_ >= 0) {
+      if (!PartnerStep(g, i, e, ends)) return;
     } else {
-      ends.b0.value = ends.b1.value = FixedP2();
-    }
-    if (!ok) {
-      Fail();
-      return;
+      bool ok = Read(g, key1_, i, p1_, ends.a0) & Read(g, key1_, i + 1, p1_, ends.a1);
+      if (Moving()) {
+        ok = Read(g, key2_, i, p2_, ends.b0) & Read(g, key2_, i + 1, p2_, ends.b1) & ok;
+      } else {
+        ends.b0.value = ends.b1.value = FixedP2();
+      }
+      if (!ok) {
+        Fail();
+        return;
+      }
     }
     const size_t twinsBefore = twinEvents.size();
     bool equal = false;
@@ -74,16 +89,93 @@ class PairTrack : public PairWalk {
   }
 
  private:
-  bool Moving() const { return in_.pairMode == 1 && in_.transit; }
-  double FixedP2() const {
-    return in_.pairMode == 0 ? in_.zodiacDegree : in_.natalLongitudes[static_cast<size_t>(p2_)];
-  }
   // The positions at the two ends of a step, as the grid holds them.
   struct Ends {
     double t = 0, t2 = 0;
     Position a0, a1, b0, b1;  // P1 and the P2 side at t and t2
   };
 
+  bool Moving() const { return in_.pairMode == 1 && in_.transit; }
+  int16_t Body(int side) const { return side == 0 ? p1_ : p2_; }
+  bool Helio(int side) const { return side == 0 ? in_.p1Helio : in_.p2Helio; }
+
+  // Where the partner of the Moon can stand at t, from its longitudes on the
+  // grid of whole days around t and its speed bound: the middle of that arc
+  // and half its width, degrees. False when the days around t are not at
+  // hand (or not computed).
+  bool PartnerAt(double t, double& middle, double& halfWidth) const {
+    const ScanGrid& days = driver_->grid(dayGrid_);
+    const double k = std::floor(t - days.first());
+    if (k < 0) return false;
+    const size_t a = static_cast<size_t>(k);
+    if (a < days.begin() || a + 1 > days.end()) return false;
+    const Position& pa = days.At(partnerKey_, a);
+    const Position& pb = days.At(partnerKey_, a + 1);
+    if (!pa.ok || !pb.ok) return false;
+    const double ta = days.Time(a), tb = days.Time(a + 1);
+    if (!(ta <= t && t <= tb)) return false;
+    double change = std::fmod(pb.value - pa.value, 360.0);
+    if (change > 180.0) change -= 360.0;
+    if (change < -180.0) change += 360.0;
+    const double lo = std::max(pa.value - partnerBound_ * (t - ta), pa.value + change - partnerBound_ * (tb - t));
+    const double hi = std::min(pa.value + partnerBound_ * (t - ta), pa.value + change + partnerBound_ * (tb - t));
+    if (!(lo <= hi)) return false;
+    middle = (lo + hi) / 2.0;
+    halfWidth = (hi - lo) / 2.0 + 1e-9;
+    return true;
+  }
+
+  // A step of a pair with the Moon: the step is passed over when, with the
+  // partner anywhere it can stand at the two ends, no ticked slot could give
+  // a solve (CannotHoldARoot for every slot); otherwise the partner is asked
+  // for at both ends. False when the step is done with (or the walk failed).
+  bool PartnerStep(const ScanGrid& g, size_t i, Ephemeris& e, Ends& ends) {
+    const int moonSide = 1 - partner_;
+    Position m0, m1;
+    const int moonKey = moonSide == 0 ? key1_ : key2_;
+    if (!(Read(g, moonKey, i, kMoon, m0) & Read(g, moonKey, i + 1, kMoon, m1))) {
+      Fail();
+      return false;
+    }
+    double x0 = 0, u0 = 0, x1 = 0, u1 = 0;
+    if (PartnerAt(ends.t, x0, u0) && PartnerAt(ends.t2, x1, u1) && NoSlotNeedsTheStep(m0.value, x0, u0, m1.value, x1, u1, ends.t2 - ends.t))
+      return false;
+    const Position p0 = e.At(ends.t, Body(partner_), Helio(partner_), Coordinate::kLongitude, &notes);
+    const Position p1 = e.At(ends.t2, Body(partner_), Helio(partner_), Coordinate::kLongitude, &notes);
+    if (!p0.ok || !p1.ok) {
+      Fail();
+      return false;
+    }
+    ends.a0 = moonSide == 0 ? m0 : p0;
+    ends.a1 = moonSide == 0 ? m1 : p1;
+    ends.b0 = moonSide == 0 ? p0 : m0;
+    ends.b1 = moonSide == 0 ? p1 : m1;
+    return true;
+  }
+
+  // Whether every ticked slot's solve would be passed over whatever the
+  // partner's longitudes within the given arcs: the separation's size is the
+  // distance of the angular distance from the aspect, which moves no more
+  // than the partner's arc.
+  bool NoSlotNeedsTheStep(double moon0, double x0, double u0, double moon1, double x1, double u1, double stride) const {
+    const double d0 = AngularDistance(moon0, x0), d1 = AngularDistance(moon1, x1);
+    for (int16_t k = 0; k <= kCustomSlot; ++k) {
+      if (in_.aspects[static_cast<size_t>(k)] != 1) continue;
+      const float angle = in_.angles[static_cast<size_t>(k)];
+      const double a = static_cast<double>(angle);
+      const double lower0 = std::max(0.0, std::fabs(d0 - a) - u0), lower1 = std::max(0.0, std::fabs(d1 - a) - u1);
+      if (!CannotHoldARoot(lower0, lower1, stride, angle)) return false;
+    }
+    return true;
+  }
+
+  static double AngularDistance(double a, double b) {
+    double d = std::fmod(std::fabs(b - a), 360.0);
+    return d > 180.0 ? 360.0 - d : d;
+  }
+  double FixedP2() const {
+    return in_.pairMode == 0 ? in_.zodiacDegree : in_.natalLongitudes[static_cast<size_t>(p2_)];
+  }
   // The slots of one step, for the pair in its order (swapped false: the
   // twin's events come along) or for the twin alone (swapped true). *equal
   // tells whether the two longitudes were ever equal to the last bit.
@@ -224,6 +316,12 @@ class PairTrack : public PairWalk {
   const LongitudeScanOptions& options_;
   int key1_ = -1, key2_ = -1;
   double separationBound_ = 0;  // degrees per day
+  const ScanDriver* driver_ = nullptr;
+  // A pair with the Moon: which side (0 P1, 1 P2) is the Moon's partner,
+  // read from the grid of whole days (-1: none), and its speed bound.
+  int partner_ = -1;
+  double partnerBound_ = 0;
+  int dayGrid_ = -1, partnerKey_ = -1;
   // Exact time last recorded per slot: a root on the boundary of two steps
   // is found from both and recorded once.
   std::array<double, kAspectCount> lastRecorded_{}, twinLastRecorded_{};
