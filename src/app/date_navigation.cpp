@@ -26,6 +26,8 @@ CalendarDate NeighbourDay(CalendarDate d, int days) {
 }
 
 std::string NotADate(const Quenfar& q, const char* what, const std::string& text) {
+  const std::string missing = NoSuchDateMessage(q, what, text);
+  if (!missing.empty()) return missing + " The dates were left as they were.";
   return std::string("The ") + what + " \"" + text + "\" is not a date: type it as " + DateOrderName(q) +
          ". The dates were left as they were.";
 }

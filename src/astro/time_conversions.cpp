@@ -55,7 +55,10 @@ int ExpandYear(const std::string& digits) {
   return y;
 }
 
-std::optional<CalendarDate> ParseDatePart(const Quenfar& q, std::string_view text, std::string_view* rest) {
+// The year, month and day of a date text in the order of the date format
+// mode, before any check against the calendar; nothing when the text is not
+// three groups of digits of the right lengths.
+std::optional<CalendarDate> ReadDateFields(const Quenfar& q, std::string_view text, std::string_view* rest) {
   std::string parts[3];
   if (!SplitThree(text, q.dateSeparator, parts, rest)) return std::nullopt;
   CalendarDate d;
@@ -66,8 +69,27 @@ std::optional<CalendarDate> ParseDatePart(const Quenfar& q, std::string_view tex
   d.year = ExpandYear(parts[yi]);
   d.month = std::stoi(parts[mi]);
   d.day = std::stoi(parts[di]);
-  if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12) return std::nullopt;
-  if (d.day < 1 || d.day > DaysIn(d.year, d.month)) return std::nullopt;
+  return d;
+}
+
+// Why the fields name no day of the calendar; empty when they name one.
+// order: the date order, named where the month may be a day typed first.
+std::string CalendarProblem(const CalendarDate& d, const std::string& order) {
+  static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+  if (d.year < 1 || d.year > 9999) return "the program takes the years 1 to 9999";
+  if (d.month < 1 || d.month > 12) return "a year has no month " + std::to_string(d.month) + " (in the order " + order + ")";
+  if (d.day < 1) return "a month has no day 0";
+  const int days = DaysIn(d.year, d.month);
+  if (d.day > days)
+    return std::string(kMonths[d.month - 1]) + " " + std::to_string(d.year) + " has " + std::to_string(days) +
+           " days";
+  return std::string();
+}
+
+std::optional<CalendarDate> ParseDatePart(const Quenfar& q, std::string_view text, std::string_view* rest) {
+  auto d = ReadDateFields(q, text, rest);
+  if (!d || !CalendarProblem(*d, std::string()).empty()) return std::nullopt;
   return d;
 }
 
@@ -123,6 +145,21 @@ std::optional<CalendarDate> ParseDateText(const Quenfar& q, std::string_view tex
   for (char c : rest)
     if (c != ' ') return std::nullopt;
   return d;
+}
+
+std::string NoSuchDateReason(const Quenfar& q, std::string_view text) {
+  std::string_view rest;
+  const auto d = ReadDateFields(q, text, &rest);
+  if (!d) return std::string();
+  for (char c : rest)
+    if (c != ' ') return std::string();
+  return CalendarProblem(*d, DateOrderName(q));
+}
+
+std::string NoSuchDateMessage(const Quenfar& q, const std::string& what, std::string_view text) {
+  const std::string reason = NoSuchDateReason(q, text);
+  if (reason.empty()) return reason;
+  return "The " + what + " \"" + std::string(text) + "\" does not exist: " + reason + ".";
 }
 
 std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text) {

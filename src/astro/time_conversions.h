@@ -43,6 +43,16 @@ int16_t DaysInMonth(int16_t year, int16_t month);
 // calendar date. One- or two-digit years count in 1930..2029.
 std::optional<CalendarDate> ParseDateText(const Quenfar& q, std::string_view text);
 
+// For a date text in the shape of a date (three groups of digits in the
+// date order) that names no calendar day, why not: "February 2005 has 28
+// days", "a year has no month 13". Empty for a real date and for a text that
+// is not in the shape of a date.
+std::string NoSuchDateReason(const Quenfar& q, std::string_view text);
+
+// The sentence for such a text, naming the box: `The start date "02/30/2005"
+// does not exist: February 2005 has 28 days.` Empty when there is no such reason.
+std::string NoSuchDateMessage(const Quenfar& q, const std::string& what, std::string_view text);
+
 // A date text followed by a blank and a time "hh:nn:ss" (or "hh:nn"), as
 // FormatEventTime writes them.
 std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text);

@@ -78,6 +78,30 @@ std::string PlotOptionsError(const Invocation& inv) {
   return std::string();
 }
 
+// The pair searches that run transit to transit whatever the transit option
+// says; those that can add a transit-to-natal run take it from --natal-too.
+struct TransitToTransitCommand {
+  const char* name;
+  bool natalToo;
+};
+constexpr TransitToTransitCommand kTransitToTransitCommands[] = {
+    {"aspectarian", true},      {"influence", true},     {"buttons-1-and-4", true}, {"aspects-qk", true},
+    {"declination-aspects", true}, {"aspects-zv", false}, {"declinations-zv", false}, {"declination-30", false},
+};
+
+// --natal would be overridden without a word by these commands: refuse it.
+std::string NatalOptionProblem(const Invocation& inv) {
+  bool natal = false;
+  for (const auto& [name, value] : inv.options) natal = natal || name == "--natal";
+  if (!natal) return std::string();
+  for (const auto& c : kTransitToTransitCommands) {
+    if (inv.command != c.name) continue;
+    return std::string("--natal does not go with ") + c.name + ", which searches transit to transit" +
+           (c.natalToo ? "; add --natal-too for a transit-to-natal run after it" : " only");
+  }
+  return std::string();
+}
+
 void RewriteDate(const Quenfar& from, const Quenfar& to, std::string& text) {
   if (auto d = ParseDateText(from, text)) text = FormatDateByMode(to, *d);
 }
@@ -130,6 +154,8 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
   if (!inv.command.empty() && !FindCommand(inv.command)) return "unknown command " + inv.command;
   if ((!inv.jsonFile.empty() || !inv.icsFile.empty()) && inv.command.rfind("natal-", 0) == 0)
     return "--json and --ics go with the search commands, not with " + inv.command;
+  const std::string natalProblem = NatalOptionProblem(inv);
+  if (!natalProblem.empty()) return natalProblem;
   return PlotOptionsError(inv);
 }
 

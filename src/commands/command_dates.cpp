@@ -53,6 +53,8 @@ std::string CheckNatalTimeText(const Quenfar& q) {
 std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
   auto check = [&](const char* what, const std::string& text) -> std::string {
     if (ParseDateText(q, text)) return std::string();
+    const std::string missing = NoSuchDateMessage(q, what, text);
+    if (!missing.empty()) return missing + kNothingDone;
     return std::string("Cannot read the ") + what + " \"" + text + "\": type it as " + DateOrderName(q) + "." +
            kNothingDone;
   };

@@ -21,7 +21,9 @@ CommandOutcome NatalReportOutcome(const Quenfar& q, const std::optional<std::str
   CommandOutcome o;
   if (!report) {
     o.ok = false;
-    o.error = "Cannot read the natal date \"" + q.txtNatalDate + "\": type it as " + DateOrderName(q) + ".";
+    o.error = NoSuchDateMessage(q, "natal date", q.txtNatalDate);
+    if (o.error.empty())
+      o.error = "Cannot read the natal date \"" + q.txtNatalDate + "\": type it as " + DateOrderName(q) + ".";
     return o;
   }
   o.text = *report;

@@ -42,10 +42,27 @@ for args in "" "no-such-command" "natal-longitude --bogus" "natal-longitude --st
   [ -s "$WORK/out" ] && fail "stdout not empty for the usage error: $args"
 done
 
+# --natal with a search that runs transit to transit would be overridden:
+# a usage error that points to --natal-too where that option applies.
+for c in aspectarian influence declination-aspects buttons-1-and-4 aspects-qk; do
+  run 2 "$CLI" $c --natal --out "$WORK/natal_refused"
+  grep -q "^quenfar-cli: --natal does not go with $c, .*add --natal-too" "$WORK/err" || fail "--natal with $c: $(cat "$WORK/err")"
+done
+for c in aspects-zv declinations-zv declination-30; do
+  run 2 "$CLI" $c --natal --out "$WORK/natal_refused"
+  grep -q "^quenfar-cli: --natal does not go with $c, which searches transit to transit only" "$WORK/err" ||
+    fail "--natal with $c: $(cat "$WORK/err")"
+done
+[ -e "$WORK/natal_refused" ] && fail "a refused --natal left files"
+run 0 "$CLI" zodiac-degree --natal --start 01/01/2005 --end 01/02/2005 --out "$WORK/natal_taken"
+
 # An unreadable date: exit 1, the message names the date, nothing on stdout.
 run 1 "$CLI" natal-longitude --natal-date 31/31/1949
 grep -q "31/31/1949" "$WORK/err" || fail "the natal date message does not name the date"
 [ -s "$WORK/out" ] && fail "stdout not empty for an unreadable natal date"
+run 1 "$CLI" aspectarian --date-format 0 --start 02/30/2005 --out "$WORK/out_dir"
+grep -q 'The start date "02/30/2005" does not exist: February 2005 has 28 days' "$WORK/err" ||
+  fail "a date that does not exist: $(cat "$WORK/err")"
 run 1 "$CLI" aspectarian --start "not a date" --out "$WORK/out_dir"
 grep -q "not a date" "$WORK/err" || fail "the start date message does not name the date"
 run 1 "$CLI" natal-longitude --settings "$WORK/no_such_settings.opt"

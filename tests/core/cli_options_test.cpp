@@ -69,7 +69,8 @@ TEST(CliOptions, FramesAndTheNatalPasses) {
   EXPECT_EQ(q.chkP2Planets_G_or_H, 1);
   EXPECT_EQ(q.chkDoTransitTONatalToo, 1);
   EXPECT_TRUE(q.optNatal_Transit_Progressed[1]);
-  ASSERT_EQ(Apply(q, {"aspectarian", "--natal"}), "");
+  EXPECT_NE(Apply(q, {"aspectarian", "--natal"}).find("add --natal-too"), std::string::npos);
+  ASSERT_EQ(Apply(q, {"zodiac-degree", "--natal"}), "");
   EXPECT_TRUE(q.optNatal_Transit_Progressed[0]);
   EXPECT_FALSE(q.optNatal_Transit_Progressed[1]);
   EXPECT_NE(Apply(q, {"aspectarian", "--helio1=1"}), "");

@@ -52,7 +52,19 @@ TEST(CommandDates, WhatIsRefusedAndWhatIsNot) {
       {"12/01/9999", "12/28/9999", "-24", "16.43", nullptr},
       {"12/01/9999", "12/29/9999", "-24", "16.43", "after the year 9999"},
       {"12/01/9999", "12/29/9999", "0", "16.43", nullptr},
-      {"12/01/2005", "31/12/2005", "8", "16.43", "Cannot read the end date \"31/12/2005\""},
+      {"12/01/2005", "31/12/2005", "8", "16.43",
+       "The end date \"31/12/2005\" does not exist: a year has no month 31 (in the order month/day/year)."},
+      {"12/01/2005", "12-31-05", "8", "16.43", nullptr},
+      {"12/01/2005", "12/31/2005 x", "8", "16.43", "Cannot read the end date \"12/31/2005 x\""},
+      // Dates in the shape of a date that name no day of the calendar.
+      {"02/30/2005", "12/31/2005", "8", "16.43", "The start date \"02/30/2005\" does not exist: February 2005 has 28 days."},
+      {"02/29/2004", "12/31/2005", "8", "16.43", nullptr},
+      {"02/29/1900", "12/31/2005", "8", "16.43", "February 1900 has 28 days"},
+      {"02/29/2000", "12/31/2005", "8", "16.43", nullptr},
+      {"04/31/2005", "12/31/2005", "8", "16.43", "April 2005 has 30 days"},
+      {"12/01/2005", "12/00/2005", "8", "16.43", "The end date \"12/00/2005\" does not exist: a month has no day 0."},
+      {"00/10/2005", "12/31/2005", "8", "16.43", "a year has no month 0"},
+      {"12/01/2005", "12/31/0000", "8", "16.43", "\"12/31/0000\" does not exist: the program takes the years 1 to 9999"},
   };
   for (const Inputs& c : cases) {
     Quenfar q = StartedProgram();
@@ -69,6 +81,22 @@ TEST(CommandDates, WhatIsRefusedAndWhatIsNot) {
       EXPECT_NE(message.find("Nothing was computed or written."), std::string::npos) << message;
     }
   }
+}
+
+// In the day/month/year order, and for the natal date of the reports.
+TEST(CommandDates, ADateThatDoesNotExistIsNamedInEveryOrder) {
+  Quenfar q = StartedProgram();
+  q.dateFormatMode = 1;
+  q.dateSeparator = '.';
+  q.txtStartdate = "29.02.2005";
+  q.txtEndDate = "31.12.2005";
+  EXPECT_EQ(CheckCommandDates(q, false),
+            "The start date \"29.02.2005\" does not exist: February 2005 has 28 days. Nothing was computed or written.");
+  q.txtStartdate = "01.12.2005";
+  q.txtNatalDate = "31.06.1949";
+  const CommandOutcome report = RunCommand(q, *FindCommand("natal-longitude"));
+  EXPECT_FALSE(report.ok);
+  EXPECT_EQ(report.error, "The natal date \"31.06.1949\" does not exist: June 1949 has 30 days.");
 }
 
 TEST(CommandDates, AnAngleThatIsNotFiniteIsRefusedWithItsSlotOnlyWhenTicked) {

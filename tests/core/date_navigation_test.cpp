@@ -77,11 +77,16 @@ TEST(AdjustDates, ABoxWithoutADateIsNamedAndNothingChanges) {
     const char* start;
     const char* end;
     const char* named;
+    const char* says;
   } cases[] = {
-      {DateStep::kNextStartDate, "soon", "12/31/2005", "start date \"soon\""},
-      {DateStep::kPreviousEndDate, "12/01/2005", "13/40/2005", "end date \"13/40/2005\""},
-      {DateStep::kNextMonth, "", "12/31/2005", "start date \"\""},
-      {DateStep::kPreviousMonth, "31/12/2005", "12/31/2005", "start date \"31/12/2005\""},
+      {DateStep::kNextStartDate, "soon", "12/31/2005", "start date \"soon\"", "type it as month/day/year"},
+      {DateStep::kPreviousEndDate, "12/01/2005", "13/40/2005", "end date \"13/40/2005\"",
+       "does not exist: a year has no month 13 (in the order month/day/year)"},
+      {DateStep::kNextMonth, "", "12/31/2005", "start date \"\"", "type it as month/day/year"},
+      {DateStep::kPreviousMonth, "31/12/2005", "12/31/2005", "start date \"31/12/2005\"",
+       "does not exist: a year has no month 31 (in the order month/day/year)"},
+      {DateStep::kNextStartDate, "02/30/2005", "12/31/2005", "start date \"02/30/2005\"",
+       "does not exist: February 2005 has 28 days"},
   };
   for (const Case& c : cases) {
     Quenfar q;
@@ -90,7 +95,7 @@ TEST(AdjustDates, ABoxWithoutADateIsNamedAndNothingChanges) {
     q.txtEndDate = c.end;
     const std::string message = AdjustDates(q, c.step);
     EXPECT_NE(message.find(c.named), std::string::npos) << message;
-    EXPECT_NE(message.find("month/day/year"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
     EXPECT_EQ(q.txtStartdate, c.start);
     EXPECT_EQ(q.txtEndDate, c.end);
   }

@@ -122,6 +122,7 @@ const std::vector<GoldenCase>& Cases() {
       {"natal_longitude", {"natal-longitude"}},
       {"natal_decl_latitudes", {"natal-decl", "--latitudes", "--natal-date", "03/15/1970", "--natal-time", "6.30"}},
       {"unreadable_date", {"aspectarian", "--start", "13/45/2005", "--end", "12/31/2005"}},
+      {"unreadable_date_text", {"aspectarian", "--start", "12/2005", "--end", "12/31/2005"}},
   };
   return kCases;
 }

@@ -386,7 +386,7 @@ TEST(Midpoints, PairsAreReadByCaptionOrIndexAndRefusedWithTheirMessage) {
 TEST(MoreSearches, AnUnreadableDateWritesNothing) {
   for (const CommandInfo& c : MoreSearchCommands()) {
     Quenfar q = StartedProgram();
-    q.txtStartdate = "13/45/2005";
+    q.txtStartdate = "13/2005";
     q.midpointPairs = "Mars/Jupiter";
     const CommandOutcome o = RunCommand(q, c);
     EXPECT_FALSE(o.ok) << c.cliName;
