@@ -9,23 +9,8 @@
 # Usage: file_writing_test.sh PATH/TO/quenfar-cli
 set -u
 CLI="$1"
-WORK=$(mktemp -d /tmp/quenfar_file_writing_XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-FAILED=0
-
-fail() {
-  echo "FAILED: $*" >&2
-  FAILED=1
-}
-
-# run EXPECTED_CODE ARGS...: runs the program with stdout and stderr kept.
-run() {
-  expected=$1
-  shift
-  "$@" >"$WORK/out" 2>"$WORK/err"
-  code=$?
-  [ "$code" -eq "$expected" ] || fail "exit code $code, not $expected: $*; stderr: $(cat "$WORK/err")"
-}
+TEST_NAME=quenfar_file_writing
+. "$(dirname "$0")/shell_test_support.sh"
 
 temporary_files() { find "$1" -name '*.quenfar-part' | wc -l; }
 

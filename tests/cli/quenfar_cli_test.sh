@@ -6,23 +6,8 @@
 set -u
 CLI="$1"
 BIN_DIR=$(dirname "$CLI")
-WORK=$(mktemp -d /tmp/quenfar_cli_test_XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-FAILED=0
-
-fail() {
-  echo "FAILED: $*" >&2
-  FAILED=1
-}
-
-# run EXPECTED_CODE ARGS...: runs the program, keeps stdout and stderr.
-run() {
-  expected=$1
-  shift
-  "$@" >"$WORK/out" 2>"$WORK/err"
-  code=$?
-  [ "$code" -eq "$expected" ] || fail "exit code $code, not $expected: $*; stderr: $(cat "$WORK/err")"
-}
+TEST_NAME=quenfar_cli_test
+. "$(dirname "$0")/shell_test_support.sh"
 
 # --help lists every command, one line each, and exits 0.
 run 0 "$CLI" --help

@@ -9,15 +9,9 @@ set -u
 CMAKE="$1"
 BUILD="$2"
 WITH_WINDOW="$3"
-WORK=$(mktemp -d /tmp/quenfar_install_test_XXXXXX)
-trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
-FAILED=0
+TEST_NAME=quenfar_install_test
+. "$(dirname "$0")/shell_test_support.sh"
 P="$WORK/prefix"
-
-fail() {
-  echo "FAILED: $*" >&2
-  FAILED=1
-}
 
 "$CMAKE" --install "$BUILD" --prefix "$P" >"$WORK/install.log" 2>&1 || {
   cat "$WORK/install.log" >&2

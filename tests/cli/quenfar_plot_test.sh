@@ -5,22 +5,8 @@
 # Usage: quenfar_plot_test.sh PATH/TO/quenfar-cli
 set -u
 CLI="$1"
-WORK=$(mktemp -d /tmp/quenfar_plot_test_XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-FAILED=0
-
-fail() {
-  echo "FAILED: $*" >&2
-  FAILED=1
-}
-
-run() {
-  expected=$1
-  shift
-  "$@" >"$WORK/out" 2>"$WORK/err"
-  code=$?
-  [ "$code" -eq "$expected" ] || fail "exit code $code, not $expected: $*; stderr: $(cat "$WORK/err")"
-}
+TEST_NAME=quenfar_plot_test
+. "$(dirname "$0")/shell_test_support.sh"
 
 is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
 
