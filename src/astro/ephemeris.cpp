@@ -35,16 +35,16 @@ size_t Slot(double jd, int16_t body, int32_t flags, size_t size) {
 }  // namespace
 
 std::optional<std::pair<double, double>> ReadPlaceFile(const std::string& folder, std::string* reason) {
-  const auto text = ReadFileHead(folder + "/set_geographic_lng_lat.txt", 4096);
+  std::string problem;
+  const auto text = ReadTextFile(folder + "/set_geographic_lng_lat.txt", 4096, &problem);
   if (!text) {
     *reason = "the place file set_geographic_lng_lat.txt cannot be read";
     return std::nullopt;
   }
-  std::istringstream lines(*text);
-  std::string longitude, latitude;
-  std::getline(lines, longitude);
-  std::getline(lines, latitude);
-  const double lng = Val(longitude), lat = Val(latitude);
+  // Written on any system: CR LF, LF or CR alone end its two lines.
+  const std::vector<std::string> lines = SplitTextLines(*text);
+  const double lng = lines.size() > 0 ? Val(lines[0]) : 0.0;
+  const double lat = lines.size() > 1 ? Val(lines[1]) : 0.0;
   if (lat < -90.0 || lat > 90.0) {
     *reason = "the latitude " + GeneralNumberText(lat) + " in set_geographic_lng_lat.txt is not between -90 and 90";
     return std::nullopt;

@@ -178,6 +178,11 @@ TEST(Positions, ChangingThePlaceFileMovesTheAscendantAtOnceButNeverTheMidheaven)
   EXPECT_DOUBLE_EQ(ascTokyo, LibraryAngleAt(jd, kAscendant, {139.6917, 35.6895}).longitude);
   EXPECT_GT(std::fabs(ascTokyo - ascNewYork), 1.0);
   EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kMidheaven), mc);
+  // Files from other systems: CR alone or LF at the line ends, a byte-order mark.
+  for (const char* other : {"139.6917\r35.6895\r", "\xEF\xBB\xBF" "139.6917\n35.6895\n"}) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << other;
+    EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kAscendant), ascTokyo) << other;
+  }
   EXPECT_TRUE(q.unavailableBodies.empty());
 }
 
