@@ -1,7 +1,6 @@
 #include "astro/ephemeris.h"
 
 #include <cstring>
-#include <sstream>
 
 #include "astro/comma_items.h"
 #include "base/number_text.h"
