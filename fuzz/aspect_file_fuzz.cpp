@@ -12,7 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Quenfar q = fuzz::StartedState();
   q.programFolder = fuzz::FuzzFolder();
   fuzz::WriteInputFile("aspect_definitions.txt", data, size);
-  fuzz::Require(Get_aspect_data(q), "a regular file is read");
+  std::string problem;
+  const bool read = Get_aspect_data(q, &problem);
+  fuzz::Require(read == problem.empty(), "a regular file is read, or named as no plain text");
+  if (!read) {
+    fuzz::Require(problem.find("aspect_definitions.txt") != std::string::npos, "the file refused is named");
+    return 0;
+  }
   q.chkAspects.fill(1);
   bool allFinite = true;
   for (int16_t k = 0; k <= kLastAspectIndex; ++k) {

@@ -8,7 +8,13 @@ using namespace quenfar;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Quenfar q = fuzz::StartedState();
   q.asteroidFilePath = fuzz::WriteInputFile("asteroid_specification.txt", data, size);
-  fuzz::Require(Get_asteroid_data(q), "a regular file is read");
+  std::string problem;
+  const bool read = Get_asteroid_data(q, &problem);
+  fuzz::Require(read == problem.empty(), "a regular file is read, or named as no plain text");
+  if (!read) {
+    fuzz::Require(problem.find(q.asteroidFilePath) != std::string::npos, "the file refused is named");
+    return 0;
+  }
   for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
     const BodyIdentity id = ResolveBody(q, body);
     fuzz::Require(!id.fixedStar || !id.lookupName.empty() || !id.problem.empty(), "a star without a name is a problem");

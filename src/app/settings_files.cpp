@@ -127,8 +127,10 @@ std::string SaveNatalDataFile(const Quenfar& q, const std::string& path) {
   return WriteFileAtomically(path, NatalDataFileText(q));
 }
 
-void LoadNewAsteroidFile(Quenfar& q) {
-  if (FileExists(q.asteroidFilePath)) Get_asteroid_data(q);
+std::string LoadNewAsteroidFile(Quenfar& q) {
+  std::string problem;
+  if (FileExists(q.asteroidFilePath)) Get_asteroid_data(q, &problem);
+  return problem;
 }
 
 }  // namespace quenfar

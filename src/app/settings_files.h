@@ -45,6 +45,8 @@ std::string SaveSettingsFile(const Quenfar& q, const std::string& path);
 std::string LoadNatalDataFile(Quenfar& q, const std::string& path);
 std::string SaveNatalDataFile(const Quenfar& q, const std::string& path);
 // "Load new asteroid file": reads q.asteroidFilePath when it can be opened.
-void LoadNewAsteroidFile(Quenfar& q);
+// A file that is there but no plain text changes nothing and is named in the
+// message returned (empty otherwise).
+std::string LoadNewAsteroidFile(Quenfar& q);
 
 }  // namespace quenfar

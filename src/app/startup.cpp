@@ -78,11 +78,12 @@ std::string StartProgram(Quenfar& q, const std::string& programFolder, const std
   }
   q.asteroidFilePath = q.programFolder + "/asteroid_specification.txt";
   q.asteroidFolder = q.programFolder;
-  if (!Get_asteroid_data(q)) return kAsteroidFileMissing;
+  std::string notText;
+  if (!Get_asteroid_data(q, &notText)) return notText.empty() ? kAsteroidFileMissing : notText;
   q.natalLongitudes = {};
   q.natalSpeeds = {};
   q.natalDeclinations = {};
-  if (!Get_aspect_data(q)) return kAspectFileMissing;
+  if (!Get_aspect_data(q, &notText)) return notText.empty() ? kAspectFileMissing : notText;
   q.caption = "Quenfar - " + q.versionText;
   return std::string();
 }

@@ -51,8 +51,8 @@ double AspectCode(const Quenfar& q, int16_t slot) {
 
 void SyncCustomAspectCaption(Quenfar& q) { q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle; }
 
-bool Get_aspect_data(Quenfar& q) {
-  auto text = ReadFileHead(q.programFolder + "/aspect_definitions.txt", kCatalogueFileLimit);
+bool Get_aspect_data(Quenfar& q, std::string* problem) {
+  auto text = ReadCatalogueFile(q.programFolder + "/aspect_definitions.txt", kCatalogueFileLimit, problem);
   if (!text) return false;
   const auto items = SplitCommaItems(*text);
   // Items beyond the eighteenth have no slot and are ignored.

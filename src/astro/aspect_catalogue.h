@@ -38,8 +38,8 @@ void SyncCustomAspectCaption(Quenfar& q);
 // surrounding blanks (quoted or not), becomes the caption of slot k; items
 // beyond the eighteenth are ignored, slots beyond the last item keep their
 // captions. Returns false when the file
-// cannot be opened.
-bool Get_aspect_data(Quenfar& q);
+// cannot be opened or is no plain text (then *problem, when given, says so).
+bool Get_aspect_data(Quenfar& q, std::string* problem = nullptr);
 
 inline constexpr const char* kAspectFileMissing = "I cannot find your 'aspect_definitions.txt' file";
 

@@ -70,10 +70,10 @@ BodyIdentity ResolveBody(const Quenfar& q, int16_t body) {
   return id;
 }
 
-bool Get_asteroid_data(Quenfar& q) {
+bool Get_asteroid_data(Quenfar& q, std::string* problem) {
   // Only the first records are used: a file of any size is read no further
   // than kCatalogueFileLimit bytes.
-  auto text = ReadFileHead(q.asteroidFilePath, kCatalogueFileLimit);
+  auto text = ReadCatalogueFile(q.asteroidFilePath, kCatalogueFileLimit, problem);
   if (!text) return false;
   for (auto& row : q.asteroidTable) row = {};
   const auto items = SplitCommaItems(*text);

@@ -40,9 +40,10 @@ BodyIdentity ResolveBody(const Quenfar& q, int16_t body);
 // Reads the asteroid specification file named by q.asteroidFilePath into
 // q.asteroidTable and gives the captions of rows 1..16 to body indices 21..36
 // in both sets. Returns false, changing nothing, when the file cannot be
-// opened. Records beyond the sixteenth are ignored; a record cut short leaves
-// its row as far as it was read.
-bool Get_asteroid_data(Quenfar& q);
+// opened or is no plain text (UTF-16, binary: then *problem, when given,
+// says so). Records beyond the sixteenth are ignored; a record cut short
+// leaves its row as far as it was read.
+bool Get_asteroid_data(Quenfar& q, std::string* problem = nullptr);
 
 // The catalogue files are read no further than this many bytes.
 inline constexpr size_t kCatalogueFileLimit = 1 << 20;

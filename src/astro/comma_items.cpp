@@ -110,6 +110,15 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes
   return text;
 }
 
+std::optional<std::string> ReadCatalogueFile(const std::string& path, size_t maxBytes, std::string* problem) {
+  std::string why;
+  auto text = ReadTextFile(path, maxBytes, &why);
+  // A file that cannot be opened has the program's own words; only one
+  // that is there but not text is named here.
+  if (!text && problem && ReadFileHead(path, 1)) *problem = why;
+  return text;
+}
+
 std::optional<std::string> ReadTextFile(const std::string& path, size_t maxBytes, std::string* problem) {
   auto text = ReadFileHead(path, maxBytes, problem);
   if (!text) return std::nullopt;

@@ -43,6 +43,11 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes
 // cannot be read or is UTF-16, UTF-32 or binary.
 std::optional<std::string> ReadTextFile(const std::string& path, size_t maxBytes, std::string* problem);
 
+// A catalogue file (asteroid specification, aspect definitions) as plain
+// text, read no further than maxBytes. Nothing when it cannot be read; when
+// it can be read but is no plain text, *problem (when given) names the file and why.
+std::optional<std::string> ReadCatalogueFile(const std::string& path, size_t maxBytes, std::string* problem);
+
 // A text without the blanks and tabs around it.
 std::string TrimBlanks(const std::string& s);
 

@@ -63,8 +63,9 @@ void QuenfarWindow::loadAsteroidFile() {
     q_.dialogCancelled = 0;
     return;
   }
-  LoadNewAsteroidFile(q_);
+  const std::string problem = LoadNewAsteroidFile(q_);
   stateToControls();
+  report(problem, true);
 }
 
 }  // namespace quenfar::gui

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_files.h"
 #include "app/startup.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
@@ -190,8 +191,8 @@ TEST(AsteroidFile, NumbersThatNameNoMinorPlanetAreAProblem) {
 }
 
 TEST(AsteroidFile, GarbageAndHeadingRowsCannotTakeTheSun) {
-  std::string garbage = "\x01\x02\xff\xfe binary, \"unclosed\n";
-  garbage += std::string(3, '\0') + ",,,\n,,,,,,,,\n" + std::string(300, 'x') + ",Body index,42,Z\n";
+  std::string garbage = "\x01\x02\xff binary, \"unclosed\n";
+  garbage += ",,,\n,,,,,,,,\n" + std::string(300, 'x') + ",Body index,42,Z\n";
   Quenfar q = WithAsteroidFile(garbage);
   EXPECT_EQ(ResolveBody(q, 0).number, 0);
   EXPECT_TRUE(ResolveBody(q, 0).problem.empty());
@@ -284,6 +285,33 @@ TEST(AspectCatalogue, CustomAngleFollowsItsBox) {
   EXPECT_DOUBLE_EQ(AspectOrb(q, 0), 3.0);
   q.txtAspectCode = "33";
   EXPECT_DOUBLE_EQ(AspectCode(q, 15), 33.0);
+}
+
+// A catalogue saved as UTF-16 (or holding NUL bytes) would give captions full
+// of NULs: at the start it is a fatal error that names the file, and "Load
+// new asteroid file" refuses it and changes nothing.
+TEST(Startup, CatalogueFilesThatAreNoPlainTextAreNamed) {
+  const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("1\0,\0002\0", 6);
+  const std::string folder = MakeTempFolder();
+  std::ofstream(folder + "/asteroid_specification.txt", std::ios::binary) << utf16;
+  Quenfar q;
+  EXPECT_EQ(StartProgram(q, folder, MakeTempFolder(), false),
+            "The file " + folder + "/asteroid_specification.txt is not read: it is UTF-16 or UTF-32 text, not plain "
+            "text. Nothing was changed.");
+  std::ofstream(folder + "/asteroid_specification.txt") << kHeader;
+  std::ofstream(folder + "/aspect_definitions.txt", std::ios::binary) << std::string("000,\0\0\0,090", 11);
+  Quenfar r;
+  EXPECT_NE(StartProgram(r, folder, MakeTempFolder(), false).find(folder + "/aspect_definitions.txt is not read"),
+            std::string::npos);
+
+  Quenfar s = StartedProgram();
+  const auto tableBefore = s.asteroidTable;
+  s.asteroidFilePath = WriteFile("wide_asteroids.txt", utf16);
+  EXPECT_NE(LoadNewAsteroidFile(s).find("wide_asteroids.txt is not read: it is UTF-16"), std::string::npos);
+  EXPECT_EQ(s.asteroidTable, tableBefore);
+  EXPECT_EQ(s.chkP1PlanetsCaption[21], DefaultBodyCaption(21));
+  s.asteroidFilePath = MakeTempFolder() + "/no_such_file.txt";
+  EXPECT_EQ(LoadNewAsteroidFile(s), "");
 }
 
 TEST(Startup, MissingCatalogueFilesGiveTheFatalMessages) {
