@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kMinute = 1.0 / 1440.0;
 constexpr double kMaxBasePoints = 400000;  // a base grid never holds more (angles over centuries)
-constexpr int16_t kSun = 0, kMoon = 1, kTrueNode = 11, kOsculatingApogee = 13, kJupiter = 5, kPluto = 9;
+constexpr int16_t kSun = 0, kTrueNode = 11, kOsculatingApogee = 13, kJupiter = 5, kPluto = 9;
 constexpr int16_t kMeanNode = 10, kMeanApogee = 12, kEarth = 14;
 
 struct Sample {

@@ -70,9 +70,12 @@ class DeclinationPairTrack : public PairWalk {
     const size_t notesBefore = notes.size();
     const double t = g.Time(i), t2 = g.Time(i + 1);
     Position a0, a1, b0, b1;  // P1 and P2 at t and t2
-    bool ok = Read(g, key1_, i, p1_, a0) & Read(g, key1_, i + 1, p1_, a1);
+    // Both ends are read, whatever the first gives: each read notes a body it cannot compute.
+    const bool a0Read = Read(g, key1_, i, p1_, a0), a1Read = Read(g, key1_, i + 1, p1_, a1);
+    bool ok = a0Read && a1Read;
     if (in_.transit) {
-      ok = Read(g, key2_, i, p2_, b0) & Read(g, key2_, i + 1, p2_, b1) & ok;
+      const bool b0Read = Read(g, key2_, i, p2_, b0), b1Read = Read(g, key2_, i + 1, p2_, b1);
+      ok = ok && b0Read && b1Read;
     } else {
       b0.value = b1.value = in_.natalDeclinations[static_cast<size_t>(p2_)];
     }

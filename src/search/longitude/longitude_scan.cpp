@@ -64,9 +64,12 @@ class PairTrack : public PairWalk {
     if (partner_ >= 0) {
       if (!PartnerStep(g, i, e, ends)) return;
     } else {
-      bool ok = Read(g, key1_, i, p1_, ends.a0) & Read(g, key1_, i + 1, p1_, ends.a1);
+      // Both ends are read, whatever the first gives: each read notes a body it cannot compute.
+      const bool a0Read = Read(g, key1_, i, p1_, ends.a0), a1Read = Read(g, key1_, i + 1, p1_, ends.a1);
+      bool ok = a0Read && a1Read;
       if (Moving()) {
-        ok = Read(g, key2_, i, p2_, ends.b0) & Read(g, key2_, i + 1, p2_, ends.b1) & ok;
+        const bool b0Read = Read(g, key2_, i, p2_, ends.b0), b1Read = Read(g, key2_, i + 1, p2_, ends.b1);
+        ok = ok && b0Read && b1Read;
       } else {
         ends.b0.value = ends.b1.value = FixedP2();
       }
