@@ -136,12 +136,14 @@ class PairTrack : public PairWalk {
     const int moonSide = 1 - partner_;
     Position m0, m1;
     const int moonKey = moonSide == 0 ? key1_ : key2_;
-    if (!(Read(g, moonKey, i, kMoon, m0) & Read(g, moonKey, i + 1, kMoon, m1))) {
+    const bool m0Read = Read(g, moonKey, i, kMoon, m0), m1Read = Read(g, moonKey, i + 1, kMoon, m1);
+    if (!(m0Read && m1Read)) {
       Fail();
       return false;
     }
     double x0 = 0, u0 = 0, x1 = 0, u1 = 0;
-    if (PartnerAt(ends.t, x0, u0) && PartnerAt(ends.t2, x1, u1) && NoSlotNeedsTheStep(m0.value, x0, u0, m1.value, x1, u1, ends.t2 - ends.t))
+    if (PartnerAt(ends.t, x0, u0) && PartnerAt(ends.t2, x1, u1) &&
+        NoSlotNeedsTheStep(m0.value, x0, u0, m1.value, x1, u1, ends.t2 - ends.t))
       return false;
     const Position p0 = e.At(ends.t, Body(partner_), Helio(partner_), Coordinate::kLongitude, &notes);
     const Position p1 = e.At(ends.t2, Body(partner_), Helio(partner_), Coordinate::kLongitude, &notes);
