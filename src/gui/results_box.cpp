@@ -1,5 +1,8 @@
 #include "gui/results_box.h"
 
+#include <QTextCursor>
+#include <QTimer>
+
 namespace quenfar::gui {
 
 QString ShownText(const std::string& programText) {
@@ -19,14 +22,60 @@ ResultsBox::ResultsBox(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
+namespace {
+// Characters put into the box in one turn of the event loop: a few
+// milliseconds of layout.
+constexpr qsizetype kPiece = 32 * 1024;
+}  // namespace
+
+qsizetype ResultsBox::pieceEnd(qsizetype from) const {
+  if (lastShown_.size() - from <= kPiece) return lastShown_.size();
+  const qsizetype lineEnd = lastShown_.indexOf(QChar('\n'), from + kPiece);
+  return lineEnd < 0 ? lastShown_.size() : lineEnd + 1;
+}
+
 void ResultsBox::setProgramText(const std::string& text) {
-  if (text == lastSet_ && toPlainText() == lastShown_) return;
+  if (!filling_ && text == lastSet_ && toPlainText() == lastShown_) return;
+  if (filling_ && text == lastSet_) return;
+  const unsigned generation = ++generation_;
+  if (filling_) {  // the text before gives way
+    filling_ = false;
+    setUndoRedoEnabled(true);
+    setReadOnly(wasReadOnly_);
+  }
   lastSet_ = text;
   lastShown_ = ShownText(text);
-  setPlainText(lastShown_);
+  filled_ = pieceEnd(0);
+  filling_ = filled_ < lastShown_.size();
+  if (!filling_) {
+    setPlainText(lastShown_);
+    return;
+  }
+  wasReadOnly_ = isReadOnly();
+  setReadOnly(true);
+  setUndoRedoEnabled(false);
+  setPlainText(lastShown_.left(filled_));
+  QTimer::singleShot(0, this, [this, generation] { fillMore(generation); });
+}
+
+void ResultsBox::fillMore(unsigned generation) {
+  if (generation != generation_ || !filling_) return;
+  const qsizetype end = pieceEnd(filled_);
+  QTextCursor cursor(document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(lastShown_.mid(filled_, end - filled_));
+  filled_ = end;
+  if (filled_ < lastShown_.size()) {
+    QTimer::singleShot(0, this, [this, generation] { fillMore(generation); });
+    return;
+  }
+  filling_ = false;
+  setUndoRedoEnabled(true);
+  setReadOnly(wasReadOnly_);
 }
 
 std::string ResultsBox::programText() const {
+  if (filling_) return lastSet_;
   const QString shown = toPlainText();
   if (shown == lastShown_) return lastSet_;
   return ProgramText(shown);

@@ -440,6 +440,45 @@ class WindowControlsTest : public QObject {
     s.window.controlsToState();
     QCOMPARE(s.window.state().txtResults[1], std::string("line one\r\nline two\r\n"));
   }
+
+  // A listing of megabytes goes into the box in pieces while the window goes
+  // on: the box is read-only meanwhile, gives back the whole listing at
+  // once, and ends holding every line; a new listing during the filling
+  // replaces it whole.
+  void aLongListingFillsTheBoxWhileTheWindowGoesOn() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    ResultsBox* box = s.window.controls().txtResults[1];
+    std::string listing;
+    for (int i = 0; i < 20000; ++i)
+      listing += "Moon      120 Sun       line " + std::to_string(i) + "\r\n";
+    s.window.state().txtResults[1] = listing;
+    s.window.stateToControls();
+    QVERIFY(box->filling());
+    QVERIFY(box->isReadOnly());
+    QVERIFY(box->toPlainText().size() < static_cast<qsizetype>(listing.size()) / 2);
+    s.window.controlsToState();
+    QCOMPARE(s.window.state().txtResults[1], listing);
+    QTRY_VERIFY(!box->filling());
+    QVERIFY(!box->isReadOnly());
+    QCOMPARE(box->toPlainText(), ShownText(listing));
+
+    // A second listing while the first is still going in.
+    s.window.state().txtResults[1] = listing;
+    s.window.stateToControls();  // unchanged: nothing to do
+    QVERIFY(!box->filling());
+    const std::string other = listing.substr(0, listing.size() / 2) + "last line\r\n";
+    s.window.state().txtResults[1] = listing + "x\r\n";
+    s.window.stateToControls();
+    QVERIFY(box->filling());
+    s.window.state().txtResults[1] = other;
+    s.window.stateToControls();
+    QTRY_VERIFY(!box->filling());
+    QCOMPARE(box->toPlainText(), ShownText(other));
+    s.window.controlsToState();
+    QCOMPARE(s.window.state().txtResults[1], other);
+  }
 };
 
 QTEST_MAIN(WindowControlsTest)
