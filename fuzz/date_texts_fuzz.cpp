@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   q.txtTZ = text;
   const bool zoneTaken = CheckCommandDates(q, true).empty();
   if (zoneTaken) {
-    FormatEventTime(q, 2453705.5);
-    fuzz::Require(ParseDateText(q, q.eventDateText).has_value(), "an event in a taken zone has a date");
+    fuzz::Require(ParseDateText(q, FormatEventTime(q, 2453705.5).date).has_value(),
+                  "an event in a taken zone has a date");
   }
   q = fuzz::StartedState();
   q.dateFormatMode = static_cast<int16_t>(data[0] % 3);
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   q.txtNatalTime = text;
   if (CheckCommandDates(q, true).empty()) {
     const double jd = GetJulianDay(*ParseDateText(q, text));
-    FormatEventTime(q, jd);
-    fuzz::Require(ParseDateText(q, q.eventDateText).has_value(), "a taken date gives events with a date");
+    fuzz::Require(ParseDateText(q, FormatEventTime(q, jd).date).has_value(),
+                  "a taken date gives events with a date");
   }
   return 0;
 }
