@@ -21,8 +21,8 @@ const std::string& FuzzFolder() {
     if (!::mkdtemp(pattern.data())) std::abort();
     static const std::string made = pattern;
     std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(made, ec);
+      std::error_code ignored;
+      std::filesystem::remove_all(made, ignored);
     });
     return pattern;
   }();
