@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,40 @@ TEST_F(DataFiles, SameNameTwiceOverwrites) {
   q.passes.assign(1, EventPass{});
   AddPair(3, 243.456, 9, 6, 123.456);
   EXPECT_EQ(Write(WriteDataOutput).size(), 1u);
+}
+
+// Files of many lines are formatted in blocks on several threads: on any
+// number of threads, each line stands once, in its place, whole; the lines
+// of a real layout are those of one thread.
+TEST_F(DataFiles, ManyLinesOnAnyNumberOfThreadsAreWrittenInTheirOrder) {
+  const int32_t rows = 10007;  // several blocks and a short last one
+  std::string expected;
+  for (int32_t i = 1; i <= rows; ++i) expected += "line " + std::to_string(i) + ",end\r\n";
+  for (int threads : {1, 2, 3, 8}) {
+    q.run.threads = threads;
+    ASSERT_EQ(WriteRows(q, "data_output", "many.txt", rows,
+                        [](int32_t i) { return "line " + std::to_string(i) + ",end"; }),
+              "");
+    std::ifstream in(q.outputFolder + "/data_output/many.txt", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, expected) << threads << " threads";
+  }
+
+  AddPair(3, 243.456, 9, 6, 123.456);
+  EventPass& pass = q.passes.back();
+  for (int i = 1; i < 5000; ++i) {
+    Event e = pass.events.front();
+    e.p1 = static_cast<int16_t>(i % 10);
+    e.jd += i * 0.01;
+    e.lon1 = e.geoLon1 = std::fmod(i * 7.3, 360.0);
+    pass.events.push_back(e);
+  }
+  pass.byTime = OrderByLocalTime(pass.events, 0.0);
+  q.run.threads = 1;
+  const std::vector<std::string> one = Write(WriteAspectDataQK2);
+  q.run.threads = 3;
+  EXPECT_EQ(Write(WriteAspectDataQK2), one);
+  EXPECT_EQ(one.size(), 5000u);
 }
 
 TEST_F(DataFiles, EventTableLayoutExampleAndSignNumbers) {
