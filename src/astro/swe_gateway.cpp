@@ -47,7 +47,6 @@ std::mutex g_settingsMutex;
 Settings g_settings;
 std::atomic<uint64_t> g_generation{0};
 thread_local uint64_t t_appliedGeneration = 0;
-thread_local bool t_closeAtExit = false;
 
 // The library keeps open files and buffers per thread; a thread that used it
 // closes them when it ends, or they would stay allocated for good.
@@ -56,13 +55,10 @@ struct CloseAtThreadExit {
 };
 
 void ApplySettingsToThisThread() {
+  // Made the first time a thread comes here, ended when the thread ends.
+  thread_local CloseAtThreadExit closer;
+  (void)closer;
   const uint64_t current = g_generation.load(std::memory_order_acquire);
-  if (current == t_appliedGeneration && t_closeAtExit) return;
-  if (!t_closeAtExit) {
-    thread_local CloseAtThreadExit closer;
-    (void)closer;
-    t_closeAtExit = true;
-  }
   if (current == t_appliedGeneration) return;
   Settings s;
   {

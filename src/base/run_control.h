@@ -2,9 +2,11 @@
 // its progress goes.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace quenfar {
 
@@ -20,5 +22,12 @@ struct RunControl {
 
   bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
+
+// Threads for a request: the number asked for, or the cores of the machine
+// for 0; at least one.
+inline int ThreadsFor(int requested) {
+  if (requested > 0) return requested;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 }  // namespace quenfar

@@ -78,28 +78,17 @@ std::string PlotOptionsError(const Invocation& inv) {
   return std::string();
 }
 
-// The pair searches that run transit to transit whatever the transit option
-// says; those that can add a transit-to-natal run take it from --natal-too.
-struct TransitToTransitCommand {
-  const char* name;
-  bool natalToo;
-};
-constexpr TransitToTransitCommand kTransitToTransitCommands[] = {
-    {"aspectarian", true},      {"influence", true},     {"buttons-1-and-4", true}, {"aspects-qk", true},
-    {"declination-aspects", true}, {"aspects-zv", false}, {"declinations-zv", false}, {"declination-30", false},
-};
-
-// --natal would be overridden without a word by these commands: refuse it.
+// --natal would be overridden without a word by the pair searches that run
+// transit to transit whatever the option says: refuse it; those that can add
+// a transit-to-natal run take it from --natal-too.
 std::string NatalOptionProblem(const Invocation& inv) {
   bool natal = false;
   for (const auto& [name, value] : inv.options) natal = natal || name == "--natal";
-  if (!natal) return std::string();
-  for (const auto& c : kTransitToTransitCommands) {
-    if (inv.command != c.name) continue;
-    return std::string("--natal does not go with ") + c.name + ", which searches transit to transit" +
-           (c.natalToo ? "; add --natal-too for a transit-to-natal run after it" : " only");
-  }
-  return std::string();
+  const CommandInfo* c = FindCommand(inv.command);
+  if (!natal || !c || c->transit == TransitToTransit::kAsTicked) return std::string();
+  return std::string("--natal does not go with ") + c->cliName + ", which searches transit to transit" +
+         (c->transit == TransitToTransit::kNatalToo ? "; add --natal-too for a transit-to-natal run after it"
+                                                    : " only");
 }
 
 void RewriteDate(const Quenfar& from, const Quenfar& to, std::string& text) {

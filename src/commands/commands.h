@@ -2,6 +2,7 @@
 // it, with the control that runs it in the window.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,14 @@ struct CommandNeeds {
   bool turningBody = false;  // a P1 body from Mercury on (stations)
 };
 
+// Pair searches that run transit to transit whatever "Transit to natal
+// planets" says; some add a transit-to-natal run with "Do transit to natal too".
+enum class TransitToTransit : uint8_t {
+  kAsTicked,  // the option decides (or no pairs at all)
+  kNatalToo,  // always; a transit-to-natal run after it with "natal too"
+  kOnly,      // always, and only
+};
+
 struct CommandInfo {
   const char* cliName;     // "aspectarian"
   const char* control;     // "cmdAspectarian"
@@ -35,6 +44,7 @@ struct CommandInfo {
   const char* summary;     // one line for --help
   CommandFunction run;
   CommandNeeds needs = {};
+  TransitToTransit transit = TransitToTransit::kAsTicked;
 };
 
 const std::vector<CommandInfo>& Commands();

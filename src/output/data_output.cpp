@@ -72,8 +72,7 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
   } else {
     // Blocks of lines are formatted on the command's threads at once and
     // written in their order: the same bytes as one line after the other.
-    const int threads = q.run.threads > 0 ? q.run.threads
-                                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = ThreadsFor(q.run.threads);
     std::vector<std::string> blocks(static_cast<size_t>(threads));
     std::vector<std::exception_ptr> failures(blocks.size());
     for (int32_t from = 1; from <= rows && file.ok(); from += kLinesPerBlock * threads) {

@@ -13,6 +13,11 @@ double SignedSeparation(double a, double b, float aspectAngle) {
   return s;
 }
 
+double AngularDistance(double a, double b) {
+  const double d = std::fmod(std::fabs(b - a), 360.0);
+  return d > 180.0 ? 360.0 - d : d;
+}
+
 double CrossingRatio(double sepStart, double sepEnd) {
   if (sepEnd - sepStart == 0.0) return 1000.0;
   return sepEnd / (sepEnd - sepStart);

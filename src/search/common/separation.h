@@ -9,6 +9,9 @@ namespace quenfar {
 // precision, as the slots hold it.
 double SignedSeparation(double a, double b, float aspectAngle);
 
+// The angular distance of two longitudes, 0..180 degrees.
+double AngularDistance(double a, double b);
+
 // The crossing ratio of a step from its separations at the start and the end:
 // sepEnd / (sepEnd - sepStart), 1000 when the two are equal. A step is
 // solved when the ratio lies below 1.001 in size (Get_separation_for_this_aspect).

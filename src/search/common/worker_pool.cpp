@@ -1,13 +1,8 @@
 #include "search/common/worker_pool.h"
 
-#include <algorithm>
+#include "base/run_control.h"
 
 namespace quenfar {
-
-int WorkerPool::ThreadsFor(int requested) {
-  if (requested > 0) return requested;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 WorkerPool::WorkerPool(int threads) {
   const int n = ThreadsFor(threads);

@@ -26,9 +26,6 @@ class WorkerPool {
   // are done. worker is 0..size()-1, the same number for the same thread.
   void ForEach(size_t count, const std::function<void(size_t item, int worker)>& work);
 
-  // Number of threads for a request (0: the cores of the machine; at least 1).
-  static int ThreadsFor(int requested);
-
  private:
   void Loop(int worker);
   void Drain(int worker);

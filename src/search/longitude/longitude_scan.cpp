@@ -174,10 +174,6 @@ class PairTrack : public PairWalk {
     return true;
   }
 
-  static double AngularDistance(double a, double b) {
-    double d = std::fmod(std::fabs(b - a), 360.0);
-    return d > 180.0 ? 360.0 - d : d;
-  }
   double FixedP2() const {
     return in_.pairMode == 0 ? in_.zodiacDegree : in_.natalLongitudes[static_cast<size_t>(p2_)];
   }

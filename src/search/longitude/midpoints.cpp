@@ -86,9 +86,7 @@ class MidpointTrack : public BodyTrack {
   bool Opposite(Ephemeris& e, double jd) {
     const double a = e.At(jd, pair_.a, in_.p2Helio, Coordinate::kLongitude, &notes).value;
     const double b = e.At(jd, pair_.b, in_.p2Helio, Coordinate::kLongitude, &notes).value;
-    double d = std::fmod(std::fabs(b - a), 360.0);
-    if (d > 180.0) d = 360.0 - d;
-    return d > 180.0 - 1e-3;
+    return AngularDistance(a, b) > 180.0 - 1e-3;
   }
 
   // The nearer midpoint of the pair at jd in a frame, with its speed.
