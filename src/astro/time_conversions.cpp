@@ -162,6 +162,12 @@ std::string NoSuchDateMessage(const Quenfar& q, const std::string& what, std::st
   return "The " + what + " \"" + std::string(text) + "\" does not exist: " + reason + ".";
 }
 
+std::string UnreadableDateMessage(const Quenfar& q, const std::string& what, std::string_view text) {
+  const std::string missing = NoSuchDateMessage(q, what, text);
+  if (!missing.empty()) return missing;
+  return "Cannot read the " + what + " \"" + std::string(text) + "\": type it as " + DateOrderName(q) + ".";
+}
+
 std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text) {
   std::string_view rest;
   auto d = ParseDatePart(q, text, &rest);

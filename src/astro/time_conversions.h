@@ -53,6 +53,11 @@ std::string NoSuchDateReason(const Quenfar& q, std::string_view text);
 // does not exist: February 2005 has 28 days.` Empty when there is no such reason.
 std::string NoSuchDateMessage(const Quenfar& q, const std::string& what, std::string_view text);
 
+// The sentence for a date text that does not read: NoSuchDateMessage where
+// it has a reason, else `Cannot read the start date "soon": type it as
+// month/day/year.`
+std::string UnreadableDateMessage(const Quenfar& q, const std::string& what, std::string_view text);
+
 // A date text followed by a blank and a time "hh:nn:ss" (or "hh:nn"), as
 // FormatEventTime writes them.
 std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text);

@@ -53,10 +53,7 @@ std::string CheckNatalTimeText(const Quenfar& q) {
 std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
   auto check = [&](const char* what, const std::string& text) -> std::string {
     if (ParseDateText(q, text)) return std::string();
-    const std::string missing = NoSuchDateMessage(q, what, text);
-    if (!missing.empty()) return missing + kNothingDone;
-    return std::string("Cannot read the ") + what + " \"" + text + "\": type it as " + DateOrderName(q) + "." +
-           kNothingDone;
+    return UnreadableDateMessage(q, what, text) + kNothingDone;
   };
   std::string msg = check("start date", q.txtStartdate);
   if (msg.empty()) msg = check("end date", q.txtEndDate);

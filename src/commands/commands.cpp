@@ -21,9 +21,7 @@ CommandOutcome NatalReportOutcome(const Quenfar& q, const std::optional<std::str
   CommandOutcome o;
   if (!report) {
     o.ok = false;
-    o.error = NoSuchDateMessage(q, "natal date", q.txtNatalDate);
-    if (o.error.empty())
-      o.error = "Cannot read the natal date \"" + q.txtNatalDate + "\": type it as " + DateOrderName(q) + ".";
+    o.error = UnreadableDateMessage(q, "natal date", q.txtNatalDate);
     return o;
   }
   o.text = *report;
