@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,13 +108,13 @@ void ExpectNoneMissedNoneTwice(bool latitudes) {
            return std::fabs(m) - std::fabs(o);
          })) {
       ++changes;
-      bool listed = false;
+      int listed = 0;
       for (const Event& e : events) {
         if (e.jd < start - kSecond || e.jd > start + kSample + kSecond) continue;
-        listed = true;
+        ++listed;
         if (e.slot == kContraParallelSlot) ++contraParallels;
       }
-      EXPECT_TRUE(listed) << "sign change in the half hour from " << start;
+      EXPECT_EQ(listed, 1) << "sign change in the half hour from " << start;
     }
   }
   // A year of nine Moon pairs has hundreds of them, contra-parallels among them.
@@ -170,12 +171,109 @@ TEST(DeclinationCompleteness, AYearOfMoonMirrors) {
       const double o1 = LibraryValue(start + kSample, other, false).value;
       if ((m0 >= 0) == (o0 >= 0) || (m1 >= 0) == (o1 >= 0)) continue;
       ++changes;
-      bool listed = false;
-      for (const Event& e : events) listed = listed || (e.jd >= start - kSecond && e.jd <= start + kSample + kSecond);
-      EXPECT_TRUE(listed) << "mirror in the half hour from " << start;
+      int listed = 0;
+      for (const Event& e : events) listed += e.jd >= start - kSecond && e.jd <= start + kSample + kSecond ? 1 : 0;
+      EXPECT_EQ(listed, 1) << "mirror in the half hour from " << start;
     }
   }
   EXPECT_GT(changes, 20);
+}
+
+// Eleven years of the Moon against the Sun, Mercury and Venus, held
+// against the library sampled every hour: each sign change of
+// |other| - |Moon| the sampling shows is listed exactly once in its hour, as
+// a parallel where the two stand in one hemisphere and a contra-parallel
+// where they stand in opposite ones. The span holds moments where the Moon
+// turns at its greatest declination while the other body stands near the
+// Moon's value or its mirror, so that one pair has two roots 8 to 20 hours
+// apart inside one whole-day step.
+TEST(DeclinationCompleteness, ElevenYearsOfMoonPairsSampledHourly) {
+  const std::vector<int> others = {0, 2, 3};
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "01/01/2005";
+  q.txtEndDate = "12/31/2015";
+  q.txtTZ = "0";
+  TickOnly(q.chkP1Planets, {kMoon});
+  TickOnly(q.chkP2Planets, {0, 2, 3});
+  TickAspects(q, {kParallelSlot, kContraParallelSlot});
+  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+
+  constexpr double kHour = 1.0 / 24.0;
+  const double from = 2453371.5, to = 2457388.5;  // 1 Jan 2005 .. 1 Jan 2016, 0 h UT
+  std::vector<std::vector<Event>> events;
+  for (int other : others) events.push_back(EventsWith(q, other));
+  std::vector<int> changes(others.size(), 0);
+  auto declinations = [&](double t, std::vector<double>& of) {
+    of.resize(others.size() + 1);
+    of[0] = LibraryValue(t, kMoon, false).value;
+    for (size_t n = 0; n < others.size(); ++n) of[n + 1] = LibraryValue(t, others[n], false).value;
+  };
+  std::vector<double> before, now;
+  declinations(from, before);
+  for (double t = from; t + kHour <= to; t += kHour) {
+    declinations(t + kHour, now);
+    for (size_t n = 0; n < others.size(); ++n) {
+      const double g0 = std::fabs(before[n + 1]) - std::fabs(before[0]);
+      const double g1 = std::fabs(now[n + 1]) - std::fabs(now[0]);
+      if ((g0 < 0) == (g1 < 0)) continue;
+      ++changes[n];
+      int listed = 0;
+      int16_t slot = -1;
+      for (const Event& e : events[n]) {
+        if (e.jd < t - kSecond || e.jd > t + kHour + kSecond) continue;
+        ++listed;
+        slot = e.slot;
+      }
+      EXPECT_EQ(listed, 1) << "body " << others[n] << ", sign change in the hour from " << t;
+      // Away from the equator the hemispheres name the slot.
+      if (listed == 1 && std::fabs(before[0]) > 1.0 && std::fabs(before[n + 1]) > 1.0) {
+        const bool same = (before[0] >= 0) == (before[n + 1] >= 0);
+        EXPECT_EQ(slot, same ? kParallelSlot : kContraParallelSlot) << "body " << others[n] << " at " << t;
+      }
+    }
+    before.swap(now);
+  }
+  for (size_t n = 0; n < others.size(); ++n) {
+    // About one sign change a week over the eleven years.
+    EXPECT_GT(changes[n], 450) << "body " << others[n];
+    // Every listed event is real: the sizes of the two declinations meet there.
+    for (const Event& e : events[n]) {
+      const Value m = LibraryValue(e.jd, kMoon, false), o = LibraryValue(e.jd, others[n], false);
+      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond + 1e-7;
+      EXPECT_LT(std::fabs(std::fabs(m.value) - std::fabs(o.value)), room) << e.jd;
+    }
+  }
+}
+
+// The two roots of one whole-day step that the scan used to lose, each
+// beside its partner a few hours away.
+TEST(DeclinationCompleteness, TwoRootsInOneStepAtTheMoonsTurn) {
+  struct Case {
+    const char* start;
+    const char* end;
+    int other;
+    int slot;
+    std::vector<std::string> times;
+  };
+  const std::vector<Case> cases = {
+      {"12/01/2009", "12/04/2009", 2, kContraParallelSlot, {"12/02/2009 12:18:33", "12/03/2009 08:33:32"}},
+      {"11/13/2015", "11/15/2015", 0, kParallelSlot, {"11/14/2015 12:38:25", "11/14/2015 23:12:38"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    Quenfar q = StartedProgram();
+    q.txtStartdate = c.start;
+    q.txtEndDate = c.end;
+    q.txtTZ = "0";
+    TickOnly(q.chkP1Planets, {kMoon});
+    TickOnly(q.chkP2Planets, {c.other});
+    TickAspects(q, {c.slot});
+    ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+    std::vector<std::string> times;
+    for (const Event& e : EventsWith(q, c.other)) times.push_back(LocalTimeText(q, e.jd));
+    std::sort(times.begin(), times.end());
+    EXPECT_EQ(times, c.times) << q.txtResults[1];
+  }
 }
 
 }  // namespace

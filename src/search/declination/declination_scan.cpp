@@ -25,18 +25,13 @@ using Pair = BodyPair;
 bool Ticked(CheckValue v) { return v == 1; }
 
 
-// Whether a piece's two ends bracket a slot: the crossing ratio of the
-// parallel (P2 - P1) or contra-parallel (|P2| - |P1|) below 1.001 in size;
-// for the mirror, |P2 - P1| passing 30 degrees.
-bool PieceBrackets(const DeclinationPairScan& scan, int16_t slot, double p1, double p1Next, double p2, double p2Next) {
-  if (scan.mirror) {
-    const double dA = std::fabs(p2 - p1);
-    const double dB = std::fabs(p2Next - p1Next);
-    return (dA <= 30.0 && dB > 30.0) || (dA >= 30.0 && dB < 30.0);
-  }
-  if (slot == kParallelSlot) return Brackets(CrossingRatio(p2 - p1, p2Next - p1Next));
-  return Brackets(CrossingRatio(std::fabs(p2) - std::fabs(p1), std::fabs(p2Next) - std::fabs(p1Next)));
-}
+// Whether the watched function has a root between two values at a piece's
+// ends: opposite signs, or 0 at either end.
+bool OnBothSides(double g0, double g1) { return (g0 <= 0 && g1 >= 0) || (g0 >= 0 && g1 <= 0); }
+
+// How many times a piece is cut where the watched function turns before it
+// is taken as it stands: a step holds at most a few turns.
+constexpr int kMostTurnCuts = 8;
 
 // Exact times already recorded for a pair, by slot: a root on a split point
 // (or on a step boundary) is found from both sides, and one event must give one row.
@@ -79,7 +74,6 @@ class DeclinationPairTrack : public PairWalk {
     } else {
       b0.value = b1.value = in_.natalDeclinations[static_cast<size_t>(p2_)];
     }
-    const double d1 = a0.value, d1Next = a1.value, d2 = b0.value, d2Next = b1.value;
     if (!ok) {
       Fail();
       return;
@@ -117,12 +111,12 @@ class DeclinationPairTrack : public PairWalk {
     // Both declinations at every split point: each piece is decided by its
     // own ends, so that a sign change inside a piece is found even where a
     // body crosses the equator elsewhere in the step.
-    std::vector<double> at1(breaks.size()), at2(breaks.size());
+    std::vector<Position> at1(breaks.size()), at2(breaks.size());
     for (size_t b = 0; b < breaks.size(); ++b) {
       const double x = breaks[b];
-      at1[b] = x == t ? d1 : x == t2 ? d1Next : e.At(x, p1_, in_.p1Helio, Coordinate::kDeclination, &notes).value;
-      if (!in_.transit) at2[b] = d2;
-      else at2[b] = x == t ? d2 : x == t2 ? d2Next : e.At(x, p2_, in_.p2Helio, Coordinate::kDeclination, &notes).value;
+      at1[b] = x == t ? a0 : x == t2 ? a1 : e.At(x, p1_, in_.p1Helio, Coordinate::kDeclination, &notes);
+      if (!in_.transit) at2[b] = b0;
+      else at2[b] = x == t ? b0 : x == t2 ? b1 : e.At(x, p2_, in_.p2Helio, Coordinate::kDeclination, &notes);
     }
     for (size_t piece = 0; piece + 1 < breaks.size(); ++piece) {
       const double s = breaks[piece], end = breaks[piece + 1];
@@ -131,23 +125,55 @@ class DeclinationPairTrack : public PairWalk {
       if (end <= s) continue;
       for (int16_t slot = scan_.firstSlot; slot <= scan_.lastSlot; ++slot) {
         if (scan_.slotMustBeTicked && !Ticked(in_.aspects[static_cast<size_t>(slot)])) continue;
-        if (!PieceBrackets(scan_, slot, at1[piece], at1[piece + 1], at2[piece], at2[piece + 1])) continue;
         const DeclinationTarget target = scan_.mirror              ? DeclinationTarget::kMirror
                                          : slot == kParallelSlot ? DeclinationTarget::kParallel
                                                                  : DeclinationTarget::kContraParallel;
-        const DeclinationRoot root =
-            SecantMethod_Declination(e, pair, target, s, end, kSolverTolerance, kSolverIterations, &notes);
-        if (root.jd == 0 || root.jd < s || root.jd > end) continue;
-        if (recorded_.Seen(slot, root.jd)) continue;
-        recorded_.Add(slot, root.jd);
-        events.push_back(Record(e, root, slot, false));
-        if (twin_) twinEvents.push_back(Record(e, root, slot, true));
+        const Ends from{s, at1[piece], at2[piece]}, to{end, at1[piece + 1], at2[piece + 1]};
+        SolveMonotonePieces(e, pair, target, slot, from, to, 0);
       }
     }
     if (notes.size() != notesBefore) Fail();
   }
 
  private:
+  // One end of a piece: its moment and both bodies there.
+  struct Ends {
+    double jd = 0;
+    Position p1, p2;
+  };
+
+  // Solves a slot in the piece from..to. The piece is first cut where the
+  // watched function turns (its rate, from the speeds the library gives,
+  // has opposite signs at the two ends), so that every part handed to the
+  // solver is monotone between its ends and holds a root exactly when its
+  // ends lie on opposite sides of 0: two roots of one piece, on either side
+  // of a turn, are both found.
+  void SolveMonotonePieces(Ephemeris& e, const DeclinationPair& pair, DeclinationTarget target, int16_t slot,
+                           const Ends& from, const Ends& to, int cuts) {
+    if (cuts < kMostTurnCuts && to.jd - from.jd > kOneSecond) {
+      const double turn = DeclinationTargetTurn(e, pair, target, from.jd, to.jd,
+                                                DeclinationTargetRate(pair, target, from.p1, from.p2),
+                                                DeclinationTargetRate(pair, target, to.p1, to.p2), &notes);
+      if (turn != 0) {
+        Ends middle{turn, {}, {}};
+        DeclinationPairAt(e, pair, target, turn, middle.p1, middle.p2, &notes);
+        SolveMonotonePieces(e, pair, target, slot, from, middle, cuts + 1);
+        SolveMonotonePieces(e, pair, target, slot, middle, to, cuts + 1);
+        return;
+      }
+    }
+    if (!OnBothSides(DeclinationTargetValue(target, from.p1.value, from.p2.value),
+                     DeclinationTargetValue(target, to.p1.value, to.p2.value)))
+      return;
+    const DeclinationRoot root =
+        SolveDeclinationPiece(e, pair, target, from.jd, to.jd, kSolverTolerance, kSolverIterations, &notes);
+    if (root.jd == 0 || root.jd < from.jd || root.jd > to.jd) return;
+    if (recorded_.Seen(slot, root.jd)) return;
+    recorded_.Add(slot, root.jd);
+    events.push_back(Record(e, root, slot, false));
+    if (twin_) twinEvents.push_back(Record(e, root, slot, true));
+  }
+
   // The event of a root for a slot, of the pair in its order or exchanged.
   Event Record(Ephemeris& e, const DeclinationRoot& root, int16_t slot, bool swapped) {
     const double jd = root.jd;

@@ -56,4 +56,36 @@ DeclinationRoot SecantMethod_Declination(Ephemeris& ephemeris, const Declination
                                          double jd1, double jd2, double tolerance, int maxIterations,
                                          BodyNotes* notes);
 
+// The function a target watches (zero at the event) of the two bodies'
+// declinations, degrees: P2 - P1 for the parallel, |P2| - |P1| for the
+// contra-parallel, |P2 - P1| - 30 for the mirror.
+double DeclinationTargetValue(DeclinationTarget target, double p1, double p2);
+// Its rate of change, degrees per day, from both bodies' declinations and
+// speeds at one moment (a declination of 0 counts as north, as everywhere;
+// the chart angles' change over a second is taken per day).
+double DeclinationTargetRate(const DeclinationPair& pair, DeclinationTarget target, const Position& p1,
+                             const Position& p2);
+
+// Both bodies' declinations and speeds at a moment, as a solve reads them
+// (the natal P2 fixed, with speed 0; the known moments of the pair unasked).
+void DeclinationPairAt(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target, double jd,
+                       Position& p1, Position& p2, BodyNotes* notes);
+
+// The exact time of the target inside [jd1, jd2] (days, jd1 < jd2), an
+// interval over which the caller knows the watched function to be monotone
+// and whose ends it has seen on opposite sides of 0 (or one end on 0).
+// The secant method from the two ends first, as SecantMethod_Declination
+// runs it; when that fails or leaves the interval, Brent's method inside
+// it, which cannot. The hemisphere test is made at the time found; jd is 0
+// when it fails.
+DeclinationRoot SolveDeclinationPiece(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
+                                      double jd1, double jd2, double tolerance, int maxIterations, BodyNotes* notes);
+
+// The moment inside [jd1, jd2] at which the watched function turns (its
+// rate changes sign), when the rates at the two ends, rate1 and rate2, have
+// opposite signs; 0 when they do not. Found to well under a second by
+// Brent's method on the rate.
+double DeclinationTargetTurn(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target, double jd1,
+                             double jd2, double rate1, double rate2, BodyNotes* notes);
+
 }  // namespace quenfar
