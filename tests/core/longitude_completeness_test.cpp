@@ -1,0 +1,141 @@
+// No longitude aspect is missed or listed twice: the longitude scan held
+// against the library's own longitudes, sampled finely over long spans. For
+// every ticked slot, each moment at which the sampled angle from the P2 body
+// to P1 passes the aspect angle (either side) is listed exactly once inside
+// its sample, and every listed event is a real one. Moon pairs are sampled
+// every hour over two years (the Moon against the true Lilith, which moves
+// fastest of all its partners, the mean node and Mars), slow pairs every six
+// hours over twenty years (through their stations and triple conjunctions).
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "astro/aspect_catalogue.h"
+#include "commands/longitude_commands.h"
+#include "output/event_views.h"
+#include "support/test_program.h"
+
+using namespace quenfar;
+using namespace quenfar::testing;
+
+namespace {
+
+constexpr double kSecond = 1.0 / 86400.0;
+constexpr double kSolverTolerance = 7e-05;  // days
+
+struct Value {
+  double longitude = 0, speed = 0;
+};
+// Geocentric tropical longitude and its speed, straight from the library.
+Value LibraryLongitude(double jd, int body) {
+  double xx[6] = {0, 0, 0, 0, 0, 0};
+  char err[256] = "";
+  swe_calc_ut(jd, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, err);
+  return {xx[0], xx[3]};
+}
+
+// An angle brought into (-180, 180].
+double Wrapped(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d <= -180.0) d += 360.0;
+  if (d > 180.0) d -= 360.0;
+  return d;
+}
+
+struct Span {
+  const char* start;
+  const char* end;
+  double fromJd, toJd;  // 0 h UT of the start date and of the day after the end date
+  double sample;        // days
+};
+
+struct PairCase {
+  int p1, p2;
+};
+
+// Runs the aspectarian over the span for each pair (P1 against P2) with
+// the fixed-angle slots 0..14 ticked, and holds the pair's events against
+// the sampled library.
+void ExpectEveryAspectOnce(const Span& span, const std::vector<PairCase>& pairs, int expectedAtLeast) {
+  for (const PairCase& p : pairs) {
+    SCOPED_TRACE("pair " + std::to_string(p.p1) + "/" + std::to_string(p.p2));
+    Quenfar q = StartedProgram();
+    q.txtStartdate = span.start;
+    q.txtEndDate = span.end;
+    q.txtTZ = "0";
+    TickOnly(q.chkP1Planets, {p.p1});
+    TickOnly(q.chkP2Planets, {p.p2});
+    std::vector<int16_t> slots;
+    for (int16_t k = 0; k < kCustomSlot; ++k) {
+      q.chkAspects[static_cast<size_t>(k)] = 1;
+      slots.push_back(k);
+    }
+    q.chkAspects[kCustomSlot] = 0;
+    ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+    std::vector<std::vector<double>> found(kCustomSlot);
+    for (const Event& e : LastPass(q).events) {
+      if (e.p1 != p.p1 || e.p2 != p.p2) continue;
+      ASSERT_LT(e.slot, kCustomSlot);
+      found[static_cast<size_t>(e.slot)].push_back(e.jd);
+    }
+    // Every listed event is real: the angle from P2 to P1 is the aspect
+    // angle, on one side or the other, to what the pair's motion allows
+    // over the solver's tolerance (six seconds).
+    for (int16_t k : slots) {
+      const double angle = static_cast<double>(AspectAngle(q, k));
+      for (double jd : found[static_cast<size_t>(k)]) {
+        const Value a = LibraryLongitude(jd, p.p1), b = LibraryLongitude(jd, p.p2);
+        const double room = (std::fabs(a.speed) + std::fabs(b.speed)) * kSolverTolerance + 1e-7;
+        const double x = Wrapped(a.longitude - b.longitude);
+        EXPECT_LT(std::fmin(std::fabs(Wrapped(x - angle)), std::fabs(Wrapped(x + angle))), room)
+            << "slot " << k << " at " << jd;
+      }
+    }
+    // Every passage the sampling shows is listed exactly once in its sample.
+    int changes = 0;
+    double before = Wrapped(LibraryLongitude(span.fromJd, p.p1).longitude -
+                            LibraryLongitude(span.fromJd, p.p2).longitude);
+    for (double t = span.fromJd; t + span.sample <= span.toJd; t += span.sample) {
+      const double now = Wrapped(LibraryLongitude(t + span.sample, p.p1).longitude -
+                                 LibraryLongitude(t + span.sample, p.p2).longitude);
+      for (int16_t k : slots) {
+        const double angle = static_cast<double>(AspectAngle(q, k));
+        for (int n = 0; n < 2; ++n) {
+          if (n == 1 && (angle == 0.0 || angle == 180.0)) continue;  // one point only
+          const double side = n == 0 ? angle : -angle;
+          const double g0 = Wrapped(before - side), g1 = Wrapped(now - side);
+          // A change of sign across the far side (a jump of about 360) is no passage.
+          if ((g0 < 0) == (g1 < 0) || std::fabs(g0) > 90.0 || std::fabs(g1) > 90.0) continue;
+          ++changes;
+          int listed = 0;
+          for (double jd : found[static_cast<size_t>(k)])
+            listed += jd >= t - kSecond && jd <= t + span.sample + kSecond ? 1 : 0;
+          EXPECT_EQ(listed, 1) << "slot " << k << " (" << side << "), passage in the sample from " << t;
+        }
+      }
+      before = now;
+    }
+    EXPECT_GT(changes, expectedAtLeast);
+    // None twice: two events of one slot never lie within a second.
+    for (const auto& times : found)
+      for (size_t a = 0; a < times.size(); ++a)
+        for (size_t b = a + 1; b < times.size(); ++b) EXPECT_GE(std::fabs(times[a] - times[b]), kSecond);
+  }
+}
+
+TEST(LongitudeCompleteness, TwoYearsOfMoonPairsSampledHourly) {
+  // The true Lilith moves up to about 9 degrees a day and turns often; the
+  // Moon's partner is read with the room its motion allows.
+  ExpectEveryAspectOnce({"01/01/2005", "12/31/2006", 2453371.5, 2454101.5, 1.0 / 24.0},
+                        {{1, 13}, {1, 10}, {4, 1}}, 600);
+}
+
+TEST(LongitudeCompleteness, TwentyYearsOfSlowPairsSampledEverySixHours) {
+  ExpectEveryAspectOnce({"01/01/2000", "12/31/2019", 2451544.5, 2458849.5, 0.25},
+                        {{2, 3}, {4, 5}, {0, 2}, {6, 7}}, 20);
+}
+
+}  // namespace
