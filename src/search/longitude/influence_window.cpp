@@ -6,159 +6,209 @@
 #include <limits>
 
 #include "astro/time_conversions.h"
-#include "search/common/secant_solver.h"
-#include "search/common/separation.h"
+#include "search/common/bracketing_solver.h"
 
 namespace quenfar {
 namespace {
 
-constexpr double kTolerance = 7e-05;  // days, about six seconds
+// The edges are found to this (days, under two hundredths of a second).
+constexpr double kTolerance = 2e-7;
 constexpr int kMaxIterations = 100;
-// Room kept on top of what P1's speed bound allows, days: well beyond the
-// solver's tolerance and the second of slack.
+// Room kept on top of what P1's speed bound allows, days.
 constexpr double kRoom = 0.01;
+// The longest piece of time looked into at once where a crossing may be
+// near, days: P1 moves less than half a turn over it (for the chart angles,
+// which turn once a day, 20 minutes).
+constexpr double kPiece = 1.0;
+constexpr double kAnglePiece = 1.0 / 72.0;
 
-// Whether the speed bound can pass over days: the separation from the aspect
-// must change no faster than P1 moves. It jumps where P1 passes the P2 side
-// or its opposite point, by twice the angle or twice its difference from 180
-// degrees; the solver takes a jump of 20 degrees or more for no root, but a
-// smaller one can end a solve, so with such an angle every day is walked.
+// Whether the speed bound can pass over time: P1 reaches none of the
+// crossing points before it has moved their distance. Not for a body
+// without a bound, nor for the small angles kept from passing over before.
 bool BoundHolds(const InfluenceQuestion& q) {
   if (!(q.speedBound > 0)) return false;
   const double a = static_cast<double>(q.angle);
   return a == 0.0 || a == 180.0 || (a >= 10.0 && a <= 170.0);
 }
 
-// One side's day-by-day walk from the exact time (find_start_or_end_of_influence).
+// An angle brought into (-180, 180].
+double Wrapped(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d <= -180.0) d += 360.0;
+  if (d > 180.0) d -= 360.0;
+  return d;
+}
+
+// The arc (0..360) from a longitude to a point, going the way of a motion's sign.
+double ArcTo(double from, double point, double way) {
+  double d = std::fmod((point - from) * way, 360.0);
+  if (d < 0) d += 360.0;
+  return d;
+}
+
+// P1 at a moment: its longitude and speed.
+struct Sample {
+  double jd = 0;
+  Position p;
+};
+
+// One side of the window (start or end): walks from the exact time, back
+// for the start and forward for the end, to the first moment P1 makes the
+// aspect exactly to either of the two targets (u - orb and u + orb: P1 at a
+// target plus or minus the angle), and then, when the second target's
+// moment came first, on to the end of its local calendar day for the
+// first target's, which wins a tie (find_start_or_end_of_influence twice).
 class SideWalk {
  public:
-  SideWalk(Ephemeris& ephemeris, const InfluenceQuestion& q, double target, bool start, BodyNotes* notes)
-      : e_(ephemeris), q_(q), target_(target), start_(start), notes_(notes), s_(start ? -1.0 : 1.0),
-        limit_(start ? q.exactJd - 367.0 : q.exactJd + 368.0), t_(q.exactJd), boundHolds_(BoundHolds(q)) {}
-
-  bool finished() const { return finished_; }
-  double found() const { return found_; }
-  // Days walked so far from the exact time.
-  long days() const { return days_; }
-
-  // Walks on: over the days that cannot hold a crossing, then one day.
-  void Advance() {
-    if (finished_) return;
-    if (!Within()) {
-      finished_ = true;
-      return;
-    }
-    const double lonAtT = Longitude(t_);
-    // Days whose every moment lies farther from the aspect than P1 can move.
-    if (boundHolds_) {
-      const double distance = DistanceToAspect(lonAtT);
-      const double reach = distance / q_.speedBound - kRoom;
-      if (reach >= 1.0) {
-        const long skip = static_cast<long>(std::floor(reach));
-        for (long n = 0; n < skip && Within(); ++n) Next();
-        return;
-      }
-    }
-    const double next = Longitude(t_ + s_);
-    const double ratio = CrossingRatio(SignedSeparation(lonAtT, target_, q_.angle),
-                                       SignedSeparation(next, target_, q_.angle));
-    if (Brackets(ratio)) {
-      const double root = SecantMethod(
-          [&](double x) { return SignedSeparation(Longitude(x), target_, q_.angle); }, t_, t_ + s_, kTolerance,
-          kMaxIterations);
-      // A second of slack at the day's near end lets the exact moment itself
-      // be found when the orb is 0.
-      const bool accepted = start_ ? (t_ - 1.0 <= root && root <= t_ + kOneSecond)
-                                   : (t_ - kOneSecond <= root && root <= t_ + 1.0);
-      if (accepted) {
-        found_ = root;
-        finished_ = true;
-        return;
-      }
-    }
-    Next();
+  SideWalk(Ephemeris& ephemeris, const InfluenceQuestion& q, double firstTarget, double secondTarget, bool start,
+           BodyNotes* notes)
+      : e_(ephemeris), q_(q), start_(start), notes_(notes), s_(start ? -1.0 : 1.0),
+        boundHolds_(BoundHolds(q)), piece_(q.p1 >= kAscendant ? kAnglePiece : kPiece) {
+    targets_[0] = firstTarget;
+    targets_[1] = secondTarget;
   }
 
-  // Stops the walk once it is past the given number of days.
-  void StopBeyond(long days) {
-    if (days_ > days) finished_ = true;
+  double Run() {
+    // A second of slack behind the exact time lets the exact moment itself
+    // be found when the orb is 0. The start is sought up to 368 days back,
+    // the end up to 369 days on.
+    const double from = q_.exactJd - s_ * kOneSecond;
+    const double limit = q_.exactJd + s_ * (start_ ? 368.0 : 369.0);
+    Sample a = At(from);
+    while (a.p.ok && Ahead(a.jd, limit) && !(found_[1] != 0 && Past(a.jd))) {
+      // Time over which P1 cannot reach a crossing point is passed over.
+      if (boundHolds_) {
+        const double reach = Distance(a.p.value) / q_.speedBound - kRoom;
+        if (reach >= piece_) {
+          a = At(Ahead(a.jd + s_ * reach, limit) ? a.jd + s_ * reach : limit);
+          continue;
+        }
+      }
+      const double next = Ahead(a.jd + s_ * piece_, limit) ? a.jd + s_ * piece_ : limit;
+      const Sample b = At(next);
+      if (!b.p.ok) break;
+      // A piece over which P1 turns is cut where it turns, so that P1 moves
+      // one way over each part.
+      const bool turns = (a.p.speed > 0 && b.p.speed < 0) || (a.p.speed < 0 && b.p.speed > 0);
+      double station = 0;
+      if (turns)
+        station = BrentRoot([&](double x) { return At(x).p.speed; }, a.jd, b.jd, a.p.speed, b.p.speed, kTolerance,
+                            kMaxIterations);
+      if (turns && std::isfinite(station) && station != a.jd && station != b.jd) {
+        const Sample m = At(station);
+        if (Part(a, m) || Part(m, b)) break;
+      } else if (Part(a, b)) {
+        break;
+      }
+      a = b;
+    }
+    return Nearer();
   }
 
  private:
-  bool Within() const { return start_ ? t_ >= limit_ : t_ <= limit_; }
+  bool Ahead(double jd, double limit) const { return start_ ? jd > limit : jd < limit; }
 
-  // How far P1 must move to make the aspect to the target exactly: the
-  // separation's size, or, for a body that only moves one way, the arc it
-  // has to travel that way (in the walk's direction of time) to the nearer
-  // of the two points at the angle from the target.
-  double DistanceToAspect(double lon) const {
-    const double either = std::fabs(SignedSeparation(lon, target_, q_.angle));
-    if (q_.oneWay == 0) return either;
-    const double a = static_cast<double>(q_.angle), way = static_cast<double>(q_.oneWay) * s_;
-    // A point passed a moment ago still counts as reached: the walk accepts a
-    // root a second behind the day's near end.
-    const double behind = q_.speedBound * kRoom;
-    double arc = 360.0;
-    for (double point : {target_ + a, target_ - a}) {
-      double d = std::fmod((point - lon) * way, 360.0);
-      if (d < 0) d += 360.0;
-      if (d > 360.0 - behind) d = 0.0;
-      arc = std::min(arc, d);
+  Sample At(double jd) {
+    Sample x{jd, e_.At(jd, q_.p1, q_.helio, Coordinate::kLongitude, notes_)};
+    return x;
+  }
+
+  // How far P1 must move to reach a crossing point of a target still
+  // sought: the angular distance, or, for a body that only moves one way,
+  // the arc that way (in the walk's direction of time).
+  double Distance(double lon) const {
+    double d = 360.0;
+    for (int k = 0; k < 2; ++k) {
+      if (!Sought(k)) continue;
+      for (double point : {targets_[k] + static_cast<double>(q_.angle), targets_[k] - static_cast<double>(q_.angle)}) {
+        const double either = std::fabs(Wrapped(point - lon));
+        if (q_.oneWay == 0) {
+          d = std::min(d, either);
+          continue;
+        }
+        double arc = ArcTo(lon, point, static_cast<double>(q_.oneWay) * s_);
+        if (arc > 360.0 - q_.speedBound * kRoom) arc = 0.0;
+        d = std::min(d, std::max(arc, either));
+      }
     }
-    return std::max(arc, either);
+    return d;
   }
 
-  void Next() {
-    t_ += s_;
-    ++days_;
+  bool Sought(int k) const {
+    if (found_[k] != 0) return false;
+    return k == 0 || found_[0] == 0;
   }
-  double Longitude(double jd) {
-    const Position p = e_.At(jd, q_.p1, q_.helio, Coordinate::kLongitude, notes_);
-    if (!p.ok) boundHolds_ = false;  // a position read as 0 moves without bound
-    return p.value;
+
+  // Looks for crossings in a part over which P1 moves one way, from a to b
+  // in the walk's order. Returns true when the walk is over.
+  bool Part(const Sample& a, const Sample& b) {
+    const double change = Wrapped(b.p.value - a.p.value);  // the motion from a to b, degrees
+    if (change == 0.0) return Past(b.jd);
+    const double way = change > 0 ? 1.0 : -1.0;
+    // The crossing point P1 meets first, of every target still sought.
+    double firstArc = 1e300, firstPoint = 0;
+    int firstTarget = -1;
+    for (int k = 0; k < 2; ++k) {
+      if (!Sought(k)) continue;
+      for (double point : {targets_[k] + static_cast<double>(q_.angle), targets_[k] - static_cast<double>(q_.angle)}) {
+        const double arc = ArcTo(a.p.value, point, way);
+        if (arc <= std::fabs(change) && arc < firstArc) {
+          firstArc = arc;
+          firstPoint = point;
+          firstTarget = k;
+        }
+      }
+    }
+    if (firstTarget < 0) return Past(b.jd);
+    const double root =
+        BrentRoot([&](double x) { return way * Wrapped(At(x).p.value - firstPoint); }, a.jd, b.jd, -firstArc,
+                  std::fabs(change) - firstArc, kTolerance, kMaxIterations);
+    if (!std::isfinite(root)) return Past(b.jd);
+    found_[firstTarget] = root;
+    if (firstTarget == 0) return true;
+    // The second target's moment came first: the first target's wins if it
+    // falls on the same local calendar day.
+    dayLimit_ = EventLocalTime(root, q_.timeZone).dayNumber;
+    // The rest of this part may hold it.
+    if (s_ * (b.jd - root) <= 2.0 * kTolerance) return Past(b.jd);
+    return Part(At(root + s_ * kTolerance), b) || Past(b.jd);
+  }
+
+  // The nearer of the two targets' moments in local calendar days, the
+  // first on a tie; one not found loses; 0 when neither is found.
+  double Nearer() const {
+    const bool a = found_[0] != 0, b = found_[1] != 0;
+    if (a && !b) return found_[0];
+    if (!a) return found_[1];
+    const long day = EventLocalTime(q_.exactJd, q_.timeZone).dayNumber;
+    const long da = std::labs(EventLocalTime(found_[0], q_.timeZone).dayNumber - day);
+    const long db = std::labs(EventLocalTime(found_[1], q_.timeZone).dayNumber - day);
+    return da <= db ? found_[0] : found_[1];
+  }
+
+  // Whether the walk, having reached jd, can stop: once the second target is
+  // found, as soon as jd lies on a later local calendar day than its moment.
+  bool Past(double jd) const {
+    if (found_[1] == 0 || found_[0] != 0) return found_[0] != 0;
+    return EventLocalTime(jd, q_.timeZone).dayNumber != dayLimit_;
   }
 
   Ephemeris& e_;
   const InfluenceQuestion& q_;
-  const double target_;
   const bool start_;
   BodyNotes* notes_;
-  const double s_, limit_;
-  double t_;
-  long days_ = 0;
-  bool finished_ = false;
+  const double s_;
   bool boundHolds_;
-  double found_ = 0;
+  const double piece_;  // days
+  double targets_[2] = {0, 0};
+  double found_[2] = {0, 0};
+  long dayLimit_ = 0;
 };
 
-// The nearer of the two sides' moments in local calendar days, the first on a tie.
-double Nearer(const SideWalk& first, const SideWalk& second, const InfluenceQuestion& q) {
-  const bool a = first.found() != 0, b = second.found() != 0;
-  if (a && !b) return first.found();
-  if (!a && b) return second.found();
-  if (!a) return 0;
-  const long day = EventLocalTime(q.exactJd, q.timeZone).dayNumber;
-  const long da = std::labs(EventLocalTime(first.found(), q.timeZone).dayNumber - day);
-  const long db = std::labs(EventLocalTime(second.found(), q.timeZone).dayNumber - day);
-  return da <= db ? first.found() : second.found();
-}
-
-// Walks both sides day by day, the one behind first; once one has found its
-// moment, the other walks on only while a moment of its own could still be
-// as near in calendar days (two days of room for the rounding to dates).
 double SearchSide(Ephemeris& e, const InfluenceQuestion& q, double firstTarget, double secondTarget, bool start,
                   BodyNotes* notes) {
-  SideWalk first(e, q, firstTarget, start, notes);
-  SideWalk second(e, q, secondTarget, start, notes);
-  while (!first.finished() || !second.finished()) {
-    SideWalk& behind = first.finished() ? second
-                       : second.finished() ? first
-                       : (first.days() <= second.days() ? first : second);
-    behind.Advance();
-    if (first.found() != 0) second.StopBeyond(std::lround(std::fabs(first.found() - q.exactJd)) + 2);
-    if (second.found() != 0) first.StopBeyond(std::lround(std::fabs(second.found() - q.exactJd)) + 2);
-  }
-  return Nearer(first, second, q);
+  SideWalk walk(e, q, firstTarget, secondTarget, start, notes);
+  return walk.Run();
 }
 
 }  // namespace

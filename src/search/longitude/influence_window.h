@@ -27,16 +27,16 @@ struct InfluenceWindow {
   double end = 0;    // of leaving it
 };
 
-// The start is sought day by day back from the exact time, up to 367 days,
-// for the moment P1 makes the aspect exactly to u - orb and to u + orb (the
-// side it comes from first: u - orb for a direct body); the end forward up
-// to 368 days, the side it goes to first. Of the two candidates the nearer
-// in local calendar days is taken, the first on a tie; one not found loses.
-// Each day is bracketed and solved as the longitude scan does (a second of
-// slack at the day's near end). Days that P1's speed bound shows no crossing
-// can fall in are passed over without asking the library, and the second
-// side stops once it can no longer be nearer; both give the same moments
-// as walking every day.
+// The start is the first moment back from the exact time, up to 368 days,
+// at which P1 makes the aspect exactly to u - orb or to u + orb (the side it
+// comes from first: u - orb for a direct body); the end the first moment
+// forward, up to 369 days, the side it goes to first. Of the two targets'
+// moments the nearer in local calendar days is taken, the first on a tie;
+// one not found loses. A second of slack lets the exact moment itself count
+// when the orb is 0. Time over which P1's speed bound shows it cannot reach
+// a crossing is passed over; the rest is looked into a day at a time (20
+// minutes for the chart angles), cut where P1 turns, and each crossing is
+// found by Brent's method to well under a second.
 InfluenceWindow find_start_and_end_of_influence(Ephemeris& ephemeris, const InfluenceQuestion& question,
                                                 BodyNotes* notes);
 
