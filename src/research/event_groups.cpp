@@ -1,0 +1,90 @@
+#include "research/event_groups.h"
+
+#include <algorithm>
+#include <map>
+
+#include "base/number_text.h"
+#include "output/chart/explored_events.h"
+#include "output/event_views.h"
+
+namespace quenfar {
+namespace {
+
+// The name of an event of one body, from its label in the listings.
+std::string OneBodyName(const std::string& body, const Event& e) {
+  const std::string label = SingleBodyLabel(e);
+  const bool north = label.size() >= 1 && label.back() == 'N';
+  switch (e.kind) {
+    case EventKind::kStation: return body + " station " + (label == "going Rx" ? "retrograde" : "direct");
+    case EventKind::kOutOfBounds:
+      return body + " out of bounds " + (north ? "north" : "south") +
+             (e.detail == event_detail::kGoesOut ? ", start" : ", end");
+    case EventKind::kZeroCrossing: return body + " declination " + (label == "N to S" ? "north to south" : "south to north");
+    case EventKind::kExtreme: return body + " declination max " + (north ? "north" : "south");
+    case EventKind::kLunation:
+    case EventKind::kEclipse: return label;
+    case EventKind::kVoidOfCourse: return body + " void of course";
+    default: return body + " " + label;
+  }
+}
+
+bool OneBody(EventKind k) {
+  return k == EventKind::kZeroCrossing || k == EventKind::kExtreme || k == EventKind::kStation ||
+         k == EventKind::kOutOfBounds || k == EventKind::kLunation || k == EventKind::kEclipse ||
+         k == EventKind::kVoidOfCourse;
+}
+
+}  // namespace
+
+std::string EventGroupName(const Quenfar& q, const EventPass& pass, const Event& e, bool mergePairOrders) {
+  const std::string body1 = BodyName(q, e.p1, 1);
+  if (OneBody(e.kind)) return OneBodyName(body1, e);
+  const std::string what = EventName(q, pass, e);
+  if (e.kind == EventKind::kMidpoint)
+    return body1 + " " + what + " " + BodyName(q, e.p2, 2) + "/" + BodyName(q, e.p3, 2) + " midpoint";
+  const bool pairOfMoving = !pass.natal && (e.kind == EventKind::kAspect || e.kind == EventKind::kDeclinationAspect ||
+                                            e.kind == EventKind::kMirror);
+  if (pairOfMoving && mergePairOrders && e.p2 < e.p1)
+    return BodyName(q, e.p2, 1) + " " + what + " " + BodyName(q, e.p1, 1);
+  // The second body as the event table shows it (", natal"; the degree; the sign entered).
+  std::string body2;
+  if (e.kind == EventKind::kDegreeTransit) {  // an ingress: the sign entered; else the degree
+    for (size_t p = 0; p < q.passes.size() && body2.empty(); ++p)
+      if (&q.passes[p] == &pass) {
+        const auto at = static_cast<int32_t>(&e - pass.events.data());
+        body2 = ExploreCellText(q, EventRef{static_cast<int32_t>(p), at}, kColBody2);
+      }
+  } else {
+    body2 = BodyName(q, e.p2, 2) + (pass.natal ? ", natal" : "");
+  }
+  return body1 + " " + what + (body2.empty() ? std::string() : " " + body2);
+}
+
+GroupedEvents GroupEvents(const Quenfar& q, bool mergePairOrders) {
+  std::vector<std::string> names;
+  GroupedEvents out;
+  for (const EventPass& pass : q.passes)
+    for (const Event& e : pass.events) {
+      names.push_back(EventGroupName(q, pass, e, mergePairOrders));
+      out.jd.push_back(e.jd);
+    }
+  std::map<std::string, int32_t> index;
+  for (const std::string& n : names) index.emplace(n, 0);
+  for (auto& [name, i] : index) {
+    i = static_cast<int32_t>(out.groupNames.size());
+    out.groupNames.push_back(name);
+  }
+  for (const std::string& n : names) out.group.push_back(index[n]);
+  return out;
+}
+
+StudyResult StudyLastCommand(const Quenfar& q, const Series& series, const StudyOptions& options, bool mergePairOrders) {
+  const GroupedEvents grouped = GroupEvents(q, mergePairOrders);
+  StudyEvents events;
+  events.groupNames = grouped.groupNames;
+  events.eventBar = BarsOfMoments(series, grouped.jd, Val(q.txtTZ));
+  events.eventGroup = grouped.group;
+  return RunStudy(series.value, events, options);
+}
+
+}  // namespace quenfar

@@ -1,0 +1,35 @@
+// The events of the last command, grouped by what they are, for a study
+// against a series: kind, bodies and aspect, named as a researcher reads
+// them ("Mars 090 Saturn", "Mars 090 Saturn, natal", "Mercury station
+// retrograde", "Full Moon", "Moon out of bounds north, start", "Mars ingress
+// Taurus", "Sun 000 Mars/Jupiter midpoint").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/quenfar_state.h"
+#include "research/event_study.h"
+#include "research/series_file.h"
+
+namespace quenfar {
+
+struct GroupedEvents {
+  std::vector<std::string> groupNames;  // sorted by name
+  std::vector<double> jd;               // each event's moment (UT)
+  std::vector<int32_t> group;           // each event's group
+};
+
+// The group name of an event of a run. mergePairOrders: "Saturn 090 Mars"
+// is named "Mars 090 Saturn" (the two bodies in the order of the body
+// list) for the pairs of moving bodies.
+std::string EventGroupName(const Quenfar& q, const EventPass& pass, const Event& e, bool mergePairOrders);
+
+// Every event of the state's runs, with its group.
+GroupedEvents GroupEvents(const Quenfar& q, bool mergePairOrders);
+
+// The study of the last command's events against a series: each event on
+// its bar in the time zone of the state, then RunStudy.
+StudyResult StudyLastCommand(const Quenfar& q, const Series& series, const StudyOptions& options, bool mergePairOrders);
+
+}  // namespace quenfar

@@ -1,0 +1,152 @@
+// The events of a command grouped for a study: each kind named as a
+// researcher reads it, the two orders of a pair merged on request, and the
+// events put on the bars of a series in the run's time zone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "research/event_groups.h"
+#include "support/test_program.h"
+
+namespace quenfar {
+namespace {
+
+constexpr int16_t kMercury = 2, kMars = 4, kSaturn = 6, kMoon = 1, kSun = 0, kJupiter = 5;
+constexpr int16_t kSlot090 = 7, kSlot000 = 0;
+
+Event Aspect(int16_t p1, int16_t slot, int16_t p2, double jd) {
+  Event e;
+  e.kind = EventKind::kAspect;
+  e.p1 = p1;
+  e.slot = slot;
+  e.p2 = p2;
+  e.jd = jd;
+  return e;
+}
+
+Event OneBodyEvent(EventKind kind, int16_t body, uint8_t detail, double jd) {
+  Event e;
+  e.kind = kind;
+  e.p1 = body;
+  e.detail = detail;
+  e.jd = jd;
+  return e;
+}
+
+Quenfar StateWithEvents() {
+  Quenfar q = testing::StartedProgram();
+  EventPass transits;
+  transits.calcMode = 1;
+  transits.events = {Aspect(kMars, kSlot090, kSaturn, 2453371.5), Aspect(kSaturn, kSlot090, kMars, 2453372.5),
+                     Aspect(kMars, kSlot090, kSaturn, 2453380.5)};
+  EventPass natal = transits;
+  natal.natal = true;
+  natal.events = {Aspect(kSaturn, kSlot090, kMars, 2453373.5)};
+  EventPass single;
+  single.calcMode = 3;
+  Event station = OneBodyEvent(EventKind::kStation, kMercury, 0, 2453374.5);
+  station.geoSpeed1 = 0.0001;  // direct motion about to turn
+  Event direct = OneBodyEvent(EventKind::kStation, kMercury, 0, 2453375.5);
+  direct.geoSpeed1 = -0.0001;
+  Event out = OneBodyEvent(EventKind::kOutOfBounds, kMoon, event_detail::kGoesOut, 2453376.5);
+  out.decl1 = 23.5;
+  Event back = OneBodyEvent(EventKind::kOutOfBounds, kMoon, event_detail::kComesBackIn, 2453377.5);
+  back.decl1 = -23.5;
+  Event full = OneBodyEvent(EventKind::kLunation, kMoon, event_detail::kFullMoon, 2453378.5);
+  full.p2 = kSun;
+  Event crossing = OneBodyEvent(EventKind::kZeroCrossing, kMars, 0, 2453379.5);
+  crossing.decl1 = 0.0001;
+  single.events = {station, direct, out, back, full, crossing};
+  EventPass ingresses;
+  ingresses.calcMode = 2;
+  ingresses.pairMode = 0;
+  Event ingress;
+  ingress.kind = EventKind::kDegreeTransit;
+  ingress.p1 = kMars;
+  ingress.lon1 = 30.0;
+  ingress.speed1 = 0.6;
+  ingress.jd = 2453381.5;
+  ingresses.events = {ingress};
+  EventPass midpoints;
+  midpoints.calcMode = 1;
+  Event mid = Aspect(kSun, kSlot000, kMars, 2453382.5);
+  mid.kind = EventKind::kMidpoint;
+  mid.p3 = kJupiter;
+  midpoints.events = {mid};
+  q.passes = {transits, natal, single, ingresses, midpoints};
+  return q;
+}
+
+TEST(EventGroups, EachKindIsNamedAsAResearcherReadsIt) {
+  const Quenfar q = StateWithEvents();
+  const std::vector<std::vector<std::string>> expected = {
+      {"Mars 090 Saturn", "Saturn 090 Mars", "Mars 090 Saturn"},
+      {"Saturn 090 Mars, natal"},
+      {"Mercury station retrograde", "Mercury station direct", "Moon out of bounds north, start",
+       "Moon out of bounds south, end", "Full Moon", "Mars declination north to south"},
+      {"Mars ingress Taurus"},
+      {"Sun 000 Mars/Jupiter midpoint"},
+  };
+  ASSERT_EQ(q.passes.size(), expected.size());
+  for (size_t p = 0; p < q.passes.size(); ++p)
+    for (size_t i = 0; i < q.passes[p].events.size(); ++i)
+      EXPECT_EQ(EventGroupName(q, q.passes[p], q.passes[p].events[i], false), expected[p][i]) << p << " " << i;
+  // Merged, both orders of a pair of moving bodies are one group; the natal side keeps its order.
+  EXPECT_EQ(EventGroupName(q, q.passes[0], q.passes[0].events[1], true), "Mars 090 Saturn");
+  EXPECT_EQ(EventGroupName(q, q.passes[1], q.passes[1].events[0], true), "Saturn 090 Mars, natal");
+}
+
+TEST(EventGroups, GroupsAreSortedByNameAndEveryEventKeepsItsMoment) {
+  const Quenfar q = StateWithEvents();
+  for (bool merge : {false, true}) {
+    const GroupedEvents g = GroupEvents(q, merge);
+    ASSERT_EQ(g.jd.size(), 12u);
+    ASSERT_EQ(g.group.size(), 12u);
+    EXPECT_TRUE(std::is_sorted(g.groupNames.begin(), g.groupNames.end()));
+    EXPECT_EQ(g.groupNames.size(), merge ? 10u : 11u);
+    EXPECT_EQ(g.jd[0], 2453371.5);
+    EXPECT_EQ(g.groupNames[static_cast<size_t>(g.group[0])], "Mars 090 Saturn");
+    EXPECT_EQ(g.groupNames[static_cast<size_t>(g.group[1])], merge ? "Mars 090 Saturn" : "Saturn 090 Mars");
+    EXPECT_EQ(g.group[2], g.group[0]);
+  }
+}
+
+TEST(EventGroups, TheStudyOfTheLastCommandPutsEventsOnBarsInTheRunsTimeZone) {
+  Quenfar q = StateWithEvents();
+  // One bar a day from 1 to 20 January 2005 (2453371.5 is 0 h UT on 1 January).
+  std::string text = "Date,Close\n";
+  for (int d = 1; d <= 20; ++d) text += "2005-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + "," + std::to_string(100 + d * d) + "\n";
+  const SeriesRead read = ReadSeriesText(text, SeriesFormat{}, "days.csv");
+  ASSERT_TRUE(read.series) << read.problem;
+  StudyOptions o;
+  o.horizons = {1};
+  o.window = 0;
+  o.draws = 0;
+  o.change = ChangeKind::kDifference;
+  q.txtTZ = "0";
+  StudyResult r = StudyLastCommand(q, *read.series, o, false);
+  ASSERT_TRUE(r.ok()) << r.problem;
+  const auto group = [&](const std::string& name) -> const GroupStudy& {
+    for (const GroupStudy& g : r.groups)
+      if (g.name == name) return g;
+    static const GroupStudy kNone;
+    ADD_FAILURE() << "no group " << name;
+    return kNone;
+  };
+  // Mars 090 Saturn on 1 and 10 January: bars 0 and 9; x = 100 + d*d, so the
+  // change to the next day is 2d + 1.
+  EXPECT_EQ(group("Mars 090 Saturn").onSeries, 2);
+  EXPECT_DOUBLE_EQ(group("Mars 090 Saturn").horizons[0].mean, ((2 * 1 + 1) + (2 * 10 + 1)) / 2.0);
+  // Five hours west, 0 h UT on 1 January is still 31 December: off the series.
+  q.txtTZ = "5";
+  r = StudyLastCommand(q, *read.series, o, false);
+  ASSERT_TRUE(r.ok()) << r.problem;
+  EXPECT_EQ(group("Mars 090 Saturn").onSeries, 1);
+  EXPECT_EQ(r.eventsOffSeries, 1);
+  // The 10 January event falls on 9 January local time: change 2*9 + 1.
+  EXPECT_DOUBLE_EQ(group("Mars 090 Saturn").horizons[0].mean, 2 * 9 + 1);
+}
+
+}  // namespace
+}  // namespace quenfar
