@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
-#include <random>
 
 #include "base/run_control.h"
 #include "search/common/worker_pool.h"
@@ -56,28 +55,43 @@ double Median(std::vector<double> v) {
   return (*std::max_element(v.begin(), v.begin() + static_cast<long>(mid)) + upper) / 2.0;
 }
 
-// The value at a share (0..1) of sorted values, between neighbours.
-double Quantile(const std::vector<double>& sorted, double share) {
-  if (sorted.empty()) return 0;
-  const double pos = share * static_cast<double>(sorted.size() - 1);
+// The random stream of a group: SplitMix64 from the seed and the group's
+// number (a 64-bit counter through a mixing function; one add and three
+// multiplies a number).
+class GroupStream {
+ public:
+  GroupStream(uint64_t seed, size_t group) : state_(seed ^ (0xD1B54A32D192ED03ull * (static_cast<uint64_t>(group) + 1))) {}
+
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+
+  // A bar first .. first+count-1, uniform: the top 53 bits as a fraction
+  // of count (exact in double arithmetic, the same on every machine).
+  size_t Bar(size_t first, size_t count) {
+    const double unit = static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0);
+    return first + std::min(count - 1, static_cast<size_t>(unit * static_cast<double>(count)));
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// The value at a share (0..1) of the values, between neighbours, as if
+// sorted (the values are reordered).
+double Quantile(std::vector<double>& values, double share) {
+  if (values.empty()) return 0;
+  const double pos = share * static_cast<double>(values.size() - 1);
   const size_t lo = static_cast<size_t>(std::floor(pos));
-  const size_t hi = std::min(lo + 1, sorted.size() - 1);
-  const double frac = pos - static_cast<double>(lo);
-  return sorted[lo] + (sorted[hi] - sorted[lo]) * frac;
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(lo), values.end());
+  const double low = values[lo];
+  if (lo + 1 >= values.size()) return low;
+  const double high = *std::min_element(values.begin() + static_cast<long>(lo) + 1, values.end());
+  return low + (high - low) * (pos - static_cast<double>(lo));
 }
-
-// The random stream of a group: the seed and the group's number, mixed
-// (SplitMix64) into the generator's seed.
-std::mt19937_64 GroupStream(uint64_t seed, size_t group) {
-  uint64_t z = seed + 0x9E3779B97F4A7C15ull * (static_cast<uint64_t>(group) + 1);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return std::mt19937_64(z ^ (z >> 31));
-}
-
-// A bar first .. first+count-1, uniform (the bias of the remainder is below
-// 1e-12 for any series the reader takes).
-size_t DrawBar(std::mt19937_64& rng, size_t first, size_t count) { return first + static_cast<size_t>(rng() % count); }
 
 std::string Number(double v, int decimals) {
   char buf[64];
@@ -167,12 +181,13 @@ StudyResult RunStudy(const std::vector<double>& values, const StudyEvents& event
 
   // The bars that can be drawn for the horizons, and their changes.
   const size_t drawable = n - hmax;
-  std::vector<std::vector<double>> changes(horizonCount, std::vector<double>(drawable));
+  // changes[i * horizonCount + k]: from bar i at horizon k (a bar's changes side by side).
+  std::vector<double> changes(drawable * horizonCount);
   std::vector<double> chanceMean(horizonCount, 0.0);
   for (size_t k = 0; k < horizonCount; ++k) {
     const size_t h = static_cast<size_t>(options.horizons[k]);
     double sum = 0;
-    for (size_t i = 0; i < drawable; ++i) sum += changes[k][i] = terms.Change(i, i + h);
+    for (size_t i = 0; i < drawable; ++i) sum += changes[i * horizonCount + k] = terms.Change(i, i + h);
     chanceMean[k] = sum / static_cast<double>(drawable);
   }
   const size_t K = static_cast<size_t>(options.window);
@@ -225,7 +240,7 @@ StudyResult RunStudy(const std::vector<double>& values, const StudyEvents& event
       int positive = 0;
       double sum = 0;
       for (size_t i = 0; i < m; ++i) {
-        c[i] = changes[k][used[i]];
+        c[i] = changes[used[i] * horizonCount + k];
         sum += c[i];
         positive += c[i] > 0 ? 1 : 0;
       }
@@ -245,7 +260,7 @@ StudyResult RunStudy(const std::vector<double>& values, const StudyEvents& event
         for (double& v : out.path) v /= static_cast<double>(pathUsed.size());
     }
     if (options.draws == 0) return;
-    std::mt19937_64 rng = GroupStream(options.seed, g);
+    GroupStream rng(options.seed, g);
     const size_t draws = static_cast<size_t>(options.draws);
     if (m > 0) {
       std::vector<size_t> farther(horizonCount, 0);
@@ -253,8 +268,8 @@ StudyResult RunStudy(const std::vector<double>& values, const StudyEvents& event
       for (size_t d = 0; d < draws; ++d) {
         std::fill(sums.begin(), sums.end(), 0.0);
         for (size_t i = 0; i < m; ++i) {
-          const size_t bar = DrawBar(rng, 0, drawable);
-          for (size_t k = 0; k < horizonCount; ++k) sums[k] += changes[k][bar];
+          const double* drawnBar = changes.data() + rng.Bar(0, drawable) * horizonCount;
+          for (size_t k = 0; k < horizonCount; ++k) sums[k] += drawnBar[k];
         }
         for (size_t k = 0; k < horizonCount; ++k) {
           const double away = std::fabs(observed[k] - chanceMean[k]);
@@ -275,18 +290,19 @@ StudyResult RunStudy(const std::vector<double>& values, const StudyEvents& event
         std::fill(acc.begin(), acc.end(), 0.0);
         double offsets = 0;
         for (size_t i = 0; i < mp; ++i) {
-          const size_t bar = DrawBar(rng, first, count);
+          const size_t bar = rng.Bar(first, count);
           const double scale = terms.scale[bar];
           const double* term = terms.term.data() + (bar - K);
-          for (size_t j = 0; j < width; ++j) acc[j] += term[j] * scale;
+          double* sum = acc.data();
+          for (size_t j = 0; j < width; ++j) sum[j] += term[j] * scale;  // vectorized (see CMakeLists.txt)
           offsets += terms.offset[bar];
         }
-        for (size_t j = 0; j < width; ++j) paths[d * width + j] = (acc[j] + offsets) / static_cast<double>(mp);
+        // By offset, then draw: each offset's draws side by side for the band.
+        for (size_t j = 0; j < width; ++j) paths[j * draws + d] = (acc[j] + offsets) / static_cast<double>(mp);
       }
       std::vector<double> column(draws);
       for (size_t j = 0; j < width; ++j) {
-        for (size_t d = 0; d < draws; ++d) column[d] = paths[d * width + j];
-        std::sort(column.begin(), column.end());
+        std::copy_n(paths.begin() + static_cast<long>(j * draws), draws, column.begin());
         out.bandLow[j] = Quantile(column, 0.025);
         out.bandHigh[j] = Quantile(column, 0.975);
       }

@@ -226,7 +226,17 @@ SeriesRead ReadSeriesText(std::string_view text, const SeriesFormat& format, con
     const std::vector<std::string> fields = SplitFields(line);
     if (firstLine) {
       firstLine = false;
-      const bool heading = !ReadSeriesDate(fields[0], format.dateFormatMode, format.dateSeparator);
+      // A heading: its first field is no date, nor a day that does not
+      // exist, and some other field is no number (a first row of data with a
+      // date that does not read is refused, not taken for a heading).
+      std::string notADay;
+      bool numbersAfter = fields.size() > 1;
+      for (size_t c = 1; c < fields.size(); ++c) {
+        bool missing = false;
+        numbersAfter = numbersAfter && (ReadValue(fields[c], &missing) || missing);
+      }
+      const bool heading = !ReadSeriesDate(fields[0], format.dateFormatMode, format.dateSeparator, &notADay) &&
+                           notADay.empty() && !numbersAfter;
       std::string wanted = std::string(Trimmed(format.column));
       const bool byNumber = !wanted.empty() && wanted.size() < 6 && std::all_of(wanted.begin(), wanted.end(), IsDigit);
       if (heading) {

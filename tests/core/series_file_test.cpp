@@ -143,6 +143,9 @@ TEST(SeriesFile, BadFilesNameTheLineAndTheCause) {
       {"", "", "it is empty"},
       {"\r\n  \r\n", "", "it is empty"},
       {"Date,Close\n", "", "it holds fewer than two bars with a value"},
+      // A first row of data is no heading, whatever its date.
+      {"2005-02-30,1\n2005-03-01,2\n2005-03-02,3\n", "", "line 1: the date \"2005-02-30\" does not exist"},
+      {"3rd of May,1\n2005-03-01,2\n2005-03-02,3\n", "", "line 1: the date \"3rd of May\" does not read"},
       {"Date,Close\n2005-01-03,1\n2005-01-04,null\n", "", "it holds fewer than two bars with a value"},
       {"Date,Close\n2005-01-03,1\n" + std::string(kMaxSeriesLineBytes + 1, '9') + "\n", "", "line 3: the line is longer than 64 KB"},
   };
