@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
 #include "output/event_export.h"
+#include "research/event_groups.h"
 
 namespace quenfar::cli {
 namespace {
@@ -20,9 +22,12 @@ namespace {
 const std::set<std::string> kValued = {"--start", "--end", "--tz", "--natal-date", "--natal-time", "--degree",
                                        "--p1", "--p2", "--aspects", "--custom-angle", "--aspect-code", "--orb",
                                        "--date-format", "--out", "--settings", "--threads",
-                                       "--plot", "--modulo", "--json", "--ics", "--pairs"};
+                                       "--plot", "--modulo", "--json", "--ics", "--pairs",
+                                       "--series", "--column", "--horizons", "--window", "--draws", "--seed",
+                                       "--change", "--study", "--paths"};
 const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--natal-too", "--sidereal",
-                                      "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek"};
+                                      "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek",
+                                      "--merge-pairs"};
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -91,6 +96,65 @@ std::string NatalOptionProblem(const Invocation& inv) {
                                                     : " only");
 }
 
+// A whole number from low to high, or nothing.
+std::optional<long long> WholeNumber(const std::string& text, long long low, long long high) {
+  if (!AllDigits(text) || text.size() > 18) return std::nullopt;
+  const long long v = std::stoll(text);
+  if (v < low || v > high) return std::nullopt;
+  return v;
+}
+
+// The options of the study; "" or the usage error.
+std::string TakeStudyOption(Invocation::Study& study, const std::string& name, const std::string& value) {
+  if (name == "--series") study.seriesFile = value;
+  else if (name == "--column") study.column = value;
+  else if (name == "--study") study.tableFile = value;
+  else if (name == "--paths") study.pathsFile = value;
+  else if (name == "--horizons") {
+    study.options.horizons.clear();
+    for (const std::string& item : SplitList(value)) {
+      const auto h = WholeNumber(item, 1, kMaxStudyHorizon);
+      if (!h) return "--horizons takes bars from 1 to " + std::to_string(kMaxStudyHorizon) + ", comma-separated: " + value;
+      study.options.horizons.push_back(static_cast<int>(*h));
+    }
+    if (study.options.horizons.empty()) return "--horizons needs at least one horizon";
+  } else if (name == "--window") {
+    const auto k = WholeNumber(value, 0, kMaxStudyWindow);
+    if (!k) return "--window takes bars from 0 to " + std::to_string(kMaxStudyWindow);
+    study.options.window = static_cast<int>(*k);
+  } else if (name == "--draws") {
+    const auto d = WholeNumber(value, 0, kMaxStudyDraws);
+    if (!d) return "--draws takes a number from 0 to " + std::to_string(kMaxStudyDraws);
+    study.options.draws = static_cast<int>(*d);
+  } else if (name == "--seed") {
+    const auto seed = WholeNumber(value, 0, 999999999999999999LL);
+    if (!seed) return "--seed takes a whole number from 0 to 999999999999999999";
+    study.options.seed = static_cast<uint64_t>(*seed);
+    study.seedGiven = true;
+  } else if (name == "--change") {
+    if (value == "percent") study.options.change = ChangeKind::kPercent;
+    else if (value == "log") study.options.change = ChangeKind::kLog;
+    else if (value == "difference") study.options.change = ChangeKind::kDifference;
+    else return "--change takes percent, log or difference";
+  } else if (name == "--merge-pairs") study.mergePairs = true;
+  else return std::string("not a study option: ") + name;
+  return std::string();
+}
+
+bool IsStudyOption(const std::string& name) {
+  static const std::set<std::string> kStudy = {"--series", "--column", "--study",  "--paths",  "--horizons",
+                                               "--window", "--draws",  "--seed",   "--change", "--merge-pairs"};
+  return kStudy.count(name) > 0;
+}
+
+// The study's options go with --series and a search command.
+std::string StudyOptionsError(const Invocation& inv, const std::vector<std::string>& given) {
+  if (inv.help || inv.command.empty() || given.empty()) return std::string();
+  if (inv.study.seriesFile.empty()) return given.front() + " goes with --series FILE";
+  if (inv.command.rfind("natal-", 0) == 0) return "--series goes with the search commands, not with " + inv.command;
+  return std::string();
+}
+
 void RewriteDate(const Quenfar& from, const Quenfar& to, std::string& text) {
   if (auto d = ParseDateText(from, text)) text = FormatDateByMode(to, *d);
 }
@@ -98,6 +162,7 @@ void RewriteDate(const Quenfar& from, const Quenfar& to, std::string& text) {
 }  // namespace
 
 std::string ParseArguments(int argc, char** argv, Invocation& inv) {
+  std::vector<std::string> studyOptions;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -127,10 +192,17 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
         }
         else if (a == "--json") inv.jsonFile = value;
         else if (a == "--ics") inv.icsFile = value;
-        else inv.options.emplace_back(a, value);
+        else if (IsStudyOption(a)) {
+          const std::string problem = TakeStudyOption(inv.study, a, value);
+          if (!problem.empty()) return problem;
+          studyOptions.push_back(a);
+        } else inv.options.emplace_back(a, value);
       } else if (kFlags.count(a)) {
         if (inlineValue) return "option " + a + " takes no value";
-        inv.options.emplace_back(a, "");
+        if (IsStudyOption(a)) {
+          TakeStudyOption(inv.study, a, "");
+          studyOptions.push_back(a);
+        } else inv.options.emplace_back(a, "");
       } else {
         return "unknown option " + a;
       }
@@ -145,6 +217,8 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
     return "--json and --ics go with the search commands, not with " + inv.command;
   const std::string natalProblem = NatalOptionProblem(inv);
   if (!natalProblem.empty()) return natalProblem;
+  const std::string studyProblem = StudyOptionsError(inv, studyOptions);
+  if (!studyProblem.empty()) return studyProblem;
   return PlotOptionsError(inv);
 }
 
@@ -248,6 +322,33 @@ std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::str
   return errors;
 }
 
+std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
+                       std::string* note) {
+  const StudyResult study = StudyLastCommand(q, series, inv.study.options, inv.study.mergePairs);
+  if (!study.ok()) return "quenfar-cli: no study of the events against " + inv.study.seriesFile + ": " + study.problem + "\n";
+  const std::string what = inv.study.seriesFile + ", column " + series.column + ", " + std::to_string(series.size()) + " bars";
+  const std::string table = StudyTableCsv(study, what);
+  std::string errors;
+  if (inv.study.tableFile.empty()) {
+    *standardOutput += "\r\n" + table;
+  } else {
+    const std::string e = WriteExportFile(inv.study.tableFile, table);
+    if (!e.empty()) errors += e + "\n";
+  }
+  if (!inv.study.pathsFile.empty()) {
+    const std::string e = WriteExportFile(inv.study.pathsFile, StudyPathsCsv(study));
+    if (!e.empty()) errors += e + "\n";
+  }
+  int found = 0;
+  for (const GroupStudy& g : study.groups)
+    for (const HorizonStats& h : g.horizons) found += h.q < 0.05 ? 1 : 0;
+  *note = "quenfar-cli: study of " + std::to_string(study.groups.size()) + " groups against " + what + ": " +
+          std::to_string(study.options.draws) + " draws, seed " + std::to_string(study.options.seed) + "; " +
+          std::to_string(found) + " group and horizon pairs with q < 0.05" +
+          (inv.study.tableFile.empty() ? std::string() : "; table in " + inv.study.tableFile) + "\n";
+  return errors;
+}
+
 std::string HelpText() {
   std::ostringstream out;
   out << "Usage: quenfar-cli COMMAND [OPTIONS]\n\n"
@@ -295,7 +396,20 @@ std::string HelpText() {
          "  --plot FILE             after the listing and files, draw the command's graph into FILE\n"
          "                          (.svg or .png by the name)\n"
          "  --modulo 360|90|45|30   with --plot: draw the graphic ephemeris instead, the longitudes\n"
-         "                          of the ticked bodies on the full circle or folded modulo 90, 45, 30\n\n"
+         "                          of the ticked bodies on the full circle or folded modulo 90, 45, 30\n"
+         "  --series FILE.csv       study the command's events against a series: a date column and\n"
+         "                          number columns (a heading row or none; \".\" decimals)\n"
+         "  --column NAME           the series' value column, by heading or number (default: Close\n"
+         "                          where there is one, else the first after the date)\n"
+         "  --horizons 1,5,10,20    bars after each event at which the change is taken\n"
+         "  --window 30             the average path from so many bars before to as many after\n"
+         "  --draws 1000            random sets of bars per group against chance (0: no test)\n"
+         "  --seed N                seed of the random draws (default: a new one, printed)\n"
+         "  --change percent|log|difference   the change of the series (default percent)\n"
+         "  --merge-pairs           one group for both orders of a pair (Mars 090 Saturn and\n"
+         "                          Saturn 090 Mars)\n"
+         "  --study FILE.csv        write the study table there (default: after the listing)\n"
+         "  --paths FILE.csv        write the groups' average paths and chance bands there\n\n"
          "Exit codes: 0 done; 1 an input could not be used, or a file or standard output could not\n"
          "be written (the message says which and why); 2 usage error; 130 and 143 stopped by\n"
          "Ctrl-C or SIGTERM (nothing is written).\n";

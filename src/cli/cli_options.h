@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/quenfar_state.h"
+#include "research/event_study.h"
+#include "research/series_file.h"
 
 namespace quenfar::cli {
 
@@ -17,6 +19,16 @@ struct Invocation {
   int modulo = 0;        // --modulo: the graphic ephemeris folded so (0: the command's own graph)
   std::string jsonFile, icsFile;  // --json FILE, --ics FILE: the events for other programs
   bool help = false;
+  // --series FILE and the options of the study of the command's events against it.
+  struct Study {
+    std::string seriesFile;  // --series: empty for no study
+    std::string column;      // --column
+    std::string tableFile;   // --study: the table goes there (else to standard output)
+    std::string pathsFile;   // --paths: the average paths and chance bands
+    StudyOptions options;    // --horizons, --window, --draws, --seed, --change
+    bool seedGiven = false;
+    bool mergePairs = false;  // --merge-pairs
+  } study;
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
 };
 
@@ -27,6 +39,13 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv);
 std::string ApplyOptions(Quenfar& q, const Invocation& inv);
 
 std::string HelpText();
+
+// After the command: the study of its events against the series, written to
+// --study and --paths or, without --study, appended to *standardOutput.
+// "" or the message of what could not be done; *note gets the line for the
+// user (the seed and where the table went).
+std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
+                       std::string* note);
 
 // After a search command has run to its end: the files of --json and --ics
 // from its events (DTSTAMP of the calendar as given, "yyyymmddThhmmssZ").

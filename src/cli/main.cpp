@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <random>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -116,6 +118,30 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The series is read before the search: a file that cannot be used stops
+  // the run before anything is written.
+  std::optional<Series> series;
+  if (!inv.study.seriesFile.empty()) {
+    SeriesFormat format;
+    format.dateFormatMode = q.dateFormatMode;
+    format.dateSeparator = q.dateSeparator;
+    format.column = inv.study.column;
+    SeriesRead read = ReadSeriesFile(inv.study.seriesFile, format);
+    if (!read.series) {
+      std::cerr << "quenfar-cli: " << read.problem << "\n";
+      return 1;
+    }
+    series = std::move(read.series);
+    // Options the series cannot be studied with stop the run before the search too.
+    const StudyResult check = RunStudy(series->value, StudyEvents{}, inv.study.options);
+    if (!check.ok()) {
+      std::cerr << "quenfar-cli: the series file " << inv.study.seriesFile << " cannot be studied so: " << check.problem << "\n";
+      return 1;
+    }
+    if (!inv.study.seedGiven) inv.study.options.seed = std::random_device{}() % 1000000000u;
+    inv.study.options.threads = q.run.threads;
+  }
+
   const bool showProgress = ::isatty(2);
   if (showProgress) {
     q.run.progress = [](double done) {
@@ -142,8 +168,17 @@ int main(int argc, char** argv) {
     std::cerr << outcome.error << "\n";
     return 1;
   }
-  int code = PrintOrFail(outcome.text);
+  std::string shown = outcome.text;
+  std::string studyNote;
+  std::string studyErrors;
+  if (series) studyErrors = cli::WriteStudy(q, inv, *series, &shown, &studyNote);
+  int code = PrintOrFail(shown);
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
+  if (!studyErrors.empty()) {
+    std::cerr << studyErrors;
+    code = 1;
+  }
+  std::cerr << studyNote;
   // A data file that could not be written is a failure of the run.
   if (!q.unwrittenFiles.empty()) code = 1;
   const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp());
