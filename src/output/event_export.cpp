@@ -61,29 +61,6 @@ Json Utc(double jd) {
 
 Json Moment(double jd) { return jd == 0 ? Json(nullptr) : Json(jd); }
 
-// The aspect as its listing names it; empty when the event has none.
-std::string AspectText(const Quenfar& q, const Event& e) {
-  const auto caption = [&](int16_t slot) {
-    return slot >= 0 && slot < kAspectCount ? TrimBlanks(q.chkAspectsCaption[static_cast<size_t>(slot)]) : std::string();
-  };
-  switch (e.kind) {
-    case EventKind::kAspect:
-    case EventKind::kDegreeTransit:
-    case EventKind::kDeclinationAspect:
-    case EventKind::kMidpoint: return caption(e.slot);
-    case EventKind::kMirror: return "c30";
-    case EventKind::kVoidOfCourse:
-      return e.detail == event_detail::kVoidFromIngress ? std::string() : FormatPicture(e.angle, "000");
-    default: return std::string();
-  }
-}
-
-// Whether the event lasts, and from when to when (0: not found).
-bool Lasts(const EventPass& pass, const Event& e) {
-  return e.kind == EventKind::kOutOfBounds || e.kind == EventKind::kVoidOfCourse ||
-         (e.kind == EventKind::kAspect && pass.calcMode == 8);
-}
-
 struct Values {
   std::vector<int16_t> bodies;
   std::vector<Json> longitudes, declinations, speeds;
@@ -150,7 +127,7 @@ Json EventObject(const Quenfar& q, const EventPass& pass, const Event& e, double
   o["longitudes"] = v.longitudes;
   o["declinations"] = v.declinations;
   o["speeds"] = v.speeds;
-  if (Lasts(pass, e)) {
+  if (EventLasts(pass, e)) {
     o["start_jd"] = Moment(e.influenceStart);
     o["end_jd"] = Moment(e.influenceEnd);
   }

@@ -1,8 +1,10 @@
 #include "output/event_views.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/aspect_catalogue.h"
+#include "astro/comma_items.h"
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 
@@ -50,6 +52,27 @@ const char* SingleBodyLabel(const Event& e) {
   }
 }
 
+std::string AspectText(const Quenfar& q, const Event& e) {
+  const auto caption = [&](int16_t slot) {
+    return slot >= 0 && slot < kAspectCount ? TrimBlanks(q.chkAspectsCaption[static_cast<size_t>(slot)]) : std::string();
+  };
+  switch (e.kind) {
+    case EventKind::kAspect:
+    case EventKind::kDegreeTransit:
+    case EventKind::kDeclinationAspect:
+    case EventKind::kMidpoint: return caption(e.slot);
+    case EventKind::kMirror: return "c30";
+    case EventKind::kVoidOfCourse:
+      return e.detail == event_detail::kVoidFromIngress ? std::string() : FormatPicture(e.angle, "000");
+    default: return std::string();
+  }
+}
+
+bool EventLasts(const EventPass& pass, const Event& e) {
+  return e.kind == EventKind::kOutOfBounds || e.kind == EventKind::kVoidOfCourse ||
+         (e.kind == EventKind::kAspect && pass.calcMode == 8);
+}
+
 const char* LunationName(uint8_t phase) {
   switch (phase) {
     case event_detail::kNewMoon: return "New Moon";
@@ -70,6 +93,20 @@ const char* EclipseName(uint8_t detail) {
     case event_detail::kPenumbral: return "penumbral lunar eclipse";
     default: return lunar ? "lunar eclipse" : "solar eclipse";
   }
+}
+
+CaptionColumn::CaptionColumn(const std::array<std::string, kBodyCount>& captions, const EventPass& pass, bool second)
+    : captions_(captions) {
+  for (const Event& e : pass.events) {
+    const int16_t body = second ? e.p2 : e.p1;
+    if (body >= 0 && body < kBodyCount) width_ = std::max(width_, captions_[static_cast<size_t>(body)].size());
+  }
+}
+
+std::string CaptionColumn::operator()(int16_t body) const {
+  std::string caption = body >= 0 && body < kBodyCount ? captions_[static_cast<size_t>(body)] : std::string();
+  if (caption.size() < width_) caption.resize(width_, ' ');
+  return caption;
 }
 
 std::string LocalTimeText(const Quenfar& q, double jd) { return FormatEventTime(q, jd).Both(); }

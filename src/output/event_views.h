@@ -51,10 +51,35 @@ int SignNumber(double longitude);
 // the lunation's or eclipse's name, "void of course".
 const char* SingleBodyLabel(const Event& e);
 
+// The aspect of an event as the listings and the exports name it: the
+// slot's caption ("090"), "c30" for the mirror, a void-of-course period's
+// last aspect ("090"); empty for an event without one.
+std::string AspectText(const Quenfar& q, const Event& e);
+
+// Whether an event lasts, its influenceStart and influenceEnd then holding
+// the span (0: an end not found): an influence window (a run with influence
+// windows), a spell out of bounds, a void-of-course period.
+bool EventLasts(const EventPass& pass, const Event& e);
+
 // "New Moon", "First Quarter", "Full Moon", "Last Quarter" (event_detail phases).
 const char* LunationName(uint8_t phase);
 // "total solar eclipse", "penumbral lunar eclipse" and the like (event_detail of an eclipse).
 const char* EclipseName(uint8_t detail);
+
+// The captions of a listing's body column, each padded with blanks to the
+// widest caption the run's events show there (body 1, or body 2 when
+// second), so that what follows them lines up: the captions bring their own
+// blanks up to 9 characters, "Mean Lilith" and "True Lilith" have 11. An
+// index outside the captions gives blanks.
+class CaptionColumn {
+ public:
+  CaptionColumn(const std::array<std::string, kBodyCount>& captions, const EventPass& pass, bool second);
+  std::string operator()(int16_t body) const;
+
+ private:
+  const std::array<std::string, kBodyCount>& captions_;
+  size_t width_ = 0;
+};
 
 // The local date and time text of a moment in the state's time zone and date order.
 std::string LocalTimeText(const Quenfar& q, double jd);

@@ -46,6 +46,20 @@ QPainterPath ShapePath(MarkShape shape, double r) {
       path.moveTo(0, -1.2 * r);
       path.lineTo(0, 1.2 * r);
       break;
+    case MarkShape::kTriangleLeft: polygon({{-1.25 * r, 0}, {0.8 * r, -1.1 * r}, {0.8 * r, 1.1 * r}}); break;
+    case MarkShape::kTriangleRight: polygon({{1.25 * r, 0}, {-0.8 * r, -1.1 * r}, {-0.8 * r, 1.1 * r}}); break;
+    case MarkShape::kPentagon:
+    case MarkShape::kHexagon: {
+      const int corners = shape == MarkShape::kPentagon ? 5 : 6;
+      QPolygonF polygonPoints;
+      for (int i = 0; i < corners; ++i) {
+        const double a = -M_PI / 2 + i * 2 * M_PI / corners;
+        polygonPoints << QPointF(1.15 * r * std::cos(a), 1.15 * r * std::sin(a));
+      }
+      path.addPolygon(polygonPoints);
+      path.closeSubpath();
+      break;
+    }
     case MarkShape::kStar: {
       QPolygonF star;
       for (int i = 0; i < 10; ++i) {
@@ -65,8 +79,8 @@ bool StrokeOnly(MarkShape shape) { return shape == MarkShape::kCross || shape ==
 
 // The outline of a shape of the mark radius, made once.
 const QPainterPath& MarkPath(MarkShape shape) {
-  static const std::array<QPainterPath, 8> kPaths = [] {
-    std::array<QPainterPath, 8> paths;
+  static const std::array<QPainterPath, kMarkShapeCount> kPaths = [] {
+    std::array<QPainterPath, kMarkShapeCount> paths;
     for (size_t i = 0; i < paths.size(); ++i) paths[i] = ShapePath(static_cast<MarkShape>(i), kMarkRadius);
     return paths;
   }();
@@ -113,6 +127,7 @@ void DrawCurve(QPainter& p, const ChartCurve& curve, const ChartLayout& l) {
   for (size_t i = 1; i < curve.points.size(); ++i) {
     const ChartPoint& a = curve.points[i - 1];
     const ChartPoint& b = curve.points[i];
+    if (b.gap) continue;
     const double ua = a.value + a.turn * w, ub = b.value + b.turn * w;
     const double xa = l.time.ToPixel(a.jd), xb = l.time.ToPixel(b.jd);
     const long first = static_cast<long>(std::floor(std::min(ua, ub) / w));
@@ -122,6 +137,15 @@ void DrawCurve(QPainter& p, const ChartCurve& curve, const ChartLayout& l) {
                       l.value.ToPixel(ub - static_cast<double>(k) * w));
   }
   p.drawLines(lines);
+}
+
+// A font smaller by about a sixth for the labels of lines, in the unit it
+// was given in (a font set in pixels has no point size).
+QFont SmallerFont(const QFont& font) {
+  QFont small = font;
+  if (font.pixelSize() > 0) small.setPixelSize(std::max(9, static_cast<int>(std::lround(font.pixelSize() * 0.85))));
+  else small.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.85));
+  return small;
 }
 
 // The curves come first in the legend: one the library could not give says so.
@@ -152,6 +176,20 @@ QColor ColourOf(int key) {
   return QColor::fromHsv((key * 47) % 360, 190, 170);
 }
 
+bool CurveHidden(const PaintOptions& options, size_t curve) {
+  return curve < options.hiddenCurves.size() && options.hiddenCurves[curve] != 0;
+}
+
+int LegendEntryAt(const Chart& chart, const ChartLayout& l, const PaintOptions& options, QPointF at) {
+  if (!chart.empty.empty() || !l.legend.contains(at) || l.legendColumnWidth <= 0) return -1;
+  const double line = QFontMetricsF(options.font).height() * 1.15;
+  const int column = static_cast<int>((at.x() - l.legend.left()) / l.legendColumnWidth);
+  const int row = static_cast<int>((at.y() - l.legend.top()) / line);
+  if (row < 0 || row >= l.legendRows || column < 0) return -1;
+  const int entry = column * l.legendRows + row;
+  return entry < static_cast<int>(chart.legend.size()) ? entry : -1;
+}
+
 ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOptions& options) {
   const QFontMetricsF fm(options.font);
   const double line = fm.height();
@@ -164,13 +202,19 @@ ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOpt
     for (const ChartTick& t : ValueTicks(chart, 12)) left = std::max(left, fm.horizontalAdvance(Q(t.label)));
     left += line + 14;
   }
-  double legend = 0;
-  for (size_t i = 0; i < chart.legend.size(); ++i)
-    legend = std::max(legend, fm.horizontalAdvance(Q(chart.legend[i].label + LegendNote(chart, i))));
-  legend = chart.legend.empty() ? 10 : std::min(legend + 40, target.width() * 0.3);
   const double top = line * 1.8, bottom = line * 2.8;
-  l.plot = QRectF(target.left() + left, target.top() + top, std::max(10.0, target.width() - left - legend),
-                  std::max(10.0, target.height() - top - bottom));
+  const double plotHeight = std::max(10.0, target.height() - top - bottom);
+  // The legend shows every entry: in as many columns as its entries need.
+  double widest = 0;
+  for (size_t i = 0; i < chart.legend.size(); ++i)
+    widest = std::max(widest, fm.horizontalAdvance(Q(chart.legend[i].label + LegendNote(chart, i))));
+  const int entries = static_cast<int>(chart.legend.size());
+  l.legendRows = std::max(1, static_cast<int>(plotHeight / (line * 1.15)));
+  const int columns = std::max(1, (entries + l.legendRows - 1) / l.legendRows);
+  const double legend =
+      entries == 0 ? 10 : std::min(columns * (widest + 40), target.width() * (columns > 1 ? 0.45 : 0.3));
+  l.legendColumnWidth = std::max(0.0, legend - 12) / columns;
+  l.plot = QRectF(target.left() + left, target.top() + top, std::max(10.0, target.width() - left - legend), plotHeight);
   l.legend = QRectF(l.plot.right() + 8, l.plot.top(), std::max(0.0, legend - 12), l.plot.height());
   l.time = {FromJd(chart, options), ToJd(chart, options), l.plot.left(), l.plot.right()};
   const double low = chart.maxValue > chart.minValue ? chart.minValue : 0;
@@ -190,11 +234,14 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
 
   QFont bold = options.font;
   bold.setBold(true);
-  p.setFont(bold);
-  p.setPen(kText);
-  p.drawText(QRectF(target.left() + 8, target.top(), target.width() - 16, line * 1.6), Qt::AlignLeft | Qt::AlignVCenter,
-             Q(chart.title));
-  p.setFont(options.font);
+  const auto title = [&] {
+    p.setFont(bold);
+    p.setPen(kText);
+    p.drawText(QRectF(target.left() + 8, target.top(), target.width() - 16, line * 1.6),
+               Qt::AlignLeft | Qt::AlignVCenter, Q(chart.title));
+    p.setFont(options.font);
+  };
+  title();
   if (!chart.empty.empty()) {
     p.setPen(kFaintText);
     p.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, Q(chart.empty));
@@ -224,15 +271,39 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
   p.save();
   p.setClipRect(l.plot);
 
+  // Each retrograde stretch shaded along its own body's curve, a broad
+  // pale stroke under the curve, so that bodies retrograde at once keep
+  // their own colours.
   for (const ChartBand& band : chart.bands) {
-    QColor c = ColourOf(chart.curves[static_cast<size_t>(band.curve)].colour);
-    c.setAlpha(40);
-    const double x0 = l.time.ToPixel(band.fromJd), x1 = l.time.ToPixel(band.toJd);
-    p.fillRect(QRectF(QPointF(x0, l.plot.top()), QPointF(x1, l.plot.bottom())), c);
+    if (band.curve < 0 || band.curve >= static_cast<int>(chart.curves.size())) continue;
+    if (CurveHidden(options, static_cast<size_t>(band.curve))) continue;
+    const ChartCurve& curve = chart.curves[static_cast<size_t>(band.curve)];
+    ChartCurve stretch;
+    stretch.wrap = curve.wrap;
+    for (const ChartPoint& pt : curve.points)
+      if (pt.jd >= band.fromJd && pt.jd <= band.toJd) stretch.points.push_back(pt);
+    QColor c = ColourOf(curve.colour);
+    c.setAlpha(70);
+    p.setPen(QPen(c, 9.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    DrawCurve(p, stretch, l);
   }
 
-  QFont small = options.font;
-  small.setPointSizeF(std::max(6.0, options.font.pointSizeF() * 0.85));
+  // Out of bounds: the zones beyond the greatest declination of the Sun.
+  if (chart.kind == ChartKind::kOutOfBounds) {
+    for (const ReferenceLine& ref : chart.lines) {
+      if (ref.obliquity == 0 || ref.points.empty()) continue;
+      QPolygonF zone;
+      for (const ChartPoint& pt : ref.points) zone << QPointF(l.time.ToPixel(pt.jd), l.value.ToPixel(pt.value));
+      const double edge = ref.obliquity > 0 ? l.plot.top() : l.plot.bottom();
+      zone << QPointF(zone.back().x(), edge) << QPointF(zone.front().x(), edge);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(214, 39, 40, 28));
+      p.drawPolygon(zone);
+    }
+    p.setBrush(Qt::NoBrush);
+  }
+
+  const QFont small = SmallerFont(options.font);
   for (const ReferenceLine& ref : chart.lines) {
     if (ref.points.empty()) continue;
     p.setPen(ref.strong ? QPen(QColor(90, 90, 90), 1.3) : QPen(QColor(165, 165, 165), 1, Qt::DashLine));
@@ -248,7 +319,9 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
     }
   }
 
-  for (const ChartCurve& curve : chart.curves) {
+  for (size_t c = 0; c < chart.curves.size(); ++c) {
+    const ChartCurve& curve = chart.curves[c];
+    if (CurveHidden(options, c)) continue;
     // A curve of many more points than pixel columns is drawn with the
     // thin pen, much the quicker to paint.
     const bool dense = static_cast<double>(curve.points.size()) > 2.5 * l.plot.width();
@@ -257,6 +330,14 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
     pen.setCosmetic(dense);
     p.setPen(pen);
     DrawCurve(p, curve, l);
+  }
+
+  // The crossings of the curves: small rings under the marks.
+  if (!chart.crossings.empty()) {
+    p.setPen(QPen(QColor(60, 60, 60, 170), 1.0));
+    p.setBrush(Qt::NoBrush);
+    for (const ChartPoint& x : chart.crossings)
+      p.drawEllipse(QPointF(l.time.ToPixel(x.jd), l.value.ToPixel(x.value)), 3.5, 3.5);
   }
 
   const auto shown = [&](int event) {
@@ -281,6 +362,13 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
     const double x = l.time.ToPixel(m.jd);
     if (x < l.plot.left() - 10 || x > l.plot.right() + 10) continue;
     const int alpha = shown(m.event) ? 255 : 45;
+    // An eclipse stands on a stem as high as its magnitude.
+    if (chart.kind == ChartKind::kEclipses && !m.points.empty() && std::isfinite(m.points[0].value)) {
+      QColor c = ColourOf(m.colour);
+      c.setAlpha(alpha / 2);
+      p.setPen(QPen(c, 1.5));
+      p.drawLine(QPointF(x, l.value.ToPixel(0)), QPointF(x, l.value.ToPixel(m.points[0].value)));
+    }
     // The two bodies of a contra-parallel or a mirror, joined.
     if (chart.kind == ChartKind::kDeclinations && m.points.size() == 2 && std::isfinite(m.points[0].value) && std::isfinite(m.points[1].value) &&
         m.points[0].value != m.points[1].value) {
@@ -306,6 +394,17 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
     }
   }
   p.restore();  // the clip
+  // What crossed the plot area's edges is covered again: not every paint
+  // device keeps to a clip (an SVG file's drawing does not), every one
+  // keeps to this.
+  const QRectF inner = l.plot.adjusted(-0.5, -0.5, 0.5, 0.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(QPointF(target.left(), target.top()), QPointF(target.right(), inner.top())));
+  p.drawRect(QRectF(QPointF(target.left(), inner.bottom()), QPointF(target.right(), target.bottom())));
+  p.drawRect(QRectF(QPointF(target.left(), inner.top()), QPointF(inner.left(), inner.bottom())));
+  p.drawRect(QRectF(QPointF(inner.right(), inner.top()), QPointF(target.right(), inner.bottom())));
+  title();
 
   // Frame, axes and their labels.
   p.setPen(QPen(kFrame, 1));
@@ -328,7 +427,11 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
     p.drawText(QRectF(target.left(), y - line / 2, l.plot.left() - target.left() - 6, line), Qt::AlignRight | Qt::AlignVCenter,
                Q(t.label));
   }
-  for (const ChartRow& row : chart.rows) {
+  // Row labels where they have room: every k-th row's when rows are closer than a line.
+  const double rowPitch = chart.rows.size() > 1 ? std::fabs(l.value.ToPixel(0) - l.value.ToPixel(1)) : line;
+  const size_t labelEvery = std::max<size_t>(1, static_cast<size_t>(std::ceil(line * 0.95 / std::max(rowPitch, 1e-3))));
+  for (size_t r = 0; r < chart.rows.size(); r += labelEvery) {
+    const ChartRow& row = chart.rows[r];
     const double y = l.value.ToPixel(row.value);
     p.drawText(QRectF(target.left() + 2, y - line / 2, l.plot.left() - target.left() - 8, line),
                Qt::AlignRight | Qt::AlignVCenter, fm.elidedText(Q(row.label), Qt::ElideRight, l.plot.left() - target.left() - 10));
@@ -342,22 +445,27 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
   }
 
   // The legend: a line for each curve, a shape for each kind of mark.
-  double y = l.legend.top();
   for (size_t i = 0; i < chart.legend.size(); ++i) {
     const LegendEntry& e = chart.legend[i];
-    if (y + line > l.legend.bottom()) break;
-    const bool missing = !LegendNote(chart, i).empty();
-    const QPointF mid(l.legend.left() + 11, y + line / 2);
+    const int column = static_cast<int>(i) / l.legendRows, row = static_cast<int>(i) % l.legendRows;
+    const double y = l.legend.top() + row * line * 1.15;
+    const double left = l.legend.left() + column * l.legendColumnWidth;
+    const double width = l.legendColumnWidth;
+    const bool hidden = e.line && CurveHidden(options, i);
+    const bool missing = !LegendNote(chart, i).empty() || hidden;
+    const QPointF mid(left + 11, y + line / 2);
     if (e.line) {
-      p.setPen(QPen(ColourOf(e.colour), 2));
+      QColor colour = ColourOf(e.colour);
+      if (hidden) colour.setAlpha(60);
+      p.setPen(QPen(colour, 2));
       p.drawLine(QPointF(mid.x() - 9, mid.y()), QPointF(mid.x() + 9, mid.y()));
     } else {
       DrawShape(p, e.shape, mid, kMarkRadius * 0.9, ColourOf(e.colour), true, 255);
     }
     p.setPen(missing ? kFaintText : kText);
-    p.drawText(QRectF(l.legend.left() + 26, y, l.legend.width() - 26, line), Qt::AlignLeft | Qt::AlignVCenter,
-               fm.elidedText(Q(e.label + LegendNote(chart, i)), Qt::ElideRight, l.legend.width() - 26));
-    y += line * 1.15;
+    p.drawText(QRectF(left + 26, y, width - 26, line), Qt::AlignLeft | Qt::AlignVCenter,
+               fm.elidedText(Q(e.label + LegendNote(chart, i) + (hidden ? " (hidden)" : "")), Qt::ElideRight,
+                             width - 26));
   }
   p.restore();
 }

@@ -20,7 +20,9 @@ namespace quenfar::plot {
 
 struct ChartLayout {
   QRectF plot;    // the plot area
-  QRectF legend;  // the legend's column right of it
+  QRectF legend;  // the legend's columns right of it
+  int legendRows = 1;            // entries in a column of the legend; the rest go on in the next column
+  double legendColumnWidth = 0;  // pixels
   AxisMap time;   // Julian days (UT) onto x
   AxisMap value;  // values (degrees, rows) onto y, upwards
 };
@@ -32,10 +34,19 @@ struct PaintOptions {
   double fromJd = 0, toJd = 0;  // 0, 0: the whole range of the graph
   int highlightedEvent = -1;
   std::vector<char> shownEvents;
+  // Curves hidden by the user (by curve index, 1: hidden): not drawn, their
+  // legend entries faint and marked so; the marks stay.
+  std::vector<char> hiddenCurves;
   QFont font;
 };
 
+// Whether the options hide a curve.
+bool CurveHidden(const PaintOptions& options, size_t curve);
+
 ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOptions& options);
+
+// The legend entry (index into chart.legend) under a point, -1 for none.
+int LegendEntryAt(const Chart& chart, const ChartLayout& layout, const PaintOptions& options, QPointF at);
 
 void PaintChart(QPainter& painter, const QRectF& target, const Chart& chart, const PaintOptions& options);
 

@@ -19,6 +19,21 @@ grep -q "max N" "$WORK/out" || fail "no listing before the graph"
 head -c 200 "$WORK/extremes.svg" | grep -q "<?xml" || fail "extremes.svg is no XML document"
 grep -q "<svg" "$WORK/extremes.svg" || fail "extremes.svg has no svg element"
 grep -q "Declinations" "$WORK/extremes.svg" || fail "extremes.svg has no title"
+# Every text at a readable size: the labels of the lines ("equator", "greatest
+# declination of the Sun") a little smaller than the rest, never below 9 pixels.
+grep -q ">equator</text>" "$WORK/extremes.svg" || fail "extremes.svg has no equator label"
+small=$(grep -o 'font-size="[0-9.]*"' "$WORK/extremes.svg" | tr -dc '0-9.\n' | awk '$1 < 9' | head -1)
+[ -z "$small" ] && [ "$(grep -c 'font-size=' "$WORK/extremes.svg")" -gt 0 ] || fail "extremes.svg has text of ${small:-no} size"
+label=$(grep -B1 ">equator</text>" "$WORK/extremes.svg" | grep -o 'font-size="[0-9.]*"' | tail -1 | tr -dc '0-9.')
+[ -n "$label" ] && awk "BEGIN { exit !($label >= 11 && $label < 14) }" || fail "the equator label is ${label:-not} sized"
+
+# Each search of the "More searches" menu in a graph of its own kind.
+for c in "lunations:Lunations" "eclipses:Eclipses" "void-of-course:Void-of-course Moon" \
+         "out-of-bounds:Out of bounds" "midpoints:Midpoints"; do
+  cmd=${c%%:*}
+  run 0 "$CLI" "$cmd" $YEAR --p1 Sun,Moon,Mars --pairs Jupiter/Saturn --plot "$WORK/$cmd.svg"
+  grep -q "<title>${c#*:}, " "$WORK/$cmd.svg" || fail "$cmd.svg is not a graph of ${c#*:}"
+done
 
 # PNG by the name (any case), replacing a file of that name whole.
 echo "old" >"$WORK/ingresses.PNG"

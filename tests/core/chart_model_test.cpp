@@ -5,9 +5,12 @@
 // axis' ticks, and the table's texts that parse back into the events.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "astro/ephemeris.h"
@@ -18,7 +21,9 @@
 #include "output/chart/chart_model.h"
 #include "output/chart/curve_sampler.h"
 #include "output/chart/explored_events.h"
+#include "output/event_export.h"
 #include "output/event_views.h"
+#include "search/longitude/midpoints.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
@@ -422,6 +427,168 @@ TEST(ExploredEvents, IsoOffsetsWhereTheTimeZoneHasOne) {
   EXPECT_EQ(IsoUtcText(jd), "2005-01-01T06:00:00Z");
   EXPECT_EQ(IsoUtcText(-1e7), "");  // before year 1
 }
+
+
+// The searches of the "More searches" menu in the Explore table, its CSV,
+// the legend and their graphs: every event named from the fields the JSON
+// export writes (never an aspect slot's bare caption for an event without
+// one), the spans of the periods in the start and end columns, and a graph
+// of each search's own kind whose marks sit at the library's values.
+struct MoreCase {
+  const char* command;
+  const char* start;
+  const char* end;
+  std::initializer_list<int> p1, p2;
+  ChartKind kind;
+  const char* run;
+  bool lasts;
+};
+
+const MoreCase kMoreCases[] = {
+    {"lunations", "01/01/2005", "06/30/2005", {}, {}, ChartKind::kLunations, "lunations", false},
+    {"eclipses", "01/01/2005", "12/31/2006", {}, {}, ChartKind::kEclipses, "eclipses", false},
+    {"void-of-course", "01/01/2005", "02/28/2005", {}, {0, 3, 4, 5, 6}, ChartKind::kVoidOfCourse, "void of course", true},
+    {"out-of-bounds", "01/01/2005", "06/30/2006", {1, 4}, {}, ChartKind::kOutOfBounds, "out of bounds", true},
+    {"midpoints", "01/01/2005", "06/30/2005", {0, 4}, {}, ChartKind::kMidpoints, "midpoints", false},
+};
+
+constexpr const char* kSignName[12] = {"Aries", "Taurus",  "Gemini",      "Cancer",    "Leo",      "Virgo",
+                                       "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+
+class MoreSearchesExplored : public ::testing::TestWithParam<int> {};
+
+TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
+  const MoreCase& k = kMoreCases[GetParam()];
+  Quenfar q = StartedProgram();
+  q.txtStartdate = k.start;
+  q.txtEndDate = k.end;
+  q.txtTZ = "8";
+  TickOnly(q.chkP1Planets, k.p1);
+  TickOnly(q.chkP2Planets, k.p2);
+  q.chkAspects.fill(0);
+  for (int slot : {0, 7, 14}) q.chkAspects[static_cast<size_t>(slot)] = 1;  // 000, 090, 180
+  q.midpointPairs = "Jupiter/Saturn, Sun/Moon";
+  const CommandOutcome o = RunCommand(q, *FindCommand(k.command));
+  ASSERT_TRUE(o.ok) << o.error;
+  const std::vector<EventRef> rows = ExploredEvents(q);
+  ASSERT_GE(rows.size(), 2u) << k.command;
+
+  // The JSON export's objects, in the same order (one run, by time).
+  std::vector<nlohmann::json> exported;
+  std::istringstream lines(EventsAsJsonLines(q));
+  for (std::string line; std::getline(lines, line);) exported.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(exported.size(), rows.size());
+  const std::vector<std::vector<std::string>> csv = ParseCsv(ExploreCsv(q, rows));
+  ASSERT_EQ(csv.size(), rows.size() + 1);
+  std::set<std::string> names;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Event& e = EventAt(q, rows[i]);
+    const nlohmann::json& j = exported[i];
+    const std::string body1 = ExploreCellText(q, rows[i], kColBody1);
+    const std::string event = ExploreCellText(q, rows[i], kColEvent);
+    const std::string body2 = ExploreCellText(q, rows[i], kColBody2);
+    names.insert(EventName(q, PassOf(q, rows[i]), e));
+    EXPECT_EQ(body1, j["bodies"][0].get<std::string>());
+    if (j.contains("label")) {
+      EXPECT_EQ(event, j["label"].get<std::string>());
+    } else {
+      EXPECT_EQ(event, j["aspect"].get<std::string>());
+    }
+    if (j.contains("pair")) {
+      EXPECT_EQ(body2, j["pair"].get<std::string>());  // "Jupiter/Saturn", not the pair's first body
+    } else if (e.kind == EventKind::kVoidOfCourse) {
+      if (j.contains("aspect")) {
+        EXPECT_EQ(body2, "last " + j["aspect"].get<std::string>() + " " + j["bodies"][1].get<std::string>());
+      } else {
+        EXPECT_EQ(body2.rfind("no aspect in ", 0), 0u) << body2;
+      }
+    } else if (j["bodies"].size() > 1) {
+      EXPECT_EQ(body2, j["bodies"][1].get<std::string>());
+    } else {
+      EXPECT_TRUE(body2.empty()) << body2;
+    }
+    if (e.kind != EventKind::kMidpoint) {
+      EXPECT_FALSE(event.size() == 3 && std::isdigit(static_cast<unsigned char>(event[0]))) << event;
+    }
+    EXPECT_EQ(ExploreCellText(q, rows[i], kColRun), k.run);
+    const std::vector<std::string>& record = csv[i + 1];
+    EXPECT_EQ(record[kColBody1], body1);
+    EXPECT_EQ(record[kColEvent], event);
+    EXPECT_EQ(record[kColBody2], body2);
+    if (k.lasts) {  // the period's span, as the export's start and end
+      ASSERT_TRUE(j["end_jd"].is_number()) << j.dump();
+      EXPECT_NEAR(ParseIso(record[kColInfluenceStart], 8), j["start_jd"].get<double>(), kSecond);
+      EXPECT_NEAR(ParseIso(record[kColInfluenceEnd], 8), j["end_jd"].get<double>(), kSecond);
+      EXPECT_NEAR(ParseShown(ExploreCellText(q, rows[i], kColInfluenceEnd), 8), e.influenceEnd, kSecond);
+    } else {
+      EXPECT_TRUE(record[kColInfluenceEnd].empty());
+    }
+  }
+
+  // The search's own graph, first of the kinds offered.
+  ASSERT_EQ(ChartKindsFor(q).front(), k.kind);
+  const Chart c = Sampled(q, k.kind);
+  ASSERT_TRUE(c.empty.empty()) << c.empty;
+  EXPECT_EQ(c.marks.size(), rows.size());
+  for (const LegendEntry& entry : c.legend) {
+    if (entry.line) continue;
+    const bool named = std::any_of(names.begin(), names.end(),
+                                   [&](const std::string& n) { return entry.label.rfind(n, 0) == 0; });
+    EXPECT_TRUE(named) << entry.label;
+  }
+  for (const ChartMark& m : c.marks) {
+    const Event& e = EventAt(q, rows[static_cast<size_t>(m.event)]);
+    ASSERT_FALSE(m.points.empty());
+    for (const MarkPoint& p : m.points) {
+      ASSERT_TRUE(std::isfinite(p.value));
+      if (p.curve < 0) {
+        if (k.kind == ChartKind::kEclipses) {
+          EXPECT_EQ(p.value, e.magnitude);
+        }
+        continue;
+      }
+      const ChartCurve& curve = c.curves[static_cast<size_t>(p.curve)];
+      const auto lon = [&](int body) { return LibraryPositionAt(m.jd, body, testing::Frame{curve.spec.helio, false}).longitude; };
+      double library = 0;
+      switch (curve.spec.of) {
+        case CurveOf::kBody: library = LibraryValue(curve.spec, m.jd); break;
+        case CurveOf::kElongation: library = lon(curve.spec.body) - lon(curve.spec.other); break;
+        case CurveOf::kMidpoint: library = NearerMidpoint(lon(curve.spec.body), lon(curve.spec.other)); break;
+      }
+      const double off = curve.wrap > 0 ? std::remainder(p.value - library, curve.wrap) : p.value - library;
+      EXPECT_NEAR(off, 0.0, 1e-4) << curve.label << " at " << m.jd;
+    }
+  }
+  for (const ChartCurve& curve : c.curves) {
+    ASSERT_GT(curve.points.size(), 50u) << curve.label;
+    for (size_t i = 0; i < curve.points.size(); i += 11) {
+      const ChartPoint& p = curve.points[i];
+      const auto lon = [&](int body) { return LibraryPositionAt(p.jd, body, testing::Frame{curve.spec.helio, false}).longitude; };
+      double library = 0;
+      switch (curve.spec.of) {
+        case CurveOf::kBody: library = LibraryValue(curve.spec, p.jd); break;
+        case CurveOf::kElongation: library = lon(curve.spec.body) - lon(curve.spec.other); break;
+        case CurveOf::kMidpoint: library = NearerMidpoint(lon(curve.spec.body), lon(curve.spec.other)); break;
+      }
+      EXPECT_NEAR(p.value, Folded(library, curve.wrap), 1e-6) << curve.label << " at " << p.jd;
+    }
+  }
+  if (k.kind == ChartKind::kVoidOfCourse) {  // a bar over each period, in the row of the Moon's sign
+    ASSERT_EQ(c.bars.size(), rows.size());
+    for (const ChartBar& bar : c.bars) {
+      const Event& e = EventAt(q, rows[static_cast<size_t>(bar.event)]);
+      EXPECT_EQ(bar.fromJd, e.influenceStart);
+      EXPECT_EQ(bar.toJd, e.influenceEnd);
+      const int moonSign = static_cast<int>(LibraryPositionAt((e.influenceStart + e.influenceEnd) / 2, 1).longitude / 30.0);
+      EXPECT_EQ(c.rows[static_cast<size_t>(bar.row)].label, std::string("Moon in ") + kSignName[moonSign]);
+    }
+  }
+  if (k.kind == ChartKind::kOutOfBounds) {  // shaded beyond the Sun's greatest declination, either side
+    EXPECT_EQ(std::count_if(c.lines.begin(), c.lines.end(), [](const ReferenceLine& l) { return l.obliquity != 0; }), 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Searches, MoreSearchesExplored, ::testing::Range(0, 5));
 
 }  // namespace
 }  // namespace quenfar

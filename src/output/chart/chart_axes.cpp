@@ -37,6 +37,13 @@ std::string Text(const char* format, long a, long b = 0, long c = 0, long d = 0)
   return buffer;
 }
 
+// A value of a fractional axis (magnitudes) with its decimals.
+std::string FractionText(double v, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
+}
+
 enum class Unit { kHour, kDay, kMonth, kYear };
 struct Step {
   Unit unit;
@@ -125,17 +132,24 @@ std::vector<ChartTick> ValueTicks(const Chart& chart, int maxTicks) {
   if (chart.rowsAxis || !(chart.maxValue > chart.minValue) || maxTicks < 1) return ticks;
   double step = 30;
   const bool circle = chart.kind == ChartKind::kLongitudes || chart.kind == ChartKind::kStations ||
-                      chart.kind == ChartKind::kGraphicEphemeris;
-  if (circle) {
+                      chart.kind == ChartKind::kGraphicEphemeris || chart.kind == ChartKind::kMidpoints;
+  if (chart.kind == ChartKind::kLunations) {
+    step = 45;  // the phases and the octants between them
+  } else if (circle) {
     step = chart.maxValue - chart.minValue > 90 ? 30 : chart.maxValue - chart.minValue > 45 ? 15 : 5;
   } else {
-    for (double s : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 45.0, 90.0}) {
+    for (double s : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 45.0, 90.0}) {
       step = s;
       if ((chart.maxValue - chart.minValue) / s <= maxTicks) break;
     }
   }
-  for (double v = std::ceil(chart.minValue / step) * step; v <= chart.maxValue + 1e-9; v += step)
-    ticks.push_back({v, Text("%ld", std::lround(v))});
+  const double first = std::ceil(chart.minValue / step - 1e-9);
+  for (long k = 0;; ++k) {
+    const double v = (first + static_cast<double>(k)) * step;
+    if (v > chart.maxValue + 1e-9) break;
+    if (step >= 1) ticks.push_back({v, Text("%ld", std::lround(v))});
+    else ticks.push_back({v, FractionText(v, step == 0.25 ? 2 : 1)});
+  }
   return ticks;
 }
 

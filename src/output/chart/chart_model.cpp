@@ -12,6 +12,7 @@
 #include "base/number_text.h"
 #include "output/chart/curve_sampler.h"
 #include "output/event_views.h"
+#include "output/more_listings.h"
 #include "search/common/worker_pool.h"
 
 namespace quenfar {
@@ -20,6 +21,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int16_t kFirstStationBody = 2;  // Mercury: the Sun and the Moon never turn
 constexpr int16_t kEarth = 14;
+constexpr int16_t kSun = 0, kMoon = 1;
+constexpr int kMidpointColour = 40;
+constexpr int kMaxCrossings = 50000;  // a graph draws no more  // colour keys of the midpoint curves: one per pair from here
 constexpr int kMirrorColour = kSlotColour + kAspectCount;
 constexpr int kObliquityPoints = 65;
 
@@ -32,6 +36,29 @@ bool PairKind(EventKind k) {
 
 bool CurveKind(ChartKind k) { return k != ChartKind::kAspectTimeline && k != ChartKind::kInfluence; }
 
+// The graphs of the searches of the "More searches" menu, each drawn its own way.
+bool MoreKind(ChartKind k) {
+  return k == ChartKind::kOutOfBounds || k == ChartKind::kLunations || k == ChartKind::kEclipses ||
+         k == ChartKind::kVoidOfCourse || k == ChartKind::kMidpoints;
+}
+
+// Whether a run's events pair a P1 body with a moving or natal P2 body
+// (longitude and declination aspects, influence windows).
+bool PairRun(const EventPass& pass) {
+  return pass.pairMode == 1 &&
+         (pass.calcMode == 1 || pass.calcMode == 4 || pass.calcMode == 7 || pass.calcMode == 8);
+}
+
+// The Moon's sign during a void-of-course period: the one before the sign
+// it enters at the period's end (0 Aries .. 11 Pisces).
+int VoidSign(const Event& e) { return ((e.signAfter - 2) % 12 + 12) % 12; }
+
+// The colour of a void-of-course period by its last aspect (none: grey).
+int VoidColour(const Event& e) {
+  if (e.detail == event_detail::kVoidFromIngress) return kReferenceColour;
+  return kSlotColour + static_cast<int>(std::lround(e.angle / 30.0)) % 12;
+}
+
 bool Shown(ChartKind kind, const EventPass& pass) {
   return kind == ChartKind::kGraphicEphemeris || ChartKindOfCommand(pass.calcMode) == kind;
 }
@@ -43,10 +70,19 @@ MarkShape ShapeOfAngle(double angle) {
     case 90: return MarkShape::kDiamond;
     case 120: return MarkShape::kTriangleUp;
     case 60: return MarkShape::kTriangleDown;
-    case 30:
-    case 150: return MarkShape::kCross;
+    case 30: return MarkShape::kCross;
+    case 150: return MarkShape::kTriangleLeft;
     case 45:
     case 135: return MarkShape::kPlus;
+    case 72:
+    case 144: return MarkShape::kPentagon;
+    case 36:
+    case 108:
+    case 18: return MarkShape::kHexagon;
+    case 40:
+    case 80:
+    case 160:
+    case 20: return MarkShape::kTriangleRight;
     default: return MarkShape::kStar;
   }
 }
@@ -72,11 +108,15 @@ class Planner {
     for (const EventPass& pass : q_.passes) {
       if (!Shown(c_.kind, pass)) continue;
       p1 = true;
-      const bool pairs = pass.pairMode == 1 && pass.calcMode != 3 && pass.calcMode != 5 && pass.calcMode != 6;
+      const bool pairs = PairRun(pass);
       if (pairs && pass.natal) p2Natal = true;
       if (pairs && !pass.natal) p2Moving = true;
     }
     if (!p1 || !CurveKind(c_.kind)) return;
+    if (MoreKind(c_.kind)) {
+      MoreCurves();
+      return;
+    }
     const bool stations = c_.kind == ChartKind::kStations ||
                           (c_.kind == ChartKind::kGraphicEphemeris && LastPass(q_).calcMode == 3);
     for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
@@ -92,6 +132,10 @@ class Planner {
   }
 
   void Marks() {
+    if (MoreKind(c_.kind)) {
+      MoreMarks();
+      return;
+    }
     const std::vector<EventRef>& events = c_.events;
     std::map<std::tuple<bool, int16_t, int16_t>, int> rowOf;
     const bool timeline = !CurveKind(c_.kind);
@@ -170,10 +214,29 @@ class Planner {
         else signBoundaries();
         break;
       case ChartKind::kStations:
+      case ChartKind::kMidpoints:
         signBoundaries();
+        break;
+      case ChartKind::kOutOfBounds:
+        constant(0, latitudes_ ? "ecliptic" : "equator", true);
+        for (int side : {1, -1}) {
+          ReferenceLine line;
+          line.label = side > 0 ? "greatest declination of the Sun" : "";
+          line.obliquity = side;
+          c_.lines.push_back(line);
+        }
+        break;
+      case ChartKind::kLunations:
+        for (int phase = 0; phase < 4; ++phase)
+          constant(90.0 * phase, LunationName(static_cast<uint8_t>(phase)), phase == 0 || phase == 2);
+        constant(360.0, "", true);
+        break;
+      case ChartKind::kEclipses:
+        constant(1.0, "magnitude 1", false);
         break;
       case ChartKind::kGraphicEphemeris:
         if (c_.modulo == 360) signBoundaries();
+        else FoldLines();
         for (const EventPass& pass : q_.passes)
           if (pass.calcMode == 9) {
             constant(Folded(Val(q_.txtZodiacDegree), c_.modulo), "degree " + GeneralNumberText(Val(q_.txtZodiacDegree)),
@@ -188,11 +251,21 @@ class Planner {
 
   void Legend() {
     for (const ChartCurve& curve : c_.curves) c_.legend.push_back({curve.label, curve.colour, true, MarkShape::kCircle});
+    if (c_.kind == ChartKind::kGraphicEphemeris && c_.curves.size() >= 2) {
+      const std::string aspects = c_.modulo == 360  ? "a conjunction"
+                                  : c_.modulo == 90 ? "0, 90 or 180"
+                                                    : "a multiple of " + IntegerText(c_.modulo);
+      c_.legend.push_back({"curves cross: " + aspects, kCrossingColour, false, MarkShape::kCircle});
+    }
     std::map<std::tuple<std::string, int, int>, bool> seen;
     for (const ChartMark& m : c_.marks) {
       const EventRef r = c_.events[static_cast<size_t>(m.event)];
-      const std::string name = EventName(q_, PassOf(q_, r), EventAt(q_, r));
-      const int colour = m.colour >= kSlotColour ? m.colour : kReferenceColour;  // body colours: the curves say which
+      const Event& e = EventAt(q_, r);
+      std::string name = EventName(q_, PassOf(q_, r), e);
+      if (e.kind == EventKind::kVoidOfCourse)
+        name += e.detail == event_detail::kVoidFromIngress ? ", no aspect in the sign" : ", last " + AspectText(q_, e);
+      // Body colours: the curves say which; a graph without curves shows its own.
+      const int colour = m.colour >= kSlotColour || c_.curves.empty() ? m.colour : kReferenceColour;
       if (seen.emplace(std::make_tuple(name, colour, static_cast<int>(m.shape)), true).second)
         c_.legend.push_back({name, colour, false, m.shape});
     }
@@ -259,9 +332,155 @@ class Planner {
         m.shape = m.station > 0 ? MarkShape::kTriangleDown : MarkShape::kTriangleUp;
         m.colour = e.p1;
         break;
-      default:  // kinds of event added later: a circle in the body's colour
+      default:
+        MoreStyle(e, m);
+        break;
+    }
+  }
+
+  // The shape and colour of the events of the "More searches" menu.
+  static void MoreStyle(const Event& e, ChartMark& m) {
+    switch (e.kind) {
+      case EventKind::kOutOfBounds: {
+        const bool out = e.detail == event_detail::kGoesOut;
+        const bool north = e.decl1 >= 0.0;
+        m.shape = out == north ? MarkShape::kTriangleUp : MarkShape::kTriangleDown;  // the way it moves
+        m.filled = out;
         m.colour = e.p1;
         break;
+      }
+      case EventKind::kLunation: {
+        static constexpr MarkShape kShapes[4] = {MarkShape::kCircle, MarkShape::kTriangleUp, MarkShape::kCircle,
+                                                 MarkShape::kTriangleDown};
+        m.shape = kShapes[e.detail & 3];
+        m.filled = e.detail != event_detail::kFullMoon;  // the full Moon's disc is light
+        m.colour = kSlotColour + (e.detail & 3) * 3;
+        break;
+      }
+      case EventKind::kEclipse: {
+        const uint8_t type = e.detail & event_detail::kEclipseTypeMask;
+        m.shape = type == event_detail::kTotal       ? MarkShape::kCircle
+                  : type == event_detail::kAnnular   ? MarkShape::kSquare
+                  : type == event_detail::kHybrid    ? MarkShape::kDiamond
+                  : type == event_detail::kPartial   ? MarkShape::kTriangleUp
+                                                     : MarkShape::kTriangleDown;
+        m.filled = type != event_detail::kPenumbral;
+        m.colour = (e.detail & event_detail::kLunar) ? kSlotColour : kSlotColour + 1;
+        break;
+      }
+      case EventKind::kVoidOfCourse:
+        m.shape = e.detail == event_detail::kVoidFromIngress ? MarkShape::kCross : ShapeOfAngle(e.angle);
+        m.colour = VoidColour(e);
+        break;
+      case EventKind::kMidpoint:
+        m.shape = ShapeOfAngle(e.angle);
+        m.colour = kSlotColour + e.slot;
+        break;
+      default:
+        m.colour = e.p1;
+        break;
+    }
+  }
+
+  // The curves of the graphs of the "More searches" menu.
+  void MoreCurves() {
+    switch (c_.kind) {
+      case ChartKind::kOutOfBounds:
+      case ChartKind::kMidpoints: {
+        const Coordinate coordinate =
+            c_.kind == ChartKind::kOutOfBounds ? Coordinate::kDeclination : Coordinate::kLongitude;
+        for (int16_t body = 0; body <= kLastBodyIndex; ++body)
+          if (q_.chkP1Planets[static_cast<size_t>(body)] == 1 && PassesFrameClass(body, q_.chkP1Planets_G_or_H))
+            AddCurve({body, p1Helio_, coordinate, false, 0}, 1);
+        if (c_.kind != ChartKind::kMidpoints) break;
+        for (const EventRef& r : c_.events) {
+          const Event& e = EventAt(q_, r);
+          if (e.kind != EventKind::kMidpoint || !Shown(c_.kind, PassOf(q_, r))) continue;
+          CurveSpec spec{e.p2, p2Helio_, Coordinate::kLongitude, false, 0};
+          spec.of = CurveOf::kMidpoint;
+          spec.other = e.p3;
+          if (FindCurve(spec) >= 0) continue;
+          const int pairs = static_cast<int>(std::count_if(c_.curves.begin(), c_.curves.end(), [](const ChartCurve& c) {
+            return c.spec.of == CurveOf::kMidpoint;
+          }));
+          ChartCurve& curve = c_.curves[static_cast<size_t>(AddCurve(spec, 2))];
+          curve.label = PairCaption(q_, e.p2, e.p3) + (p2Helio_ ? " midpoint, helio" : " midpoint");
+          curve.colour = kMidpointColour + 5 * pairs;  // hues far apart
+        }
+        break;
+      }
+      case ChartKind::kLunations: {
+        CurveSpec spec{kMoon, false, Coordinate::kLongitude, false, 0};
+        spec.of = CurveOf::kElongation;
+        spec.other = kSun;
+        ChartCurve& curve = c_.curves[static_cast<size_t>(AddCurve(spec, 1))];
+        curve.label = "Moon's elongation from the Sun";
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // The marks of the graphs of the "More searches" menu: on the curves,
+  // at the eclipse's magnitude, or in the void-of-course period's row.
+  void MoreMarks() {
+    if (c_.kind == ChartKind::kVoidOfCourse)
+      for (int s = 0; s < 12; ++s) c_.rows.push_back({std::string("Moon in ") + kSignNames[s], 11.0 - s});
+    for (size_t i = 0; i < c_.events.size(); ++i) {
+      const EventPass& pass = PassOf(q_, c_.events[i]);
+      const Event& e = EventAt(q_, c_.events[i]);
+      if (!Shown(c_.kind, pass)) continue;
+      ChartMark m;
+      m.event = static_cast<int>(i);
+      m.jd = e.jd;
+      MoreStyle(e, m);
+      m.text = Tooltip(c_.events[i]);
+      switch (e.kind) {
+        case EventKind::kOutOfBounds: {
+          const int curve = FindCurve({e.p1, p1Helio_, Coordinate::kDeclination, false, 0});
+          if (curve >= 0) m.points.push_back({curve, kNaN, e.decl1});
+          break;
+        }
+        case EventKind::kLunation:
+          if (c_.curves.empty()) break;
+          // The exact phase angle; a new Moon at both edges of the circle.
+          m.points.push_back({0, e.angle, e.angle});
+          if (e.detail == event_detail::kNewMoon) m.points.push_back({0, 360.0, kNaN});
+          break;
+        case EventKind::kEclipse:
+          m.points.push_back({-1, e.magnitude, kNaN});
+          break;
+        case EventKind::kVoidOfCourse: {
+          const int row = VoidSign(e);
+          const double value = c_.rows[static_cast<size_t>(row)].value;
+          m.points.push_back({-1, value, kNaN});
+          ChartBar bar;
+          bar.event = m.event;
+          bar.row = row;
+          bar.colour = m.colour;
+          bar.openStart = e.influenceStart == 0;
+          bar.openEnd = e.influenceEnd == 0;
+          bar.fromJd = bar.openStart ? std::min(c_.startJd, e.jd) : e.influenceStart;
+          bar.toJd = bar.openEnd ? std::max(c_.endJd, e.jd) : e.influenceEnd;
+          c_.bars.push_back(bar);
+          break;
+        }
+        case EventKind::kMidpoint: {
+          const int own = FindCurve({e.p1, p1Helio_, Coordinate::kLongitude, false, 0});
+          if (own >= 0) m.points.push_back({own, kNaN, e.lon1});
+          CurveSpec spec{e.p2, p2Helio_, Coordinate::kLongitude, false, 0};
+          spec.of = CurveOf::kMidpoint;
+          spec.other = e.p3;
+          const int mid = FindCurve(spec);
+          if (mid >= 0) m.points.push_back({mid, kNaN, e.lon2});
+          break;
+        }
+        default:
+          break;
+      }
+      if (m.points.empty()) continue;
+      c_.marks.push_back(std::move(m));
     }
   }
 
@@ -308,6 +527,36 @@ class Planner {
     if (curve2 >= 0) m.points.push_back({curve2, kNaN, carried2});
   }
 
+  // The folded circle's degrees as researchers read them: where the
+  // cardinal, fixed and mutable signs begin (modulo 90), their beginnings
+  // and middles (modulo 45), the beginning and middle of every sign (30).
+  void FoldLines() {
+    const auto line = [&](double value, const char* label) {
+      ReferenceLine l;
+      l.label = label;
+      l.points = {{c_.startJd, value, 0, false}, {c_.endJd, value, 0, false}};
+      c_.lines.push_back(std::move(l));
+    };
+    switch (c_.modulo) {
+      case 90:
+        line(0, "cardinal 0 (Aries, Cancer, Libra, Capricorn)");
+        line(30, "fixed 0 (Taurus, Leo, Scorpio, Aquarius)");
+        line(60, "mutable 0 (Gemini, Virgo, Sagittarius, Pisces)");
+        break;
+      case 45:
+        line(0, "cardinal 0, fixed 15");
+        line(15, "mutable 0, cardinal 15");
+        line(30, "fixed 0, mutable 15");
+        break;
+      case 30:
+        line(0, "0 of every sign");
+        line(15, "15 of every sign");
+        break;
+      default:
+        break;
+    }
+  }
+
   void DegreeLines(double wrap) {
     const double degree = Val(q_.txtZodiacDegree);
     std::vector<std::pair<double, std::string>> at = {{Folded(degree, wrap), "degree " + GeneralNumberText(degree)}};
@@ -347,14 +596,16 @@ class Planner {
     const std::string body2 = ExploreCellText(q_, r, kColBody2);
     if (!body2.empty()) text += " " + body2;
     const bool declination = e.kind == EventKind::kDeclinationAspect || e.kind == EventKind::kMirror ||
-                             e.kind == EventKind::kZeroCrossing || e.kind == EventKind::kExtreme;
+                             e.kind == EventKind::kZeroCrossing || e.kind == EventKind::kExtreme ||
+                             e.kind == EventKind::kOutOfBounds;
     text += "\n" + std::string(declination ? (latitudes_ ? "latitude " : "declination ") : "longitude ") +
             ExploreCellText(q_, r, kColPosition1);
     const std::string position2 = ExploreCellText(q_, r, kColPosition2);
     if (!position2.empty()) text += " / " + position2;
-    if (pass.calcMode == 8 && e.kind == EventKind::kAspect)
-      text += "\norb from " + ExploreCellText(q_, r, kColInfluenceStart) + " to " +
-              ExploreCellText(q_, r, kColInfluenceEnd);
+    if (EventLasts(pass, e))
+      text += std::string(e.kind == EventKind::kAspect ? "\norb from " : "\nfrom ") +
+              ExploreCellText(q_, r, kColInfluenceStart) + " to " + ExploreCellText(q_, r, kColInfluenceEnd);
+    if (e.kind == EventKind::kEclipse) text += "\nmagnitude " + FormatPicture(e.magnitude, "0.0000");
     return text;
   }
 
@@ -406,6 +657,55 @@ void PlaceMarksAndLines(Chart& c, Ephemeris& e, double from, double to, const st
   }
 }
 
+// Where two curves of a graphic ephemeris cross, from their samples: the
+// moments their difference, run on without jumps, passes a multiple of the
+// fold, each at the value of the first curve there (linear between samples).
+void FindCrossings(Chart& c) {
+  c.crossings.clear();
+  const auto unwrapped = [](const ChartCurve& curve, size_t i) {
+    return curve.points[i].value + curve.points[i].turn * curve.wrap;
+  };
+  // The curve's unwrapped value at a moment inside its points (k: the segment).
+  const auto at = [&](const ChartCurve& curve, size_t& k, double jd) {
+    while (k + 2 < curve.points.size() && curve.points[k + 1].jd < jd) ++k;
+    const ChartPoint &a = curve.points[k], &b = curve.points[k + 1];
+    const double ua = unwrapped(curve, k), ub = unwrapped(curve, k + 1);
+    if (b.jd <= a.jd) return ua;
+    return ua + (ub - ua) * std::clamp((jd - a.jd) / (b.jd - a.jd), 0.0, 1.0);
+  };
+  const double w = c.modulo;
+  for (size_t i = 0; i < c.curves.size(); ++i) {
+    for (size_t j = i + 1; j < c.curves.size(); ++j) {
+      const ChartCurve &a = c.curves[i], &b = c.curves[j];
+      if (a.points.size() < 2 || b.points.size() < 2 || a.wrap != w || b.wrap != w) continue;
+      std::vector<double> moments;
+      for (const ChartPoint& p : a.points) moments.push_back(p.jd);
+      for (const ChartPoint& p : b.points) moments.push_back(p.jd);
+      std::sort(moments.begin(), moments.end());
+      const double from = std::max(a.points.front().jd, b.points.front().jd);
+      const double to = std::min(a.points.back().jd, b.points.back().jd);
+      size_t ka = 0, kb = 0;
+      double lastJd = std::numeric_limits<double>::quiet_NaN(), lastD = 0, lastA = 0;
+      for (double jd : moments) {
+        if (jd < from || jd > to || jd == lastJd) continue;
+        const double va = at(a, ka, jd), d = va - at(b, kb, jd);
+        if (!std::isnan(lastJd)) {
+          const double k0 = std::floor(lastD / w), k1 = std::floor(d / w);
+          for (double k = std::min(k0, k1) + 1; k <= std::max(k0, k1); k += 1.0) {
+            const double f = (k * w - lastD) / (d - lastD);
+            const double t = lastJd + f * (jd - lastJd);
+            c.crossings.push_back({t, Folded(lastA + f * (va - lastA), w), 0, false});
+            if (static_cast<int>(c.crossings.size()) >= kMaxCrossings) return;
+          }
+        }
+        lastJd = jd;
+        lastD = d;
+        lastA = va;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 const char* ChartKindName(ChartKind kind) {
@@ -416,6 +716,11 @@ const char* ChartKindName(ChartKind kind) {
     case ChartKind::kLongitudes: return "Longitudes";
     case ChartKind::kStations: return "Stations";
     case ChartKind::kGraphicEphemeris: return "Graphic ephemeris";
+    case ChartKind::kOutOfBounds: return "Out of bounds";
+    case ChartKind::kLunations: return "Lunations";
+    case ChartKind::kEclipses: return "Eclipses";
+    case ChartKind::kVoidOfCourse: return "Void-of-course Moon";
+    case ChartKind::kMidpoints: return "Midpoints";
   }
   return "";
 }
@@ -431,6 +736,12 @@ ChartKind ChartKindOfCommand(int16_t calcMode) {
     case 5:
     case 6:
     case 7: return ChartKind::kDeclinations;
+    // The searches of the "More searches" menu.
+    case 10: return ChartKind::kOutOfBounds;
+    case 11: return ChartKind::kLunations;
+    case 12: return ChartKind::kEclipses;
+    case 13: return ChartKind::kVoidOfCourse;
+    case 14: return ChartKind::kMidpoints;
     default: return ChartKind::kGraphicEphemeris;
   }
 }
@@ -460,7 +771,8 @@ Chart PlanChart(const Quenfar& q, ChartKind kind, int modulo) {
   c.sampledToJd = c.endJd;
   std::string name = ChartKindName(kind);
   if (kind == ChartKind::kGraphicEphemeris && c.modulo != 360) name += " modulo " + IntegerText(c.modulo);
-  c.title = name + ", " + q.startDateText + " - " + q.endDateText;
+  c.title = name;
+  if (!q.startDateText.empty() || !q.endDateText.empty()) c.title += ", " + q.startDateText + " - " + q.endDateText;
   if (q.passes.empty()) {
     c.empty = "No results yet: run a search, then explore its results here.";
     return c;
@@ -473,10 +785,20 @@ Chart PlanChart(const Quenfar& q, ChartKind kind, int modulo) {
   const bool latitudes = q.chkUseLatitudes != 0;
   switch (kind) {
     case ChartKind::kDeclinations:
+    case ChartKind::kOutOfBounds:
       c.valueLabel = latitudes ? "Latitude (degrees)" : "Declination (degrees)";
       c.minValue = -5;
       c.maxValue = 5;
       break;
+    case ChartKind::kLunations:
+      c.valueLabel = "Elongation of the Moon from the Sun (degrees)";
+      c.maxValue = 360;
+      break;
+    case ChartKind::kEclipses:
+      c.valueLabel = "Magnitude";
+      c.maxValue = 1.2;
+      break;
+    case ChartKind::kVoidOfCourse:
     case ChartKind::kAspectTimeline:
     case ChartKind::kInfluence:
       c.rowsAxis = true;
@@ -489,14 +811,23 @@ Chart PlanChart(const Quenfar& q, ChartKind kind, int modulo) {
       c.valueLabel = "Longitude (degrees)";
       c.maxValue = 360;
   }
-  if (q.chkUseSiderealZodiac != 0 && !c.rowsAxis && kind != ChartKind::kDeclinations)
-    c.valueLabel.insert(c.valueLabel.find(" ("), ", sidereal");
+  const bool zodiac = kind == ChartKind::kLongitudes || kind == ChartKind::kStations ||
+                      kind == ChartKind::kGraphicEphemeris || kind == ChartKind::kMidpoints;
+  if (q.chkUseSiderealZodiac != 0 && zodiac) c.valueLabel.insert(c.valueLabel.find(" ("), ", sidereal");
   Planner planner(q, c);
   planner.Curves();
   planner.Marks();
   planner.Lines();
   planner.Legend();
-  if (c.rowsAxis) {
+  if (kind == ChartKind::kEclipses) {
+    for (const ChartMark& m : c.marks) c.maxValue = std::max(c.maxValue, std::ceil(m.points[0].value * 10.0 + 1.0) / 10.0);
+    if (c.marks.empty()) c.empty = "No eclipses were found in the range.";
+  } else if (kind == ChartKind::kVoidOfCourse) {
+    c.minValue = -0.5;
+    c.maxValue = 11.5;
+    c.valueLabel = "Sign of the Moon";
+    if (c.marks.empty()) c.empty = "No void-of-course periods were found in the range.";
+  } else if (c.rowsAxis) {
     c.minValue = -0.5;
     c.maxValue = std::max<double>(1.0, static_cast<double>(c.rows.size())) - 0.5;
     c.valueLabel = "Pairs";
@@ -522,7 +853,8 @@ void SampleChart(Chart& c, const EphemerisSettings& settings, const ChartCanvas&
   grid.toJd = to;
   grid.columns = std::max(1, canvas.columns);
   double valueSpan = c.maxValue - c.minValue;
-  if (c.kind == ChartKind::kDeclinations) valueSpan = std::max(valueSpan, 60.0);
+  const bool declinations = c.kind == ChartKind::kDeclinations || c.kind == ChartKind::kOutOfBounds;
+  if (declinations) valueSpan = std::max(valueSpan, 60.0);
   grid.unitsPerPixel = valueSpan / std::max(1, canvas.height);
 
   // The positions the events carry lie on their curves.
@@ -546,8 +878,9 @@ void SampleChart(Chart& c, const EphemerisSettings& settings, const ChartCanvas&
   });
   for (size_t i = 0; i < c.curves.size(); ++i)
     c.curves[i].problem = c.curves[i].points.empty() && !notes[i].empty() ? notes[i].begin()->second : std::string();
+  if (c.kind == ChartKind::kGraphicEphemeris && !(cancel && cancel->load())) FindCrossings(c);
 
-  if (c.kind == ChartKind::kDeclinations) {
+  if (declinations) {
     double most = 0;
     for (const ChartCurve& curve : c.curves)
       for (const ChartPoint& p : curve.points) most = std::max(most, std::fabs(p.value));

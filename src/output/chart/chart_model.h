@@ -29,6 +29,11 @@ enum class ChartKind : uint8_t {
   kLongitudes,        // longitude curves with the sign boundaries or the degree's lines
   kStations,          // geocentric longitude curves with the retrograde stretches shaded
   kGraphicEphemeris,  // longitudes of the ticked bodies on the full circle or folded modulo 90, 45 or 30 degrees
+  kOutOfBounds,       // declination curves with the zones beyond the greatest declination of the Sun shaded
+  kLunations,         // the Moon's elongation from the Sun with the four phases marked
+  kEclipses,          // a timeline of the eclipses, each at the height of its magnitude, shaped by its type
+  kVoidOfCourse,      // a row per sign of the Moon, a bar for each void-of-course period
+  kMidpoints,         // longitudes of the P1 bodies and of the midpoints of the pairs
 };
 
 // "Declinations", "Aspect timeline", ... "Graphic ephemeris".
@@ -44,16 +49,24 @@ std::vector<ChartKind> ChartKindsFor(const Quenfar& q);
 // Whether a fold of the graphic ephemeris is one of 360, 90, 45 and 30 degrees.
 bool ValidModulo(int modulo);
 
+// What a curve follows: a body's own coordinate, the Moon's elongation from
+// the Sun (the body's longitude less the other's, 0..360), or the nearer
+// midpoint of the body's and the other's longitudes.
+enum class CurveOf : uint8_t { kBody, kElongation, kMidpoint };
+
 // A sampled quantity: a body's coordinate in a frame, or a natal position
-// (constant over the range).
+// (constant over the range), or a quantity of two bodies' longitudes.
 struct CurveSpec {
   int16_t body = 0;
   bool helio = false;
   Coordinate coordinate = Coordinate::kLongitude;
   bool natal = false;
   double natalValue = 0;  // degrees, the natal position (natal curves)
+  CurveOf of = CurveOf::kBody;
+  int16_t other = -1;     // the second body of an elongation or a midpoint
   bool operator==(const CurveSpec& o) const {
-    return body == o.body && helio == o.helio && coordinate == o.coordinate && natal == o.natal;
+    return body == o.body && helio == o.helio && coordinate == o.coordinate && natal == o.natal && of == o.of &&
+           other == o.other;
   }
 };
 
@@ -65,12 +78,14 @@ struct ChartPoint {
   double jd = 0;
   double value = 0;
   int32_t turn = 0;
+  bool gap = false;  // the curve breaks before this point (a midpoint jumps half a circle as its pair stands opposite)
 };
 
 // Colour keys: a body index 0..38, an aspect slot (kSlotColour + slot), or
 // the obliquity and natal lines.
 constexpr int kSlotColour = 100;
 constexpr int kReferenceColour = 200;
+constexpr int kCrossingColour = 201;  // the crossings of a graphic ephemeris' curves
 
 struct ChartCurve {
   CurveSpec spec;
@@ -91,7 +106,11 @@ struct ReferenceLine {
   int obliquity = 0;               // +1 or -1: the true obliquity of date either side, sampled with the curves
 };
 
-enum class MarkShape : uint8_t { kCircle, kSquare, kDiamond, kTriangleUp, kTriangleDown, kCross, kPlus, kStar };
+enum class MarkShape : uint8_t {
+  kCircle, kSquare, kDiamond, kTriangleUp, kTriangleDown, kCross, kPlus, kStar,
+  kPentagon, kHexagon, kTriangleLeft, kTriangleRight,
+};
+inline constexpr int kMarkShapeCount = 12;
 
 // Where a mark shows: on a curve at a value, or in a timeline row (curve -1,
 // value the row's value).
@@ -159,6 +178,9 @@ struct Chart {
   std::vector<ChartBar> bars;
   std::vector<ChartBand> bands;
   std::vector<LegendEntry> legend;
+  // The graphic ephemeris: where two curves cross (on the folded circle a
+  // crossing is an aspect of a multiple of the fold), as sampled.
+  std::vector<ChartPoint> crossings;
   std::vector<EventRef> events;   // the explored events the marks refer to
   double sampledFromJd = 0, sampledToJd = 0;  // the view the curves were sampled for
   std::string empty;  // not empty: nothing to draw, and why ("No results yet: run a search.")

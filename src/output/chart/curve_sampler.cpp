@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "search/longitude/midpoints.h"
+
 namespace quenfar {
 namespace {
 
@@ -167,6 +169,13 @@ double Folded(double value, double wrap) {
 
 CurveValue CurveValueAt(Ephemeris& ephemeris, const CurveSpec& spec, double wrap, double jd, BodyNotes* notes) {
   if (spec.natal) return {Folded(spec.natalValue, wrap), 0, true};
+  if (spec.of != CurveOf::kBody) {
+    const Position a = ephemeris.At(jd, spec.body, spec.helio, Coordinate::kLongitude, notes);
+    const Position b = ephemeris.At(jd, spec.other, spec.helio, Coordinate::kLongitude, notes);
+    if (!a.ok || !b.ok) return {0, 0, false};
+    if (spec.of == CurveOf::kElongation) return {Folded(a.value - b.value, wrap), a.speed - b.speed, true};
+    return {Folded(NearerMidpoint(a.value, b.value), wrap), (a.speed + b.speed) / 2.0, true};
+  }
   const Position p = ephemeris.At(jd, spec.body, spec.helio, spec.coordinate, notes);
   if (!p.ok) return {0, 0, false};
   double speed = p.speed;
@@ -189,11 +198,13 @@ std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveSpec& spec,
   if (!(span > 0) || !std::isfinite(span)) return {};
   if (spec.natal) {
     const double v = Folded(spec.natalValue, wrap);
-    return {{grid.fromJd, v, 0}, {grid.toJd, v, 0}};
+    return {{grid.fromJd, v, 0, false}, {grid.toJd, v, 0, false}};
   }
   const int columns = std::max(1, grid.columns);
   const double column = span / columns;
-  double step = std::min(column / 2.0, LongestSampleStep(spec.body));
+  double longest = LongestSampleStep(spec.body);
+  if (spec.other >= 0) longest = std::min(longest, LongestSampleStep(spec.other));
+  double step = std::min(column / 2.0, longest);
   step = std::max({step, column / 16.0, kMinute});
   step = std::exp2(std::round(std::log2(step)));
   while (span / step > kMaxBasePoints) step *= 2.0;
@@ -236,8 +247,14 @@ std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveSpec& spec,
   std::vector<ChartPoint> points;
   for (const Sample& s : Decimated(all, grid, column)) {
     const int32_t turn = wrap > 0 ? static_cast<int32_t>(std::lround((s.continuous - s.value) / wrap)) : 0;
-    points.push_back({s.jd, s.value, turn});
+    points.push_back({s.jd, s.value, turn, false});
   }
+  // The nearer midpoint jumps half a circle where its pair stands opposite:
+  // no line across the jump. Between neighbouring points a midpoint moves
+  // well under 90 degrees (the Sun/Moon midpoint: about 53 in a longest step).
+  if (spec.of == CurveOf::kMidpoint)
+    for (size_t i = 1; i < points.size(); ++i)
+      points[i].gap = std::fabs(std::remainder(points[i].value - points[i - 1].value, 360.0)) > 90.0;
   return points;
 }
 

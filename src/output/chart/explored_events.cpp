@@ -9,6 +9,8 @@
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 #include "output/event_views.h"
+#include "output/more_listings.h"
+#include "output/named_layouts.h"
 
 namespace quenfar {
 namespace {
@@ -17,7 +19,8 @@ constexpr const char* kSignNames[12] = {"Aries", "Taurus", "Gemini",  "Cancer", 
                                         "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 
 bool OneBody(EventKind k) {
-  return k == EventKind::kZeroCrossing || k == EventKind::kExtreme || k == EventKind::kStation;
+  return k == EventKind::kZeroCrossing || k == EventKind::kExtreme || k == EventKind::kStation ||
+         k == EventKind::kOutOfBounds;
 }
 
 bool Ingress(const EventPass& pass, const Event& e) { return e.kind == EventKind::kDegreeTransit && pass.calcMode == 2; }
@@ -49,11 +52,20 @@ RowNumbers NumbersOf(const Event& e) {
   switch (e.kind) {
     case EventKind::kAspect:
     case EventKind::kDegreeTransit:
+    case EventKind::kLunation:
+    case EventKind::kEclipse:
+    case EventKind::kMidpoint:  // position 2: the midpoint
       n = {e.lon1, e.lon2, e.speed1};
+      break;
+    case EventKind::kVoidOfCourse:  // position 2: the body of the last aspect
+      n = {e.lon1, e.detail == event_detail::kVoidFromIngress ? kNone : e.lon2, e.speed1};
       break;
     case EventKind::kDeclinationAspect:
     case EventKind::kMirror:
       n = {e.decl1, e.decl2, e.speed1};
+      break;
+    case EventKind::kOutOfBounds:
+      n = {e.decl1, kNone, e.speed1};
       break;
     case EventKind::kZeroCrossing:
     case EventKind::kExtreme:
@@ -62,30 +74,49 @@ RowNumbers NumbersOf(const Event& e) {
     case EventKind::kStation:
       n = {e.geoLon1, kNone, e.geoSpeed1};
       break;
-    default:  // kinds of event added later: their longitudes
-      n = {e.lon1, kNone, e.speed1};
-      break;
   }
   return n;
 }
 
+// The second body's part, read from the fields the exports read: the P2
+// body (", natal"), the degree or the sign entered, the Sun or the Moon of
+// a lunation or an eclipse, the last aspect of a void-of-course period, the
+// pair of a midpoint.
 std::string Body2Text(const Quenfar& q, const EventPass& pass, const Event& e) {
-  if (OneBody(e.kind)) return std::string();
-  if (e.kind == EventKind::kDegreeTransit) {
-    if (Ingress(pass, e)) return SignEntered(e);
-    return "degree " + GeneralNumberText(e.lon2);
+  switch (e.kind) {
+    case EventKind::kDegreeTransit:
+      if (Ingress(pass, e)) return SignEntered(e);
+      return "degree " + GeneralNumberText(e.lon2);
+    case EventKind::kLunation:
+    case EventKind::kEclipse: return BodyName(q, e.p2, 1);
+    case EventKind::kVoidOfCourse:
+      if (e.detail == event_detail::kVoidFromIngress) return "no aspect in " + SignAbbreviation(SignNumber(e.lon1));
+      return "last " + AspectText(q, e) + " " + BodyName(q, e.p2, 2);
+    case EventKind::kMidpoint: return PairCaption(q, e.p2, e.p3);
+    case EventKind::kAspect:
+    case EventKind::kDeclinationAspect:
+    case EventKind::kMirror: return BodyName(q, e.p2, 2) + (pass.natal ? ", natal" : "");
+    default: return std::string();
   }
-  return BodyName(q, e.p2, 2) + (pass.natal ? ", natal" : "");
 }
 
 const char* RunText(const EventPass& pass, const Event& e) {
-  if (OneBody(e.kind)) return "single body";
-  if (e.kind == EventKind::kDegreeTransit) return "transit to degree";
-  return pass.natal ? "transit to natal" : "transit to transit";
+  switch (e.kind) {
+    case EventKind::kOutOfBounds: return "out of bounds";
+    case EventKind::kLunation: return "lunations";
+    case EventKind::kEclipse: return "eclipses";
+    case EventKind::kVoidOfCourse: return "void of course";
+    case EventKind::kMidpoint: return "midpoints";
+    case EventKind::kDegreeTransit: return "transit to degree";
+    default:
+      if (OneBody(e.kind)) return "single body";
+      return pass.natal ? "transit to natal" : "transit to transit";
+  }
 }
 
+// The start or end of what an event spans (0: none, or not found).
 double InfluenceMoment(const EventPass& pass, const Event& e, bool start) {
-  if (pass.calcMode != 8 || e.kind != EventKind::kAspect) return 0;
+  if (!EventLasts(pass, e)) return 0;
   return start ? e.influenceStart : e.influenceEnd;
 }
 
@@ -125,7 +156,7 @@ const Event& EventAt(const Quenfar& q, EventRef r) { return PassOf(q, r).events[
 const char* ExploreHeading(int column) {
   static constexpr const char* kHeadings[kExploreColumnCount] = {
       "Local time", "UTC",        "Body 1",          "Event",         "Body 2", "Position 1",
-      "Position 2", "Speed 1",    "Influence start", "Influence end", "Run",    "Julian day"};
+      "Position 2", "Speed 1",    "Start", "End", "Run",    "Julian day"};
   return column >= 0 && column < kExploreColumnCount ? kHeadings[column] : "";
 }
 
@@ -156,13 +187,20 @@ std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e) {
   if (e.kind == EventKind::kMirror) return "30 mirror";
   if (e.kind == EventKind::kDeclinationAspect) return e.slot == kParallelSlot ? "parallel" : "contra-parallel";
   if (Ingress(pass, e)) return "ingress";
+  switch (e.kind) {
+    case EventKind::kLunation:
+    case EventKind::kEclipse:
+    case EventKind::kVoidOfCourse: return SingleBodyLabel(e);
+    default: break;
+  }
   if (e.slot < 0 || e.slot > kLastAspectIndex) return "slot " + IntegerText(e.slot);
-  return TrimBlanks(q.chkAspectsCaption[static_cast<size_t>(e.slot)]);
+  return AspectText(q, e);
 }
 
 bool EventInvolves(const Event& e, int16_t body) {
   if (e.p1 == body) return true;
-  return !OneBody(e.kind) && e.kind != EventKind::kDegreeTransit && e.p2 == body;
+  if (OneBody(e.kind) || e.kind == EventKind::kDegreeTransit) return false;
+  return e.p2 == body || (e.kind == EventKind::kMidpoint && e.p3 == body);
 }
 
 double ExploreCellNumber(const Quenfar& q, EventRef r, int column) {
@@ -203,7 +241,7 @@ std::string ExploreCellText(const Quenfar& q, EventRef r, int column) {
     case kColInfluenceStart:
     case kColInfluenceEnd: {
       const double jd = InfluenceMoment(pass, e, column == kColInfluenceStart);
-      if (pass.calcMode != 8) return std::string();
+      if (!EventLasts(pass, e)) return std::string();
       return jd == 0 ? std::string("not found") : TimeText(jd, TimeZoneOf(q));
     }
     case kColRun: return RunText(pass, e);
@@ -269,7 +307,7 @@ std::string ExploreCsv(const Quenfar& q, const std::vector<EventRef>& rows) {
         case kColInfluenceStart:
         case kColInfluenceEnd: {
           const double jd = InfluenceMoment(pass, e, c == kColInfluenceStart);
-          field = pass.calcMode != 8 ? std::string() : jd == 0 ? std::string("not found") : IsoLocalText(jd, tz);
+          field = !EventLasts(pass, e) ? std::string() : jd == 0 ? std::string("not found") : IsoLocalText(jd, tz);
           break;
         }
         default:

@@ -31,13 +31,16 @@ enum ExploreColumn : int {
   kColUtc,             // the same in UT
   kColBody1,           // the P1 body's caption
   kColEvent,           // the aspect's caption, "parallel", "max N", "ingress" and the like
-  kColBody2,           // the P2 body (", natal"), the degree, the sign entered, or empty
+  kColBody2,           // the P2 body (", natal"), the degree, the sign entered, the pair of a
+                       // midpoint, the last aspect of a void-of-course Moon, or empty
   kColPosition1,       // the watched coordinate of body 1 at the moment, degrees
   kColPosition2,       // of body 2 (the degree; empty for events of one body)
   kColSpeed1,          // body 1's longitude speed, degrees per day
-  kColInfluenceStart,  // local time of entering the orb (influence runs)
-  kColInfluenceEnd,    // of leaving it
-  kColRun,             // "transit to transit", "transit to natal", "transit to degree", "single body"
+  kColInfluenceStart,  // local time the event's span starts: the orb entered (influence runs),
+                       // the spell out of bounds, the void-of-course period
+  kColInfluenceEnd,    // and ends
+  kColRun,             // "transit to transit", "transit to natal", "transit to degree", "single body",
+                       // or the search of the "More searches" menu ("lunations" and the like)
   kColJulianDay,       // the moment as a Julian day (UT)
   kExploreColumnCount
 };
@@ -56,7 +59,9 @@ double ExploreCellNumber(const Quenfar& q, EventRef r, int column);
 // A body's caption without its padding, from the P1 (set 1) or P2 (set 2) captions.
 std::string BodyName(const Quenfar& q, int16_t body, int set);
 
-// The event column's text of an event (also the aspect filter's choices).
+// The event column's text of an event (also the aspect filter's choices):
+// the aspect as the exports name it, the label of an event of one body,
+// the lunation's phase, the eclipse's type, "void of course".
 std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e);
 
 // Whether the event involves the body (as body 1, or as the moving or natal body 2).
