@@ -27,6 +27,9 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
 
 void ChartView::setChart(std::shared_ptr<const Chart> chart) {
   const bool sameRange = chart_ && chart && chart_->startJd == chart->startJd && chart_->endJd == chart->endJd;
+  const bool sameCurves = sameRange && chart_->kind == chart->kind && chart_->modulo == chart->modulo &&
+                          chart_->curves.size() == chart->curves.size();
+  if (!sameCurves) hidden_.clear();
   chart_ = std::move(chart);
   if (!sameRange && chart_) {
     from_ = chart_->startJd;
@@ -73,6 +76,13 @@ void ChartView::setHighlightedEvent(int event) {
   update();
 }
 
+void ChartView::toggleCurve(int curve) {
+  if (!chart_ || curve < 0 || curve >= static_cast<int>(chart_->curves.size())) return;
+  hidden_.resize(chart_->curves.size(), 0);
+  hidden_[static_cast<size_t>(curve)] = hidden_[static_cast<size_t>(curve)] ? 0 : 1;
+  update();
+}
+
 void ChartView::setShownEvents(std::vector<char> shown) {
   shown_ = std::move(shown);
   update();
@@ -84,6 +94,7 @@ plot::PaintOptions ChartView::paintOptions() const {
   o.toJd = to_;
   o.highlightedEvent = highlighted_;
   o.shownEvents = shown_;
+  o.hiddenCurves = hidden_;
   o.font = font();
   return o;
 }
@@ -145,6 +156,13 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   unsetCursor();
   if (dragged_) return;
+  if (chart_) {
+    const int entry = plot::LegendEntryAt(*chart_, chartLayout(), paintOptions(), event->position());
+    if (entry >= 0 && chart_->legend[static_cast<size_t>(entry)].line) {
+      toggleCurve(entry);  // the curves' entries come first, in their order
+      return;
+    }
+  }
   const int mark = markAt(event->position());
   if (mark >= 0) emit markClicked(chart_->marks[static_cast<size_t>(mark)].event);
 }

@@ -44,6 +44,12 @@ class ChartView : public QWidget {
   plot::ChartLayout chartLayout() const;
   plot::PaintOptions paintOptions() const;
 
+  // Hides or shows a curve again (by index into the chart's curves); a
+  // click on a curve's legend entry does the same. A graph of another kind
+  // or range shows every curve again.
+  void toggleCurve(int curve);
+  const std::vector<char>& hiddenCurves() const { return hidden_; }
+
   // The mark under a point of the widget (index into the chart's marks), -1 for none.
   int markAt(QPointF at) const;
 
@@ -67,6 +73,7 @@ class ChartView : public QWidget {
   double from_ = 0, to_ = 1;
   int highlighted_ = -1;
   std::vector<char> shown_;
+  std::vector<char> hidden_;  // by curve
   bool dragging_ = false;
   bool dragged_ = false;
   QPointF pressAt_;

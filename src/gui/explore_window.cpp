@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include "gui/chart_view.h"
 #include "gui/explore_table.h"
 #include "gui/user_dialogs.h"
+#include "output/event_views.h"
 #include "plot/chart_files.h"
 
 namespace quenfar::gui {
@@ -57,11 +60,37 @@ constexpr int kSavedWidth = 1200, kSavedHeight = 700;
 
 }  // namespace
 
+QRect ExploreGeometry(const QRect& area, const QRect& mainFrame, const QSize& frame, const QSize& preferred) {
+  const QSize inside = preferred.boundedTo((area.size() - frame).expandedTo(QSize(1, 1)));
+  const QSize outer = inside + frame;
+  const int lowestX = area.left(), highestX = std::max(area.left(), area.right() + 1 - outer.width());
+  const int lowestY = area.top(), highestY = std::max(area.top(), area.bottom() + 1 - outer.height());
+  int x = 0;
+  if (mainFrame.right() + 1 + outer.width() <= area.right() + 1) x = mainFrame.right() + 1;  // right of it
+  else if (mainFrame.left() - outer.width() >= area.left()) x = mainFrame.left() - outer.width();  // left of it
+  else x = std::clamp(mainFrame.left(), lowestX, highestX);  // over it
+  const int y = std::clamp(mainFrame.top(), lowestY, highestY);
+  return QRect(QPoint(x, y), outer);
+}
+
 ExploreWindow::ExploreWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window), dialogs_(dialogs) {
   setObjectName("ExploreWindow");
   setWindowTitle("Explore results");
   buildControls();
-  resize(1400, 900);
+  resize(kExploreWidth, kExploreHeight);
+}
+
+void ExploreWindow::placeBeside(const QWidget* main) {
+  const QScreen* screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  const QRect mainFrame = main ? main->frameGeometry() : QRect(area.topLeft(), QSize(0, 0));
+  // The frame once a window manager has framed this window; before, the
+  // main window's frame is the best guess of it.
+  QSize frame = frameGeometry().size() - geometry().size();
+  if (frame == QSize(0, 0) && main) frame = main->frameGeometry().size() - main->geometry().size();
+  const QRect place = ExploreGeometry(area, mainFrame, frame, QSize(kExploreWidth, kExploreHeight));
+  resize(place.size() - frame);
+  move(place.topLeft());
 }
 
 ExploreWindow::~ExploreWindow() {
@@ -189,11 +218,16 @@ void ExploreWindow::setResults(const Quenfar& q) {
   if (q_ && SameResults(*q_, q)) return;
   q_ = std::make_shared<const Quenfar>(q);
   settings_ = std::make_shared<const EphemerisSettings>(ReadEphemerisSettings(*q_));
-  setWindowTitle("Explore results - " + Q(q_->caption));
+  setWindowTitle(q_->caption.empty() ? QString("Explore results") : "Explore results - " + Q(q_->caption));
+  // The old selection and scroll position belong to the old events; the
+  // columns are sized once the filters are reset and every row is shown.
+  view_->setHighlightedEvent(-1);
   model_->setResults(q_);
+  table_->selectionModel()->clear();
+  fillFilters();
   table_->sortByColumn(kColUtc, Qt::AscendingOrder);
   table_->resizeColumnsToContents();
-  fillFilters();
+  table_->scrollToTop();
 
   const QSignalBlocker block(kind_);
   const QVariant before = kind_->currentData();
@@ -374,12 +408,33 @@ void ExploreWindow::saveGraph(bool svg) {
   std::string path = chosen->toStdString();
   if (plot::ImageFormatOf(path) == plot::ImageFormat::kNone) path += svg ? ".svg" : ".png";
   const QSize size(std::max(view_->width(), kSavedWidth), std::max(view_->height(), kSavedHeight));
-  const std::string error = plot::SaveChartImage(*sampled_, view_->paintOptions(), size, path);
+  const std::string error = plot::SaveChartImage(SavedChart(), view_->paintOptions(), size, path);
   if (!error.empty()) {
     dialogs_.ShowMessage(this, "Save the graph", Q(error), MessageIcon::kWarning);
     return;
   }
   showStatus("Saved the graph to " + Q(path) + ".");
+}
+
+Chart ExploreWindow::SavedChart() const {
+  Chart saved = *sampled_;
+  // A zoomed view is titled with its own range.
+  const double from = view_->viewFrom(), to = view_->viewTo();
+  const double second = 1.0 / 86400.0;
+  if (q_ && to > from && (from > saved.startJd + second || to < saved.endJd - second))
+    saved.title = saved.title.substr(0, saved.title.find(", ")) + ", " + LocalTimeText(*q_, from) + " - " +
+                  LocalTimeText(*q_, to);
+  // A filter's faint marks are named in the title.
+  const int all = model_->rowCount(), shown = filter_->rowCount();
+  if (shown != all) {
+    QStringList filters;
+    if (body_->currentIndex() > 0) filters << body_->currentText();
+    if (event_->currentIndex() > 0) filters << event_->currentText();
+    if (!find_->text().isEmpty()) filters << "\"" + find_->text() + "\"";
+    saved.title += "; in full only " + filters.join(", ").toStdString() + " (" + std::to_string(shown) + " of " +
+                   std::to_string(all) + " events, the others faint)";
+  }
+  return saved;
 }
 
 void ExploreWindow::showStatus(const QString& text) { status_->setText(text); }

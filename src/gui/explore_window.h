@@ -31,6 +31,17 @@ class ExploreFilter;
 class ExploreTableModel;
 class UserDialogs;
 
+// The frame geometry of the Explore window on a screen's free area, given
+// the main window's frame geometry, the window manager's frame (title bar
+// and borders; empty before the window is framed) and the preferred size
+// of the window's inside: the size bounded to the area, beside the main
+// window (right, else left) where it fits, else over the main window, and
+// always inside the area.
+QRect ExploreGeometry(const QRect& area, const QRect& mainFrame, const QSize& frame, const QSize& preferred);
+
+// The size the Explore window would like, pixels.
+inline constexpr int kExploreWidth = 1400, kExploreHeight = 900;
+
 class ExploreWindow : public QWidget {
   Q_OBJECT
  public:
@@ -41,6 +52,12 @@ class ExploreWindow : public QWidget {
   // are read here, on the window's thread, before any sampling starts.
   // Results equal to those shown change nothing.
   void setResults(const Quenfar& q);
+
+  // Sizes and places the window for its first showing: as large as it
+  // likes to be where the screen of the main window has room, else as much
+  // as the screen's free area holds (less the window manager's frame);
+  // beside the main window where there is room, else over it.
+  void placeBeside(const QWidget* main);
 
   // Whether curves are being sampled.
   bool drawing() const { return pending_ != 0; }
@@ -69,6 +86,9 @@ class ExploreWindow : public QWidget {
   void selectEvent(int event);
   void rowSelected();
   void showStatus(const QString& text);
+  // The sampled graph as it is saved: titled with the view's range when
+  // zoomed, and with the filter whose rows' marks alone are drawn in full.
+  Chart SavedChart() const;
   std::string dialogFolder() const;
 
   UserDialogs& dialogs_;

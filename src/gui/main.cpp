@@ -1,5 +1,6 @@
 // quenfar: the main window.
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QStyleFactory>
 
@@ -20,11 +21,13 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   // The installed desktop entry and its icon (from the theme, or from the
-  // install tree when its prefix is not among the system's data folders).
+  // install tree when its prefix is not among the system's data folders, or
+  // the one rendered beside the build folder's executables when run from there).
   QGuiApplication::setDesktopFileName("quenfar");
-  const std::string installedIcon =
-      quenfar::InstalledDataFolder(quenfar::ExecutableFolder()) + "/../icons/hicolor/256x256/apps/quenfar.png";
-  QApplication::setWindowIcon(QIcon::fromTheme("quenfar", QIcon(QString::fromStdString(installedIcon))));
+  const std::string folder = quenfar::ExecutableFolder();
+  QString icon = QString::fromStdString(quenfar::InstalledDataFolder(folder) + "/../icons/hicolor/256x256/apps/quenfar.png");
+  if (!QFileInfo::exists(icon)) icon = QString::fromStdString(folder + "/../icons/256x256/quenfar.png");
+  QApplication::setWindowIcon(QIcon::fromTheme("quenfar", QIcon(icon)));
   quenfar::gui::TakeScreenScale();
   quenfar::gui::InstallFontSubstitutes();
   quenfar::gui::QtUserDialogs dialogs;

@@ -71,6 +71,9 @@ void QuenfarWindow::startMoreSearch(const CommandInfo* command) {
       runCommand(command);
     });
     dialog->open();
+    // What the user types replaces the pairs shown; Enter then runs them.
+    pairs->selectAll();
+    pairs->setFocus(Qt::OtherFocusReason);
     return;
   }
   if (command->run == cmdVoidOfCourse_Click) {

@@ -101,7 +101,10 @@ void QuenfarWindow::stateToControls() {
   for (size_t r = 0; r < 2; ++r) c_.txtResults[r]->setProgramText(q_.txtResults[r]);
   c_.mnuUseVelmiraDisplaySettings->setChecked(q_.mnuUseVelmiraDisplaySettings);
   c_.mnuUseDorsekDisplaySettings->setChecked(q_.mnuUseDorsekDisplaySettings);
-  const QString caption = QString::fromStdString(q_.caption);
+  // A command's caption ("v5.54 - Longitude Aspectarian") keeps the
+  // program's name in front of it in the title bar.
+  QString caption = QString::fromStdString(q_.caption);
+  if (!caption.startsWith("Quenfar")) caption = "Quenfar " + caption;
   if (windowTitle() != caption) setWindowTitle(caption);
 }
 

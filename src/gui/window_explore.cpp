@@ -14,6 +14,9 @@ void QuenfarWindow::showExplore() {
     // were; the window then keeps what it shows.
     connect(this, &QuenfarWindow::commandFinished, explore_, [this] { if (explore_) explore_->setResults(q_); });
     explore_->setResults(q_);
+    explore_->placeBeside(this);
+    explore_->show();
+    explore_->placeBeside(this);  // again with its own frame, where a window manager has put one by now
   }
   explore_->show();
   explore_->raise();

@@ -2,7 +2,9 @@
 // table that sorts, filters, copies and exports, the graph whose marks sit at
 // their events' moments and select their rows, zoom and pan, the kinds of
 // graph, and the graph saved as PNG and as well-formed SVG.
+#include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -11,6 +13,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QToolTip>
 #include <QXmlStreamReader>
@@ -368,6 +374,247 @@ class ExploreWindowTest : public QObject {
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(root, QString("svg"));
     QVERIFY(elements > 50);
+  }
+
+  // On a small screen the window fits its free area with every control in
+  // it, and it opens beside the main window where there is room, else over
+  // it; never beyond the screen.
+  void opensWithinTheScreenBesideOrOverTheMainWindow() {
+    struct Case {
+      QRect area, main;
+      QSize frame;
+      const char* where;  // "right", "left" or "over"
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 1280, 800), QRect(0, 40, 900, 700), QSize(4, 30), "over"},
+        {QRect(0, 0, 1280, 800), QRect(300, 100, 900, 700), QSize(0, 0), "over"},
+        {QRect(0, 0, 2560, 1440), QRect(100, 100, 900, 700), QSize(4, 30), "right"},
+        {QRect(0, 0, 2560, 1440), QRect(1500, 100, 900, 700), QSize(4, 30), "left"},
+        {QRect(1920, 0, 1920, 1080), QRect(1930, 500, 900, 560), QSize(4, 30), "over"},
+        {QRect(0, 24, 640, 480), QRect(0, 24, 600, 400), QSize(4, 30), "over"},
+    };
+    for (const Case& c : cases) {
+      const QRect g = ExploreGeometry(c.area, c.main, c.frame, QSize(kExploreWidth, kExploreHeight));
+      QVERIFY2(c.area.contains(g), c.where);
+      QVERIFY(g.width() - c.frame.width() <= kExploreWidth && g.height() - c.frame.height() <= kExploreHeight);
+      QVERIFY(g.width() == std::min(c.area.width(), kExploreWidth + c.frame.width()));
+      if (std::string(c.where) == "right") QCOMPARE(g.left(), c.main.right() + 1);
+      if (std::string(c.where) == "left") QCOMPARE(g.right(), c.main.left() - 1);
+      if (std::string(c.where) == "over") QVERIFY(g.intersects(c.main));
+    }
+
+    // The window itself on the test's screen (800 x 600 without a window manager).
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "max-declination", {0, 1});
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    const QRect area = e->screen()->availableGeometry();
+    QVERIFY2(area.contains(e->frameGeometry()), qPrintable(QString("%1 x %2").arg(e->width()).arg(e->height())));
+    for (const char* name : {"cmdSavePng", "cmdSaveSvg", "cmdCopyRows", "cmdExportCsv", "lblExploreStatus", "tblEvents",
+                             "chartView"}) {
+      auto* w = e->findChild<QWidget*>(name);
+      QVERIFY2(w && w->isVisible(), name);
+      const QRect inWindow(w->mapTo(e, QPoint(0, 0)), w->size());
+      QVERIFY2(e->rect().contains(inWindow), name);
+    }
+  }
+
+  // A new search while a body filter is set: the filters start afresh, the
+  // time columns are as wide as their texts, no row of the old results stays
+  // selected or ringed, and the table shows its first rows.
+  void aNewSearchAfterAFilterShowsItsRowsWhole() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "max-declination", {0, 1, 4});
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    QTableView* t = e->table();
+    auto* body = e->findChild<QComboBox*>("cmbBodyFilter");
+    body->setCurrentIndex(body->findText("Mars"));
+    QVERIFY(t->model()->rowCount() > 0);
+    t->selectRow(t->model()->rowCount() - 1);
+    QVERIFY(e->chartView()->paintOptions().highlightedEvent >= 0);
+    t->scrollToBottom();
+
+    RunSearch(s, "max-declination", {0, 1});  // no Mars in the new results
+    WaitForGraph(e);
+    QCOMPARE(body->currentIndex(), 0);
+    QCOMPARE(t->model()->rowCount(), static_cast<int>(EventTableRows(s.window.state()).size()));
+    const QFontMetrics fm(t->font());
+    for (int c : {kColLocalTime, kColUtc}) {
+      const int text = fm.horizontalAdvance(Cell(t, 0, c));
+      QVERIFY2(t->columnWidth(c) >= text, qPrintable(QString("column %1: %2 < %3").arg(c).arg(t->columnWidth(c)).arg(text)));
+    }
+    QVERIFY(!t->selectionModel()->hasSelection());
+    QCOMPARE(e->chartView()->paintOptions().highlightedEvent, -1);
+    QCOMPARE(t->rowAt(0), 0);
+  }
+
+  // Each search of the "More searches" menu: its events named in the table,
+  // the table's columns, and a graph of its own kind offered first.
+  void moreSearchesNamedAndDrawnTheirOwnWay() {
+    struct Case {
+      const char* command;
+      ChartKind kind;
+      const char* event;  // an event name the table shows
+      const char* body2;  // the start of a second body's text the table shows, or ""
+    };
+    const Case cases[] = {
+        {"lunations", ChartKind::kLunations, "Full Moon", "Sun"},
+        {"eclipses", ChartKind::kEclipses, "total solar eclipse", "Moon"},
+        {"void-of-course", ChartKind::kVoidOfCourse, "void of course", "last "},
+        {"out-of-bounds", ChartKind::kOutOfBounds, "out of bounds S", ""},
+        {"midpoints", ChartKind::kMidpoints, "090", "Jupiter/Saturn"},
+    };
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controlsToState();
+    s.window.state().midpointPairs = "Jupiter/Saturn";
+    s.window.state().chkAspects.fill(0);
+    s.window.state().chkAspects[7] = 1;  // 090
+    s.window.stateToControls();
+    ExploreWindow* e = nullptr;
+    for (const Case& c : cases) {
+      RunSearch(s, c.command, {1, 4}, {0, 3, 4, 5, 6}, "12/31/2006");
+      if (!e) e = OpenExplore(s);
+      QVERIFY(e);
+      WaitForGraph(e);
+      QTableView* t = e->table();
+      QVERIFY2(t->model()->rowCount() > 0, c.command);
+      bool event = false, body2 = false;
+      for (int r = 0; r < t->model()->rowCount(); ++r) {
+        event = event || Cell(t, r, kColEvent) == c.event;
+        body2 = body2 || (*c.body2 && Cell(t, r, kColBody2).startsWith(c.body2));
+        QVERIFY2(!Cell(t, r, kColEvent).isEmpty(), c.command);
+      }
+      QVERIFY2(event, c.command);
+      QVERIFY2(body2 || !*c.body2, c.command);
+      auto* kind = e->findChild<QComboBox*>("cmbGraphKind");
+      QCOMPARE(kind->itemText(0), QString(ChartKindName(c.kind)));
+      QCOMPARE(e->chartView()->chart()->kind, c.kind);
+      QVERIFY2(e->chartView()->chart()->empty.empty(), c.command);
+      QVERIFY2(!e->chartView()->chart()->marks.empty(), c.command);
+    }
+  }
+
+  // A zoomed graph: its SVG keeps to the plot area as the PNG does, and the
+  // saved graph is titled with the range shown and the filter set.
+  void savedZoomedGraphKeepsToItsFrameAndNamesItsView() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "aspectarian", {0, 1, 3}, {4, 5}, "03/31/2005");
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    auto* kind = e->findChild<QComboBox*>("cmbGraphKind");
+    kind->setCurrentIndex(kind->findText("Graphic ephemeris"));
+    WaitForGraph(e);
+    e->chartView()->zoomIn();
+    e->chartView()->zoomIn();
+    WaitForGraph(e);
+    const Chart chart = *e->chartView()->chart();
+    plot::PaintOptions options = e->chartView()->paintOptions();
+    QVERIFY(options.toJd > options.fromJd && options.toJd - options.fromJd < (chart.endJd - chart.startJd) / 2);
+    const QSize size(1200, 700);
+    const plot::ChartLayout l = plot::LayoutChart(chart, QRectF(0, 0, size.width(), size.height()), options);
+    for (plot::ImageFormat format : {plot::ImageFormat::kPng, plot::ImageFormat::kSvg}) {
+      const QByteArray bytes = QByteArray::fromStdString(plot::ChartImageBytes(chart, options, size, format));
+      QImage image(size, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      if (format == plot::ImageFormat::kPng) {
+        image = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_ARGB32);
+      } else {
+        QSvgRenderer svg(bytes);
+        QVERIFY(svg.isValid());
+        QPainter painter(&image);
+        svg.render(&painter, QRectF(0, 0, size.width(), size.height()));
+      }
+      // Strips just outside the frame, left and right, where the curves that
+      // run on beyond the view must not show.
+      int stray = 0;
+      for (int y = static_cast<int>(l.plot.top()) + 2; y < static_cast<int>(l.plot.bottom()) - 2; ++y)
+        for (int x : {static_cast<int>(l.plot.left()) - 4, static_cast<int>(l.plot.left()) - 3,
+                      static_cast<int>(l.plot.right()) + 3, static_cast<int>(l.plot.right()) + 4})
+          if (qGray(image.pixel(x, y)) < 235) ++stray;
+      QVERIFY2(stray == 0, qPrintable(QString("%1 dark pixels beside the frame (%2)").arg(stray).arg(int(format))));
+    }
+
+    auto* body = e->findChild<QComboBox*>("cmbBodyFilter");
+    body->setCurrentIndex(body->findText("Venus"));
+    QTemporaryDir out;
+    s.dialogs.answers.push_back(out.path() + "/zoomed.svg");
+    e->findChild<QPushButton*>("cmdSaveSvg")->click();
+    const QByteArray saved = FileBytes(out.path() + "/zoomed.svg");
+    const QString title = QString::fromStdString(LocalTimeText(s.window.state(), options.fromJd));
+    QVERIFY2(saved.contains(title.toUtf8()), qPrintable(title));
+    QVERIFY(!saved.contains("01/01/2005 - 03/31/2005"));
+    QVERIFY(saved.contains("in full only Venus"));
+  }
+
+  // At scale: a legend of many entries shows every one (in columns), each
+  // found under its own place; a click on a curve's entry hides the curve
+  // and a second shows it again.
+  void theLegendShowsEveryEntryAndHidesACurve() {
+    Chart chart;
+    chart.kind = ChartKind::kGraphicEphemeris;
+    chart.startJd = 2453371.5;
+    chart.endJd = chart.startJd + 365;
+    chart.maxValue = 360;
+    chart.title = "Graphic ephemeris";
+    for (int b = 0; b < 2; ++b) {
+      ChartCurve curve;
+      curve.label = b == 0 ? "Sun" : "Mars";
+      curve.colour = b == 0 ? 0 : 4;
+      curve.points = {{chart.startJd, 100.0 + 100 * b, 0, false}, {chart.endJd, 110.0 + 100 * b, 0, false}};
+      chart.curves.push_back(curve);
+      chart.legend.push_back({curve.label, curve.colour, true, MarkShape::kCircle});
+    }
+    for (int k = 0; k < 70; ++k)
+      chart.legend.push_back({"aspect number " + std::to_string(k), kSlotColour + k % 18, false,
+                              static_cast<MarkShape>(k % kMarkShapeCount)});
+    plot::PaintOptions options;
+    options.font = QApplication::font();
+    options.font.setPixelSize(14);
+    const QRectF target(0, 0, 1200, 700);
+    const plot::ChartLayout l = plot::LayoutChart(chart, target, options);
+    const double line = QFontMetricsF(options.font).height() * 1.15;
+    for (int i = 0; i < static_cast<int>(chart.legend.size()); ++i) {
+      const QPointF at(l.legend.left() + (i / l.legendRows + 0.5) * l.legendColumnWidth,
+                       l.legend.top() + (i % l.legendRows + 0.5) * line);
+      QVERIFY2(target.contains(at) && at.y() < l.legend.bottom(), qPrintable(QString::number(i)));
+      QCOMPARE(plot::LegendEntryAt(chart, l, options, at), i);
+    }
+    QVERIFY(l.plot.width() > target.width() / 2);
+
+    ChartView view;
+    view.resize(1200, 700);
+    view.setFont(options.font);
+    view.setChart(std::make_shared<const Chart>(chart));
+    const plot::ChartLayout v = view.chartLayout();
+    const QPointF sunEntry(v.legend.left() + 15, v.legend.top() + line / 2);
+    const auto sunPixels = [&] {
+      const QByteArray png = QByteArray::fromStdString(
+          plot::ChartImageBytes(chart, view.paintOptions(), QSize(1200, 700), plot::ImageFormat::kPng));
+      const QImage image = QImage::fromData(png, "PNG");
+      const QRectF plot = v.plot.adjusted(2, 2, -2, -2);
+      int n = 0;
+      for (int y = static_cast<int>(plot.top()); y < plot.bottom(); ++y)
+        for (int x = static_cast<int>(plot.left()); x < plot.right(); x += 3)
+          if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.blue() < 120 && c.red() - c.blue() > 100) ++n;  // the Sun's orange
+      return n;
+    };
+    QVERIFY(sunPixels() > 50);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, sunEntry.toPoint());
+    QCOMPARE(view.hiddenCurves().size(), size_t(2));
+    QCOMPARE(view.hiddenCurves()[0], char(1));
+    QCOMPARE(sunPixels(), 0);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, sunEntry.toPoint());
+    QCOMPARE(view.hiddenCurves()[0], char(0));
+    QVERIFY(sunPixels() > 50);
   }
 };
 

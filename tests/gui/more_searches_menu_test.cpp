@@ -96,7 +96,7 @@ class MoreSearchesTest : public QObject {
     QCOMPARE(LineCount(listing, "New Moon"), 3);
     QCOMPARE(LineCount(listing, "Full Moon"), 3);
     QVERIFY(listing.find("01/10/2005 12:02:") != std::string::npos);  // the new moon of 10 January 2005
-    QCOMPARE(s.window.windowTitle(), QString("v5.54 - Lunations"));
+    QCOMPARE(s.window.windowTitle(), QString("Quenfar v5.54 - Lunations"));  // the program named in front of the command
     const QByteArray file =
         FileBytes(QString::fromStdString(s.window.state().outputFolder + "/data_output/lunations_20050101_20050331.txt"));
     QVERIFY(file.startsWith("jd,local_time,phase,"));
@@ -146,8 +146,12 @@ class MoreSearchesTest : public QObject {
     auto* pairs = dialog->findChild<QLineEdit*>("txtMidpointPairs");
     QVERIFY(pairs);
     QCOMPARE(pairs->text(), QString("Mars/Jupiter"));
-    pairs->setText("Mars/Jupiter, Sun/Saturn");
-    dialog->accept();
+    // The pairs have the focus, all selected: what is typed replaces them,
+    // and Enter runs what was typed.
+    QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(pairs));
+    QTest::keyClicks(pairs, "Mars/Jupiter, Sun/Saturn");
+    QCOMPARE(pairs->text(), QString("Mars/Jupiter, Sun/Saturn"));
+    QTest::keyClick(pairs, Qt::Key_Return);
     QVERIFY(finished.count() == 1 || finished.wait(60000));
     const std::string listing = s.window.state().txtResults[1];
     QVERIFY(listing.find("Mars/Jupiter") != std::string::npos);

@@ -405,7 +405,7 @@ class WindowControlsTest : public QObject {
       const auto& boxes = s.window.state().txtResults;
       QVERIFY2(boxes[0] == expected.text || boxes[1] == expected.text, command->cliName);
       QCOMPARE(s.window.state().calcMode, alone.calcMode);
-      QCOMPARE(s.window.windowTitle(), QString::fromStdString(alone.caption));
+      QCOMPARE(s.window.windowTitle(), "Quenfar " + QString::fromStdString(alone.caption));
     }
   }
 
