@@ -56,13 +56,14 @@ std::string DegreeText(const Quenfar& q) { return FormatPicture(Val(q.txtZodiacD
 std::string Display_Aspects(const Quenfar& q, const EventPass& pass) {
   if (q.mnuUseDorsekDisplaySettings) return Display_Aspects_Dorsek(q, pass);
   std::string text;
+  const CaptionColumn body1(q.chkP1PlanetsCaption, pass, false), body2(q.chkP2PlanetsCaption, pass, true);
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
     text += q.lineEnd;
-    text += CaptionAt(q.chkP1PlanetsCaption, e.p1) + " ";
+    text += body1(e.p1) + " ";
     text += AspectPart(q, pass, e) + " ";
     if (pass.pairMode != 0)
-      text += CaptionAt(q.chkP2PlanetsCaption, e.p2) + " ";
+      text += body2(e.p2) + " ";
     else if (pass.calcMode != 2)
       text += DegreeText(q) + " ";
     text += pass.calcMode == 8 ? InfluenceTimes(q, e) : LocalTimeText(q, e.jd);

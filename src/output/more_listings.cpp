@@ -41,8 +41,9 @@ std::string BodyName(const Quenfar& q, int16_t body) { return TrimBlanks(Caption
 std::string PairCaption(const Quenfar& q, int16_t a, int16_t b) { return BodyName(q, a) + "/" + BodyName(q, b); }
 
 std::string ListOutOfBounds(const Quenfar& q, const EventPass& pass) {
+  const CaptionColumn body(q.chkP1PlanetsCaption, pass, false);
   return Listing(q, pass, [&](const Event& e) {
-    std::string line = Caption(q, e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);
+    std::string line = body(e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);
     if (e.peakJd != 0)
       line += "   greatest " + FormatPicture(e.peakValue, "0.0000") + " at " + LocalTimeText(q, e.peakJd);
     return line;
@@ -75,10 +76,11 @@ std::string ListVoidOfCourse(const Quenfar& q, const EventPass& pass) {
 }
 
 std::string ListMidpoints(const Quenfar& q, const EventPass& pass) {
+  const CaptionColumn body(q.chkP1PlanetsCaption, pass, false);
   return Listing(q, pass, [&](const Event& e) {
     const std::string aspect =
         e.slot >= 0 && e.slot < kAspectCount ? q.chkAspectsCaption[static_cast<size_t>(e.slot)] : std::string();
-    return Caption(q, e.p1) + " " + aspect + " " + Padded(PairCaption(q, e.p2, e.p3), 19) + " " +
+    return body(e.p1) + " " + aspect + " " + Padded(PairCaption(q, e.p2, e.p3), 19) + " " +
            LocalTimeText(q, e.jd);
   });
 }

@@ -6,11 +6,10 @@ namespace quenfar {
 
 std::string ListSingleBodyEvents(const Quenfar& q, const EventPass& pass) {
   std::string text;
+  const CaptionColumn body(q.chkP1PlanetsCaption, pass, false);
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
-    const std::string caption =
-        e.p1 >= 0 && e.p1 <= kLastBodyIndex ? q.chkP1PlanetsCaption[static_cast<size_t>(e.p1)] : std::string();
-    text += q.lineEnd + caption + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);
+    text += q.lineEnd + body(e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);
   }
   text += q.lineEnd;
   return text;

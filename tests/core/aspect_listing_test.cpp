@@ -235,3 +235,20 @@ TEST_F(AspectListing, IndicesOutsideTheCaptionsGiveEmptyNamesNotACrash) {
   e.p2 = -1;
   EXPECT_EQ(List({e}), CRLF + "   12/05/2005 14:23:05" + CRLF);
 }
+
+// The captions of 11 characters ("Mean Lilith", "True Lilith") and those that
+// bring their blanks up to 9: in a listing with both, every caption of a
+// column is padded to the widest, so the aspects, the second bodies and the
+// times stand in columns; a listing without them is as before.
+TEST_F(AspectListing, ElevenCharacterCaptionsKeepTheColumns) {
+  Event lilith = VenusTrineSaturn();
+  lilith.jd = LocalDecember2005(6, 1, 2, 3);
+  lilith.p1 = 12;  // Mean Lilith
+  lilith.p2 = 13;  // True Lilith
+  EXPECT_EQ(List({VenusTrineSaturn(), lilith}), CRLF + "Venus       120 Saturn      12/05/2005 14:23:05" + CRLF +
+                                                    "Mean Lilith 120 True Lilith 12/06/2005 01:02:03" + CRLF);
+  // Each column by its own widest caption.
+  lilith.p2 = 6;
+  EXPECT_EQ(List({VenusTrineSaturn(), lilith}), CRLF + "Venus       120 Saturn    12/05/2005 14:23:05" + CRLF +
+                                                    "Mean Lilith 120 Saturn    12/06/2005 01:02:03" + CRLF);
+}
