@@ -403,15 +403,24 @@ class ExploreWindowTest : public QObject {
       if (std::string(c.where) == "over") QVERIFY(g.intersects(c.main));
     }
 
-    // The window itself on the test's screen (800 x 600 without a window manager).
+    // The window itself at the size it takes on a 1280 x 800 screen with a
+    // panel and a title bar: every control inside it.
     ProgramFolder folder;
     StartedWindow s(folder);
     QVERIFY(s.started);
     RunSearch(s, "max-declination", {0, 1});
     ExploreWindow* e = OpenExplore(s);
     QVERIFY(e);
-    const QRect area = e->screen()->availableGeometry();
-    QVERIFY2(area.contains(e->frameGeometry()), qPrintable(QString("%1 x %2").arg(e->width()).arg(e->height())));
+    const QSize frame(4, 30);
+    const QRect place = ExploreGeometry(QRect(0, 0, 1280, 770), s.window.frameGeometry(), frame,
+                                        QSize(kExploreWidth, kExploreHeight));
+    QVERIFY(QRect(0, 0, 1280, 770).contains(place));
+    QVERIFY2(e->minimumSizeHint().width() <= place.width() - frame.width() &&
+                 e->minimumSizeHint().height() <= place.height() - frame.height(),
+             qPrintable(QString("%1 x %2").arg(e->minimumSizeHint().width()).arg(e->minimumSizeHint().height())));
+    e->resize(place.size() - frame);
+    QTest::qWait(50);
+    QCOMPARE(e->size(), place.size() - frame);
     for (const char* name : {"cmdSavePng", "cmdSaveSvg", "cmdCopyRows", "cmdExportCsv", "lblExploreStatus", "tblEvents",
                              "chartView"}) {
       auto* w = e->findChild<QWidget*>(name);
@@ -604,7 +613,7 @@ class ExploreWindowTest : public QObject {
       int n = 0;
       for (int y = static_cast<int>(plot.top()); y < plot.bottom(); ++y)
         for (int x = static_cast<int>(plot.left()); x < plot.right(); x += 3)
-          if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.blue() < 120 && c.red() - c.blue() > 100) ++n;  // the Sun's orange
+          if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() > 110 && c.blue() < 120) ++n;  // the Sun's orange, not Mars' red
       return n;
     };
     QVERIFY(sunPixels() > 50);
