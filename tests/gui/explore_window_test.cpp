@@ -613,7 +613,7 @@ class ExploreWindowTest : public QObject {
       int n = 0;
       for (int y = static_cast<int>(plot.top()); y < plot.bottom(); ++y)
         for (int x = static_cast<int>(plot.left()); x < plot.right(); x += 3)
-          if (const QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() > 110 && c.blue() < 120) ++n;  // the Sun's orange, not Mars' red
+          if (const QColor c = image.pixelColor(x, y); std::abs(c.red() - 230) < 30 && std::abs(c.green() - 160) < 30 && c.blue() < 80) ++n;  // the Sun's orange, not a pale edge of Mars' red
       return n;
     };
     QVERIFY(sunPixels() > 50);
