@@ -1,8 +1,11 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cctype>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -155,6 +158,53 @@ std::string StudyOptionsError(const Invocation& inv, const std::vector<std::stri
   return std::string();
 }
 
+// A text as a message shows it: a very long one cut.
+std::string Shown(const std::string& text) { return text.size() > 40 ? text.substr(0, 40) + "..." : text; }
+
+// The options whose value is one number, what each takes and its range (a
+// time zone beyond 24 hours is refused with the window's own message).
+struct NumberOption {
+  const char* option;
+  const char* accepts;
+  double lowest, highest;  // highest itself is taken unless belowHighest
+  bool belowHighest;
+};
+constexpr double kAnyNumber = 1e300;
+const NumberOption kNumberOptions[] = {
+    {"--tz", "the hours west of Greenwich, a number from -24 to 24 such as 8 or -5.5", -kAnyNumber, kAnyNumber,
+     false},
+    {"--natal-time", "a time of day in UT as hours.minutes, from 0 to under 24 hours, such as 16.43", 0, 24, true},
+    {"--degree", "a zodiac degree, a number such as 179.5", -kAnyNumber, kAnyNumber, false},
+    {"--custom-angle", "an angle in degrees, a number such as 72", -kAnyNumber, kAnyNumber, false},
+};
+
+// What a valued option takes, for messages.
+std::string WhatOptionTakes(const std::string& name) {
+  for (const NumberOption& n : kNumberOptions)
+    if (name == n.option) return n.accepts;
+  if (name == "--start" || name == "--end" || name == "--natal-date") return "a date in the date order in use";
+  if (name == "--out") return "a folder";
+  if (name == "--settings" || name == "--json" || name == "--ics" || name == "--plot") return "a file name";
+  return "see quenfar-cli --help";
+}
+
+// "" or why the value of a number option is not one number it takes: empty,
+// not one number alone (blanks around it aside), or too large for a double
+// (such a number would read as 0).
+std::string NumberOptionProblem(const std::string& name, const std::string& value) {
+  static const std::regex kNumber(R"(\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*)");
+  for (const NumberOption& n : kNumberOptions) {
+    if (name != n.option) continue;
+    const std::string refused = std::string(n.option) + " takes " + n.accepts + "; \"" + Shown(value) + "\" ";
+    if (TrimBlanks(value).empty()) return refused + "is empty";
+    if (!std::regex_match(value, kNumber)) return refused + "is not a number";
+    const double v = std::strtod(TrimBlanks(value).c_str(), nullptr);
+    if (!std::isfinite(v)) return refused + "is too large for a number";
+    if (v < n.lowest || v > n.highest || (n.belowHighest && v >= n.highest)) return refused + "is out of that range";
+  }
+  return std::string();
+}
+
 void RewriteDate(const Quenfar& from, const Quenfar& to, std::string& text) {
   if (auto d = ParseDateText(from, text)) text = FormatDateByMode(to, *d);
 }
@@ -182,6 +232,11 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
         if (!inlineValue) {
           if (i + 1 >= argc) return "option " + a + " needs a value";
           value = argv[++i];
+          // "--start --out DIR": the date was left out, and the next option
+          // would be read as one. A value that begins so is given as --start=...
+          if (value.rfind("--", 0) == 0)
+            return "option " + a + " needs a value (" + WhatOptionTakes(a) + "), and " + value + " is an option; " +
+                   a + "=" + value + " gives a value that begins with --";
         }
         if (a == "--settings") inv.settingsFile = value;
         else if (a == "--out") inv.outDir = value;
@@ -241,6 +296,8 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
         const std::string problem = BoxTextProblem(f.what, value, FilterOfBox(f.box));
         if (!problem.empty()) return problem;
       }
+  for (const auto& [name, value] : inv.options)
+    if (const std::string problem = NumberOptionProblem(name, value); !problem.empty()) return problem;
   for (const auto& [name, value] : inv.options) {
     if (name == "--start") q.txtStartdate = value;
     else if (name == "--end") q.txtEndDate = value;

@@ -87,6 +87,10 @@ std::string NowAsICalendarStamp() {
 int main(int argc, char** argv) {
   using namespace quenfar;
   std::setlocale(LC_TIME, "");
+  // A reader that has gone (quenfar-cli ... | head) makes a write fail with
+  // "Broken pipe" like a full disk, instead of ending the program unheard:
+  // the other outputs are still written and the exit code is 1.
+  ::signal(SIGPIPE, SIG_IGN);
 
   cli::Invocation inv;
   const std::string usage = cli::ParseArguments(argc, argv, inv);

@@ -29,6 +29,17 @@ grep -q "cannot write to standard output: No space left on device" "$WORK/err" |
 "$CLI" --help >/dev/full 2>"$WORK/err"
 [ $? -eq 1 ] || fail "--help on /dev/full did not exit 1"
 
+# A closed standard output (| head) is a failed write: the other outputs are
+# still written, the cause is said, exit 1.
+CENTURY=(lunations --date-format 0 --start 01/01/1900 --end 12/31/1999 --tz 0 --out "$WORK/century")
+"$CLI" "${CENTURY[@]}" --json "$WORK/century_ref.jsonl" >"$WORK/century_listing" 2>/dev/null || fail "the century run failed"
+[ "$(wc -c <"$WORK/century_listing")" -gt 200000 ] || fail "the century's listing is too short to fill a pipe"
+"$CLI" "${CENTURY[@]}" --json "$WORK/century.jsonl" 2>"$WORK/err" | head -n 2 >/dev/null
+code=${PIPESTATUS[0]}
+[ "$code" -eq 1 ] || fail "a closed pipe exited $code, not 1"
+grep -q "^quenfar-cli: cannot write to standard output: Broken pipe$" "$WORK/err" || fail "a closed pipe: $(cat "$WORK/err")"
+cmp -s "$WORK/century.jsonl" "$WORK/century_ref.jsonl" || fail "the JSON of a run into a closed pipe is not whole"
+
 # A folder that cannot be made: the file is named with the cause, exit 1.
 : >"$WORK/plain"
 run 1 "$CLI" ingresses --date-format 0 --p1 Sun --start 01/01/2005 --end 12/31/2005 --out "$WORK/plain"

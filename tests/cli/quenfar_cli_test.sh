@@ -179,5 +179,25 @@ grep -q "Mars/Jupiter" "$WORK/out" || fail "no midpoint aspect listed"
 run 1 "$CLI" lunations --out "$WORK/more" --json "$WORK/no_such_folder/x.jsonl"
 grep -q "no_such_folder/x.jsonl" "$WORK/err" || fail "the export failure does not name the file: $(cat "$WORK/err")"
 
+# Numbers that read as something else are refused, naming the option and
+# what it takes: a natal time without its dot, an empty time zone, a degree
+# that is no number, 310 digits, and a date left out before the next option.
+DIGITS310=$(printf '1%0309d' 0)
+run 2 "$CLI" natal-longitude --natal-time 1643
+grep -q "^quenfar-cli: --natal-time takes a time of day in UT as hours.minutes, from 0 to under 24 hours.*\"1643\" is out of that range" \
+  "$WORK/err" || fail "--natal-time 1643: $(cat "$WORK/err")"
+run 2 "$CLI" aspectarian --tz '' --out "$WORK/refused"
+grep -q "^quenfar-cli: --tz takes the hours west of Greenwich.*\"\" is empty" "$WORK/err" || fail "--tz '': $(cat "$WORK/err")"
+run 2 "$CLI" zodiac-degree --degree abc --out "$WORK/refused"
+grep -q "^quenfar-cli: --degree takes a zodiac degree.*\"abc\" is not a number" "$WORK/err" || fail "--degree abc: $(cat "$WORK/err")"
+for option in --tz --degree --natal-time; do
+  run 2 "$CLI" zodiac-degree "$option" "$DIGITS310" --out "$WORK/refused"
+  grep -q "^quenfar-cli: $option takes .* is too large for a number" "$WORK/err" || fail "$option of 310 digits: $(cat "$WORK/err")"
+done
+run 2 "$CLI" aspectarian --start --out "$WORK/refused"
+grep -q "^quenfar-cli: option --start needs a value (a date in the date order in use), and --out is an option" "$WORK/err" ||
+  fail "--start --out: $(cat "$WORK/err")"
+run 0 "$CLI" natal-longitude --natal-time 23.59 --tz -5.5
+
 [ "$FAILED" -eq 0 ] && echo "quenfar-cli: all checks passed"
 exit "$FAILED"
