@@ -5,31 +5,15 @@
 namespace quenfar {
 namespace {
 
-// The calendar day before or after a date (days = -1 or +1).
-CalendarDate NeighbourDay(CalendarDate d, int days) {
-  if (days > 0) {
-    if (++d.day > DaysInMonth(static_cast<int16_t>(d.year), static_cast<int16_t>(d.month))) {
-      d.day = 1;
-      if (++d.month > 12) {
-        d.month = 1;
-        ++d.year;
-      }
-    }
-  } else if (--d.day < 1) {
-    if (--d.month < 1) {
-      d.month = 12;
-      --d.year;
-    }
-    d.day = DaysInMonth(static_cast<int16_t>(d.year), static_cast<int16_t>(d.month));
-  }
-  return d;
-}
+// The calendar day before or after a date (days = -1 or +1), in the
+// program's calendar: 4 October 1582 is followed by 15 October 1582.
+CalendarDate NeighbourDay(const CalendarDate& d, int days) { return DateOfJulianDay(GetJulianDay(d) + days); }
 
 std::string NotADate(const Quenfar& q, const char* what, const std::string& text) {
   const std::string missing = NoSuchDateMessage(q, what, text);
   if (!missing.empty()) return missing + " The dates were left as they were.";
   return std::string("The ") + what + " \"" + text + "\" is not a date: type it as " + DateOrderName(q) +
-         ". The dates were left as they were.";
+         " or as year-month-day (2005-12-31). The dates were left as they were.";
 }
 
 std::string StepDay(Quenfar& q, std::string& box, const char* what, int days) {

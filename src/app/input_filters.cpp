@@ -17,7 +17,8 @@ bool KeyAccepted(InputFilter filter, char32_t ch, char dateSeparator) {
     case InputFilter::kAnyCharacter: return true;
     case InputFilter::kDigits: return digit;
     case InputFilter::kDateDigits:
-      return digit || ch == U'/' || ch == static_cast<char32_t>(static_cast<unsigned char>(dateSeparator));
+      return digit || ch == U'/' || ch == U'-' ||
+             ch == static_cast<char32_t>(static_cast<unsigned char>(dateSeparator));
     case InputFilter::kSignedDecimal: return digit || ch == U'.' || ch == U'-';
   }
   return false;

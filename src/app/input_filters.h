@@ -10,7 +10,7 @@ namespace quenfar {
 enum class InputFilter {
   kAnyCharacter,     // txtStartdate, txtEndDate, txtZodiacDegree
   kDigits,           // txtAspectCode, txtAspOrb: 0-9
-  kDateDigits,       // txtNatalDate: 0-9, "/" and the locale's date separator
+  kDateDigits,       // txtNatalDate: 0-9, "/", "-" (ISO 8601 dates) and the locale's date separator
   kSignedDecimal,    // txtNatalTime, txtTZ, txtUserDefinedAngle: 0-9, ".", "-"
 };
 

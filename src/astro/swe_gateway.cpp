@@ -227,6 +227,16 @@ void RevJulGregorian(double jd, int& year, int& month, int& day, double& hour) {
   swe_revjul(jd, SE_GREG_CAL, &year, &month, &day, &hour);
 }
 
+double JulDay(int year, int month, int day, double hour, bool gregorian) {
+  Count();
+  return swe_julday(year, month, day, hour, gregorian ? SE_GREG_CAL : SE_JUL_CAL);
+}
+
+void RevJul(double jd, bool gregorian, int& year, int& month, int& day, double& hour) {
+  Count();
+  swe_revjul(jd, gregorian ? SE_GREG_CAL : SE_JUL_CAL, &year, &month, &day, &hour);
+}
+
 std::string PlanetName(int32_t body) {
   ApplySettingsToThisThread();
   Count();

@@ -90,6 +90,13 @@ EclipseFound NextLunarEclipse(double jdUt);
 // Gregorian calendar date and decimal hour of a Julian day.
 void RevJulGregorian(double jd, int& year, int& month, int& day, double& hour);
 
+// Julian day of a calendar date and decimal hour (UT), and back: in the
+// Gregorian calendar when gregorian is true, else in the Julian calendar.
+// Both accept any date and any Julian day (the library's own conversions,
+// which do not judge whether the date was in use).
+double JulDay(int year, int month, int day, double hour, bool gregorian);
+void RevJul(double jd, bool gregorian, int& year, int& month, int& day, double& hour);
+
 // The library's name of a body number.
 std::string PlanetName(int32_t body);
 

@@ -21,13 +21,26 @@ std::string DateOrderName(const Quenfar& q) {
 
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+// Leap years: every fourth year up to 1582 (the Julian calendar, whose
+// February 1582 came before the change), the Gregorian rule from 1583 on.
+bool IsLeap(int y) {
+  if (y <= 1582) return y % 4 == 0;
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysIn(int y, int m) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (m == 2 && IsLeap(y)) return 29;
   return kDays[m - 1];
 }
+
+// The days the Gregorian calendar left out: 4 October 1582 (Julian) was
+// followed by 15 October 1582 (Gregorian).
+bool IsSkippedDay(const CalendarDate& d) { return d.year == 1582 && d.month == 10 && d.day >= 5 && d.day <= 14; }
+
+// Julian day number (noon) of 1 Jan 0001 in the Julian calendar, the first
+// day a date text can hold: the origin of the day numbers.
+constexpr long kDayNumberOrigin = 1721424L;
 
 // Splits "a<sep>b<sep>c" into three digit groups; sep is "/", "-" or the locale's.
 bool SplitThree(std::string_view text, char localeSep, std::string parts[3], std::string_view* rest) {
@@ -56,15 +69,20 @@ int ExpandYear(const std::string& digits) {
 }
 
 // The year, month and day of a date text in the order of the date format
-// mode, before any check against the calendar; nothing when the text is not
-// three groups of digits of the right lengths.
-std::optional<CalendarDate> ReadDateFields(const Quenfar& q, std::string_view text, std::string_view* rest) {
+// mode, or year-month-day when the first group has four digits (ISO 8601,
+// which no other order begins with), before any check against the
+// calendar; nothing when the text is not three groups of digits of the right
+// lengths. *yearFirst tells which order was read.
+std::optional<CalendarDate> ReadDateFields(const Quenfar& q, std::string_view text, std::string_view* rest,
+                                           bool* yearFirst = nullptr) {
   std::string parts[3];
   if (!SplitThree(text, q.dateSeparator, parts, rest)) return std::nullopt;
   CalendarDate d;
   int yi = 2, mi = 0, di = 1;
   if (q.dateFormatMode == 1) { di = 0; mi = 1; yi = 2; }
   else if (q.dateFormatMode == 2) { yi = 0; mi = 1; di = 2; }
+  if (parts[0].size() == 4) { yi = 0; mi = 1; di = 2; }
+  if (yearFirst) *yearFirst = yi == 0;
   if (parts[mi].size() > 2 || parts[di].size() > 2) return std::nullopt;
   d.year = ExpandYear(parts[yi]);
   d.month = std::stoi(parts[mi]);
@@ -84,6 +102,9 @@ std::string CalendarProblem(const CalendarDate& d, const std::string& order) {
   if (d.day > days)
     return std::string(kMonths[d.month - 1]) + " " + std::to_string(d.year) + " has " + std::to_string(days) +
            " days";
+  if (IsSkippedDay(d))
+    return "the days 5 to 14 October 1582 were left out when the Gregorian calendar began (4 October 1582 "
+           "was followed by 15 October 1582)";
   return std::string();
 }
 
@@ -107,30 +128,42 @@ std::string TwoDigits(int v) { return v >= 0 ? ZeroPadded(v, 2) : ZeroPadded(v, 
 
 std::string FourDigits(int v) { return v >= 0 ? ZeroPadded(v, 4) : ZeroPadded(v, 3); }
 
-// Days from 1 Jan 0001 (proleptic Gregorian) to a date.
+// Days from 1 Jan 0001 (Julian calendar) to a date of the program's calendar.
 long DayNumber(const CalendarDate& d) {
-  long y = d.year - 1;
-  long n = y * 365 + y / 4 - y / 100 + y / 400;
-  for (int m = 1; m < d.month; ++m) n += DaysIn(d.year, m);
-  return n + d.day - 1;
+  return std::lround(GetJulianDay(d) + 0.5) - kDayNumberOrigin;
+}
+
+// The date of a day number, in the program's calendar.
+CalendarDate DateOfDayNumber(long dayNumber) {
+  return DateOfJulianDay(static_cast<double>(dayNumber + kDayNumberOrigin) - 0.25);  // a quarter day in
 }
 
 std::string TimeText(int h, int m, int s) { return TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s); }
 
 }  // namespace
 
+bool IsGregorianDate(const CalendarDate& d) {
+  if (d.year != 1582) return d.year > 1582;
+  if (d.month != 10) return d.month > 10;
+  return d.day >= 15;
+}
+
+bool IsGregorianJd(double jd) { return jd >= kFirstGregorianJd; }
+
 double GetJulianDay(int16_t month, int16_t day, int16_t year) {
-  const double a = (static_cast<double>(year) + 4800.0) * 12.0 + month - 3.0;
-  const double b = std::floor(a / 12.0);
-  const double c = std::floor(a / 48.0);
-  const double d = std::floor(((a - 12.0 * b) * 2.0 + 7.0 + 365.0 * a) / 12.0);
-  double e = d + day + c - 32083.0;
-  if (e >= 2299171.0) e = e + std::floor(a / 4800.0) - std::floor(a / 1200.0) + 38.0;
-  return e - 0.5;
+  return GetJulianDay(CalendarDate{year, month, day});
 }
 
 double GetJulianDay(const CalendarDate& date) {
-  return GetJulianDay(static_cast<int16_t>(date.month), static_cast<int16_t>(date.day), static_cast<int16_t>(date.year));
+  return swe::JulDay(date.year, date.month, date.day, 0.0, IsGregorianDate(date));
+}
+
+CalendarDate DateOfJulianDay(double jd) {
+  const double dayStart = std::floor(jd + 0.5) - 0.5;
+  int y = 0, m = 0, d = 0;
+  double hour = 0;
+  swe::RevJul(dayStart + 0.25, IsGregorianJd(dayStart), y, m, d, hour);  // a quarter day in, clear of rounding
+  return CalendarDate{y, m, d};
 }
 
 int16_t DaysInMonth(int16_t year, int16_t month) {
@@ -149,11 +182,12 @@ std::optional<CalendarDate> ParseDateText(const Quenfar& q, std::string_view tex
 
 std::string NoSuchDateReason(const Quenfar& q, std::string_view text) {
   std::string_view rest;
-  const auto d = ReadDateFields(q, text, &rest);
+  bool yearFirst = false;
+  const auto d = ReadDateFields(q, text, &rest, &yearFirst);
   if (!d) return std::string();
   for (char c : rest)
     if (c != ' ') return std::string();
-  return CalendarProblem(*d, DateOrderName(q));
+  return CalendarProblem(*d, yearFirst ? std::string("year/month/day") : DateOrderName(q));
 }
 
 std::string NoSuchDateMessage(const Quenfar& q, const std::string& what, std::string_view text) {
@@ -165,7 +199,8 @@ std::string NoSuchDateMessage(const Quenfar& q, const std::string& what, std::st
 std::string UnreadableDateMessage(const Quenfar& q, const std::string& what, std::string_view text) {
   const std::string missing = NoSuchDateMessage(q, what, text);
   if (!missing.empty()) return missing;
-  return "Cannot read the " + what + " \"" + std::string(text) + "\": type it as " + DateOrderName(q) + ".";
+  return "Cannot read the " + what + " \"" + std::string(text) + "\": type it as " + DateOrderName(q) +
+         " or as year-month-day (2005-12-31).";
 }
 
 std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text) {
@@ -209,6 +244,10 @@ std::string FormatDateByMode(const Quenfar& q, const CalendarDate& d) {
   }
 }
 
+std::string FormatIsoDate(const CalendarDate& d) {
+  return FourDigits(d.year) + "-" + TwoDigits(d.month) + "-" + TwoDigits(d.day);
+}
+
 std::string FormatIsoDateTime(const DateTime& dt) {
   return FourDigits(dt.date.year) + "-" + TwoDigits(dt.date.month) + "-" + TwoDigits(dt.date.day) + " " +
          TimeText(dt.hour, dt.minute, dt.second);
@@ -235,10 +274,10 @@ float DecodeNatalHours(std::string_view natalTimeText) {
 
 double LocalTime::SortKey() const {
   if (!Representable()) return 0.0;
-  return DateTimeKey(when);
+  return static_cast<double>(dayNumber) * 86400.0 + static_cast<double>(secondOfDay);
 }
 
-LocalTime EventLocalTime(double jd, double timeZoneHours) {
+LocalTime EventLocalTime(double jd, double timeZoneHours, DateCalendar calendar) {
   double local = jd - timeZoneHours / 24.0 + 0.000001;
   // The calendar conversion holds its results in 32-bit integers: keep far
   // beyond any real date (about 270 000 years) out of it.
@@ -255,13 +294,15 @@ LocalTime EventLocalTime(double jd, double timeZoneHours) {
   }
   int y = 0, m = 0, d = 0;
   double hour = 0;
-  swe::RevJulGregorian(dayStart + 0.25, y, m, d, hour);  // a quarter day in, clear of rounding at midnight
+  const bool gregorian = calendar == DateCalendar::kProlepticGregorian || IsGregorianJd(dayStart);
+  swe::RevJul(dayStart + 0.25, gregorian, y, m, d, hour);  // a quarter day in, clear of rounding at midnight
   LocalTime t;
   t.when.date = CalendarDate{y, m, d};
   t.when.hour = static_cast<int>(seconds / 3600);
   t.when.minute = static_cast<int>((seconds / 60) % 60);
   t.when.second = static_cast<int>(seconds % 60);
-  t.dayNumber = static_cast<long>(dayStart + 0.5) - 1721426L;  // Julian day of 1 Jan 0001 (Gregorian) at 0 h + 0.5
+  t.dayNumber = static_cast<long>(dayStart + 0.5) - kDayNumberOrigin;
+  t.secondOfDay = seconds;
   return t;
 }
 
@@ -285,18 +326,7 @@ std::string ShiftDateTimeText(const Quenfar& q, std::string_view dateTimeText, f
   long days = total / 86400;
   long secs = total % 86400;
   if (secs < 0) { secs += 86400; --days; }
-  // Back from a day number to a date.
-  CalendarDate d{1, 1, 1};
-  long remaining = days;
-  int y = static_cast<int>(remaining / 366) + 1;
-  while (DayNumber(CalendarDate{y + 1, 1, 1}) <= remaining) ++y;
-  d.year = y;
-  remaining -= DayNumber(CalendarDate{y, 1, 1});
-  int m = 1;
-  while (remaining >= DaysIn(y, m)) { remaining -= DaysIn(y, m); ++m; }
-  d.month = m;
-  d.day = static_cast<int>(remaining) + 1;
-  return FormatDateByMode(q, d) + " " + TimeText(static_cast<int>(secs / 3600), static_cast<int>((secs / 60) % 60),
+  return FormatDateByMode(q, DateOfDayNumber(days)) + " " + TimeText(static_cast<int>(secs / 3600), static_cast<int>((secs / 60) % 60),
                                                  static_cast<int>(secs % 60));
 }
 

@@ -27,21 +27,46 @@ struct DateTime {
 // date format mode, for messages.
 std::string DateOrderName(const Quenfar& q);
 
+// The program's calendar, for every date it reads and writes in its boxes,
+// settings files, listings and data files: the Julian calendar up to
+// 4 October 1582, the Gregorian from 15 October 1582 on; the ten days
+// between do not exist. (The ISO 8601 texts of the exports are proleptic
+// Gregorian instead, as that standard asks: DateCalendar below.)
+//
+// Julian day (UT) of 0 h of 15 October 1582, the first Gregorian day.
+constexpr double kFirstGregorianJd = 2299160.5;
+// Whether a date is one of the Gregorian calendar (15 Oct 1582 or later).
+bool IsGregorianDate(const CalendarDate& date);
+// Whether a Julian day (UT) lies on or after 0 h of 15 October 1582.
+bool IsGregorianJd(double jd);
+
 // Julian day (UT) of 0 h on a calendar date. Dates up to 4 Oct 1582 are
-// Julian calendar, from 15 Oct 1582 Gregorian. Returns a value ending in .5.
-// Example: 1 December 2005 gives 2453705.5.
+// Julian calendar, from 15 Oct 1582 Gregorian (the library's conversion).
+// Returns a value ending in .5. Example: 1 December 2005 gives 2453705.5;
+// 4 Oct 1582 gives 2299159.5 and 15 Oct 1582 2299160.5.
 double GetJulianDay(int16_t month, int16_t day, int16_t year);
 
 // The same for a date read from a text.
 double GetJulianDay(const CalendarDate& date);
 
-// Number of days of a month (February of a leap year gives 29).
+// The date of the program's calendar on which a Julian day (UT) falls.
+CalendarDate DateOfJulianDay(double jd);
+
+// Number of days of a month (February of a leap year gives 29; up to 1582
+// every fourth year is a leap year). October 1582 gives 31, its last day,
+// though it held 21 days.
 int16_t DaysInMonth(int16_t year, int16_t month);
 
 // A date text in the order of the date format mode, its parts separated by
-// "/", "-" or the locale's date separator. Nothing when it names no
-// calendar date. One- or two-digit years count in 1930..2029.
+// "/", "-" or the locale's date separator, or an ISO 8601 date
+// "yyyy-mm-dd" in any mode (a first group of four digits is always the
+// year, followed by the month and the day). Nothing when it names no
+// calendar day of the program's calendar. One- or two-digit years count in
+// 1930..2029.
 std::optional<CalendarDate> ParseDateText(const Quenfar& q, std::string_view text);
+
+// A date as ISO 8601 "yyyy-mm-dd", the form the settings files keep dates in.
+std::string FormatIsoDate(const CalendarDate& d);
 
 // For a date text in the shape of a date (three groups of digits in the
 // date order) that names no calendar day, why not: "February 2005 has 28
@@ -62,7 +87,8 @@ std::string UnreadableDateMessage(const Quenfar& q, const std::string& what, std
 // FormatEventTime writes them.
 std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text);
 
-// Seconds since 1 Jan 0001 of a date and time (Gregorian), for ordering.
+// Seconds since 1 Jan 0001 (Julian calendar) of a date and time of the
+// program's calendar, for ordering.
 double DateTimeKey(const DateTime& dt);
 
 // Date text in the mode's pattern ("mm/dd/yyyy", "dd/mm/yyyy", "yyyy/mm/dd")
@@ -80,19 +106,24 @@ std::string FormatDateStamp(const Quenfar& q, std::string_view dateText);
 // that is no number, or a number beyond single precision, gives 0.
 float DecodeNatalHours(std::string_view natalTimeText);
 
+// Which calendar a local date is written in: the program's (Julian before
+// 15 Oct 1582), or the proleptic Gregorian of ISO 8601 (the exports).
+enum class DateCalendar { kJulianThenGregorian, kProlepticGregorian };
+
 // Local date and time of a Julian day (UT) in a time zone (hours, positive
 // west), to the nearest second: a fraction above one half counts as a whole
 // second, and a time that rounds to 24:00:00 carries into the next date.
-// Calendar dates are proleptic Gregorian.
 struct LocalTime {
   DateTime when;
-  long dayNumber = 0;  // days since 1 Jan 0001 of the local date
+  long dayNumber = 0;    // days since 1 Jan 0001 (Julian calendar) of the local date, whatever the calendar
+  long secondOfDay = 0;  // 0..86399
   // Whether the year lies in 1..9999, the years a date text can hold.
   bool Representable() const { return when.date.year >= 1 && when.date.year <= 9999; }
   // Seconds since 1 Jan 0001 0 h, for ordering; 0 for a year outside 1..9999.
   double SortKey() const;
 };
-LocalTime EventLocalTime(double jd, double timeZoneHours);
+LocalTime EventLocalTime(double jd, double timeZoneHours,
+                         DateCalendar calendar = DateCalendar::kJulianThenGregorian);
 
 // The local date and time texts of an event, in the mode's date order.
 struct EventTimeTexts {

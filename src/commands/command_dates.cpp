@@ -24,7 +24,7 @@ bool LocalYearWritten(const Quenfar& q, double jd) { return EventLocalTime(jd, V
 std::string DescribeFilter(InputFilter filter) {
   switch (filter) {
     case InputFilter::kDigits: return "digits only";
-    case InputFilter::kDateDigits: return "digits and \"/\" only";
+    case InputFilter::kDateDigits: return "digits, \"/\" and \"-\" only";
     case InputFilter::kSignedDecimal: return "digits, \".\" and \"-\" only";
     case InputFilter::kAnyCharacter: break;
   }

@@ -55,7 +55,7 @@ std::string Offset(double zoneWest) {
 }
 
 Json Utc(double jd) {
-  const std::string t = IsoT(EventLocalTime(jd, 0.0));
+  const std::string t = IsoT(EventLocalTime(jd, 0.0, DateCalendar::kProlepticGregorian));
   return t.empty() ? Json(nullptr) : Json(t + "Z");
 }
 
@@ -113,7 +113,7 @@ Json EventObject(const Quenfar& q, const EventPass& pass, const Event& e, double
   Json o;
   o["jd"] = e.jd;
   o["utc"] = Utc(e.jd);
-  const std::string local = IsoT(EventLocalTime(e.jd, zone));
+  const std::string local = IsoT(EventLocalTime(e.jd, zone, DateCalendar::kProlepticGregorian));
   o["local"] = local.empty() ? Json(nullptr) : Json(local + Offset(zone));
   o["kind"] = KindName(e.kind);
   const Values v = ValuesOf(e);
@@ -217,7 +217,8 @@ std::string Summary(const Quenfar& q, const EventPass& pass, const Event& e) {
 }
 
 std::string Description(const Quenfar& q, const Event& e) {
-  std::string text = "Exact: " + FormatIsoLocalTime(EventLocalTime(e.jd, 0.0)) + " UT";
+  std::string text =
+      "Exact: " + FormatIsoLocalTime(EventLocalTime(e.jd, 0.0, DateCalendar::kProlepticGregorian)) + " UT";
   const Values v = ValuesOf(e);
   const size_t positions = std::min(v.longitudes.size(), v.bodies.size());
   for (size_t n = 0; n < positions; ++n) {
@@ -228,14 +229,14 @@ std::string Description(const Quenfar& q, const Event& e) {
   if (e.kind == EventKind::kEclipse) text += "\nMagnitude " + FormatPicture(e.magnitude, "0.0000");
   if (e.kind == EventKind::kOutOfBounds && e.peakJd != 0)
     text += "\nGreatest declination " + FormatPicture(e.peakValue, "0.0000") + " at " +
-            FormatIsoLocalTime(EventLocalTime(e.peakJd, 0.0)) + " UT";
+            FormatIsoLocalTime(EventLocalTime(e.peakJd, 0.0, DateCalendar::kProlepticGregorian)) + " UT";
   return text;
 }
 
 }  // namespace
 
 std::string ICalendarTime(double jd) {
-  const LocalTime t = EventLocalTime(jd, 0.0);
+  const LocalTime t = EventLocalTime(jd, 0.0, DateCalendar::kProlepticGregorian);
   if (!t.Representable()) return std::string();
   char text[24];
   std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", t.when.date.year, t.when.date.month, t.when.date.day,

@@ -14,7 +14,9 @@ namespace quenfar {
 // One line per event, "\n" after each. Every object has "jd" (the exact
 // moment, Julian day UT, as a number), "utc" ("yyyy-mm-ddThh:mm:ssZ") and
 // "local" (with the run's offset, "yyyy-mm-ddThh:mm:ss-08:00"; both to the
-// nearest second, null for a year outside 1..9999), "kind", "bodies"
+// nearest second, null for a year outside 1..9999; dates proleptic Gregorian
+// as ISO 8601 has them, also before 15 Oct 1582 where the listings and data
+// files write Julian calendar dates), "kind", "bodies"
 // (captions), "aspect" where there is one, "longitudes", "declinations" and
 // "speeds" (degrees, degrees per day; one entry per body, null where the
 // event has no value), "start_jd" and "end_jd" for what lasts (influence
@@ -30,9 +32,10 @@ std::string EventsAsJsonLines(const Quenfar& q);
 // "yyyymmddThhmmssZ"), DTSTART in UTC, DTEND where the event lasts (the
 // influence window, a spell out of bounds from its start, a void-of-course
 // period), SUMMARY (the listing's words) and DESCRIPTION (moment and positions).
+// Its times are proleptic Gregorian (CALSCALE:GREGORIAN), as in the JSON.
 std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp);
 
-// A moment as "yyyymmddThhmmssZ" (UTC, to the nearest second).
+// A moment as "yyyymmddThhmmssZ" (UTC, to the nearest second, proleptic Gregorian).
 std::string ICalendarTime(double jd);
 
 // Writes the text to a file chosen by the user, whole or not at all;

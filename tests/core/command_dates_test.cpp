@@ -4,7 +4,9 @@
 // characters their box refuses, natal times likewise, and aspect angles that
 // are not finite. Nothing is written and the results before stay.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -45,7 +47,8 @@ TEST(CommandDates, WhatIsRefusedAndWhatIsNot) {
       {"12/01/2005", "12/31/2005", "+8", "16.43", "time zone \"+8\""},
       {"12/01/2005", "12/31/2005", "8\x01", "16.43", "time zone \"8\x01\""},
       {"12/01/2005", "12/31/2005", "8", "16h43", "natal time \"16h43\""},
-      {"01/01/0001", "01/31/0001", "0", "16.43", "start date \"01/01/0001\" in the time zone 0 gives local times before the year 1"},
+      {"01/01/0001", "01/31/0001", "1", "16.43", "start date \"01/01/0001\" in the time zone 1 gives local times before the year 1"},
+      {"01/01/0001", "01/31/0001", "0", "16.43", nullptr},  // the first day of the Julian calendar's year 1
       {"01/05/0001", "01/31/0001", "8", "16.43", nullptr},
       {"01/05/0001", "01/31/0001", "-24", "16.43", nullptr},
       {"12/01/9999", "12/31/9999", "0", "16.43", "end date \"12/31/9999\" in the time zone 0 lets the search reach"},
@@ -144,7 +147,7 @@ TEST(CommandDates, ARefusedRunWritesNothingAndKeepsTheResultsBefore) {
     EXPECT_EQ(q.txtResults[0], listing);
     EXPECT_EQ(files(), before);
   }
-  q.txtTZ = "0";
+  q.txtTZ = "1";
   q.txtStartdate = "01/01/0001";
   q.txtEndDate = "01/31/0001";
   EXPECT_FALSE(RunCommand(q, *ingresses).ok);
@@ -176,6 +179,62 @@ TEST(CommandDates, TheEarliestDatesTakenAreWrittenInFull) {
     EXPECT_GE(DateTimeKey(*dt), lastKey);
     lastKey = DateTimeKey(*dt);
   }
+}
+
+// A range typed in the Julian year 1000 lists the events of that year: the
+// date of every listed event and data row is the Julian calendar date of its
+// moment (the library's), none lies outside 1000, and every new moon the
+// library's positions show in that year is there.
+TEST(CommandDates, AYearBeforeTheGregorianCalendarListsThatYear) {
+  Quenfar q = StartedProgram();
+  TickOnly(q.chkP1Planets, {0});
+  TickOnly(q.chkP2Planets, {1});
+  TickAspects(q, {0});
+  q.txtStartdate = "01/01/1000";
+  q.txtEndDate = "12/31/1000";
+  q.txtTZ = "0";
+  ASSERT_EQ(CheckCommandDates(q, false), "");
+  const CommandOutcome o = RunCommand(q, *FindCommand("aspectarian"));
+  ASSERT_TRUE(o.ok) << o.error;
+  const auto julianDate = [](double jd, const char* pattern) {
+    int y = 0, m = 0, d = 0;
+    double hour = 0;
+    swe_revjul(jd + 0.000001, SE_JUL_CAL, &y, &m, &d, &hour);
+    char text[32];
+    if (std::string(pattern) == "iso") std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+    else std::snprintf(text, sizeof text, "%02d/%02d/%04d", m, d, y);
+    return std::string(text);
+  };
+  const auto rows = EventTableRows(q);
+  for (const Event* e : rows) {
+    const std::string text = LocalTimeText(q, e->jd);
+    EXPECT_EQ(text.substr(0, 10), julianDate(e->jd, "mdy")) << e->jd;
+    EXPECT_EQ(text.substr(6, 4), "1000") << text;
+  }
+  for (const Event* e : DataOutputEvents(q)) {
+    const std::string iso = CellPlainText(DataOutputRow(q, *e)[1]);
+    EXPECT_EQ(iso.substr(0, 10), julianDate(e->jd, "iso")) << iso;
+  }
+  // New moons of the Julian year 1000 from the library, hour by hour.
+  const double from = swe_julday(1000, 1, 1, 0.0, SE_JUL_CAL);
+  const double to = swe_julday(1001, 1, 1, 0.0, SE_JUL_CAL);
+  ASSERT_EQ(from, 2086307.5);
+  char err[256];
+  auto elongation = [&](double jd) {
+    double sun[6], moon[6];
+    swe_calc_ut(jd, SE_SUN, SEFLG_MOSEPH, sun, err);
+    swe_calc_ut(jd, SE_MOON, SEFLG_MOSEPH, moon, err);
+    return std::remainder(moon[0] - sun[0], 360.0);
+  };
+  int newMoons = 0;
+  double before = elongation(from);
+  for (double jd = from + 1.0 / 24.0; jd <= to + 1e-9; jd += 1.0 / 24.0) {
+    const double now = elongation(jd);
+    if (before < 0 && now >= 0) ++newMoons;
+    before = now;
+  }
+  EXPECT_GE(newMoons, 12);
+  EXPECT_EQ(static_cast<int>(rows.size()), newMoons);
 }
 
 }  // namespace

@@ -43,6 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{0, "12/01/2005", "12/31/2005", DateStep::kNextEndDate, "12/01/2005", "01/01/2006"},
         StepCase{0, "12/01/2005", "03/01/2000", DateStep::kPreviousEndDate, "12/01/2005", "02/29/2000"},
         StepCase{0, "01/20/2005", "garbage", DateStep::kPreviousMonth, "12/01/2004", "12/31/2004"},
+        // the change of calendar: 4 October 1582 (Julian) is followed by 15 October 1582
+        StepCase{0, "10/04/1582", "10/31/1582", DateStep::kNextStartDate, "10/15/1582", "10/31/1582"},
+        StepCase{0, "10/15/1582", "10/31/1582", DateStep::kPreviousStartDate, "10/04/1582", "10/31/1582"},
+        StepCase{0, "10/01/1582", "10/15/1582", DateStep::kPreviousEndDate, "10/01/1582", "10/04/1582"},
+        StepCase{0, "09/10/1582", "09/11/1582", DateStep::kNextMonth, "10/01/1582", "10/31/1582"},
+        StepCase{0, "02/28/1000", "03/01/1000", DateStep::kNextStartDate, "02/29/1000", "03/01/1000"},  // Julian leap day
+        StepCase{0, "03/10/1500", "03/01/1500", DateStep::kPreviousEndDate, "03/10/1500", "02/29/1500"},
+        StepCase{0, "03/10/1500", "03/11/1500", DateStep::kPreviousMonth, "02/01/1500", "02/29/1500"},
+        // an ISO 8601 date is read in any order and written back in the box's order
+        StepCase{0, "2005-12-15", "2005-12-31", DateStep::kNextEndDate, "2005-12-15", "01/01/2006"},
+        StepCase{1, "2005-12-15", "2005-12-31", DateStep::kNextMonth, "01/01/2006", "31/01/2006"},
         // day/month/year
         StepCase{1, "03/01/2005", "31/01/2005", DateStep::kPreviousMonth, "01/12/2004", "31/12/2004"},  // 3 January
         StepCase{1, "15/12/2005", "31/12/2005", DateStep::kNextMonth, "01/01/2006", "31/01/2006"},

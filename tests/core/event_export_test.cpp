@@ -4,9 +4,11 @@
 // JSON alone is the listing the command showed. The iCalendar file of every
 // search command holds RFC 5545's required structure and properties.
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -282,6 +284,37 @@ TEST(EventExport, TextsAreEscapedAndLongLinesFoldedWithoutCuttingACharacter) {
   EXPECT_EQ(calendar[0].find("DTEND")->second, ICalendarTime(q.passes[0].events[1].jd));
   EXPECT_EQ(calendar[1].count("DTEND"), 0u);
   EXPECT_EQ(ICalendarTime(2453710.0923611), "20051205T141300Z");
+  // Before 15 October 1582 too the times are proleptic Gregorian, as ISO 8601
+  // and RFC 5545 have them (the listings write 01/01/1000 06:00:00 there).
+  EXPECT_EQ(ICalendarTime(2086307.75), "10000106T060000Z");
+  EXPECT_EQ(ICalendarTime(2299160.25), "15821014T180000Z");
+}
+
+// The listing of a month of the year 1000 writes Julian calendar dates; the
+// JSON's ISO 8601 times are the proleptic Gregorian dates of the same moments
+// (the library's), 5 days later then.
+TEST(EventExport, IsoTimesAreProlepticGregorianBefore1582) {
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "01/01/1000";
+  q.txtEndDate = "01/31/1000";
+  q.txtTZ = "0";
+  ASSERT_TRUE(RunCommand(q, *FindCommand("lunations")).ok);
+  const auto lines = ParsedLines(EventsAsJsonLines(q));
+  ASSERT_GE(lines.size(), 3u);
+  for (const Json& o : lines) {
+    const double jd = o.at("jd");
+    int y = 0, m = 0, d = 0;
+    double hour = 0;
+    swe_revjul(jd + 0.000001, SE_GREG_CAL, &y, &m, &d, &hour);
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", y, m, d);
+    EXPECT_EQ(o.at("utc").get<std::string>().substr(0, 10), iso);
+    EXPECT_EQ(o.at("local").get<std::string>().substr(0, 10), iso);
+    swe_revjul(jd + 0.000001, SE_JUL_CAL, &y, &m, &d, &hour);
+    char listed[16];
+    std::snprintf(listed, sizeof listed, "%02d/%02d/%04d", m, d, y);
+    EXPECT_EQ(LocalTimeText(q, jd).substr(0, 10), listed);
+  }
 }
 
 TEST(EventExport, LocalTimesCarryTheRunsOffset) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -170,4 +171,127 @@ TEST(ParseDateText, TwoDigitYearsAndBlanks) {
   EXPECT_FALSE(ParseDateText(q, "1.2.2005"));  // "." is not this locale's separator
   EXPECT_FALSE(ParseDateText(q, "02/29/2005"));
   EXPECT_TRUE(ParseDateText(q, "02/29/2004"));
+}
+
+// One calendar for what is typed and what is written: the Julian calendar up
+// to 4 October 1582, the Gregorian from 15 October 1582; the ten days between
+// are refused with their reason.
+TEST(ParseDateText, OneCalendarBeforeAndAfter1582) {
+  Quenfar q;
+  struct Case {
+    const char* text;
+    bool reads;
+  } cases[] = {{"02/29/1000", true},  {"02/29/1500", true},  {"02/29/1580", true},  {"02/29/1582", false},
+               {"02/29/1600", true},  {"02/29/1700", false}, {"10/04/1582", true},  {"10/05/1582", false},
+               {"10/10/1582", false}, {"10/14/1582", false}, {"10/15/1582", true},  {"10/31/1582", true},
+               {"1582-10-09", false}, {"1000-02-29", true},  {"02/29/0004", true},  {"02/30/1000", false}};
+  for (const Case& c : cases) EXPECT_EQ(ParseDateText(q, c.text).has_value(), c.reads) << c.text;
+  EXPECT_EQ(NoSuchDateMessage(q, "start date", "10/10/1582"),
+            "The start date \"10/10/1582\" does not exist: the days 5 to 14 October 1582 were left out when the "
+            "Gregorian calendar began (4 October 1582 was followed by 15 October 1582).");
+  EXPECT_EQ(NoSuchDateReason(q, "02/29/1700"), "February 1700 has 28 days");
+  EXPECT_EQ(DaysInMonth(1000, 2), 29);
+  EXPECT_EQ(DaysInMonth(1500, 2), 29);
+  EXPECT_EQ(DaysInMonth(1582, 2), 28);
+  EXPECT_EQ(DaysInMonth(1700, 2), 28);
+  // A day typed before the change is read in the Julian calendar, as the library reads it.
+  EXPECT_DOUBLE_EQ(GetJulianDay(*ParseDateText(q, "02/29/1000")), swe_julday(1000, 2, 29, 0.0, SE_JUL_CAL));
+  EXPECT_DOUBLE_EQ(GetJulianDay(*ParseDateText(q, "01/01/1000")), 2086307.5);
+}
+
+// Event dates are written in the calendar they are typed in: the date of a
+// Julian day is the library's Julian calendar date before 15 October 1582 and
+// its Gregorian date from then on; the ISO 8601 exports take the proleptic
+// Gregorian date throughout.
+TEST(EventLocalTime, JulianCalendarBefore1582GregorianAfter) {
+  for (double jd = 1721800.3; jd < 2816788.0; jd += 3659.37) {  // years 2..3000, every time of day
+    for (double zone : {0.0, 8.0, -5.5}) {
+      const double local = jd - zone / 24.0;
+      int y = 0, m = 0, d = 0;
+      double hour = 0;
+      swe_revjul(local, local >= 2299160.5 ? SE_GREG_CAL : SE_JUL_CAL, &y, &m, &d, &hour);
+      const LocalTime t = EventLocalTime(jd, zone);
+      const double seconds = std::round(hour * 3600.0);
+      if (seconds >= 86399.0) continue;  // a time that rounds into the next day is tested elsewhere
+      EXPECT_EQ(t.when.date.year, y) << jd;
+      EXPECT_EQ(t.when.date.month, m) << jd;
+      EXPECT_EQ(t.when.date.day, d) << jd;
+      EXPECT_NEAR(t.when.hour * 3600 + t.when.minute * 60 + t.when.second, seconds, 1.0) << jd;
+      swe_revjul(local, SE_GREG_CAL, &y, &m, &d, &hour);
+      const LocalTime iso = EventLocalTime(jd, zone, DateCalendar::kProlepticGregorian);
+      EXPECT_EQ(iso.when.date.year * 10000 + iso.when.date.month * 100 + iso.when.date.day, y * 10000 + m * 100 + d)
+          << jd;
+      EXPECT_EQ(iso.SortKey(), t.SortKey()) << jd;
+    }
+  }
+  Quenfar q;
+  q.txtTZ = "0";
+  EXPECT_EQ(FormatEventTime(q, 2299159.5 + 0.75).Both(), "10/04/1582 18:00:00");
+  EXPECT_EQ(FormatEventTime(q, 2299160.5 + 0.25).Both(), "10/15/1582 06:00:00");
+  EXPECT_EQ(FormatEventTime(q, 2086307.5).Both(), "01/01/1000 00:00:00");
+  EXPECT_EQ(FormatIsoLocalTime(EventLocalTime(2086307.5, 0.0, DateCalendar::kProlepticGregorian)),
+            "1000-01-06 00:00:00");
+  // A day's end carries into the next day of its calendar.
+  EXPECT_EQ(FormatEventTime(q, 2299160.5 - 0.1 / 86400.0).Both(), "10/15/1582 00:00:00");
+}
+
+// Every day of the years around the change reads back as the Julian day it was
+// written from, in every date order and as ISO 8601; the next day of a date is
+// one Julian day later.
+TEST(DateOfJulianDay, RoundTripsThroughTheTextsOfEveryOrder) {
+  for (int16_t mode = 0; mode <= 2; ++mode) {
+    Quenfar q;
+    q.dateFormatMode = mode;
+    for (double jd = GetJulianDay(1, 1, 1581); jd < GetJulianDay(1, 1, 1584); jd += 1.0) {
+      const CalendarDate d = DateOfJulianDay(jd + 0.3);
+      const auto again = ParseDateText(q, FormatDateByMode(q, d));
+      ASSERT_TRUE(again) << FormatDateByMode(q, d);
+      EXPECT_DOUBLE_EQ(GetJulianDay(*again), jd) << FormatDateByMode(q, d);
+      const auto iso = ParseDateText(q, FormatIsoDate(d));
+      ASSERT_TRUE(iso) << FormatIsoDate(d);
+      EXPECT_DOUBLE_EQ(GetJulianDay(*iso), jd) << FormatIsoDate(d);
+    }
+  }
+  Quenfar q;
+  EXPECT_EQ(ShiftDateTimeText(q, "10/04/1582 23:30:00", -1), "10/15/1582 00:30:00");
+  EXPECT_EQ(ShiftDateTimeText(q, "10/15/1582 00:30:00", 1), "10/04/1582 23:30:00");
+  EXPECT_EQ(ShiftDateTimeText(q, "02/28/1000 23:00:00", -2), "02/29/1000 01:00:00");
+  EXPECT_LT(DateTimeKey(*ParseDateTimeText(q, "10/04/1582 23:59:59")),
+            DateTimeKey(*ParseDateTimeText(q, "10/15/1582 00:00:00")));
+  EXPECT_EQ(DateTimeKey(*ParseDateTimeText(q, "10/15/1582 00:00:00")) -
+                DateTimeKey(*ParseDateTimeText(q, "10/04/1582 00:00:00")),
+            86400.0);
+}
+
+// ISO 8601 dates read in every date order, with any separator the date boxes
+// take; a first group of four digits is always the year.
+TEST(ParseDateText, Iso8601InEveryOrder) {
+  struct Order {
+    int16_t mode;
+    char separator;
+  } orders[] = {{0, '/'}, {1, '/'}, {1, '.'}, {2, '/'}, {2, '-'}};
+  for (const Order& o : orders) {
+    Quenfar q;
+    q.dateFormatMode = o.mode;
+    q.dateSeparator = o.separator;
+    const std::string where = std::to_string(o.mode) + o.separator;
+    auto d = ParseDateText(q, "2005-12-31");
+    ASSERT_TRUE(d) << where;
+    EXPECT_EQ(d->year, 2005);
+    EXPECT_EQ(d->month, 12);
+    EXPECT_EQ(d->day, 31);
+    d = ParseDateText(q, " 1949-09-22 ");
+    ASSERT_TRUE(d) << where;
+    EXPECT_EQ(d->month, 9);
+    EXPECT_EQ(d->day, 22);
+    EXPECT_FALSE(ParseDateText(q, "2005-12-32")) << where;
+    EXPECT_FALSE(ParseDateText(q, "2005-31-12")) << where;
+    EXPECT_FALSE(ParseDateText(q, "2005-12-31T10:00")) << where;
+    EXPECT_EQ(NoSuchDateReason(q, "2005-02-30"), "February 2005 has 28 days") << where;
+    EXPECT_EQ(NoSuchDateReason(q, "2005-31-12"), "a year has no month 31 (in the order year/month/day)") << where;
+    EXPECT_EQ(FormatDateStamp(q, "2005-12-01"), "20051201") << where;
+  }
+  Quenfar q;
+  EXPECT_EQ(UnreadableDateMessage(q, "end date", "soon"),
+            "Cannot read the end date \"soon\": type it as month/day/year or as year-month-day (2005-12-31).");
 }
