@@ -69,4 +69,20 @@ void ClickDateFormatBox(Quenfar& q, bool yyyymmddBox, CheckValue value) {
   }
 }
 
+std::string DateTextForFile(const Quenfar& q, const std::string& boxText) {
+  const auto date = ParseDateText(q, boxText);
+  return date ? FormatIsoDate(*date) : boxText;
+}
+
+std::string DateTextFromFile(const Quenfar& q, const std::string& fileText) {
+  size_t at = fileText.find_first_not_of(' ');
+  if (at == std::string::npos) at = fileText.size();
+  const bool yearFirst = fileText.size() > at + 4 && fileText[at + 4] == '-' &&
+                         std::all_of(fileText.begin() + static_cast<std::ptrdiff_t>(at),
+                                     fileText.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                     [](unsigned char c) { return std::isdigit(c) != 0; });
+  const auto date = yearFirst ? ParseDateText(q, fileText) : std::nullopt;
+  return date ? FormatDateByMode(q, *date) : fileText;
+}
+
 }  // namespace quenfar

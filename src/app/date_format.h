@@ -28,4 +28,13 @@ void SetYyyymmddBox(Quenfar& q, CheckValue value);
 // one. A date box whose text is no date in the old order is left as it is.
 void ClickDateFormatBox(Quenfar& q, bool yyyymmddBox, CheckValue value);
 
+// Dates in the settings files ("Quenfar.ini", .opt, .dat) read the same in
+// every language: a box's date is kept as ISO 8601 "yyyy-mm-dd". A box text
+// that is no date in the current order is kept as it stands.
+std::string DateTextForFile(const Quenfar& q, const std::string& boxText);
+// A date read from such a file, for its box: an ISO 8601 date (year first)
+// in the current order; any other text as it stands, read in the current
+// order like a file written before the dates were kept as ISO 8601.
+std::string DateTextFromFile(const Quenfar& q, const std::string& fileText);
+
 }  // namespace quenfar

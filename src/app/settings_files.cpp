@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/atomic_file.h"
+#include "app/date_format.h"
 #include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
@@ -30,9 +31,9 @@ void SelectTransitOption(Quenfar& q, int index) {
 
 std::string SettingsFileText(const Quenfar& q) {
   std::string s;
-  for (const std::string* t : {&q.txtStartdate, &q.txtEndDate, &q.txtZodiacDegree, &q.txtNatalDate,
-                               &q.txtNatalTime, &q.txtTZ})
-    s += *t + "\r\n";
+  for (const std::string& t : {DateTextForFile(q, q.txtStartdate), DateTextForFile(q, q.txtEndDate),
+                               q.txtZodiacDegree, DateTextForFile(q, q.txtNatalDate), q.txtNatalTime, q.txtTZ})
+    s += t + "\r\n";
   for (int i = 0; i <= kLastAspectIndex; ++i)
     s += ControlLine(q.chkAspects[static_cast<size_t>(i)], q.chkAspectsCaption[static_cast<size_t>(i)]);
   for (int i = 0; i <= kLastBodyIndex; ++i)
@@ -54,6 +55,7 @@ void ApplySettingsFileText(Quenfar& q, const std::string& text) {
   std::string* texts[6] = {&q.txtStartdate, &q.txtEndDate, &q.txtZodiacDegree,
                            &q.txtNatalDate, &q.txtNatalTime, &q.txtTZ};
   for (size_t i = 0; i < 6 && i < n; ++i) *texts[i] = lines[i];
+  for (std::string* date : {&q.txtStartdate, &q.txtEndDate, &q.txtNatalDate}) *date = DateTextFromFile(q, *date);
   auto ticked = [&](size_t line) -> CheckValue { return !lines[line].empty() && lines[line][0] == '1' ? 1 : 0; };
   for (size_t i = 0; i <= kLastAspectIndex && 6 + i < n; ++i) q.chkAspects[i] = ticked(6 + i);
   for (size_t i = 0; i <= kLastBodyIndex && 24 + i < n; ++i) q.chkP1Planets[i] = ticked(24 + i);
@@ -77,12 +79,12 @@ void ApplySettingsFileText(Quenfar& q, const std::string& text) {
 }
 
 std::string NatalDataFileText(const Quenfar& q) {
-  return q.txtNatalDate + "\r\n" + q.txtNatalTime + "\r\n" + q.txtTZ + "\r\n";
+  return DateTextForFile(q, q.txtNatalDate) + "\r\n" + q.txtNatalTime + "\r\n" + q.txtTZ + "\r\n";
 }
 
 void ApplyNatalDataFileText(Quenfar& q, const std::string& text) {
   const auto lines = Lines(text);
-  if (lines.size() > 0) q.txtNatalDate = lines[0];
+  if (lines.size() > 0) q.txtNatalDate = DateTextFromFile(q, lines[0]);
   if (lines.size() > 1) q.txtNatalTime = lines[1];
   if (lines.size() > 2) q.txtTZ = lines[2];
 }

@@ -1,5 +1,8 @@
 // Settings files (.opt, 107 lines: the whole search set-up of the window)
 // and natal data files (.dat, 3 lines: natal date, natal time, time zone).
+// Their dates are written as ISO 8601 "yyyy-mm-dd", which reads the same in
+// every language; a file written before, with dates in the order of the
+// language it was written in, reads as it always did (DateTextFromFile).
 #pragma once
 
 #include <cstddef>

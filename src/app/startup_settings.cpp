@@ -51,12 +51,12 @@ bool CheckValueOf(const std::string& value, CheckValue& out) {
 bool ApplyLine(Quenfar& q, const std::string& line) {
   const size_t eq = line.find('=');
   const std::string value = eq == std::string::npos ? line : line.substr(eq + 1);
-  if (StartsWith(line, "natal_date", 10) && !value.empty()) q.txtNatalDate = value;
+  if (StartsWith(line, "natal_date", 10) && !value.empty()) q.txtNatalDate = DateTextFromFile(q, value);
   if (StartsWith(line, "natal_time", 10) && !value.empty()) q.txtNatalTime = value;
   if (StartsWith(line, "zodiac_degree", 13) && !value.empty()) q.txtZodiacDegree = value;
   if (StartsWith(line, "time_zone", 9) && !value.empty()) q.txtTZ = value;
-  if (StartsWith(line, "start_date=", 11) && !value.empty()) q.txtStartdate = value;
-  if (StartsWith(line, "end_date=", 9) && !value.empty()) q.txtEndDate = value;
+  if (StartsWith(line, "start_date=", 11) && !value.empty()) q.txtStartdate = DateTextFromFile(q, value);
+  if (StartsWith(line, "end_date=", 9) && !value.empty()) q.txtEndDate = DateTextFromFile(q, value);
   // The box i whose key name(i)= the line starts with, i written in decimal
   // without leading zeros (so "(01)=" names none), read from the line itself.
   auto applyArray = [&](const std::string& name, auto& boxes, int last) {
@@ -132,12 +132,12 @@ std::string StartupSettingsText(const Quenfar& q) {
   std::string s;
   auto line = [&](const std::string& l) { s += l + "\r\n"; };
   line("[Quenfar] - Do NOT change the order of these variables.");
-  line("natal_date=" + q.txtNatalDate);
+  line("natal_date=" + DateTextForFile(q, q.txtNatalDate));
   line("natal_time=" + q.txtNatalTime);
   line("zodiac_degree=" + q.txtZodiacDegree);
   line("time_zone=" + q.txtTZ);
-  line("start_date=" + q.txtStartdate);
-  line("end_date=" + q.txtEndDate);
+  line("start_date=" + DateTextForFile(q, q.txtStartdate));
+  line("end_date=" + DateTextForFile(q, q.txtEndDate));
   for (int i = 0; i <= kLastBodyIndex; ++i)
     line("chkP1Planets(" + std::to_string(i) + ")=" + std::to_string(q.chkP1Planets[static_cast<size_t>(i)]));
   for (int i = 0; i <= kLastBodyIndex; ++i)

@@ -21,7 +21,8 @@ void FixStartupToday(std::optional<CalendarDate> day);
 // the mode's order (year and month given for tests; 0 takes StartupToday's).
 void SetStartupDateDefaults(Quenfar& q, int year = 0, int month = 0);
 
-// Text of the file for the current controls (106 lines, CR LF).
+// Text of the file for the current controls (106 lines, CR LF); the dates
+// as yyyy-mm-dd (DateTextForFile), so that they read the same in every language.
 std::string StartupSettingsText(const Quenfar& q);
 
 // Takes the date format mode (the locale's, or the one the file's

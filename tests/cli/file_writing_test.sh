@@ -11,6 +11,7 @@ set -u
 CLI="$1"
 TEST_NAME=quenfar_file_writing
 . "$(dirname "$0")/shell_test_support.sh"
+own_program "$CLI"
 
 temporary_files() { find "$1" -name '*.quenfar-part' | wc -l; }
 

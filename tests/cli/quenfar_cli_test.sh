@@ -8,6 +8,7 @@ CLI="$1"
 BIN_DIR=$(dirname "$CLI")
 TEST_NAME=quenfar_cli_test
 . "$(dirname "$0")/shell_test_support.sh"
+own_program "$CLI"
 
 # --help lists every command, one line each, and exits 0.
 run 0 "$CLI" --help
@@ -198,6 +199,37 @@ run 2 "$CLI" aspectarian --start --out "$WORK/refused"
 grep -q "^quenfar-cli: option --start needs a value (a date in the date order in use), and --out is an option" "$WORK/err" ||
   fail "--start --out: $(cat "$WORK/err")"
 run 0 "$CLI" natal-longitude --natal-time 23.59 --tz -5.5
+
+# ISO 8601 dates in the options read in every language; the data files are
+# named by the days they cover.
+run 0 "$CLI" ingresses --p1 Sun --start 2005-12-01 --end 2005-12-31 --out "$WORK/iso"
+[ -s "$WORK/iso/data_output/planet_ingress_20051201_20051231.txt" ] || fail "ISO dates: $(ls "$WORK/iso/data_output")"
+grep -q "^Sun .* 12.21.2005 " "$WORK/out" || grep -q "^Sun .* 21.12.2005 " "$WORK/out" ||
+  fail "ISO dates: no solstice listed: $(cat "$WORK/out")"
+run 0 "$CLI" natal-longitude --natal-date 1976-07-04
+head -n 1 "$WORK/out" | grep -q "^Sun         12 CAN " || fail "--natal-date 1976-07-04 not read: $(head -n 1 "$WORK/out")"
+
+# Dates kept as ISO 8601 in Quenfar.ini, a settings file and a natal data file
+# read the same in every language.
+printf 'natal_date=1976-07-04\r\nstart_date=2005-12-01\r\nend_date=2005-12-31\r\n' >"$WORK/program/Quenfar.ini"
+run 0 "$CLI" natal-longitude
+head -n 1 "$WORK/out" | grep -q "^Sun         12 CAN " || fail "Quenfar.ini's ISO natal date not read: $(head -n 1 "$WORK/out")"
+run 0 "$CLI" ingresses --p1 Sun --out "$WORK/iso_ini"
+[ -s "$WORK/iso_ini/data_output/planet_ingress_20051201_20051231.txt" ] ||
+  fail "Quenfar.ini's ISO range not read: $(ls "$WORK/iso_ini/data_output")"
+rm -f "$WORK/program/Quenfar.ini"
+printf '2005-12-01\r\n2005-12-31\r\n179\r\n1976-07-04\r\n' >"$WORK/iso.opt"
+run 0 "$CLI" natal-longitude --settings "$WORK/iso.opt"
+head -n 1 "$WORK/out" | grep -q "^Sun         12 CAN " || fail "iso.opt's natal date not read: $(head -n 1 "$WORK/out")"
+
+# One calendar: the days the Gregorian calendar left out are refused with
+# their reason; the Julian leap day 1000-02-29 is a date.
+run 1 "$CLI" ingresses --start 1582-10-10 --end 1582-10-31 --out "$WORK/skipped"
+grep -q 'The start date "1582-10-10" does not exist: the days 5 to 14 October 1582 were left out' "$WORK/err" ||
+  fail "10 October 1582: $(cat "$WORK/err")"
+[ -e "$WORK/skipped" ] && fail "a refused date left files"
+run 0 "$CLI" ingresses --p1 Sun --start 1000-02-29 --end 1000-03-31 --tz 0 --out "$WORK/julian"
+[ -s "$WORK/julian/data_output/planet_ingress_10000229_10000331.txt" ] || fail "1000-02-29: $(cat "$WORK/err")"
 
 [ "$FAILED" -eq 0 ] && echo "quenfar-cli: all checks passed"
 exit "$FAILED"

@@ -7,6 +7,7 @@ set -u
 CLI="$1"
 TEST_NAME=quenfar_plot_test
 . "$(dirname "$0")/shell_test_support.sh"
+own_program "$CLI"
 
 is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
 

@@ -20,3 +20,19 @@ run() {
   code=$?
   [ "$code" -eq "$expected" ] || fail "exit code $code, not $expected: $*; stderr: $(cat "$WORK/err")"
 }
+
+# own_program PATH/TO/quenfar-cli: a program folder of its own in $WORK, the
+# program (a hard link where the file system allows one, else a copy) and the
+# files it reads beside itself, and $WORK as the working folder. CLI names
+# the program there, so that nothing left beside the built programs (a
+# "Quenfar.ini" written by a window session in another language, data
+# folders) and no working folder plays any part in a test.
+own_program() {
+  mkdir -p "$WORK/program" || exit 1
+  ln "$1" "$WORK/program/" 2>/dev/null || cp "$1" "$WORK/program/" || exit 1
+  for f in asteroid_specification.txt aspect_definitions.txt set_geographic_lng_lat.txt help.txt; do
+    [ -e "$(dirname "$1")/$f" ] && cp "$(dirname "$1")/$f" "$WORK/program/"
+  done
+  CLI="$WORK/program/$(basename "$1")"
+  cd "$WORK" || exit 1
+}

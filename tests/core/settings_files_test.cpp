@@ -66,7 +66,9 @@ TEST(SettingsFile, Has107LinesWithValuesAndCaptions) {
   Quenfar q = Defaults();
   const auto lines = CrLfLines(SettingsFileText(q));
   ASSERT_EQ(lines.size(), 107u);
-  EXPECT_EQ(lines[0], "12/01/2005");
+  EXPECT_EQ(lines[0], "2005-12-01");  // dates as ISO 8601, the same in every language
+  EXPECT_EQ(lines[1], "2005-12-31");
+  EXPECT_EQ(lines[3], "1949-09-22");
   EXPECT_EQ(lines[5], "8");
   EXPECT_EQ(lines[6], "1 - 000");
   EXPECT_EQ(lines[7], "0 - 030");
@@ -254,7 +256,7 @@ TEST(NatalDataFile, SavedAndLoaded) {
   saved.txtNatalTime = "5.07";
   saved.txtTZ = "-1";
   ASSERT_EQ(SaveNatalDataFile(saved, path), "");
-  EXPECT_EQ(FileText(path), "03/21/1980\r\n5.07\r\n-1\r\n");
+  EXPECT_EQ(FileText(path), "1980-03-21\r\n5.07\r\n-1\r\n");
   Quenfar loaded = Defaults();
   LoadNatalDataFile(loaded, path);
   EXPECT_EQ(loaded.txtNatalDate, "03/21/1980");
@@ -357,6 +359,71 @@ TEST(AsteroidFile, LoadingANewFileRenamesTheBodiesAndAMissingOneChangesNothing) 
   q.chkP1PlanetsCaption[21] = "changed";
   LoadNewAsteroidFile(q);
   EXPECT_EQ(q.chkP1PlanetsCaption[21], before);
+}
+
+}  // namespace
+}  // namespace quenfar
+
+namespace quenfar {
+namespace {
+
+// The date orders of three languages: month/day/year, day/month/year with
+// ".", year/month/day.
+Quenfar InOrder(int16_t mode, char separator) {
+  Quenfar q = Defaults();
+  q.dateFormatMode = mode;
+  q.dateSeparator = separator;
+  return q;
+}
+
+// A settings or natal data file written in one language's date order reads
+// the same dates in every other: the dates are kept as ISO 8601 and come back
+// in the reader's order. A file written before (dates in the writer's order,
+// not ISO) reads as it always did, in the reader's order.
+TEST(SettingsFile, DatesReadTheSameInEveryLanguage) {
+  const std::string folder = MakeTempFolder();
+  const Quenfar orders[] = {InOrder(0, '/'), InOrder(1, '.'), InOrder(2, '/')};
+  const char* const starts[] = {"12/01/2005", "01.12.2005", "2005/12/01"};
+  const char* const ends[] = {"12/31/2005", "31.12.2005", "2005/12/31"};
+  const char* const natals[] = {"09/22/1949", "22.09.1949", "1949/09/22"};
+  for (size_t w = 0; w < 3; ++w) {
+    Quenfar writer = orders[w];
+    writer.txtStartdate = starts[w];
+    writer.txtEndDate = ends[w];
+    writer.txtNatalDate = natals[w];
+    ASSERT_EQ(SaveSettingsFile(writer, folder + "/set.opt"), "");
+    ASSERT_EQ(SaveNatalDataFile(writer, folder + "/chart.dat"), "");
+    for (size_t r = 0; r < 3; ++r) {
+      Quenfar reader = orders[r];
+      EXPECT_EQ(LoadSettingsFile(reader, folder + "/set.opt"), "");
+      EXPECT_EQ(reader.txtStartdate, starts[r]) << w << " read by " << r;
+      EXPECT_EQ(reader.txtEndDate, ends[r]) << w << " read by " << r;
+      EXPECT_EQ(reader.txtNatalDate, natals[r]) << w << " read by " << r;
+      Quenfar natalReader = orders[r];
+      EXPECT_EQ(LoadNatalDataFile(natalReader, folder + "/chart.dat"), "");
+      EXPECT_EQ(natalReader.txtNatalDate, natals[r]) << w << " read by " << r;
+    }
+  }
+  // Written before the dates were kept as ISO 8601: the texts as they stand.
+  std::vector<std::string> lines = CrLfLines(SettingsFileText(Defaults()));
+  lines[0] = "01.12.2005";
+  lines[1] = "not a date";
+  lines[3] = "22/09/1949";
+  std::string old;
+  for (const auto& line : lines) old += line + "\r\n";
+  std::ofstream(folder + "/old.opt", std::ios::binary) << old;
+  Quenfar reader = InOrder(1, '.');
+  EXPECT_EQ(LoadSettingsFile(reader, folder + "/old.opt"), "");
+  EXPECT_EQ(reader.txtStartdate, "01.12.2005");
+  EXPECT_EQ(reader.txtEndDate, "not a date");
+  EXPECT_EQ(reader.txtNatalDate, "22/09/1949");
+  // A box text that is no date is kept as it stands.
+  Quenfar writer = InOrder(0, '/');
+  writer.txtNatalDate = "31/31/1949";
+  EXPECT_EQ(NatalDataFileText(writer), "31/31/1949\r\n16.43\r\n8\r\n");
+  // Dates before the Gregorian calendar are kept in the program's calendar.
+  writer.txtNatalDate = "02/29/1000";
+  EXPECT_EQ(NatalDataFileText(writer), "1000-02-29\r\n16.43\r\n8\r\n");
 }
 
 }  // namespace

@@ -85,12 +85,12 @@ TEST(StartupSettings, TheFileIsWrittenLineForLine) {
   const auto lines = CrLfLines(text);
   ASSERT_EQ(lines.size(), 106u);
   EXPECT_EQ(lines[0], "[Quenfar] - Do NOT change the order of these variables.");
-  EXPECT_EQ(lines[1], "natal_date=01/02/1960");
+  EXPECT_EQ(lines[1], "natal_date=1960-01-02");  // ISO 8601 in every language
   EXPECT_EQ(lines[2], "natal_time=16.43");
   EXPECT_EQ(lines[3], "zodiac_degree=179.331227");
   EXPECT_EQ(lines[4], "time_zone=8");
-  EXPECT_EQ(lines[5], "start_date=12/01/2005");
-  EXPECT_EQ(lines[6], "end_date=12/31/2005");
+  EXPECT_EQ(lines[5], "start_date=2005-12-01");
+  EXPECT_EQ(lines[6], "end_date=2005-12-31");
   EXPECT_EQ(lines[7], "chkP1Planets(0)=0");
   EXPECT_EQ(lines[8], "chkP1Planets(1)=1");
   EXPECT_EQ(lines[17], "chkP1Planets(10)=1");
@@ -293,6 +293,43 @@ TEST(StartupSettings, SavingReplacesTheOldFileWhole) {
   WriteText(path, std::string(50000, 'x'));
   ASSERT_EQ(SaveStartupSettings(q, path), "");
   EXPECT_EQ(FileText(path), StartupSettingsText(q));
+}
+
+}  // namespace
+}  // namespace quenfar
+
+namespace quenfar {
+namespace {
+
+// "Quenfar.ini" written by a window whose language reads day/month/year
+// (the date-format boxes clear) is read by a program in the C locale
+// (month/day/year): the dates are the same days. A file written before the
+// dates were kept as ISO 8601 reads as it always did.
+TEST(StartupSettings, DatesReadTheSameInEveryLanguage) {
+  Quenfar writer = Fresh();
+  writer.dateFormatMode = 1;
+  writer.dateSeparator = '.';
+  writer.txtNatalDate = "22.09.1949";
+  writer.txtStartdate = "01.12.2005";
+  writer.txtEndDate = "31.12.2005";
+  const std::string path = writer.programFolder + "/Quenfar.ini";
+  ASSERT_EQ(SaveStartupSettings(writer, path), "");
+  const std::string text = FileText(path);
+  EXPECT_NE(text.find("\r\nnatal_date=1949-09-22\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nstart_date=2005-12-01\r\nend_date=2005-12-31\r\n"), std::string::npos) << text;
+
+  Quenfar reader = Fresh();
+  LoadStartupSettings(reader, path);
+  ASSERT_EQ(reader.dateFormatMode, 0);  // the C locale
+  EXPECT_EQ(reader.txtNatalDate, "09/22/1949");
+  EXPECT_EQ(reader.txtStartdate, "12/01/2005");
+  EXPECT_EQ(reader.txtEndDate, "12/31/2005");
+
+  WriteText(path, "natal_date=22/09/1949\r\nstart_date=12/01/2005\r\n");
+  Quenfar old = Fresh();
+  LoadStartupSettings(old, path);
+  EXPECT_EQ(old.txtNatalDate, "22/09/1949");  // as it stands: the command names it as a date that does not exist
+  EXPECT_EQ(old.txtStartdate, "12/01/2005");
 }
 
 }  // namespace

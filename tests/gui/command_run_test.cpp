@@ -143,7 +143,7 @@ class CommandRunTest : public QObject {
     QVERIFY(!s->window.close());  // not yet: the search stops first
     QTRY_VERIFY_WITH_TIMEOUT(!s->window.isVisible(), 5000);
     QVERIFY(!s->window.commandRunning());
-    QVERIFY(FileBytes(QString::fromStdString(ini)).contains("01/01/2000"));
+    QVERIFY(FileBytes(QString::fromStdString(ini)).contains("2000-01-01"));
   }
 
   void aCompletedRunShowsWhatTheCommandGives() {

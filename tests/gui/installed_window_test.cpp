@@ -122,7 +122,7 @@ class InstalledWindowTest : public QObject {
       QVERIFY(s.window.close());
       QCOMPARE(s.dialogs.messages.size(), size_t(1));
     }
-    QVERIFY(FileBytes(user + "/Quenfar.ini").contains("\r\ntime_zone=-3\r\nstart_date=12/01/2005\r\n"));
+    QVERIFY(FileBytes(user + "/Quenfar.ini").contains("\r\ntime_zone=-3\r\nstart_date=2005-12-01\r\n"));
     InstalledWindow again(tree);
     QVERIFY(again.started);
     QCOMPARE(again.window.controls().txtTZ->text(), QString("-3"));

@@ -35,7 +35,7 @@ class ShutdownSignalsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!s.window.isVisible(), 10000);
     const QByteArray ini = FileBytes(folder.file("Quenfar.ini"));
     QCOMPARE(ini.count("\r\n"), 106);
-    QVERIFY(ini.contains("\r\nnatal_date=07/04/1976\r\n"));
+    QVERIFY(ini.contains("\r\nnatal_date=1976-07-04\r\n"));
   }
 };
 

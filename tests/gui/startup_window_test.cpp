@@ -133,7 +133,7 @@ class StartupWindowTest : public QObject {
       QVERIFY(s.dialogs.messages.empty());
     }
     const QByteArray ini = FileBytes(folder.file("Quenfar.ini"));
-    QVERIFY(ini.startsWith("[Quenfar] - Do NOT change the order of these variables.\r\nnatal_date=07/04/1976\r\n"));
+    QVERIFY(ini.startsWith("[Quenfar] - Do NOT change the order of these variables.\r\nnatal_date=1976-07-04\r\n"));
     QCOMPARE(ini.count("\r\n"), 106);
     QVERIFY(ini.contains("\r\nchkP1Planets(10)=1\r\n"));
     QVERIFY(ini.contains("\r\nchkP2Planets(38)=2\r\n"));
