@@ -18,7 +18,7 @@ TEST(InputFilters, EachBoxTakesOnlyItsCharacters) {
   const BoxCase cases[] = {
       {"txtAspectCode", "0123456789", "a.-/ +eE,"},
       {"txtAspOrb", "0123456789", "x.-/ "},
-      {"txtNatalDate", "0123456789/", "a.- :"},
+      {"txtNatalDate", "0123456789/-", "a. :"},  // "-" for ISO 8601 dates (1949-09-22)
       {"txtNatalTime", "0123456789.-", "a/ :,h"},
       {"txtTZ", "0123456789.-", "aZ/ +,"},
       {"txtUserDefinedAngle", "0123456789.-", "abc/ °"},
@@ -56,7 +56,8 @@ TEST(InputFilters, TheNatalDateTakesTheLocalesSeparator) {
   EXPECT_TRUE(KeyAccepted(f, U'.', '.'));
   EXPECT_TRUE(KeyAccepted(f, U'/', '.'));
   EXPECT_FALSE(KeyAccepted(f, U'.', '/'));
-  EXPECT_FALSE(KeyAccepted(f, U'-', '.'));
+  EXPECT_TRUE(KeyAccepted(f, U'-', '.'));  // ISO 8601 in every language
+  EXPECT_FALSE(KeyAccepted(f, U',', '.'));
 }
 
 TEST(InputFilters, LettersBeyondAsciiAreRefusedWhereOnlyNumbersGo) {

@@ -44,7 +44,7 @@ class FileDialogsTest : public QObject {
     QCOMPARE(save.folder, folder.str());  // nothing chosen yet: the program folder
     const QByteArray bytes = FileBytes(path);
     QCOMPARE(bytes.count("\r\n"), 107);
-    QVERIFY(bytes.startsWith("01/01/1999\r\n06/30/1999\r\n0.5\r\n03/21/1980\r\n5.07\r\n-1\r\n0 - 000\r\n"));
+    QVERIFY(bytes.startsWith("1999-01-01\r\n1999-06-30\r\n0.5\r\n1980-03-21\r\n5.07\r\n-1\r\n0 - 000\r\n"));
 
     // Everything back to other values, then Ctrl+L.
     c.txtStartdate->setText("x");
@@ -135,7 +135,7 @@ class FileDialogsTest : public QObject {
     const QString path = folder.file("charts/a.dat");
     s.dialogs.answers.push_back(path);
     c.cmdSave->click();
-    QCOMPARE(FileBytes(path), QByteArray("11/11/1911\r\n11.11\r\n-11\r\n"));
+    QCOMPARE(FileBytes(path), QByteArray("1911-11-11\r\n11.11\r\n-11\r\n"));
     QCOMPARE(s.dialogs.setups[0].title, std::string("Save natal data file"));
     QCOMPARE(s.dialogs.setups[0].defaultExtension, std::string("dat"));
     QCOMPARE(s.dialogs.setups[0].filterName, std::string("Natal Data Files"));
