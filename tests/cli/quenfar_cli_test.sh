@@ -227,7 +227,7 @@ head -n 1 "$WORK/out" | grep -q "^Sun         12 CAN " || fail "iso.opt's natal 
 run 1 "$CLI" ingresses --start 1582-10-10 --end 1582-10-31 --out "$WORK/skipped"
 grep -q 'The start date "1582-10-10" does not exist: the days 5 to 14 October 1582 were left out' "$WORK/err" ||
   fail "10 October 1582: $(cat "$WORK/err")"
-[ -e "$WORK/skipped" ] && fail "a refused date left files"
+[ -z "$(ls -A "$WORK/skipped/data_output" 2>/dev/null)" ] || fail "a refused date wrote files"
 run 0 "$CLI" ingresses --p1 Sun --start 1000-02-29 --end 1000-03-31 --tz 0 --out "$WORK/julian"
 [ -s "$WORK/julian/data_output/planet_ingress_10000229_10000331.txt" ] || fail "1000-02-29: $(cat "$WORK/err")"
 

@@ -197,7 +197,8 @@ class WindowControlsTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("time zone") << "txtTZ" << "a-5.5x" << "-5.5";
     QTest::newRow("natal time") << "txtNatalTime" << "16h.43" << "16.43";
-    QTest::newRow("natal date") << "txtNatalDate" << "ab09/22-1949" << "09/221949";
+    QTest::newRow("natal date") << "txtNatalDate" << "ab09/22.1949" << "09/221949";
+    QTest::newRow("natal date, ISO 8601") << "txtNatalDate" << "1949-09-22x" << "1949-09-22";
     QTest::newRow("custom angle") << "txtUserDefinedAngle" << "-25,7°" << "-257";
     QTest::newRow("aspect code") << "txtAspectCode" << "2-1a" << "21";
     QTest::newRow("orb") << "txtAspOrb_4" << "x7" << "7";
