@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -31,28 +32,32 @@ namespace {
 
 // Every row of the event table is a root: the library's separation from the
 // aspect at the row's exact time, in the frames of the two sets (the chart
-// angles from the house computation), is within what the given seconds of
+// angles from the house computation at the place), is within what the given seconds of
 // relative motion allow; the P2 side is the moving body, its natal position
 // or the zodiac degree as the run has it. The time text is that time in the
 // time zone by the library's calendar, and no event is listed twice.
-void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0) {
+void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0, Place place = ShippedPlace()) {
   const bool sidereal = q.chkUseSiderealZodiac != 0;
   const Frame p1Frame{.helio = q.chkP1Planets_G_or_H != 0, .sidereal = sidereal};
   const Frame p2Frame{.helio = q.chkP2Planets_G_or_H != 0, .sidereal = sidereal};
   std::map<std::tuple<int, int, int>, std::vector<double>> seen;
   const EventPass& pass = LastPass(q);
+  const auto at = [&](int16_t body, double jd, Frame frame) {
+    return body == kAscendant || body == kMidheaven ? LibraryAngleAt(jd, body, place, frame)
+                                                    : LibraryBodyAt(body, jd, frame);
+  };
   for (const Event* row : EventTableRows(q)) {
     const Event& e = *row;
     const double jd = e.jd;
-    const LibraryPosition a = LibraryBodyAt(e.p1, jd, p1Frame);
+    const LibraryPosition a = at(e.p1, jd, p1Frame);
     ASSERT_TRUE(a.ok) << a.error;
     double lon2 = 0, speed2 = 0;
     if (pass.pairMode == 0) {
       lon2 = std::stod(q.txtZodiacDegree);
     } else if (pass.natal) {
-      lon2 = LibraryBodyAt(e.p2, q.natalJd, p2Frame).longitude;
+      lon2 = at(e.p2, q.natalJd, p2Frame).longitude;
     } else {
-      const LibraryPosition b = LibraryBodyAt(e.p2, jd, p2Frame);
+      const LibraryPosition b = at(e.p2, jd, p2Frame);
       lon2 = b.longitude;
       speed2 = b.speed;
     }
@@ -384,6 +389,35 @@ TEST(LongitudeScan, TheAnglesAreScannedInTwentyMinuteSteps) {
     EXPECT_LE(EventCount(q), 10u);
     ExpectRowsAreRoots(q);
   }
+}
+
+// With the place file set to Delhi both angles are Delhi's: every aspect of
+// the Ascendant and of the Midheaven to the Sun and the Moon is a root of
+// the library's angles there, and the Midheaven's are far from exact at
+// New York, where it used to be taken whatever the file said.
+TEST(LongitudeScan, BothAnglesAtThePlaceOfThePlaceFile) {
+  Quenfar q = StartedProgram();
+  q.programFolder = MakeTempFolder();
+  std::ofstream(q.programFolder + "/set_geographic_lng_lat.txt") << "77.2090\r\n28.6139\r\n";
+  const Place delhi{77.2090, 28.6139};
+  q.txtStartdate = "12/01/2005";
+  q.txtEndDate = "12/03/2005";
+  TickOnly(q.chkP1Planets, {37, 38});
+  TickOnly(q.chkP2Planets, {0, 1});
+  TickAspects(q, {0, 7, 14});  // 000, 090, 180
+  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+  EXPECT_TRUE(q.unavailableBodies.empty());
+  size_t midheaven = 0;
+  for (const Event* e : EventTableRows(q)) {
+    if (e->p1 != kMidheaven) continue;
+    ++midheaven;
+    // An aspect at Delhi's time is far from exact at New York's.
+    const LibraryPosition newYork = LibraryAngleAt(e->jd, kMidheaven, ShippedPlace());
+    const LibraryPosition partner = LibraryBodyAt(e->p2, e->jd);
+    EXPECT_GT(std::fabs(AspectError(newYork.longitude, partner.longitude, AspectAngle(q, e->slot))), 1.0);
+  }
+  EXPECT_GE(midheaven, 8u);
+  ExpectRowsAreRoots(q, 1.0, delhi);
 }
 
 TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {
