@@ -75,10 +75,10 @@ std::string FormatIsoDateTime(const DateTime& dt);
 std::string FormatDateTimeTextIso(const Quenfar& q, std::string_view dateTimeText);
 std::string FormatDateStamp(const Quenfar& q, std::string_view dateText);
 
-// Natal time text h.mm (UT) to decimal hours, single precision:
-// "16.43" gives 16.716667, "-1.30" gives -1.5, "16.75" gives 17.25; a text
-// that is no number, or a number beyond single precision, gives 0.
-float DecodeNatalHours(std::string_view natalTimeText);
+// Natal time text h.mm (UT) to decimal hours, in double precision:
+// "16.43" gives 16.71666..., "-1.30" gives -1.5, "16.75" gives 17.25; a text
+// that is no number, or a number beyond double precision, gives 0.
+double DecodeNatalHours(std::string_view natalTimeText);
 
 // Local date and time of a Julian day (UT) in a time zone (hours, positive
 // west), to the nearest second: a fraction above one half counts as a whole

@@ -11,7 +11,7 @@ SearchInputs ReadSearchInputs(const Quenfar& q) {
   if (const auto d = ParseDateText(q, q.txtStartdate)) in.startJd = GetJulianDay(*d);
   if (const auto d = ParseDateText(q, q.txtEndDate)) in.endJd = GetJulianDay(*d);
   if (const auto d = ParseDateText(q, q.txtNatalDate))
-    in.natalJd = GetJulianDay(*d) + static_cast<double>(DecodeNatalHours(q.txtNatalTime)) / 24.0;
+    in.natalJd = GetJulianDay(*d) + DecodeNatalHours(q.txtNatalTime) / 24.0;
   in.timeZone = Val(q.txtTZ);
   in.calcMode = q.calcMode;
   in.pairMode = q.pairMode;
