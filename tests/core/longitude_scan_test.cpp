@@ -226,6 +226,52 @@ TEST(LongitudeScan, IngressesOfTheSunInAYear) {
   EXPECT_EQ(Lines(FileText(q.outputFolder + "/data_output/planet_ingress_20050101_20051231.txt")).size(), 12u);
 }
 
+// The sign an ingress names is the sign entered, in the scan's frame: the
+// library's sign a minute after the event, whichever side of the sign's edge
+// the solve stopped at, forward and retrograde (Mercury and Mars back over a
+// sign's edge), geocentric, heliocentric and sidereal. The data row, the
+// event table's sign column and its text file all name it.
+TEST(LongitudeScan, AnIngressNamesTheSignEntered) {
+  struct Case {
+    CheckValue helio, sidereal;
+  } cases[] = {{0, 0}, {1, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    Quenfar q = StartedProgram();
+    q.txtStartdate = "01/01/2004";
+    q.txtEndDate = "12/31/2006";
+    q.chkP1Planets_G_or_H = c.helio;
+    q.chkUseSiderealZodiac = c.sidereal;
+    q.chkWriteToFile = 1;
+    TickOnly(q.chkP1Planets, {1, 2, 4});  // Moon, Mercury, Mars
+    if (c.helio) TickOnly(q.chkP1Planets, {2, 4});
+    ASSERT_TRUE(cmdLongitudeIngresses_Click(q).ok);
+    const Frame frame{.helio = c.helio != 0, .sidereal = c.sidereal != 0};
+    int backward = 0, belowEdge = 0;
+    for (const Event* e : EventTableRows(q)) {
+      const LibraryPosition later = LibraryPositionAt(e->jd + 60.0 / 86400.0, e->p1, frame);
+      const int entered = static_cast<int>(std::floor(later.longitude / 30.0)) + 1;
+      EXPECT_EQ(e->signAfter, entered) << e->p1 << " at " << e->jd;
+      EXPECT_EQ(CellNumber(DataOutputRow(q, *e)[3]), entered);
+      EXPECT_EQ(EventTableCells(q, LastPass(q), *e)[12], std::to_string(entered));
+      if (later.speed < 0) ++backward;
+      if (std::fmod(e->lon1, 30.0) > 15.0 && later.speed > 0) ++belowEdge;  // the solve stopped short of the edge
+    }
+    if (!c.helio) {
+      EXPECT_GT(backward, 2);  // seen from the Sun nothing goes back
+    }
+    EXPECT_GT(belowEdge, 2);
+    // The event table's file: the sign in its last column.
+    const auto lines = FileLines(q.outputFolder + "/write_to_file/planet_ingress_2_20040101_20061231.txt");
+    const auto rows = EventTableRows(q);
+    ASSERT_EQ(lines.size(), rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const auto f = Fields(lines[r]);
+      ASSERT_EQ(f.size(), 6u);
+      EXPECT_EQ(std::stoi(f[5]), rows[r]->signAfter) << lines[r];
+    }
+  }
+}
+
 TEST(LongitudeScan, IngressCommandTicksOnlyMultiplesOf30) {
   Quenfar q = StartedProgram();
   q.txtUserDefinedAngle = "210";
