@@ -383,30 +383,35 @@ TEST(LongitudeScanSteps, StepSizes) {
   EXPECT_DOUBLE_EQ(PairScanStep(38, 5), 1.0 / 72.0);
 }
 
-// The range's step starts run to 0 h UT of the day after the end date, and
-// the step that starts there is walked whole: with one-day steps a transit
-// on the day after that is still found. With the Moon and a start date one
-// day after the end date the range is 0.99 day long; a start two days after
-// the end date gives no steps at all.
+// The range is the one typed, in the run's time zone: from 00:00 of the
+// start date to 24:00 of the end date, local time. A transit a moment before
+// the end date's 24:00 is found, one a moment after it is not (the last step
+// reaches past the end), with one-day steps and with the Moon's; a start
+// after the end date searches nothing.
 TEST(LongitudeScanSteps, WhichDaysTheStepsCover) {
   const double d = GetJulianDay(12, 1, 2005);
   struct Case {
     int body;
-    const char *start, *end;
+    const char *start, *end, *zone;
     double transitAt;  // days after 1 December 2005, 0 h UT
     bool found;
   } cases[] = {
-      {0, "12/01/2005", "12/01/2005", 0.5, true},  {0, "12/01/2005", "12/01/2005", 1.5, true},
-      {0, "12/01/2005", "12/01/2005", 2.5, false}, {0, "12/02/2005", "12/02/2005", 0.5, false},
-      {1, "12/02/2005", "12/01/2005", 1.5, true},  {1, "12/02/2005", "12/01/2005", 2.3, false},
-      {1, "12/03/2005", "12/01/2005", 2.1, false},
+      {0, "12/01/2005", "12/01/2005", "0", 0.5, true},     {0, "12/01/2005", "12/01/2005", "0", 0.999, true},
+      {0, "12/01/2005", "12/01/2005", "0", 1.001, false},  {0, "12/01/2005", "12/01/2005", "0", 1.5, false},
+      {0, "12/02/2005", "12/02/2005", "0", 0.999, false},  {1, "12/01/2005", "12/01/2005", "0", 0.999, true},
+      {1, "12/01/2005", "12/01/2005", "0", 1.001, false},  {1, "12/02/2005", "12/01/2005", "0", 1.5, false},
+      {0, "12/01/2005", "12/01/2005", "5", 1.2, true},     // 23:48 local, five hours west
+      {0, "12/01/2005", "12/01/2005", "5", 0.2, false},    // 23:48 local on 30 November
+      {1, "12/01/2005", "12/01/2005", "-5.5", 0.78, false},  // 00:13 local on 2 December
+      {1, "12/01/2005", "12/01/2005", "-5.5", 0.75, true},   // 23:30 local
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.body) + " " + c.start + " " + c.end + " " + std::to_string(c.transitAt));
+    SCOPED_TRACE(std::to_string(c.body) + " " + c.start + " " + c.end + " " + c.zone + " " +
+                 std::to_string(c.transitAt));
     Quenfar q = StartedProgram();
     q.txtStartdate = c.start;
     q.txtEndDate = c.end;
-    q.txtTZ = "0";
+    q.txtTZ = c.zone;
     TickOnly(q.chkP1Planets, {c.body});
     TickAspects(q, {0});
     q.txtZodiacDegree = GeneralNumberText(LibraryPositionAt(d + c.transitAt, c.body).longitude);

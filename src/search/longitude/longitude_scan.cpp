@@ -384,28 +384,21 @@ SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& option
   ScanDriver driver(in.ephemeris, control);
   const std::vector<Pair> pairs = LongitudeScanPairs(in, driver.ephemeris(0), &run.notes);
 
-  // The range runs to 0 h UT of the day after the end date. With the Moon in
-  // a pair and an empty range, the end moves 0.99 day later, for this and
-  // every later pair.
-  const double rangeStart = in.startJd;
-  double rangeEnd = in.endJd + 1.0;
-  std::vector<double> lastOf(pairs.size());
-  for (size_t n = 0; n < pairs.size(); ++n) {
-    if ((pairs[n].first == kMoon || pairs[n].second == kMoon) && rangeStart == rangeEnd) rangeEnd += 0.99;
-    lastOf[n] = rangeEnd;
-  }
+  // Every pair's steps start up to the range's end (00:00 local time of the
+  // day after the end date); what the last step finds beyond it is left out.
+  const double lastStart = RangeEnd(in);
 
   // A pair listed in both orders, in one frame, against a moving P2 body, is
   // walked once: the roots are the same, the events are exchanged.
   const std::vector<long> twinOf = TwinsOf(pairs, in.pairMode == 1 && in.transit && in.p1Helio == in.p2Helio,
-                                           [&](size_t n, size_t m) { return lastOf[n] == lastOf[m]; });
+                                           [](size_t, size_t) { return true; });
   const bool walked = WalkPairs<PairTrack>(driver, pairs, twinOf, [&](size_t n, bool hasTwin) {
     auto track = std::make_unique<PairTrack>(in, options, pairs[n], hasTwin);
-    track->Register(driver, lastOf[n]);
+    track->Register(driver, lastStart);
     return track;
   }, run);
   if (!walked) return run;
-  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  KeepWithinRange(run, in);
   return run;
 }
 
