@@ -57,7 +57,7 @@ EphemerisSettings ReadEphemerisSettings(const Quenfar& q) {
   if (s.sidereal) swe::SetSiderealLahiri();  // for every thread, before any of them computes
   s.latitudes = q.chkUseLatitudes != 0;
   for (int16_t body = 0; body <= kLastBodyIndex; ++body) s.bodies[static_cast<size_t>(body)] = ResolveBody(q, body);
-  s.ascendantPlace = ReadPlaceFile(q.programFolder, &s.ascendantPlaceProblem);
+  s.place = ReadPlaceFile(q.programFolder, &s.placeProblem);
   return s;
 }
 
@@ -91,18 +91,16 @@ const Ephemeris::Raw& Ephemeris::Library(double jd, int16_t body, int32_t flags)
 }
 
 std::pair<double, double> Ephemeris::AngleAt(double jd, int16_t angle, BodyNotes* notes) {
-  if (angle == kAscendant && !settings_.ascendantPlace) Note(notes, kAscendant, settings_.ascendantPlaceProblem);
+  if (!settings_.place) Note(notes, angle, settings_.placeProblem);
   return {AngleLongitude(jd, angle), AngleDeclination(jd, angle)};
 }
 
 double Ephemeris::AngleLongitude(double jd, int16_t angle) {
   Entry& e = entries_[Slot(jd, angle, kAngleLongitudeKey, kEntries)];
   if (e.body == angle && e.flags == kAngleLongitudeKey && e.jd == jd) return e.raw.result[0];
-  double latitude = kMidheavenLatitude, longitude = kMidheavenLongitude;
-  if (angle == kAscendant) {
-    latitude = settings_.ascendantPlace ? settings_.ascendantPlace->second : 0.0;
-    longitude = settings_.ascendantPlace ? settings_.ascendantPlace->first : 0.0;
-  }
+  // Both angles at the place of the place file.
+  const double latitude = settings_.place ? settings_.place->second : 0.0;
+  const double longitude = settings_.place ? settings_.place->first : 0.0;
   int32_t flags = swe::kSwiEph + swe::kSpeed;
   if (settings_.sidereal) flags += swe::kSidereal;
   double asc = 0, mc = 0;
@@ -144,9 +142,7 @@ Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinat
                                           "and has no heliocentric position");
       return p;
     }
-    if (body == kAscendant && !settings_.ascendantPlace) {
-      Note(notes, body, settings_.ascendantPlaceProblem);
-    }
+    if (!settings_.place) Note(notes, body, settings_.placeProblem);
     if (coordinate == Coordinate::kLongitude) {
       p.value = AngleLongitude(jd, body);
       return p;
@@ -194,8 +190,8 @@ double Ephemeris::Obliquity(double jd) {
 
 bool Ephemeris::Computable(double jd, int16_t body, bool helio, BodyNotes* notes) {
   const Position p = At(jd, body, helio, Coordinate::kLongitude, notes);
-  if (p.ok && body == kAscendant && !settings_.ascendantPlace) {
-    Note(notes, body, settings_.ascendantPlaceProblem);
+  if (p.ok && (body == kAscendant || body == kMidheaven) && !settings_.place) {
+    Note(notes, body, settings_.placeProblem);
     return false;
   }
   return p.ok;

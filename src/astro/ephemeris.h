@@ -1,6 +1,6 @@
 // Positions of catalogue bodies for one command: the settings read once from
 // the window's state (sidereal zodiac, "Use latitudes", what the library is
-// asked for each body index, the place of the Ascendant), and a worker's
+// asked for each body index, the place of the chart angles), and a worker's
 // memory of recent library answers. A command makes one EphemerisSettings;
 // every thread that computes positions for it owns one Ephemeris over them.
 #pragma once
@@ -37,10 +37,11 @@ struct EphemerisSettings {
   bool sidereal = false;   // "Use sidereal zodiac" (Lahiri)
   bool latitudes = false;  // "Use latitudes"
   std::array<BodyIdentity, kBodyCount> bodies{};  // what the library is asked for each body index
-  // Place of the Ascendant from the place file (longitude east, latitude
-  // north, degrees); without it the Ascendant is taken at 0 N 0 E and noted.
-  std::optional<std::pair<double, double>> ascendantPlace;
-  std::string ascendantPlaceProblem;
+  // Place of the chart angles (the Ascendant and the Midheaven) from the
+  // place file (longitude east, latitude north, degrees); without it both
+  // are taken at 0 N 0 E and noted as not computable.
+  std::optional<std::pair<double, double>> place;
+  std::string placeProblem;
 };
 
 // The settings of the state: its boxes, its asteroid table, and the place
@@ -52,10 +53,6 @@ EphemerisSettings ReadEphemerisSettings(const Quenfar& q);
 // each line read as its leading number. Nothing when the file cannot be read
 // or the latitude is not between -90 and 90; the reason goes into *reason.
 std::optional<std::pair<double, double>> ReadPlaceFile(const std::string& folder, std::string* reason);
-
-// The Midheaven is always taken at 40.705921 N, 74.009399 W.
-inline constexpr double kMidheavenLatitude = 40.705921;
-inline constexpr double kMidheavenLongitude = -74.009399;
 
 class Ephemeris {
  public:
@@ -76,7 +73,7 @@ class Ephemeris {
   Position At(double jd, int16_t body, bool helio, Coordinate coordinate, BodyNotes* notes = nullptr);
 
   // Whether a body can be computed at jd in a frame; the reason of a body
-  // that cannot goes into *notes. The Ascendant needs a readable place file.
+  // that cannot goes into *notes. The chart angles need a readable place file.
   bool Computable(double jd, int16_t body, bool helio, BodyNotes* notes);
 
   // The true obliquity of the ecliptic of date at jd (UT), degrees: the

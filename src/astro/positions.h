@@ -28,18 +28,18 @@ double Get_1_Planet_latitude(Quenfar& q, double jd, int16_t body);
 // with q.bodySpeed left as it was.
 double Get_correct_planet_calculation(Quenfar& q, double jd, int16_t body, int16_t selector);
 
-// Ascendant at the place of the place file and Midheaven at the program's
-// fixed place (40.705921 N, 74.009399 W), each as (ecliptic longitude,
-// declination) in degrees in q.ascendantValues / q.midheavenValues, at jd
-// (UT). A place file that cannot be read, or whose latitude is beyond +-90,
-// notes the Ascendant as not computable (the angle is then taken at 0 N 0 E).
+// Ascendant and Midheaven at the place of the place file, each as (ecliptic
+// longitude, declination) in degrees in q.ascendantValues /
+// q.midheavenValues, at jd (UT). A place file that cannot be read, or whose
+// latitude is beyond +-90, notes the angle as not computable (it is then
+// taken at 0 N 0 E).
 void AscendantAt(Quenfar& q, double jd);
 void MidheavenAt(Quenfar& q, double jd);
 
 // Whether a body can be computed at jd (UT) in the given frame (heliocentric
 // or geocentric); when it cannot, the reason is noted in q.unavailableBodies.
-// The angles are computable geocentrically only, the Ascendant only with a
-// readable place file.
+// The angles are computable geocentrically only, and only with a readable
+// place file.
 bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio);
 
 // One line per reason in the notes, naming every body it left out: the

@@ -265,11 +265,11 @@ std::string FormatDateStamp(const Quenfar& q, std::string_view dateText) {
   return FourDigits(d->year) + TwoDigits(d->month) + TwoDigits(d->day);
 }
 
-float DecodeNatalHours(std::string_view natalTimeText) {
-  const float t = static_cast<float>(Val(natalTimeText));
-  if (!std::isfinite(t)) return 0.0f;  // beyond single precision: no time of day
-  const float whole = std::trunc(t);
-  return whole + (t - whole) * 100.0f / 60.0f;
+double DecodeNatalHours(std::string_view natalTimeText) {
+  const double t = Val(natalTimeText);
+  if (!std::isfinite(t)) return 0.0;  // beyond double precision: no time of day
+  const double whole = std::trunc(t);
+  return whole + (t - whole) * 100.0 / 60.0;
 }
 
 double LocalTime::SortKey() const {

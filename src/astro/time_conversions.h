@@ -101,10 +101,10 @@ std::string FormatIsoDateTime(const DateTime& dt);
 std::string FormatDateTimeTextIso(const Quenfar& q, std::string_view dateTimeText);
 std::string FormatDateStamp(const Quenfar& q, std::string_view dateText);
 
-// Natal time text h.mm (UT) to decimal hours, single precision:
-// "16.43" gives 16.716667, "-1.30" gives -1.5, "16.75" gives 17.25; a text
-// that is no number, or a number beyond single precision, gives 0.
-float DecodeNatalHours(std::string_view natalTimeText);
+// Natal time text h.mm (UT) to decimal hours, in double precision:
+// "16.43" gives 16.71666..., "-1.30" gives -1.5, "16.75" gives 17.25; a text
+// that is no number, or a number beyond double precision, gives 0.
+double DecodeNatalHours(std::string_view natalTimeText);
 
 // Which calendar a local date is written in: the program's (Julian before
 // 15 Oct 1582), or the proleptic Gregorian of ISO 8601 (the exports).

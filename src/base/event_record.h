@@ -62,10 +62,13 @@ struct Event {
   int16_t p3 = -1;         // midpoints: the pair's second body (p2 its first); else -1
   int16_t slot = 0;        // aspect slot 0..17
   EventKind kind = EventKind::kAspect;
-  // Events of one body and degree transits: sign 1..12 of the geocentric
-  // longitude an hour later; void of course: the sign the Moon enters at
-  // the period's end; eclipses: the sign of the Sun or Moon at the maximum.
+  // Degree transits: the sign 1..12 entered (from the point reached and the
+  // direction of motion, in the scan's frame); events of one body: the sign
+  // of the geocentric longitude an hour later; void of course: the sign the
+  // Moon enters at the period's end; eclipses: the sign of the Sun or Moon
+  // at the maximum.
   int8_t signAfter = 0;
+  int8_t signDuring = 0;  // void of course: the sign the Moon is in during the period
   bool northAfter = false;  // events of one body: geocentric declination an hour later >= 0
   uint8_t detail = 0;       // by kind: the values of event_detail
 };

@@ -108,7 +108,7 @@ struct Quenfar {
   // The dates the last command read, and their Julian days (UT; the natal
   // moment with the natal time taken as UT).
   std::string startDateText, endDateText, natalDateText;
-  float natalHours = 0;  // single precision
+  double natalHours = 0;  // decimal hours (UT)
   int16_t pairMode = 1;
   int16_t dialogCancelled = 0;
   double startJd = 0, endJd = 0, natalJd = 0;

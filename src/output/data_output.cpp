@@ -132,7 +132,7 @@ std::string Print_data_to_file_2(Quenfar& q, const std::string& /*title_to_use*/
     const Event& e = *rows[static_cast<size_t>(i - 1)];
     return FormatPicture(e.jd, "0000000.00000000") + "," + FormatIsoLocalTime(EventLocalTime(e.jd, zone)) + "," +
            IntegerText(e.p1) + "," + FormatPicture(e.lon1, "000.0000") + "," + FormatPicture(e.speed1, "00.0000") +
-           "," + FormatPicture(SignNumber(e.lon1), "00");
+           "," + FormatPicture(SignOfEvent(e), "00");
   });
 }
 

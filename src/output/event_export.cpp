@@ -151,7 +151,10 @@ Json EventObject(const Quenfar& q, const EventPass& pass, const Event& e, double
       o["eclipse"] = (e.detail & event_detail::kLunar) ? "lunar" : "solar";
       o["magnitude"] = e.magnitude;
       break;
-    case EventKind::kVoidOfCourse: o["sign_after"] = e.signAfter; break;
+    case EventKind::kVoidOfCourse:
+      o["sign"] = e.signDuring;
+      o["sign_after"] = e.signAfter;
+      break;
     case EventKind::kMidpoint:
       o["pair"] = PairCaption(q, e.p2, e.p3);
       o["angle"] = e.angle;

@@ -6,6 +6,7 @@
 #include "astro/aspect_catalogue.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
+#include "astro/zodiac_signs.h"
 #include "base/number_text.h"
 
 namespace quenfar {
@@ -32,7 +33,15 @@ const char* RelativePositionMark(double p1Lon, double p2Lon) {
   return d > 180.0 ? "-1" : "1";
 }
 
-int SignNumber(double longitude) { return static_cast<int>(std::trunc(longitude / 30.0)) + 1; }
+int SignNumber(double longitude) { return SignOfLongitude(longitude); }
+
+int SignOfEvent(const Event& e) {
+  switch (e.kind) {
+    case EventKind::kDegreeTransit: return e.signAfter;
+    case EventKind::kVoidOfCourse: return e.signDuring;
+    default: return SignNumber(e.lon1);
+  }
+}
 
 const char* SingleBodyLabel(const Event& e) {
   switch (e.kind) {
@@ -189,7 +198,7 @@ DataRow DataOutputRow(const Quenfar& q, const Event& e) {
     case EventKind::kLunation:
     case EventKind::kVoidOfCourse:
     case EventKind::kMidpoint:
-      d[3] = static_cast<double>(SignNumber(e.geoLon1));
+      d[3] = static_cast<double>(e.kind == EventKind::kVoidOfCourse ? e.signDuring : SignNumber(e.geoLon1));
       d[4] = static_cast<int16_t>(std::lround(e.angle));
       d[5] = e.p2;
       d[6] = static_cast<double>(SignNumber(e.geoLon2));
@@ -235,7 +244,7 @@ std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, 
     c[10] = InfluenceTimeText(q, e.influenceStart);
     c[11] = InfluenceTimeText(q, e.influenceEnd);
   }
-  c[12] = IntegerText(SignNumber(e.lon1));
+  c[12] = IntegerText(SignOfEvent(e));
   c[13] = GeneralNumberText(e.jd);
   return c;
 }

@@ -46,6 +46,11 @@ const char* RelativePositionMark(double p1Lon, double p2Lon);
 // Sign number 1..12 of a longitude: integer part of lon / 30, plus 1.
 int SignNumber(double longitude);
 
+// The sign an event names, from what the event is: a degree transit the
+// sign entered, a void-of-course period the sign the Moon is in during it,
+// any other event the sign of P1's longitude at the exact time.
+int SignOfEvent(const Event& e);
+
 // The label of a single-body event: "N to S"/"S to N", "max N"/"max S",
 // "going Rx"/"going Dir", "out of bounds N"/"back in bounds S" and the like,
 // the lunation's or eclipse's name, "void of course".

@@ -86,7 +86,7 @@ std::string WriteVoidOfCourseData(Quenfar& q, const std::string& /*title*/, cons
                                fromIngress ? std::string() : IntegerText(static_cast<long long>(e.angle)),
                                fromIngress ? std::string() : IntegerText(e.p2),
                                Degrees(e.lon1),
-                               IntegerText(SignNumber(e.lon1)),
+                               IntegerText(e.signDuring),
                                IntegerText(e.signAfter)};
                      });
 }

@@ -68,7 +68,7 @@ std::string ListVoidOfCourse(const Quenfar& q, const EventPass& pass) {
     std::string line = Caption(q, e.p1) + " " + LocalTimeText(q, e.influenceStart) + " - " +
                        LocalTimeText(q, e.influenceEnd) + " = " + SingleBodyLabel(e);
     if (e.detail == event_detail::kVoidFromIngress)
-      line += ", no aspect in " + SignAbbreviation(SignNumber(e.lon1));
+      line += ", no aspect in " + SignAbbreviation(e.signDuring);
     else
       line += ", last " + FormatPicture(e.angle, "000") + " " + BodyName(q, e.p2);
     return line + ", enters " + SignAbbreviation(e.signAfter);

@@ -49,7 +49,7 @@ bool PrepareNatalMoment(Quenfar& q) {
   if (!d) return false;
   q.natalJd = GetJulianDay(*d);
   q.natalHours = DecodeNatalHours(q.txtNatalTime);
-  q.natalJd += static_cast<double>(q.natalHours) / 24.0;
+  q.natalJd += q.natalHours / 24.0;
   return true;
 }
 

@@ -46,6 +46,7 @@ class DeclinationScan : public ::testing::Test {
     q.chkAspects[kContraParallelSlot] = 1;
     q.chkP1Planets.fill(0);  // the window ticks the Moon and Venus at startup
     q.chkP2Planets.fill(0);
+    q.txtTZ = "0";  // the range's days are then the UT days the tests sample
   }
 
   void Tick(std::initializer_list<int16_t> p1, std::initializer_list<int16_t> p2) {

@@ -80,6 +80,7 @@ Quenfar ProgramWithBodies(std::initializer_list<int16_t> bodies, const char* sta
   for (int16_t b : bodies) q.chkP1Planets[static_cast<size_t>(b)] = 1;
   q.txtStartdate = start;
   q.txtEndDate = end;
+  q.txtTZ = "0";  // the range's days are then UT days, as the tests count them
   return q;
 }
 

@@ -150,10 +150,14 @@ TEST(Positions, AscendantAtThePlaceOfThePlaceFile) {
   EXPECT_TRUE(q.unavailableBodies.empty());
 }
 
-TEST(Positions, MidheavenAtItsFixedPlace) {
+TEST(Positions, MidheavenAtThePlaceOfThePlaceFile) {
   Quenfar q = StartedProgram();
+  const Place place = ShippedPlace();
+  // The file that ships holds the place the Midheaven always had.
+  EXPECT_DOUBLE_EQ(place.longitude, -74.009399);
+  EXPECT_DOUBLE_EQ(place.latitude, 40.705921);
   for (double jd : kMoments) {
-    const LibraryPosition mc = LibraryAngleAt(jd, kMidheaven, kMidheavenPlace);
+    const LibraryPosition mc = LibraryAngleAt(jd, kMidheaven, place);
     EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kMidheaven), mc.longitude);
     EXPECT_EQ(q.bodySpeed, 0.0);
     MidheavenAt(q, jd);
@@ -164,45 +168,63 @@ TEST(Positions, MidheavenAtItsFixedPlace) {
   }
 }
 
-TEST(Positions, ChangingThePlaceFileMovesTheAscendantAtOnceButNeverTheMidheaven) {
+// Both angles follow the place file at once, each to the library's house
+// computation at the new place.
+TEST(Positions, ChangingThePlaceFileMovesBothAnglesAtOnce) {
   Quenfar q = StartedProgram();
   q.programFolder = MakeTempFolder();
   const std::string file = q.programFolder + "/set_geographic_lng_lat.txt";
   const double jd = kMoments[1];
+  const Place newYork{-74.009399, 40.705921}, tokyo{139.6917, 35.6895}, delhi{77.2090, 28.6139};
   std::ofstream(file) << "-74.009399\r\n40.705921\r\n";
   const double ascNewYork = Get_1_Planet_geo(q, jd, kAscendant);
-  const double mc = Get_1_Planet_geo(q, jd, kMidheaven);
+  const double mcNewYork = Get_1_Planet_geo(q, jd, kMidheaven);
+  EXPECT_DOUBLE_EQ(ascNewYork, LibraryAngleAt(jd, kAscendant, newYork).longitude);
+  EXPECT_DOUBLE_EQ(mcNewYork, LibraryAngleAt(jd, kMidheaven, newYork).longitude);
   std::ofstream(file) << "139.6917\r\n35.6895\r\nignored\r\n";
   const double ascTokyo = Get_1_Planet_geo(q, jd, kAscendant);
-  EXPECT_DOUBLE_EQ(ascNewYork, LibraryAngleAt(jd, kAscendant, {-74.009399, 40.705921}).longitude);
-  EXPECT_DOUBLE_EQ(ascTokyo, LibraryAngleAt(jd, kAscendant, {139.6917, 35.6895}).longitude);
+  const double mcTokyo = Get_1_Planet_geo(q, jd, kMidheaven);
+  EXPECT_DOUBLE_EQ(ascTokyo, LibraryAngleAt(jd, kAscendant, tokyo).longitude);
+  EXPECT_DOUBLE_EQ(mcTokyo, LibraryAngleAt(jd, kMidheaven, tokyo).longitude);
   EXPECT_GT(std::fabs(ascTokyo - ascNewYork), 1.0);
-  EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kMidheaven), mc);
+  EXPECT_GT(std::fabs(mcTokyo - mcNewYork), 1.0);
+  std::ofstream(file) << "77.2090\r\n28.6139\r\n";
+  for (double when : kMoments) {
+    const LibraryPosition mc = LibraryAngleAt(when, kMidheaven, delhi);
+    EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, when, kMidheaven), mc.longitude);
+    MidheavenAt(q, when);
+    EXPECT_DOUBLE_EQ(q.midheavenValues[0], mc.longitude);
+    EXPECT_DOUBLE_EQ(q.midheavenValues[1], mc.declination);
+    EXPECT_DOUBLE_EQ(Get_1_Planet_decl(q, when, kMidheaven), mc.declination);
+  }
   // Files from other systems: CR alone or LF at the line ends, a byte-order mark.
   for (const char* other : {"139.6917\r35.6895\r", "\xEF\xBB\xBF" "139.6917\n35.6895\n"}) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << other;
     EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kAscendant), ascTokyo) << other;
+    EXPECT_DOUBLE_EQ(Get_1_Planet_geo(q, jd, kMidheaven), mcTokyo) << other;
   }
   EXPECT_TRUE(q.unavailableBodies.empty());
 }
 
-TEST(Positions, AnUnreadablePlaceFileMakesTheAscendantUnavailable) {
+TEST(Positions, AnUnreadablePlaceFileMakesBothAnglesUnavailable) {
   const double jd = kMoments[0];
   struct Case {
     const char* content;  // nullptr: no file
     bool usable;
   } cases[] = {{nullptr, false}, {"10\n95\n", false}, {"10\n-90.5\n", false}, {"", true}, {"garbage\n", true}};
   for (const auto& c : cases) {
-    Quenfar q = StartedProgram();
-    q.programFolder = MakeTempFolder();
-    if (c.content) std::ofstream(q.programFolder + "/set_geographic_lng_lat.txt") << c.content;
-    EXPECT_EQ(BodyComputable(q, jd, kAscendant, false), c.usable) << (c.content ? c.content : "(none)");
-    Get_1_Planet_geo(q, jd, kAscendant);
-    EXPECT_EQ(q.unavailableBodies.empty(), c.usable);
-    if (!c.usable) {
-      EXPECT_NE(q.unavailableBodies.begin()->second.find("set_geographic_lng_lat.txt"), std::string::npos);
+    for (int16_t angle : {kAscendant, kMidheaven}) {
+      Quenfar q = StartedProgram();
+      q.programFolder = MakeTempFolder();
+      if (c.content) std::ofstream(q.programFolder + "/set_geographic_lng_lat.txt") << c.content;
+      EXPECT_EQ(BodyComputable(q, jd, angle, false), c.usable) << (c.content ? c.content : "(none)");
+      Get_1_Planet_geo(q, jd, angle);
+      EXPECT_EQ(q.unavailableBodies.empty(), c.usable);
+      if (!c.usable) {
+        EXPECT_EQ(q.unavailableBodies.begin()->first, angle);
+        EXPECT_NE(q.unavailableBodies.begin()->second.find("set_geographic_lng_lat.txt"), std::string::npos);
+      }
     }
-    EXPECT_TRUE(BodyComputable(q, jd, kMidheaven, false));
   }
 }
 

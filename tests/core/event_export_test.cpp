@@ -225,7 +225,7 @@ std::string LineFromJson(const Quenfar& q, const Json& o) {
   if (kind == "void_of_course") {
     std::string line = CaptionNamed(q, body(0)) + " " + at("start_jd") + " - " + at("end_jd") + " = void of course";
     if (o.contains("aspect")) line += ", last " + o.at("aspect").get<std::string>() + " " + body(1);
-    else line += ", no aspect in " + SignAbbreviation(SignNumber(o.at("longitudes").at(0)));
+    else line += ", no aspect in " + SignAbbreviation(o.at("sign"));
     return line + ", enters " + SignAbbreviation(o.at("sign_after"));
   }
   if (kind == "midpoint")

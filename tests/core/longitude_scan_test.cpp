@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -31,28 +32,32 @@ namespace {
 
 // Every row of the event table is a root: the library's separation from the
 // aspect at the row's exact time, in the frames of the two sets (the chart
-// angles from the house computation), is within what the given seconds of
+// angles from the house computation at the place), is within what the given seconds of
 // relative motion allow; the P2 side is the moving body, its natal position
 // or the zodiac degree as the run has it. The time text is that time in the
 // time zone by the library's calendar, and no event is listed twice.
-void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0) {
+void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0, Place place = ShippedPlace()) {
   const bool sidereal = q.chkUseSiderealZodiac != 0;
   const Frame p1Frame{.helio = q.chkP1Planets_G_or_H != 0, .sidereal = sidereal};
   const Frame p2Frame{.helio = q.chkP2Planets_G_or_H != 0, .sidereal = sidereal};
   std::map<std::tuple<int, int, int>, std::vector<double>> seen;
   const EventPass& pass = LastPass(q);
+  const auto at = [&](int16_t body, double jd, Frame frame) {
+    return body == kAscendant || body == kMidheaven ? LibraryAngleAt(jd, body, place, frame)
+                                                    : LibraryBodyAt(body, jd, frame);
+  };
   for (const Event* row : EventTableRows(q)) {
     const Event& e = *row;
     const double jd = e.jd;
-    const LibraryPosition a = LibraryBodyAt(e.p1, jd, p1Frame);
+    const LibraryPosition a = at(e.p1, jd, p1Frame);
     ASSERT_TRUE(a.ok) << a.error;
     double lon2 = 0, speed2 = 0;
     if (pass.pairMode == 0) {
       lon2 = std::stod(q.txtZodiacDegree);
     } else if (pass.natal) {
-      lon2 = LibraryBodyAt(e.p2, q.natalJd, p2Frame).longitude;
+      lon2 = at(e.p2, q.natalJd, p2Frame).longitude;
     } else {
-      const LibraryPosition b = LibraryBodyAt(e.p2, jd, p2Frame);
+      const LibraryPosition b = at(e.p2, jd, p2Frame);
       lon2 = b.longitude;
       speed2 = b.speed;
     }
@@ -221,6 +226,52 @@ TEST(LongitudeScan, IngressesOfTheSunInAYear) {
   EXPECT_EQ(Lines(FileText(q.outputFolder + "/data_output/planet_ingress_20050101_20051231.txt")).size(), 12u);
 }
 
+// The sign an ingress names is the sign entered, in the scan's frame: the
+// library's sign a minute after the event, whichever side of the sign's edge
+// the solve stopped at, forward and retrograde (Mercury and Mars back over a
+// sign's edge), geocentric, heliocentric and sidereal. The data row, the
+// event table's sign column and its text file all name it.
+TEST(LongitudeScan, AnIngressNamesTheSignEntered) {
+  struct Case {
+    CheckValue helio, sidereal;
+  } cases[] = {{0, 0}, {1, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    Quenfar q = StartedProgram();
+    q.txtStartdate = "01/01/2004";
+    q.txtEndDate = "12/31/2006";
+    q.chkP1Planets_G_or_H = c.helio;
+    q.chkUseSiderealZodiac = c.sidereal;
+    q.chkWriteToFile = 1;
+    TickOnly(q.chkP1Planets, {1, 2, 4});  // Moon, Mercury, Mars
+    if (c.helio) TickOnly(q.chkP1Planets, {2, 4});
+    ASSERT_TRUE(cmdLongitudeIngresses_Click(q).ok);
+    const Frame frame{.helio = c.helio != 0, .sidereal = c.sidereal != 0};
+    int backward = 0, belowEdge = 0;
+    for (const Event* e : EventTableRows(q)) {
+      const LibraryPosition later = LibraryPositionAt(e->jd + 60.0 / 86400.0, e->p1, frame);
+      const int entered = static_cast<int>(std::floor(later.longitude / 30.0)) + 1;
+      EXPECT_EQ(e->signAfter, entered) << e->p1 << " at " << e->jd;
+      EXPECT_EQ(CellNumber(DataOutputRow(q, *e)[3]), entered);
+      EXPECT_EQ(EventTableCells(q, LastPass(q), *e)[12], std::to_string(entered));
+      if (later.speed < 0) ++backward;
+      if (std::fmod(e->lon1, 30.0) > 15.0 && later.speed > 0) ++belowEdge;  // the solve stopped short of the edge
+    }
+    if (!c.helio) {
+      EXPECT_GT(backward, 2);  // seen from the Sun nothing goes back
+    }
+    EXPECT_GT(belowEdge, 2);
+    // The event table's file: the sign in its last column.
+    const auto lines = FileLines(q.outputFolder + "/write_to_file/planet_ingress_2_20040101_20061231.txt");
+    const auto rows = EventTableRows(q);
+    ASSERT_EQ(lines.size(), rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const auto f = Fields(lines[r]);
+      ASSERT_EQ(f.size(), 6u);
+      EXPECT_EQ(std::stoi(f[5]), rows[r]->signAfter) << lines[r];
+    }
+  }
+}
+
 TEST(LongitudeScan, IngressCommandTicksOnlyMultiplesOf30) {
   Quenfar q = StartedProgram();
   q.txtUserDefinedAngle = "210";
@@ -332,30 +383,35 @@ TEST(LongitudeScanSteps, StepSizes) {
   EXPECT_DOUBLE_EQ(PairScanStep(38, 5), 1.0 / 72.0);
 }
 
-// The range's step starts run to 0 h UT of the day after the end date, and
-// the step that starts there is walked whole: with one-day steps a transit
-// on the day after that is still found. With the Moon and a start date one
-// day after the end date the range is 0.99 day long; a start two days after
-// the end date gives no steps at all.
+// The range is the one typed, in the run's time zone: from 00:00 of the
+// start date to 24:00 of the end date, local time. A transit a moment before
+// the end date's 24:00 is found, one a moment after it is not (the last step
+// reaches past the end), with one-day steps and with the Moon's; a start
+// after the end date searches nothing.
 TEST(LongitudeScanSteps, WhichDaysTheStepsCover) {
   const double d = GetJulianDay(12, 1, 2005);
   struct Case {
     int body;
-    const char *start, *end;
+    const char *start, *end, *zone;
     double transitAt;  // days after 1 December 2005, 0 h UT
     bool found;
   } cases[] = {
-      {0, "12/01/2005", "12/01/2005", 0.5, true},  {0, "12/01/2005", "12/01/2005", 1.5, true},
-      {0, "12/01/2005", "12/01/2005", 2.5, false}, {0, "12/02/2005", "12/02/2005", 0.5, false},
-      {1, "12/02/2005", "12/01/2005", 1.5, true},  {1, "12/02/2005", "12/01/2005", 2.3, false},
-      {1, "12/03/2005", "12/01/2005", 2.1, false},
+      {0, "12/01/2005", "12/01/2005", "0", 0.5, true},     {0, "12/01/2005", "12/01/2005", "0", 0.999, true},
+      {0, "12/01/2005", "12/01/2005", "0", 1.001, false},  {0, "12/01/2005", "12/01/2005", "0", 1.5, false},
+      {0, "12/02/2005", "12/02/2005", "0", 0.999, false},  {1, "12/01/2005", "12/01/2005", "0", 0.999, true},
+      {1, "12/01/2005", "12/01/2005", "0", 1.001, false},  {1, "12/02/2005", "12/01/2005", "0", 1.5, false},
+      {0, "12/01/2005", "12/01/2005", "5", 1.2, true},     // 23:48 local, five hours west
+      {0, "12/01/2005", "12/01/2005", "5", 0.2, false},    // 23:48 local on 30 November
+      {1, "12/01/2005", "12/01/2005", "-5.5", 0.78, false},  // 00:13 local on 2 December
+      {1, "12/01/2005", "12/01/2005", "-5.5", 0.75, true},   // 23:30 local
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.body) + " " + c.start + " " + c.end + " " + std::to_string(c.transitAt));
+    SCOPED_TRACE(std::to_string(c.body) + " " + c.start + " " + c.end + " " + c.zone + " " +
+                 std::to_string(c.transitAt));
     Quenfar q = StartedProgram();
     q.txtStartdate = c.start;
     q.txtEndDate = c.end;
-    q.txtTZ = "0";
+    q.txtTZ = c.zone;
     TickOnly(q.chkP1Planets, {c.body});
     TickAspects(q, {0});
     q.txtZodiacDegree = GeneralNumberText(LibraryPositionAt(d + c.transitAt, c.body).longitude);
@@ -384,6 +440,35 @@ TEST(LongitudeScan, TheAnglesAreScannedInTwentyMinuteSteps) {
     EXPECT_LE(EventCount(q), 10u);
     ExpectRowsAreRoots(q);
   }
+}
+
+// With the place file set to Delhi both angles are Delhi's: every aspect of
+// the Ascendant and of the Midheaven to the Sun and the Moon is a root of
+// the library's angles there, and the Midheaven's are far from exact at
+// New York, where it used to be taken whatever the file said.
+TEST(LongitudeScan, BothAnglesAtThePlaceOfThePlaceFile) {
+  Quenfar q = StartedProgram();
+  q.programFolder = MakeTempFolder();
+  std::ofstream(q.programFolder + "/set_geographic_lng_lat.txt") << "77.2090\r\n28.6139\r\n";
+  const Place delhi{77.2090, 28.6139};
+  q.txtStartdate = "12/01/2005";
+  q.txtEndDate = "12/03/2005";
+  TickOnly(q.chkP1Planets, {37, 38});
+  TickOnly(q.chkP2Planets, {0, 1});
+  TickAspects(q, {0, 7, 14});  // 000, 090, 180
+  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+  EXPECT_TRUE(q.unavailableBodies.empty());
+  size_t midheaven = 0;
+  for (const Event* e : EventTableRows(q)) {
+    if (e->p1 != kMidheaven) continue;
+    ++midheaven;
+    // An aspect at Delhi's time is far from exact at New York's.
+    const LibraryPosition newYork = LibraryAngleAt(e->jd, kMidheaven, ShippedPlace());
+    const LibraryPosition partner = LibraryBodyAt(e->p2, e->jd);
+    EXPECT_GT(std::fabs(AspectError(newYork.longitude, partner.longitude, AspectAngle(q, e->slot))), 1.0);
+  }
+  EXPECT_GE(midheaven, 8u);
+  ExpectRowsAreRoots(q, 1.0, delhi);
 }
 
 TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {

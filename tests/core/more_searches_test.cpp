@@ -317,6 +317,56 @@ TEST(VoidOfCourse, AYearAgainstTheLibrary) {
   }
 }
 
+// The signs a period names are those of what it is: the sign the Moon is in
+// through the period (the library's longitude halfway through it) and the
+// sign it enters at the end (a minute after), never the sign of a longitude
+// the ingress solve stopped at a hair short of the sign's edge; in the
+// listing, the data file and the export alike. With Pluto alone a third of
+// the periods are void from the ingress.
+TEST(VoidOfCourse, SignsAreThoseOfThePeriodAndOfTheNextIngress) {
+  const char* kAbbreviations[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+  const auto signAt = [](double jd) { return static_cast<int>(std::floor(Longitude(jd, kMoon) / 30.0)) + 1; };
+  for (bool plutoAlone : {false, true}) {
+    SCOPED_TRACE(plutoAlone ? "to Pluto" : "to Sun..Pluto");
+    Quenfar q = Year();
+    q.voidOfCourseToP2Set = plutoAlone;
+    TickOnly(q.chkP2Planets, {9});
+    const CommandOutcome o = cmdVoidOfCourse_Click(q);
+    ASSERT_TRUE(o.ok) << o.error;
+    int fromIngress = 0;
+    for (const Event& e : LastPass(q).events) {
+      const int during = signAt((e.influenceStart + e.influenceEnd) / 2.0);
+      const int after = signAt(e.influenceEnd + 60 * kSecond);
+      EXPECT_EQ(e.signDuring, during) << e.jd;
+      EXPECT_EQ(e.signAfter, after) << e.jd;
+      EXPECT_EQ(after, during % 12 + 1) << e.jd;
+      const std::string ends = std::string(", enters ") + kAbbreviations[after - 1] + "\r\n";
+      if (e.detail == event_detail::kVoidFromIngress) {
+        ++fromIngress;
+        const std::string said = std::string(" = void of course, no aspect in ") + kAbbreviations[during - 1] + ends;
+        EXPECT_NE(q.txtResults[1].find(LocalTimeText(q, e.influenceEnd) + said), std::string::npos) << said;
+      } else {
+        EXPECT_NE(q.txtResults[1].find(LocalTimeText(q, e.influenceEnd) + " = void of course, last "), std::string::npos);
+      }
+    }
+    if (plutoAlone) {
+      EXPECT_GT(fromIngress, 40);
+    }
+    // The data file's sign columns (9 and 10), row by row in the order of the listing.
+    const std::vector<std::string> lines =
+        FileLines(q.outputFolder + "/data_output/void_of_course_20050101_20051231.txt");
+    const EventPass& pass = LastPass(q);
+    ASSERT_EQ(lines.size(), pass.byTime.size() + 1);
+    for (size_t r = 0; r < pass.byTime.size(); ++r) {
+      const Event& e = pass.events[static_cast<size_t>(pass.byTime[r])];
+      const std::vector<std::string> f = Fields(lines[r + 1]);
+      ASSERT_EQ(f.size(), 10u);
+      EXPECT_EQ(f[8], std::to_string(signAt((e.influenceStart + e.influenceEnd) / 2.0))) << lines[r + 1];
+      EXPECT_EQ(f[9], std::to_string(signAt(e.influenceEnd + 60 * kSecond))) << lines[r + 1];
+    }
+  }
+}
+
 TEST(Midpoints, AYearAgainstTheLibrary) {
   Quenfar q = Year();
   TickOnly(q.chkP1Planets, {kSun, 3, 4});  // Sun, Venus, Mars

@@ -156,11 +156,11 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
   UseMinorPlanetsWithoutFiles(q);
   const CommandOutcome o = RunCommand(q, *FindCommand("natal-longitude"));
   ASSERT_TRUE(o.ok) << o.error;
-  // The natal time is decoded in single precision; the angles turn a degree
-  // in four minutes, so the test takes the moment at that precision too.
-  EXPECT_FLOAT_EQ(q.natalHours, 16.716667f);
-  const double jd = swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL) + static_cast<double>(16.716667f) / 24.0;
-  EXPECT_NEAR(q.natalJd, jd, 1e-9);
+  // The natal time in double precision: 16:43 UT to the microsecond (the
+  // angles turn a degree in four minutes).
+  EXPECT_NEAR(q.natalHours, 16.0 + 43.0 / 60.0, 1e-10);
+  const double jd = swe_julday(1949, 9, 22, 16.0 + 43.0 / 60.0, SE_GREG_CAL);
+  EXPECT_NEAR(q.natalJd, jd, 1e-9);  // 86 microseconds; single precision was 2e-8 day off
   const std::vector<std::string> lines = TextLines(o.text);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].substr(0, 22), Padded("Sun") + " 29 VIR 19m");

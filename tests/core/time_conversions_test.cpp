@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "base/quenfar_state.h"
 #include "astro/time_conversions.h"
@@ -58,13 +59,19 @@ TEST(DaysInMonth, LeapYearsAndMonthEnds) {
   EXPECT_EQ(DaysInMonth(2005, 4), 30);
 }
 
-TEST(DecodeNatalHours, HoursAndMinutesInSinglePrecision) {
-  EXPECT_FLOAT_EQ(DecodeNatalHours("16.43"), 16.0f + 43.0f / 60.0f);
-  EXPECT_FLOAT_EQ(DecodeNatalHours("-1.30"), -1.5f);
-  EXPECT_FLOAT_EQ(DecodeNatalHours("16.75"), 17.25f);
-  EXPECT_FLOAT_EQ(DecodeNatalHours("abc"), 0.0f);
-  EXPECT_FLOAT_EQ(DecodeNatalHours("1e39"), 0.0f);  // beyond single precision
-  EXPECT_FLOAT_EQ(DecodeNatalHours("0.30"), 0.5f);
+// Hours and minutes to decimal hours in double precision: within a
+// microsecond of the minute typed (single precision was 1.8 ms off).
+TEST(DecodeNatalHours, HoursAndMinutesInDoublePrecision) {
+  const double microsecond = 1e-6 / 3600.0;  // in hours
+  struct Case {
+    const char* text;
+    double hours;
+  } cases[] = {{"16.43", 16.0 + 43.0 / 60.0}, {"-1.30", -1.5},        {"16.75", 17.25}, {"abc", 0.0},
+               {"0.30", 0.5},                 {"23.59", 23.0 + 59.0 / 60.0}, {"1e400", 0.0}};  // beyond double: 0
+  for (const Case& c : cases) EXPECT_NEAR(DecodeNatalHours(c.text), c.hours, microsecond) << c.text;
+  // Single precision would put 16.43 about 1.8 ms off.
+  EXPECT_GT(std::fabs(static_cast<double>(16.0f + 43.0f / 60.0f) - (16.0 + 43.0 / 60.0)), 1e-4 / 3600.0);
+  EXPECT_TRUE((std::is_same_v<decltype(DecodeNatalHours("")), double>));
 }
 
 TEST(FormatEventTime, EveryDateOrderAndTimeZones) {

@@ -129,8 +129,7 @@ LibraryPosition LibraryAngleAt(double jdUt, int16_t angle, Place place, Frame fr
 }
 
 LibraryPosition LibraryBodyAt(int16_t body, double jdUt, Frame frame) {
-  if (body == 37) return LibraryAngleAt(jdUt, body, ShippedPlace(), frame);
-  if (body == 38) return LibraryAngleAt(jdUt, body, kMidheavenPlace, frame);
+  if (body == 37 || body == 38) return LibraryAngleAt(jdUt, body, ShippedPlace(), frame);
   if (body >= 21 && body <= 36) {
     const auto found = ShippedCatalogue().find(body);
     if (found == ShippedCatalogue().end()) return LibraryPositionAt(jdUt, body, frame);

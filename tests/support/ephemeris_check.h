@@ -40,8 +40,6 @@ struct Place {
 };
 // The place file beside the test executables, read here without the program.
 Place ShippedPlace();
-// Where the program always takes the Midheaven.
-inline constexpr Place kMidheavenPlace{-74.009399, 40.705921};
 
 // The Ascendant (37) or the Midheaven (38) at a place: the ecliptic
 // longitude and its speed from swe_houses_ex2 (Placidus), the declination of
@@ -51,7 +49,7 @@ LibraryPosition LibraryAngleAt(double jdUt, int16_t angle, Place place, Frame fr
 
 // Any body index 0..38 as the shipped catalogue files define it: 0..20 the
 // library's own bodies, 21..36 by the shipped asteroid file (read here), 37
-// at the shipped place and 38 at its fixed place.
+// and 38 at the shipped place.
 LibraryPosition LibraryBodyAt(int16_t body, double jdUt, Frame frame = {});
 
 // Local date and time of a moment (UT) in a time zone (hours west), as event

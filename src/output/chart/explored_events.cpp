@@ -90,7 +90,7 @@ std::string Body2Text(const Quenfar& q, const EventPass& pass, const Event& e) {
     case EventKind::kLunation:
     case EventKind::kEclipse: return BodyName(q, e.p2, 1);
     case EventKind::kVoidOfCourse:
-      if (e.detail == event_detail::kVoidFromIngress) return "no aspect in " + SignAbbreviation(SignNumber(e.lon1));
+      if (e.detail == event_detail::kVoidFromIngress) return "no aspect in " + SignAbbreviation(e.signDuring);
       return "last " + AspectText(q, e) + " " + BodyName(q, e.p2, 2);
     case EventKind::kMidpoint: return PairCaption(q, e.p2, e.p3);
     case EventKind::kAspect:

@@ -1,8 +1,11 @@
 #include "search/common/search_inputs.h"
 
+#include <algorithm>
+
 #include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
+#include "search/common/event_order.h"
 
 namespace quenfar {
 
@@ -11,8 +14,12 @@ SearchInputs ReadSearchInputs(const Quenfar& q) {
   if (const auto d = ParseDateText(q, q.txtStartdate)) in.startJd = GetJulianDay(*d);
   if (const auto d = ParseDateText(q, q.txtEndDate)) in.endJd = GetJulianDay(*d);
   if (const auto d = ParseDateText(q, q.txtNatalDate))
-    in.natalJd = GetJulianDay(*d) + static_cast<double>(DecodeNatalHours(q.txtNatalTime)) / 24.0;
+    in.natalJd = GetJulianDay(*d) + DecodeNatalHours(q.txtNatalTime) / 24.0;
   in.timeZone = Val(q.txtTZ);
+  // The dates are the user's, in the run's time zone (hours west): their
+  // 00:00 is that many hours later in UT.
+  in.startJd += in.timeZone / 24.0;
+  in.endJd += in.timeZone / 24.0;
   in.calcMode = q.calcMode;
   in.pairMode = q.pairMode;
   in.transit = q.optNatal_Transit_Progressed[1];
@@ -34,6 +41,13 @@ SearchInputs ReadSearchInputs(const Quenfar& q) {
   in.ephemeris = std::make_shared<const EphemerisSettings>(ReadEphemerisSettings(q));
   if (!in.transit) ComputeNatalPositions(in);
   return in;
+}
+
+void KeepWithinRange(SearchRun& run, const SearchInputs& in) {
+  std::vector<Event>& events = run.pass.events;
+  events.erase(std::remove_if(events.begin(), events.end(), [&](const Event& e) { return !WithinRange(in, e.jd); }),
+               events.end());
+  run.pass.byTime = OrderByLocalTime(events, in.timeZone);
 }
 
 void ComputeNatalPositions(SearchInputs& in) {

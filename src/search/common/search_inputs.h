@@ -8,12 +8,16 @@
 #include <memory>
 
 #include "astro/ephemeris.h"
+#include "search/common/search_run.h"
 #include "base/quenfar_state.h"
 
 namespace quenfar {
 
 struct SearchInputs {
-  double startJd = 0, endJd = 0;  // 0 h UT of the start and end dates
+  // 00:00 of the start and of the end date in the run's time zone, as Julian
+  // days (UT): the range searched is [startJd, endJd + 1), from the start
+  // date's 00:00 to the end date's 24:00 local time.
+  double startJd = 0, endJd = 0;
   double natalJd = 0;             // the natal moment, UT
   double timeZone = 0;            // hours, positive west
   int16_t calcMode = 0;           // the command's code (8: with influence windows)
@@ -39,6 +43,17 @@ struct SearchInputs {
 // (the command checks them first); the natal positions are computed when the
 // P2 side is natal.
 SearchInputs ReadSearchInputs(const Quenfar& q);
+
+// The end of the range searched: 24:00 local time of the end date (UT).
+inline double RangeEnd(const SearchInputs& in) { return in.endJd + 1.0; }
+
+// Whether a moment (UT) lies in the range searched, [startJd, endJd + 1).
+inline bool WithinRange(const SearchInputs& in, double jd) { return jd >= in.startJd && jd < RangeEnd(in); }
+
+// The end of a run: the events outside the range searched are left out
+// (a scan's last step reaches past the range's end), the rest ordered by
+// local time.
+void KeepWithinRange(SearchRun& run, const SearchInputs& in);
 
 // The natal positions of every body at in.natalJd in the P2 frame. A body
 // the library cannot compute keeps 0 (its users check it).

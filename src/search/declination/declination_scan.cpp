@@ -55,7 +55,7 @@ class DeclinationPairTrack : public PairWalk {
 
   void Register(ScanDriver& driver) {
     grid = driver.Grid(in_.startJd, scan_.stepOf(p1_, p2_));
-    last = in_.endJd;
+    last = RangeEnd(in_);  // steps reach past the end; KeepWithinRange drops what lies beyond
     const SignChanges changes{scan_.zeroCrossingsSplit, true};
     key1_ = driver.Need(grid, {p1_, in_.p1Helio, Coordinate::kDeclination}, changes);
     if (in_.transit) key2_ = driver.Need(grid, {p2_, in_.p2Helio, Coordinate::kDeclination}, changes);
@@ -262,7 +262,7 @@ SearchRun RunDeclinationPairScan(const SearchInputs& in, const DeclinationPairSc
     return track;
   }, run);
   if (!walked) return run;
-  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  KeepWithinRange(run, in);
   return run;
 }
 

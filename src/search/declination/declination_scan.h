@@ -24,7 +24,8 @@ struct DeclinationPairScan {
 };
 
 // Walks every P1/P2 pair that passes the body and pair filters over
-// [startJd, endJd] (step starts up to endJd) and records each accepted exact
+// [startJd, endJd + 1) (steps reach past its end; what lies beyond is left
+// out) and records each accepted exact
 // time once per pair and slot. A step is cut at the zero crossings and
 // extremes of the moving bodies' declinations inside it; a slot is solved in
 // a piece when the piece's own two ends bracket it. A pair one of whose bodies the

@@ -35,7 +35,7 @@ class OutOfBoundsTrack : public BodyTrack {
 
   void Register(ScanDriver& driver) {
     grid = driver.Grid(in_.startJd, body_ >= kAscendant ? 1.0 / 72.0 : 1.0);
-    last = in_.endJd;
+    last = RangeEnd(in_);  // steps reach past the end; KeepWithinRange drops what lies beyond
     key_ = driver.Need(grid, {body_, in_.p1Helio, Coordinate::kDeclination}, SignChanges{false, true});
   }
 
@@ -191,7 +191,7 @@ SearchRun Start_Calcs_Out_Of_Bounds(const SearchInputs& given, const RunControl&
     run.notes.insert(t->notes.begin(), t->notes.end());
     if (!t->failed) run.pass.events.insert(run.pass.events.end(), t->events.begin(), t->events.end());
   }
-  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  KeepWithinRange(run, in);
   return run;
 }
 

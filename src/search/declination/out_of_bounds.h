@@ -10,9 +10,9 @@ namespace quenfar {
 
 // Every moment at which a ticked P1 body's |declination| (in the P1 frame;
 // always the declination, also with "Use latitudes") rises above or falls
-// back below the true obliquity of date, from the start date's 0 h UT to a
-// step past the end date's (steps of a day, of 1/72 day for the Ascendant
-// and the Midheaven). Each step is cut at the body's declination extreme
+// back below the true obliquity of date, in the range searched (00:00 of
+// the start date to 24:00 of the end date, local time; steps of a day, of
+// 1/72 day for the Ascendant and the Midheaven). Each step is cut at the body's declination extreme
 // inside it, so that on each piece |declination| - obliquity changes sign
 // at most once; the moment is solved with SecantMethod to a tenth of a
 // second. Each event carries its hemisphere, the spell it begins or ends

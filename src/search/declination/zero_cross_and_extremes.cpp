@@ -21,7 +21,7 @@ class SingleBodyTrack : public BodyTrack {
 
   void Register(ScanDriver& driver) {
     grid = driver.Grid(in_.startJd, body_ >= kLastBodyIndex - 1 ? 1.0 / 72.0 : 1.0);
-    last = in_.endJd;
+    last = RangeEnd(in_);  // steps reach past the end; KeepWithinRange drops what lies beyond
     key_ = driver.Need(grid, {body_, in_.p1Helio, Coordinate::kDeclination}, SignChanges{!extremes_, extremes_});
   }
 
@@ -71,7 +71,7 @@ SearchRun RunSingleBodyScan(const SearchInputs& in, bool extremes, const RunCont
     bodies.back()->Register(driver);
   }
   if (!CollectBodyTracks(driver, bodies, run)) return run;
-  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  KeepWithinRange(run, in);
   return run;
 }
 

@@ -10,8 +10,9 @@
 namespace quenfar {
 
 // Every zero crossing (extreme) of the ticked P1 bodies' declinations, in
-// the P1 frame, searched from each step start up to the end date (steps of
-// a day, of 1/72 day for the Ascendant and the Midheaven), each at the last
+// the P1 frame, in the range searched (00:00 of the start date to 24:00 of
+// the end date, local time; steps of a day, of 1/72 day for the Ascendant
+// and the Midheaven), each at the last
 // whole second before the change; a change met again from the next step is
 // the same event. A body the library stops computing inside the range gives
 // no events and is named in the notes.

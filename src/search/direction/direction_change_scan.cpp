@@ -18,7 +18,7 @@ class StationTrack : public BodyTrack {
 
   void Register(ScanDriver& driver) {
     grid = driver.Grid(in_.startJd, 1.0);
-    last = in_.endJd;
+    last = RangeEnd(in_);  // steps reach past the end; KeepWithinRange drops what lies beyond
     key_ = driver.Need(grid, {body_, false, Coordinate::kLongitude}, SignChanges{false, true});
   }
 
@@ -69,7 +69,7 @@ SearchRun Start_Calcs_Direction_Change(const SearchInputs& in, const RunControl&
     bodies.back()->Register(driver);
   }
   if (!CollectBodyTracks(driver, bodies, run)) return run;
-  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  KeepWithinRange(run, in);
   return run;
 }
 

@@ -11,8 +11,9 @@
 namespace quenfar {
 
 // Scans every ticked P1 body from Mercury on (never the Sun or the Moon;
-// Earth only with the P1 "Helio" box ticked) day by day from startJd while
-// the day's start is <= endJd (the day that begins at endJd is included).
+// Earth only with the P1 "Helio" box ticked) day by day from startJd to
+// the range's end, [startJd, endJd + 1) (00:00 of the start date to 24:00
+// of the end date, local time).
 // Each station is the last whole second, on the grid of hours, minutes and
 // seconds from the day's start, before the speed's sign changes: the speed
 // there still has its old sign. Events come in body order, then time.

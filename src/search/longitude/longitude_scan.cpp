@@ -6,6 +6,7 @@
 #include "astro/body_catalogue.h"
 #include "astro/motion_bounds.h"
 #include "astro/time_conversions.h"
+#include "astro/zodiac_signs.h"
 #include "search/common/event_order.h"
 #include "search/common/pair_walks.h"
 #include "search/common/scan_driver.h"
@@ -23,7 +24,14 @@ constexpr int16_t kTrueNode = 11;
 
 using Pair = BodyPair;
 
-int SignNumberOf(double longitude) { return static_cast<int>(std::trunc(longitude / 30.0)) + 1; }
+// The point of the zodiac a P1 body at `longitude` reaches in a transit
+// to the degree at the given angle: the degree plus or minus the angle,
+// whichever lies nearer (degrees).
+double PointReached(double longitude, double degree, float angle) {
+  const double a = static_cast<double>(angle);
+  const double ahead = degree + a, behind = degree - a;
+  return AngularDistance(longitude, ahead) <= AngularDistance(longitude, behind) ? ahead : behind;
+}
 
 // One pair's walk over the range, and its events; with a twin, also the
 // events of the same pair in the other order.
@@ -302,9 +310,11 @@ class PairTrack : public PairWalk {
       ev.geoSpeed2 = geo2.speed;
       ev.geoDecl2 = e.At(root, p2, false, Coordinate::kDeclination, &notes).value;
     } else {
-      // The sign entered: the body's sign one hour after the event.
+      // The sign entered, from the point reached and the direction of
+      // motion in the scan's frame (the longitude at the root may lie a
+      // hair short of a sign's edge).
       ev.signAfter = static_cast<int8_t>(
-          SignNumberOf(e.At(root + 1.0 / 24.0, p1, false, Coordinate::kLongitude, &notes).value));
+          SignEntered(PointReached(a.value, in_.zodiacDegree, in_.angles[static_cast<size_t>(k)]), a.speed));
       const Position geo1 = e.At(root, p1, false, Coordinate::kLongitude, &notes);
       ev.geoLon1 = geo1.value;
       ev.geoSpeed1 = geo1.speed;
@@ -374,28 +384,21 @@ SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& option
   ScanDriver driver(in.ephemeris, control);
   const std::vector<Pair> pairs = LongitudeScanPairs(in, driver.ephemeris(0), &run.notes);
 
-  // The range runs to 0 h UT of the day after the end date. With the Moon in
-  // a pair and an empty range, the end moves 0.99 day later, for this and
-  // every later pair.
-  const double rangeStart = in.startJd;
-  double rangeEnd = in.endJd + 1.0;
-  std::vector<double> lastOf(pairs.size());
-  for (size_t n = 0; n < pairs.size(); ++n) {
-    if ((pairs[n].first == kMoon || pairs[n].second == kMoon) && rangeStart == rangeEnd) rangeEnd += 0.99;
-    lastOf[n] = rangeEnd;
-  }
+  // Every pair's steps start up to the range's end (00:00 local time of the
+  // day after the end date); what the last step finds beyond it is left out.
+  const double lastStart = RangeEnd(in);
 
   // A pair listed in both orders, in one frame, against a moving P2 body, is
   // walked once: the roots are the same, the events are exchanged.
   const std::vector<long> twinOf = TwinsOf(pairs, in.pairMode == 1 && in.transit && in.p1Helio == in.p2Helio,
-                                           [&](size_t n, size_t m) { return lastOf[n] == lastOf[m]; });
+                                           [](size_t, size_t) { return true; });
   const bool walked = WalkPairs<PairTrack>(driver, pairs, twinOf, [&](size_t n, bool hasTwin) {
     auto track = std::make_unique<PairTrack>(in, options, pairs[n], hasTwin);
-    track->Register(driver, lastOf[n]);
+    track->Register(driver, lastStart);
     return track;
   }, run);
   if (!walked) return run;
-  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  KeepWithinRange(run, in);
   return run;
 }
 

@@ -21,8 +21,9 @@ struct LongitudeScanOptions {
   bool eclipseFilter = false;
 };
 
-// The scan over [startJd, endJd + 1) (to 0 h UT of the day after the end
-// date). Per pair, steps of PairScanStep from startJd; a slot is solved in a
+// The scan over [startJd, endJd + 1) (00:00 of the start date to 24:00 of
+// the end date, local time); the last step reaches past the end, and what
+// it finds there is left out. Per pair, steps of PairScanStep from startJd; a slot is solved in a
 // step when its crossing ratio lies below 1.001 in size, and a root inside
 // the step that is not the one last recorded for the slot (within a second)
 // is an event. With influence windows (calcMode 8) each event gets its

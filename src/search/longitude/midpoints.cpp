@@ -31,7 +31,7 @@ class MidpointTrack : public BodyTrack {
 
   void Register(ScanDriver& driver) {
     grid = driver.Grid(in_.startJd, MidpointStep(body_, pair_));
-    last = in_.endJd + 1.0;
+    last = RangeEnd(in_);  // steps reach past the end; KeepWithinRange drops what lies beyond
     key1_ = driver.Need(grid, {body_, in_.p1Helio, Coordinate::kLongitude});
     keyA_ = driver.Need(grid, {pair_.a, in_.p2Helio, Coordinate::kLongitude});
     keyB_ = driver.Need(grid, {pair_.b, in_.p2Helio, Coordinate::kLongitude});
@@ -163,7 +163,7 @@ SearchRun Start_Calcs_Midpoints(const SearchInputs& in, const std::vector<Midpoi
     }
   }
   if (!CollectBodyTracks(driver, tracks, run)) return run;
-  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
+  KeepWithinRange(run, in);
   return run;
 }
 

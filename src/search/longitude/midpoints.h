@@ -21,7 +21,7 @@ struct MidpointPair {
 double NearerMidpoint(double a, double b);
 
 // Every moment in the range (as the longitude scan's: from the start date's
-// 0 h UT to the end date's end) at which a ticked P1 body (P1 frame) makes a
+// 00:00 to the end date's 24:00, local time) at which a ticked P1 body (P1 frame) makes a
 // ticked longitude aspect (slots 0..15) exactly to the nearer midpoint of a
 // pair (both in the P2 frame). Per body and pair, steps of a day (just under
 // two hours with the Moon among the three, 20 minutes with the Ascendant or

@@ -12,7 +12,7 @@ namespace quenfar {
 
 // Every new moon, first quarter, full moon and last quarter (the Moon's
 // geocentric longitude minus the Sun's: 0, 90, 180, 270 degrees) from the
-// start date's 0 h UT to the end date's end: the longitude scan of the
+// start date's 00:00 to the end date's 24:00 local time: the longitude scan of the
 // Moon against the Sun for the angles 0, 90 and 180, each root named by the
 // elongation there. The sets, "Helio" and "Use latitudes" play no part; a
 // sidereal zodiac moves the longitudes shown, not the moments.

@@ -103,7 +103,10 @@ SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const
     ev.slot = 0;
     ev.influenceStart = ev.jd;
     ev.influenceEnd = leaving.jd;
-    ev.signAfter = leaving.signAfter;  // the sign the period ends in
+    // The signs from the two ingresses: the one the Moon entered at the
+    // sign's start, and the one it enters at the period's end.
+    ev.signDuring = entry.signAfter;
+    ev.signAfter = leaving.signAfter;
     if (ev.jd >= from && ev.jd < to) run.pass.events.push_back(ev);
   }
   run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);

@@ -8,7 +8,7 @@
 namespace quenfar {
 
 // Every void-of-course period of the Moon that begins from the start
-// date's 0 h UT to the end date's end: from the Moon's last exact major
+// date's 00:00 to the end date's 24:00 local time: from the Moon's last exact major
 // aspect (0, 60, 90, 120 or 180 degrees) in a sign to one of the bodies to
 // its ingress into the next sign; a sign in which it makes no such aspect is
 // void from its ingress. The bodies are the ticked P2 bodies other than the
