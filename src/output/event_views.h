@@ -46,6 +46,12 @@ const char* RelativePositionMark(double p1Lon, double p2Lon);
 // Sign number 1..12 of a longitude: integer part of lon / 30, plus 1.
 int SignNumber(double longitude);
 
+// The whole degree a body reaches at an ingress or a transit to a degree:
+// the longitude (degrees, 0..360) to the nearest whole number, halves to
+// even, with 360 read as 0, so that an Aries ingress found a moment before
+// 0 degrees is 0 like one found a moment after it. Returns 0..359.
+int16_t DegreeReached(double longitude);
+
 // The label of a single-body event: "N to S"/"S to N", "max N"/"max S",
 // "going Rx"/"going Dir", "out of bounds N"/"back in bounds S" and the like,
 // the lunation's or eclipse's name, "void of course".
