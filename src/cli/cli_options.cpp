@@ -347,16 +347,16 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
   return std::string();
 }
 
-std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp) {
+std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp,
+                         std::vector<std::string>* written) {
   std::string errors;
-  if (!inv.jsonFile.empty()) {
-    const std::string e = WriteExportFile(inv.jsonFile, EventsAsJsonLines(q));
+  auto write = [&](const std::string& path, const std::string& text) {
+    const std::string e = WriteExportFile(path, text);
     if (!e.empty()) errors += e + "\n";
-  }
-  if (!inv.icsFile.empty()) {
-    const std::string e = WriteExportFile(inv.icsFile, EventsAsICalendar(q, dtstamp));
-    if (!e.empty()) errors += e + "\n";
-  }
+    else if (written) written->push_back(path);
+  };
+  if (!inv.jsonFile.empty()) write(inv.jsonFile, EventsAsJsonLines(q));
+  if (!inv.icsFile.empty()) write(inv.icsFile, EventsAsICalendar(q, dtstamp));
   return errors;
 }
 

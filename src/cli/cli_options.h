@@ -49,7 +49,9 @@ std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& se
 
 // After a search command has run to its end: the files of --json and --ics
 // from its events (DTSTAMP of the calendar as given, "yyyymmddThhmmssZ").
-// "" or the messages of the files that could not be written.
-std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp);
+// "" or the messages of the files that could not be written; the paths of
+// those written whole are added to *written when it is given.
+std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp,
+                         std::vector<std::string>* written = nullptr);
 
 }  // namespace quenfar::cli

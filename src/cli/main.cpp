@@ -15,6 +15,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/commands.h"
 #include "app/settings_files.h"
@@ -181,11 +182,15 @@ int main(int argc, char** argv) {
   std::cerr << studyNote;
   // A data file that could not be written is a failure of the run.
   if (!q.unwrittenFiles.empty()) code = 1;
-  const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp());
+  std::vector<std::string> exported;
+  const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp(), &exported);
   if (!exportErrors.empty()) {
     std::cerr << exportErrors;
     code = 1;
   }
+  // Every file the run wrote, one line each, so that the user sees where they went.
+  for (const std::vector<std::string>* files : {&q.writtenFiles, &exported})
+    for (const std::string& path : *files) std::cerr << "quenfar-cli: wrote " << path << "\n";
   if (!inv.plotFile.empty()) {
 #ifdef QUENFAR_WITH_PLOT
     const plot::HeadlessPainting painting;
@@ -194,6 +199,7 @@ int main(int argc, char** argv) {
       std::cerr << "quenfar-cli: " << error << "\n";
       return 1;
     }
+    std::cerr << "quenfar-cli: wrote " << inv.plotFile << "\n";
 #else
     std::cerr << "quenfar-cli: this build draws no graphs (it was built without Qt); nothing was written to "
               << inv.plotFile << "\n";
