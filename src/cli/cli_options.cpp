@@ -361,7 +361,7 @@ std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::str
 }
 
 std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
-                       std::string* note) {
+                       std::string* note, std::vector<std::string>* written) {
   const StudyResult study = StudyLastCommand(q, series, inv.study.options, inv.study.mergePairs);
   if (!study.ok()) return "quenfar-cli: no study of the events against " + inv.study.seriesFile + ": " + study.problem + "\n";
   const std::string what = inv.study.seriesFile + ", column " + series.column + ", " + std::to_string(series.size()) + " bars";
@@ -372,10 +372,12 @@ std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& se
   } else {
     const std::string e = WriteExportFile(inv.study.tableFile, table);
     if (!e.empty()) errors += e + "\n";
+    else if (written) written->push_back(inv.study.tableFile);
   }
   if (!inv.study.pathsFile.empty()) {
     const std::string e = WriteExportFile(inv.study.pathsFile, StudyPathsCsv(study));
     if (!e.empty()) errors += e + "\n";
+    else if (written) written->push_back(inv.study.pathsFile);
   }
   int found = 0;
   for (const GroupStudy& g : study.groups)

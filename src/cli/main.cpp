@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
   std::string shown = outcome.text;
   std::string studyNote;
   std::string studyErrors;
-  if (series) studyErrors = cli::WriteStudy(q, inv, *series, &shown, &studyNote);
+  std::vector<std::string> exported;  // the files written besides the data files
+  if (series) studyErrors = cli::WriteStudy(q, inv, *series, &shown, &studyNote, &exported);
   int code = PrintOrFail(shown);
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
   if (!studyErrors.empty()) {
@@ -182,7 +183,6 @@ int main(int argc, char** argv) {
   std::cerr << studyNote;
   // A data file that could not be written is a failure of the run.
   if (!q.unwrittenFiles.empty()) code = 1;
-  std::vector<std::string> exported;
   const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp(), &exported);
   if (!exportErrors.empty()) {
     std::cerr << exportErrors;
