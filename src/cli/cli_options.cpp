@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <set>
@@ -66,6 +68,41 @@ int FindIndex(const std::string& item, const std::string* captions, int count) {
   for (int i = 0; i < count; ++i)
     if (Lower(TrimBlanks(captions[i])) == Lower(item)) return i;
   return -1;
+}
+
+// The angle a text states when the whole text is one finite number ("90",
+// "090", "51.43"); none for "par" or "90x".
+std::optional<double> WholeNumber(const std::string& text) {
+  const std::string t = TrimBlanks(text);
+  if (t.empty() || t.find_first_not_of("+-.0123456789eE") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Slot of an item of --aspects or --orb: by caption (blanks ignored, any
+// case), by index 0..17, or by a number equal to a slot's angle ("90" for
+// "090"; the angle as the search reads it, single precision); -1 for none.
+int FindAspectSlot(const Quenfar& q, const std::string& item) {
+  const int k = FindIndex(item, q.chkAspectsCaption.data(), kAspectCount);
+  if (k >= 0) return k;
+  const std::optional<double> wanted = WholeNumber(item);
+  if (!wanted) return -1;
+  for (int s = 0; s <= kCustomSlot; ++s) {
+    const std::optional<double> angle = WholeNumber(q.chkAspectsCaption[static_cast<size_t>(s)]);
+    if (angle && static_cast<float>(*angle) == static_cast<float>(*wanted)) return s;
+  }
+  return -1;
+}
+
+// The message for an item that names no slot, with the slots there are.
+std::string UnknownSlotMessage(const Quenfar& q, const std::string& item, const std::string& where) {
+  std::string slots;
+  for (int s = 0; s < kAspectCount; ++s)
+    slots += (s == 0 ? "" : ", ") + TrimBlanks(q.chkAspectsCaption[static_cast<size_t>(s)]);
+  return "unknown aspect slot \"" + item + "\" in " + where + "; the slots are " + slots +
+         " (by caption, by angle such as 90 for 090, or by index 0.." + std::to_string(kAspectCount - 1) + ")";
 }
 
 bool EndsInCaseless(const std::string& s, const std::string& end) {
@@ -322,15 +359,16 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
     } else if (name == "--aspects") {
       q.chkAspects.fill(0);
       for (const auto& item : SplitList(value)) {
-        const int k = FindIndex(item, q.chkAspectsCaption.data(), kAspectCount);
-        if (k < 0) return "unknown aspect slot \"" + item + "\" in --aspects";
+        const int k = FindAspectSlot(q, item);
+        if (k < 0) return UnknownSlotMessage(q, item, "--aspects");
         q.chkAspects[static_cast<size_t>(k)] = 1;
       }
     } else if (name == "--orb") {
       const size_t eq = value.find('=');
       if (eq == std::string::npos) return "--orb needs SLOT=N";
-      const int k = FindIndex(TrimBlanks(value.substr(0, eq)), q.chkAspectsCaption.data(), kAspectCount);
-      if (k < 0) return "unknown aspect slot in --orb " + value;
+      const std::string slot = TrimBlanks(value.substr(0, eq));
+      const int k = FindAspectSlot(q, slot);
+      if (k < 0) return UnknownSlotMessage(q, slot, "--orb " + value);
       const std::string orb = TrimBlanks(value.substr(eq + 1));
       if (orb.size() != 1 || !std::isdigit(static_cast<unsigned char>(orb[0])))
         return "an orb is one digit: --orb " + value;
@@ -366,21 +404,21 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
   return std::string();
 }
 
-std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp) {
+std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp,
+                         std::vector<std::string>* written) {
   std::string errors;
-  if (!inv.jsonFile.empty()) {
-    const std::string e = WriteExportFile(inv.jsonFile, EventsAsJsonLines(q));
+  auto write = [&](const std::string& path, const std::string& text) {
+    const std::string e = WriteExportFile(path, text);
     if (!e.empty()) errors += e + "\n";
-  }
-  if (!inv.icsFile.empty()) {
-    const std::string e = WriteExportFile(inv.icsFile, EventsAsICalendar(q, dtstamp));
-    if (!e.empty()) errors += e + "\n";
-  }
+    else if (written) written->push_back(path);
+  };
+  if (!inv.jsonFile.empty()) write(inv.jsonFile, EventsAsJsonLines(q));
+  if (!inv.icsFile.empty()) write(inv.icsFile, EventsAsICalendar(q, dtstamp));
   return errors;
 }
 
 std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
-                       std::string* note) {
+                       std::string* note, std::vector<std::string>* written) {
   const StudyResult study = StudyLastCommand(q, series, inv.study.options, inv.study.mergePairs);
   if (!study.ok()) return "quenfar-cli: no study of the events against " + inv.study.seriesFile + ": " + study.problem + "\n";
   const std::string what = inv.study.seriesFile + ", column " + series.column + ", " + std::to_string(series.size()) + " bars";
@@ -391,10 +429,12 @@ std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& se
   } else {
     const std::string e = WriteExportFile(inv.study.tableFile, table);
     if (!e.empty()) errors += e + "\n";
+    else if (written) written->push_back(inv.study.tableFile);
   }
   if (!inv.study.pathsFile.empty()) {
     const std::string e = WriteExportFile(inv.study.pathsFile, StudyPathsCsv(study));
     if (!e.empty()) errors += e + "\n";
+    else if (written) written->push_back(inv.study.pathsFile);
   }
   int found = 0;
   for (const GroupStudy& g : study.groups)
@@ -432,10 +472,10 @@ std::string HelpText() {
          "  --natal-time H.MM       natal time, UT\n"
          "  --degree X              zodiac decimal degree\n"
          "  --p1 LIST, --p2 LIST    bodies of each set, by caption or index, comma-separated\n"
-         "  --aspects LIST          aspect slots, by caption or index\n"
+         "  --aspects LIST          aspect slots, by caption (000, 090, par, c.p), angle (90) or index\n"
          "  --custom-angle X        the custom aspect angle\n"
          "  --aspect-code N         data code of the custom aspect\n"
-         "  --orb SLOT=N            orb of a slot (one digit)\n"
+         "  --orb SLOT=N            orb of a slot (one digit), the slot named as in --aspects\n"
          "  --helio1, --helio2      take that set heliocentrically\n"
          "  --natal                 transit to natal planets\n"
          "  --natal-too             do transit to natal too\n"

@@ -43,13 +43,16 @@ std::string HelpText();
 // After the command: the study of its events against the series, written to
 // --study and --paths or, without --study, appended to *standardOutput.
 // "" or the message of what could not be done; *note gets the line for the
-// user (the seed and where the table went).
+// user (the seed and where the table went); the paths of the files written
+// whole are added to *written when it is given.
 std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
-                       std::string* note);
+                       std::string* note, std::vector<std::string>* written = nullptr);
 
 // After a search command has run to its end: the files of --json and --ics
 // from its events (DTSTAMP of the calendar as given, "yyyymmddThhmmssZ").
-// "" or the messages of the files that could not be written.
-std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp);
+// "" or the messages of the files that could not be written; the paths of
+// those written whole are added to *written when it is given.
+std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp,
+                         std::vector<std::string>* written = nullptr);
 
 }  // namespace quenfar::cli

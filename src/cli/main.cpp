@@ -15,6 +15,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/commands.h"
 #include "app/settings_files.h"
@@ -175,7 +176,8 @@ int main(int argc, char** argv) {
   std::string shown = outcome.text;
   std::string studyNote;
   std::string studyErrors;
-  if (series) studyErrors = cli::WriteStudy(q, inv, *series, &shown, &studyNote);
+  std::vector<std::string> exported;  // the files written besides the data files
+  if (series) studyErrors = cli::WriteStudy(q, inv, *series, &shown, &studyNote, &exported);
   int code = PrintOrFail(shown);
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
   if (!studyErrors.empty()) {
@@ -185,11 +187,14 @@ int main(int argc, char** argv) {
   std::cerr << studyNote;
   // A data file that could not be written is a failure of the run.
   if (!q.unwrittenFiles.empty()) code = 1;
-  const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp());
+  const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp(), &exported);
   if (!exportErrors.empty()) {
     std::cerr << exportErrors;
     code = 1;
   }
+  // Every file the run wrote, one line each, so that the user sees where they went.
+  for (const std::vector<std::string>* files : {&q.writtenFiles, &exported})
+    for (const std::string& path : *files) std::cerr << "quenfar-cli: wrote " << path << "\n";
   if (!inv.plotFile.empty()) {
 #ifdef QUENFAR_WITH_PLOT
     const plot::HeadlessPainting painting;
@@ -198,6 +203,7 @@ int main(int argc, char** argv) {
       std::cerr << "quenfar-cli: " << error << "\n";
       return 1;
     }
+    std::cerr << "quenfar-cli: wrote " << inv.plotFile << "\n";
 #else
     std::cerr << "quenfar-cli: this build draws no graphs (it was built without Qt); nothing was written to "
               << inv.plotFile << "\n";

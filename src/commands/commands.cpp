@@ -141,6 +141,7 @@ CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
   q.unavailableBodies.clear();
   q.fileErrors.clear();
   q.unwrittenFiles.clear();
+  q.writtenFiles.clear();
   CommandOutcome o = command.run(q);
   o.warnings += q.fileErrors;
   if (o.ok && o.text.empty() && command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand)

@@ -5,6 +5,9 @@
 #include <QStyleFactory>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/startup.h"
 #include "app/user_folders.h"
@@ -14,9 +17,52 @@
 #include "gui/twips.h"
 #include "gui/user_dialogs.h"
 
+namespace {
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// What the window says when it cannot open on a display: what it needs, and
+// the shell front end beside it that runs the same commands without one.
+void SayThatADisplayIsNeeded(const std::string& cause) {
+  const std::string cli = quenfar::ExecutableFolder() + "/quenfar-cli";
+  std::fprintf(stderr,
+               "quenfar: the window needs a display, and %s.\n"
+               "Start it on a desktop, or run the searches in the shell with %s\n"
+               "(\"%s --help\" lists its commands and options).\n",
+               cause.c_str(), cli.c_str(), cli.c_str());
+}
+
+QtMessageHandler g_qtHandler = nullptr;
+
+// While the window system is opened, a fatal message of Qt (no display to
+// connect to, no platform plugin) ends the program with the message above
+// and exit code 1 instead of an abort; other messages go on as before.
+void OnStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    if (g_qtHandler) g_qtHandler(type, context, text);
+    return;
+  }
+  // Qt's first sentence only: its advice to reinstall does not apply here.
+  SayThatADisplayIsNeeded("none could be opened (Qt: " + text.section('\n', 0, 0).section(". ", 0, 0).toStdString() + ")");
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Without a display and without a platform chosen (QT_QPA_PLATFORM, for
+  // example offscreen) there is nothing the window could open on.
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
+    SayThatADisplayIsNeeded("none was found (DISPLAY and WAYLAND_DISPLAY are not set)");
+    return 1;
+  }
   quenfar::gui::ShutdownSignals::Install();  // first: a signal from here on closes the window in order
+  g_qtHandler = qInstallMessageHandler(OnStartupMessage);
   QApplication app(argc, argv);
+  qInstallMessageHandler(g_qtHandler);
   std::setlocale(LC_TIME, "");  // the locale's short-date order
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setStyle(QStyleFactory::create("Fusion"));

@@ -20,11 +20,12 @@ const std::string& CaptionAt(const std::array<std::string, N>& captions, int ind
   return captions[static_cast<size_t>(index)];
 }
 
-// Aspect part of a line: "c30" of the 30-degree mirror scan, the P1
-// longitude as "000" for an ingress, otherwise the aspect slot's caption.
+// Aspect part of a line: "c30" of the 30-degree mirror scan, the degree
+// reached for an ingress ("000" for Aries from either side of 0 degrees),
+// otherwise the aspect slot's caption.
 std::string AspectPart(const Quenfar& q, const EventPass& pass, const Event& e) {
   if (e.kind == EventKind::kMirror) return "c30";
-  if (pass.calcMode == 2) return FormatPicture(e.lon1, "000");
+  if (pass.calcMode == 2) return FormatPicture(DegreeReached(e.lon1), "000");
   return CaptionAt(q.chkAspectsCaption, e.slot);
 }
 

@@ -101,7 +101,9 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
     }
   }
   const std::string error = file.Commit();
-  return error.empty() ? error : failed(error);
+  if (!error.empty()) return failed(error);
+  q.writtenFiles.push_back(path);
+  return error;
 }
 
 std::string WriteDataRows(Quenfar& q, const std::string& fileName,

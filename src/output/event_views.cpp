@@ -43,6 +43,11 @@ int SignOfEvent(const Event& e) {
   }
 }
 
+int16_t DegreeReached(double longitude) {
+  const int16_t degree = ToInt16HalfEven(longitude);
+  return static_cast<int16_t>(((degree % 360) + 360) % 360);
+}
+
 const char* SingleBodyLabel(const Event& e) {
   switch (e.kind) {
     case EventKind::kZeroCrossing: return e.decl1 >= 0.0 ? "N to S" : "S to N";
@@ -155,7 +160,7 @@ DataRow DataOutputRow(const Quenfar& q, const Event& e) {
       d[3] = static_cast<double>(e.signAfter);
       for (int c = 4; c <= 7; ++c) d[static_cast<size_t>(c)] = std::string();
       d[8] = static_cast<int16_t>(3);
-      d[9] = ToInt16HalfEven(e.geoLon1);
+      d[9] = DegreeReached(e.geoLon1);
       d[10] = e.geoDecl1;
       break;
     case EventKind::kZeroCrossing:

@@ -51,6 +51,12 @@ int SignNumber(double longitude);
 // any other event the sign of P1's longitude at the exact time.
 int SignOfEvent(const Event& e);
 
+// The whole degree a body reaches at an ingress or a transit to a degree:
+// the longitude (degrees, 0..360) to the nearest whole number, halves to
+// even, with 360 read as 0, so that an Aries ingress found a moment before
+// 0 degrees is 0 like one found a moment after it. Returns 0..359.
+int16_t DegreeReached(double longitude);
+
 // The label of a single-body event: "N to S"/"S to N", "max N"/"max S",
 // "going Rx"/"going Dir", "out of bounds N"/"back in bounds S" and the like,
 // the lunation's or eclipse's name, "void of course".

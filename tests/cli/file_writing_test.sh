@@ -47,6 +47,7 @@ run 1 "$CLI" ingresses --date-format 0 --p1 Sun --start 01/01/2005 --end 12/31/2
 grep -q "^Cannot write the file $WORK/plain/data_output/planet_ingress_20050101_20051231.txt: .*cannot be made" \
   "$WORK/err" || fail "the unwritable folder is not named: $(cat "$WORK/err")"
 grep -q "^Sun " "$WORK/out" || fail "the listing is not printed when a file fails"
+grep -q "wrote" "$WORK/err" && fail "a file that failed is named as written: $(cat "$WORK/err")"
 # A nested folder that is not there yet is made.
 run 0 "$CLI" ingresses --date-format 0 --p1 Sun --start 01/01/2005 --end 12/31/2005 --out "$WORK/new/deeper/still"
 [ -s "$WORK/new/deeper/still/data_output/planet_ingress_20050101_20051231.txt" ] || fail "nested --out not made"

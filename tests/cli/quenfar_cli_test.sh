@@ -169,6 +169,18 @@ head -n 1 "$WORK/lunations.ics" | grep -q "^BEGIN:VCALENDAR$(printf '\r')\$" || 
 run 0 "$CLI" aspectarian --date-format 0 --start 12/01/2005 --end 12/15/2005 --p1 Moon --p2 Venus --aspects 000,090,180 --out "$WORK/more" \
   --json "$WORK/aspects.jsonl"
 [ "$(grep -c '"kind":"aspect"' "$WORK/aspects.jsonl")" -ge 1 ] || fail "no aspect in the JSON of the aspectarian"
+# Each file the run wrote is named on stderr, one line each: the four data
+# files of the aspectarian, then the export.
+grep "^quenfar-cli: wrote " "$WORK/err" | sed 's/^quenfar-cli: wrote //' >"$WORK/written"
+for f in longitude_aspects_ QK_aspects_ QK_aspects_2_ QK_aspects_3_; do
+  grep -qxF "$WORK/more/data_output/${f}20051201_20051215.txt" "$WORK/written" || fail "$f file not named: $(cat "$WORK/err")"
+done
+[ "$(tail -n 1 "$WORK/written")" = "$WORK/aspects.jsonl" ] || fail "the JSON file is not named last: $(cat "$WORK/err")"
+[ "$(wc -l <"$WORK/written")" -eq 5 ] || fail "not five files named: $(cat "$WORK/err")"
+while IFS= read -r f; do [ -s "$f" ] || fail "$f is named as written but is not there"; done <"$WORK/written"
+# The natal reports write no file and name none.
+run 0 "$CLI" natal-longitude --out "$WORK/more"
+grep -q "wrote" "$WORK/err" && fail "the natal report names a file: $(cat "$WORK/err")"
 # --json goes with the search commands only; midpoints need their pairs; an
 # export file that cannot be written fails the run with its name.
 run 2 "$CLI" natal-longitude --json "$WORK/natal.jsonl"

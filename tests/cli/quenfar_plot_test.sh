@@ -13,10 +13,12 @@ is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a
 
 YEAR="--start 01/01/2005 --end 12/31/2005 --out $WORK/files"
 
-# SVG of the declination extremes, after the listing; no note on stderr.
+# SVG of the declination extremes, after the listing; on stderr only the
+# names of the files written, the graph last.
 run 0 "$CLI" max-declination $YEAR --p1 Sun,Moon,Mars --plot "$WORK/extremes.svg"
 grep -q "max N" "$WORK/out" || fail "no listing before the graph"
-[ -s "$WORK/err" ] && fail "stderr not empty: $(cat "$WORK/err")"
+grep -v "^quenfar-cli: wrote " "$WORK/err" | grep -q . && fail "stderr holds more than the files written: $(cat "$WORK/err")"
+[ "$(tail -n 1 "$WORK/err")" = "quenfar-cli: wrote $WORK/extremes.svg" ] || fail "the graph is not named: $(cat "$WORK/err")"
 head -c 200 "$WORK/extremes.svg" | grep -q "<?xml" || fail "extremes.svg is no XML document"
 grep -q "<svg" "$WORK/extremes.svg" || fail "extremes.svg has no svg element"
 grep -q "Declinations" "$WORK/extremes.svg" || fail "extremes.svg has no title"
@@ -52,6 +54,7 @@ run 1 "$CLI" stations-qk $YEAR --p1 Mercury --plot "$WORK/no/such/folder/station
 grep -q "$WORK/no/such/folder/stations.png" "$WORK/err" || fail "the message does not name the file: $(cat "$WORK/err")"
 grep -q "does not exist" "$WORK/err" || fail "the message does not give the cause: $(cat "$WORK/err")"
 grep -q "Mercury" "$WORK/out" || fail "no listing before the failed graph"
+grep -q "wrote .*stations.png" "$WORK/err" && fail "the graph that failed is named as written"
 [ -d "$WORK/no" ] && fail "a folder was made for the graph"
 
 # Usage errors: exit 2, nothing on stdout, nothing written.

@@ -121,9 +121,14 @@ TEST_F(AspectListing, IngressZodiacDegreeMirrorAndInfluenceRows) {
     double lon1;
     std::string line;
   } cases[] = {
-      // Ingress: the P1 longitude as "000", no second body, no degree.
+      // Ingress: the degree reached as "000", no second body, no degree.
       {2, 0, EventKind::kDegreeTransit, 0, 1, 0, 30.0, "Sun       030 12/05/2005 14:23:05"},
-      {2, 0, EventKind::kDegreeTransit, 4, 0, 0, 359.7, "Mars      360 12/05/2005 14:23:05"},
+      {2, 0, EventKind::kDegreeTransit, 2, 1, 0, 29.99998, "Mercury   030 12/05/2005 14:23:05"},
+      // Aries from either side of 0 degrees is 000, never 360.
+      {2, 0, EventKind::kDegreeTransit, 0, 0, 0, 359.99998, "Sun       000 12/05/2005 14:23:05"},
+      {2, 0, EventKind::kDegreeTransit, 4, 0, 0, 359.7, "Mars      000 12/05/2005 14:23:05"},
+      {2, 0, EventKind::kDegreeTransit, 3, 0, 0, 0.00002, "Venus     000 12/05/2005 14:23:05"},
+      {2, 0, EventKind::kDegreeTransit, 5, 0, 0, 359.4, "Jupiter   359 12/05/2005 14:23:05"},
       // Transit to a zodiac degree: the degree box as "0.000".
       {9, 0, EventKind::kDegreeTransit, 0, 7, 0, 269.33, "Sun       090 179.331 12/05/2005 14:23:05"},
       // An event of the 30-degree mirror scan.
@@ -190,10 +195,13 @@ TEST_F(AspectListing, DorsekFixedDegreeIngressAndInfluence) {
     EventKind kind;
     int16_t slot;
     std::string line;
+    double lon1 = 269.33;
   } cases[] = {
       // A transit to the degree or an ingress: the whole degree it was met at, no P2 longitude.
       {9, 0, EventKind::kDegreeTransit, 7, "2005-12-05 14:23:05, Sun 090 179.331, 269.00, , "},
       {2, 0, EventKind::kDegreeTransit, 1, "2005-12-05 14:23:05, Sun 269 269.00, , "},
+      // An Aries ingress found a moment before 0 degrees: 000 and 0.00, as its data row.
+      {2, 0, EventKind::kDegreeTransit, 0, "2005-12-05 14:23:05, Sun 000 0.00, , ", 359.99998},
       {8, 1, EventKind::kAspect, 9,
        "2005-12-05 14:23:05, Sun 120 Sat, 12/01/2005 00:00:01   12/05/2005 14:23:05   12/09/2005 23:59:59, 269.33, "
        "179.33, 090"},
@@ -209,7 +217,7 @@ TEST_F(AspectListing, DorsekFixedDegreeIngressAndInfluence) {
     e.p1 = 0;
     e.slot = c.slot;
     e.p2 = 6;
-    e.lon1 = e.geoLon1 = 269.33;
+    e.lon1 = e.geoLon1 = c.lon1;
     e.lon2 = e.geoLon2 = 179.33;
     e.influenceStart = LocalDecember2005(1, 0, 0, 1);
     e.influenceEnd = LocalDecember2005(9, 23, 59, 59);

@@ -59,6 +59,57 @@ TEST(CliOptions, AspectSlotsAndOrbs) {
   EXPECT_NE(Apply(q, {"aspectarian", "--aspects", "091"}), "");
 }
 
+// A number that equals a slot's angle names that slot, as its caption does;
+// an item that names no slot is refused with the slots there are.
+TEST(CliOptions, AspectSlotsByAngle) {
+  struct Case {
+    const char* items;
+    std::vector<int> slots;  // empty: refused
+  };
+  const Case cases[] = {
+      {"90", {7}},                 // the angle of "090"
+      {"90.0,30,180", {1, 7, 14}},  // any way of writing the number
+      {"45, 135", {4, 10}},
+      {"7", {7}},                  // a number below 18 is the index, as before
+      {"51.43", {15}},             // the custom angle
+      {"51.430", {15}},
+      {"91", {}},
+      {"90x", {}},
+      {"360", {}},
+      {"nan", {}},
+  };
+  for (const Case& c : cases) {
+    Quenfar q = StartedProgram();
+    const std::string error = Apply(q, {"aspectarian", "--aspects", c.items});
+    std::vector<int> slots;
+    for (int k = 0; k < kAspectCount; ++k)
+      if (q.chkAspects[static_cast<size_t>(k)] != 0) slots.push_back(k);
+    if (c.slots.empty()) {
+      EXPECT_NE(error.find("unknown aspect slot"), std::string::npos) << c.items << ": " << error;
+      EXPECT_NE(error.find("the slots are 000, 030, 036, 040, 045, 060, 072, 090, 108, 120, 135, 144, 150, 165, "
+                           "180, 51.43, par, c.p"),
+                std::string::npos)
+          << error;
+    } else {
+      EXPECT_EQ(error, "") << c.items;
+      EXPECT_EQ(slots, c.slots) << c.items;
+    }
+  }
+  // A custom angle set before --aspects is named by its angle too, and --orb
+  // takes angles as --aspects does.
+  Quenfar q = StartedProgram();
+  ASSERT_EQ(Apply(q, {"aspectarian", "--custom-angle", "22.5", "--aspects", "22.5,90", "--orb", "90=5"}), "");
+  EXPECT_NE(q.chkAspects[kCustomSlot], 0);
+  EXPECT_EQ(q.txtAspOrb[7], "5");
+  const std::string orbError = Apply(q, {"aspectarian", "--orb", "91=5"});
+  EXPECT_NE(orbError.find("unknown aspect slot \"91\" in --orb 91=5; the slots are 000, 030"), std::string::npos)
+      << orbError;
+  // "par" and "c.p" have no angle: 0 is the conjunction, not a declination slot.
+  ASSERT_EQ(Apply(q, {"aspectarian", "--aspects", "0.0"}), "");
+  EXPECT_NE(q.chkAspects[0], 0);
+  EXPECT_EQ(q.chkAspects[kParallelSlot], 0);
+}
+
 TEST(CliOptions, FramesAndTheNatalPasses) {
   Quenfar q = StartedProgram();
   ASSERT_EQ(q.chkP1Planets_G_or_H, 0);

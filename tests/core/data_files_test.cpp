@@ -136,6 +136,23 @@ TEST_F(DataFiles, GenericLayoutExampleAndItsFifteenFields) {
   EXPECT_EQ(yields, 3);
 }
 
+// The whole degree of an ingress row is the degree reached: an Aries ingress
+// found a moment before 0 degrees is 0 as one found after it, in the generic
+// and the ZV layouts; the sign entered stays 1.
+TEST_F(DataFiles, AnAriesIngressIsDegreeZeroFromEitherSide) {
+  AddBody(EventKind::kDegreeTransit, 0, 359.99998, 1);
+  AddBody(EventKind::kDegreeTransit, 1, 0.00002, 1);
+  AddBody(EventKind::kDegreeTransit, 2, 29.99998, 2);
+  const auto generic = Write(WriteDataOutput);
+  ASSERT_EQ(generic.size(), 3u);
+  EXPECT_EQ(generic[0], std::string("2453710.09236110,") + kIso + ",0,1,,,,,3,0.0000,-21.3400,,,,");
+  EXPECT_EQ(generic[1], std::string("2453710.09236110,") + kIso + ",1,1,,,,,3,0.0000,-21.3400,,,,");
+  EXPECT_EQ(generic[2], std::string("2453710.09236110,") + kIso + ",2,2,,,,,3,30.0000,-21.3400,,,,");
+  const auto zv = Write(WriteIngressDataZV);
+  ASSERT_EQ(zv.size(), 3u);
+  EXPECT_EQ(zv[0], std::string(kIso) + ",2453710.09236110,0,1,,,,,4,0.0000,,");
+}
+
 TEST_F(DataFiles, TheDateFieldIsTheSameInEveryDateOrder) {
   AddBody(EventKind::kDegreeTransit, 0, 270.0, 10);
   for (int16_t mode = 0; mode <= 2; ++mode) {

@@ -18,6 +18,12 @@ struct StepCase {
   const char* wantEnd;
 };
 
+// A case prints as its mode, its dates and its key in the test output.
+void PrintTo(const StepCase& c, std::ostream* os) {
+  static const char* const kKeys[] = {"F1", "F2", "F3", "F4", "F5", "F6"};
+  *os << "mode " << c.mode << ", " << c.start << " to " << c.end << ", " << kKeys[static_cast<int>(c.step)];
+}
+
 class AdjustDatesTest : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(AdjustDatesTest, WritesTheDatesInTheModesOrder) {

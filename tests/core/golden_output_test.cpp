@@ -138,6 +138,9 @@ const std::vector<GoldenCase>& Cases() {
   return kCases;
 }
 
+// A case prints as its name in the test output (and in its list of tests).
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 using FileSet = std::map<std::string, std::string>;  // path below the case folder -> bytes
 
 std::string ReadBytes(const fs::path& p) {
