@@ -41,10 +41,11 @@ struct Quenfar {
   // installed data folder <prefix>/share/quenfar (app/user_folders.h).
   std::string programFolder;
   // Holds "Quenfar.ini": the executables' folder, or the user's data folder
-  // when no file can be made beside the executables.
+  // of an installed program, or when no file can be made beside the executables.
   std::string writableFolder;
   std::string outputFolder;  // holds data_output/ and write_to_file/ (writableFolder unless told otherwise)
-  std::string unwritableProgramFolder;  // the executables' folder when it cannot be written, else ""
+  std::string unwritableProgramFolder;  // the executables' folder when the files are kept elsewhere, else ""
+  bool installedProgram = false;        // runs from an install prefix: its files are kept in the user's folder
   bool userFolderNamed = false;         // the user has been told this session where the files go
   std::string versionText = kVersionText;
   std::string caption = std::string("Quenfar - ") + kVersionText;  // window caption
