@@ -29,7 +29,9 @@ constexpr int kBodyCount = kLastBodyIndex + 1;
 constexpr int kAspectCount = kLastAspectIndex + 1;
 constexpr int kAsteroidRows = 16;
 
-inline constexpr const char* kVersionText = "5.54";
+// The program's version: the project version of the build (CMakeLists.txt),
+// shown in the captions, by quenfar-cli --version and in the About box.
+inline constexpr const char* kVersionText = QUENFAR_VERSION;
 inline constexpr const char* kLineEnd = "\r\n";
 
 // Check-box values: 0 clear, 1 ticked, 2 greyed.

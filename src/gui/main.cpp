@@ -5,7 +5,11 @@
 #include <QStyleFactory>
 
 #include <clocale>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
+#include "app/program_info.h"
 #include "app/startup.h"
 #include "app/user_folders.h"
 #include "gui/fonts.h"
@@ -15,6 +19,14 @@
 #include "gui/user_dialogs.h"
 
 int main(int argc, char** argv) {
+  // --help and --version are answered without a display.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      const std::string text = arg == "--version" ? quenfar::VersionText("quenfar") : quenfar::WindowHelpText();
+      return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 ? 0 : 1;
+    }
+  }
   quenfar::gui::ShutdownSignals::Install();  // first: a signal from here on closes the window in order
   QApplication app(argc, argv);
   std::setlocale(LC_TIME, "");  // the locale's short-date order
