@@ -67,6 +67,7 @@ expect_only "aspectarian --aspects p" par
 expect_only "aspectarian --orb 18" 180=
 expect_only "aspectarian --date-format " 0 1 2
 expect_only "aspectarian --modulo 4" 45
+expect_only "aspectarian --change l" log
 # A command is given once: after it, a word is not completed as a command.
 expect_only "aspectarian aspect"
 # File names: a settings file, any file for --json, folders for --out.
@@ -75,6 +76,7 @@ mkdir -p "$WORK/files/sub"
 : >"$WORK/files/notes.txt"
 expect_only "aspectarian --settings $WORK/files/" "$WORK/files/run.opt" "$WORK/files/sub"
 expect "aspectarian --json $WORK/files/" "$WORK/files/notes.txt" "$WORK/files/run.opt"
+expect "aspectarian --series $WORK/files/" "$WORK/files/notes.txt"
 expect_only "aspectarian --out $WORK/files/" "$WORK/files/sub"
 
 exit $FAILED
