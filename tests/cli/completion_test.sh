@@ -55,7 +55,7 @@ expect_only() {
 
 expect "" aspectarian natal-longitude
 expect_only "aspectar" aspectarian
-expect_only "aspectarian --p" --p1 --p2 --pairs --plot
+expect_only "aspectarian --p" --p1 --p2 --pairs --paths --plot
 expect "aspectarian --" --start --end --tz --settings --json --ics --out --threads --velmira --help --version
 expect_only "aspectarian --p1 Mo" Moon
 expect_only "aspectarian --p1 mo" Moon
