@@ -14,6 +14,8 @@ packages=(
   librsvg2-bin desktop-file-utils
   locales
   clang libclang-rt-dev  # the fuzz targets (libFuzzer) and their sanitizers
+  help2man  # the manual pages, made from the programs' --help
+  dpkg-dev lintian appstream man-db bash-completion  # the Debian package: built, checked, its completion tried
 )
 
 missing=()

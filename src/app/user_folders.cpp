@@ -35,6 +35,12 @@ bool IsFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Why the files are not kept beside the program (no full stop).
+std::string WhyFilesAreElsewhere(const Quenfar& q) {
+  if (q.installedProgram) return "The program in " + q.unwritableProgramFolder + " is an installed one";
+  return "The program folder " + q.unwritableProgramFolder + " cannot be written";
+}
+
 }  // namespace
 
 std::string UserDataFolderFor(const char* xdgDataHome, const char* home) {
@@ -66,6 +72,10 @@ std::string DataFilesFolder(const std::string& executableFolder) {
     if (IsFile(executableFolder + catalogue)) return executableFolder;
   const std::string installed = InstalledDataFolder(executableFolder);
   return IsFolder(installed) ? installed : executableFolder;
+}
+
+bool IsInstalledProgram(const std::string& executableFolder) {
+  return DataFilesFolder(executableFolder) != executableFolder;
 }
 
 bool CanWriteInFolder(const std::string& folder) {
@@ -106,13 +116,13 @@ std::string ChooseWritableFolder(Quenfar& q, const std::string& executableFolder
   const bool outputChosen = !q.outputFolder.empty();
   q.writableFolder = executableFolder;
   q.unwritableProgramFolder.clear();
+  q.installedProgram = IsInstalledProgram(executableFolder);
   q.userFolderNamed = false;
   std::string problem;
-  if (!CanWriteInFolder(executableFolder)) {
+  if (q.installedProgram || !CanWriteInFolder(executableFolder)) {
     q.unwritableProgramFolder = executableFolder;
     if (userFolder.empty()) {
-      problem = "The program folder " + executableFolder +
-                " cannot be written, and there is no home folder for the user's files (HOME is not set).";
+      problem = WhyFilesAreElsewhere(q) + ", and there is no home folder for the user's files (HOME is not set).";
     } else {
       q.writableFolder = userFolder;
       problem = MakeFolders(userFolder);
@@ -124,15 +134,22 @@ std::string ChooseWritableFolder(Quenfar& q, const std::string& executableFolder
 }
 
 std::string PrepareOutputFolders(Quenfar& q) {
+  const bool inUsersFolder = !q.unwritableProgramFolder.empty() && q.outputFolder == q.writableFolder;
+  const bool noUsersFolder = inUsersFolder && q.writableFolder == q.unwritableProgramFolder;
+  if (noUsersFolder && q.installedProgram) {
+    // Nowhere to go: an installed program does not write beside itself.
+    q.userFolderNamed = true;
+    return "The data files are not written. " + WhyFilesAreElsewhere(q) +
+           ", and there is no home folder for the user's files (HOME is not set).";
+  }
   for (const char* sub : {"/data_output", "/write_to_file"}) {
     std::string problem = MakeFolders(q.outputFolder + sub);
     if (problem.empty()) continue;
-    if (!q.unwritableProgramFolder.empty() && q.outputFolder == q.writableFolder) {
+    if (inUsersFolder) {
       q.userFolderNamed = true;  // this message names it
-      problem += ". The program folder " + q.unwritableProgramFolder + " cannot be written";
-      problem += q.writableFolder != q.unwritableProgramFolder
-                     ? ", so the program keeps its files in " + q.writableFolder + "."
-                     : ", and there is no home folder for the user's files (HOME is not set).";
+      problem += ". " + WhyFilesAreElsewhere(q);
+      problem += noUsersFolder ? ", and there is no home folder for the user's files (HOME is not set)."
+                               : ", so the program keeps its files in " + q.writableFolder + ".";
     }
     return problem;
   }
@@ -144,8 +161,7 @@ std::string TakeUserFolderNotice(Quenfar& q) {
       q.outputFolder != q.writableFolder)
     return std::string();
   q.userFolderNamed = true;
-  return "The program folder " + q.unwritableProgramFolder +
-         " cannot be written: the data files (data_output, write_to_file) and Quenfar.ini are kept in " +
+  return WhyFilesAreElsewhere(q) + ": the data files (data_output, write_to_file) and Quenfar.ini are kept in " +
          q.writableFolder + ".";
 }
 

@@ -7,12 +7,15 @@
 //
 // Writing: "data_output/", "write_to_file/" and "Quenfar.ini" stand beside
 // the executables when a file can be made there, exactly as in a folder the
-// user unpacked. When it cannot (an install into a system folder), they live
-// in the user's data folder: $XDG_DATA_HOME/Quenfar, or
-// ~/.local/share/Quenfar, the folder Qt calls the application data location
-// of a program named "Quenfar". The first command of a session that writes
-// there names that folder; a folder that cannot be made is named with the
-// cause.
+// user unpacked or a build tree. An installed program (one that reads its
+// files from the installed data folder, not from beside itself) and a program
+// whose folder cannot be written keep them in the user's data folder instead:
+// $XDG_DATA_HOME/Quenfar, or ~/.local/share/Quenfar, the folder Qt calls the
+// application data location of a program named "Quenfar". An installed
+// program never writes beside itself, not even when it could (the superuser
+// running /usr/local/bin/quenfar-cli). The first command of a session that
+// writes there names that folder; a folder that cannot be made is named with
+// the cause.
 #pragma once
 
 #include <string>
@@ -42,6 +45,10 @@ std::string DataFilesFolder(const std::string& executableFolder);
 // The installed data folder that goes with an executables' folder
 // (<prefix>/bin gives <prefix>/share/quenfar).
 std::string InstalledDataFolder(const std::string& executableFolder);
+
+// True when the program in this folder is an installed one: it has no
+// catalogue file beside it and reads them from its installed data folder.
+bool IsInstalledProgram(const std::string& executableFolder);
 
 // True when a file can be made in the folder. It is tried, not judged from
 // permission bits (which do not stop the superuser, and do not tell of a

@@ -29,7 +29,9 @@ constexpr int kBodyCount = kLastBodyIndex + 1;
 constexpr int kAspectCount = kLastAspectIndex + 1;
 constexpr int kAsteroidRows = 16;
 
-inline constexpr const char* kVersionText = "5.54";
+// The program's version: the project version of the build (CMakeLists.txt),
+// shown in the captions, by quenfar-cli --version and in the About box.
+inline constexpr const char* kVersionText = QUENFAR_VERSION;
 inline constexpr const char* kLineEnd = "\r\n";
 
 // Check-box values: 0 clear, 1 ticked, 2 greyed.
@@ -41,10 +43,11 @@ struct Quenfar {
   // installed data folder <prefix>/share/quenfar (app/user_folders.h).
   std::string programFolder;
   // Holds "Quenfar.ini": the executables' folder, or the user's data folder
-  // when no file can be made beside the executables.
+  // of an installed program, or when no file can be made beside the executables.
   std::string writableFolder;
   std::string outputFolder;  // holds data_output/ and write_to_file/ (writableFolder unless told otherwise)
-  std::string unwritableProgramFolder;  // the executables' folder when it cannot be written, else ""
+  std::string unwritableProgramFolder;  // the executables' folder when the files are kept elsewhere, else ""
+  bool installedProgram = false;        // runs from an install prefix: its files are kept in the user's folder
   bool userFolderNamed = false;         // the user has been told this session where the files go
   std::string versionText = kVersionText;
   std::string caption = std::string("Quenfar - ") + kVersionText;  // window caption

@@ -16,6 +16,7 @@
 #include "base/number_text.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
+#include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
 #include "output/event_export.h"
@@ -256,6 +257,10 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
       inv.help = true;
       continue;
     }
+    if (a == "--version") {
+      inv.version = true;
+      continue;
+    }
     if (a.rfind("--", 0) == 0) {
       std::string value;
       const size_t eq = a.find('=');
@@ -303,7 +308,7 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
     if (!inv.command.empty()) return "more than one command: " + inv.command + " and " + a;
     inv.command = a;
   }
-  if (!inv.help && inv.command.empty()) return "no command given";
+  if (!inv.help && !inv.version && inv.command.empty()) return "no command given";
   if (!inv.command.empty() && !FindCommand(inv.command)) return "unknown command " + inv.command;
   if ((!inv.jsonFile.empty() || !inv.icsFile.empty()) && inv.command.rfind("natal-", 0) == 0)
     return "--json and --ics go with the search commands, not with " + inv.command;
@@ -446,6 +451,24 @@ std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& se
   return errors;
 }
 
+namespace {
+
+// Items joined by ", " on lines of at most 90 characters, each indented by two blanks.
+std::string WrappedList(const std::vector<std::string>& items) {
+  std::string text, line = " ";
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string item = " " + items[i] + (i + 1 < items.size() ? "," : "");
+    if (line.size() + item.size() > 90) {
+      text += line + "\n";
+      line = " ";
+    }
+    line += item;
+  }
+  return text + line + "\n";
+}
+
+}  // namespace
+
 std::string HelpText() {
   std::ostringstream out;
   out << "Usage: quenfar-cli COMMAND [OPTIONS]\n\n"
@@ -456,13 +479,13 @@ std::string HelpText() {
     name.resize(24, ' ');
     out << "  " << name << c.summary << "\n";
   }
-  out << "\nMore searches (the window's \"More searches\" menu):\n";
+  out << "\nMore searches (the window's More searches menu):\n";
   for (const auto& c : MoreSearchCommands()) {
     std::string name = c.cliName;
     name.resize(24, ' ');
     out << "  " << name << c.summary << "\n";
   }
-  out << "\nOptions (applied after the defaults, \"Quenfar.ini\" and --settings, in order):\n"
+  out << "\nOptions (applied after the defaults, Quenfar.ini and --settings, in order):\n"
          "  --settings FILE.opt     load a settings file first\n"
          "  --start DATE            start date: 2005-12-01 (year-month-day) in any language, or in\n"
          "                          the date order in use (12/01/2005 for month/day/year)\n"
@@ -507,8 +530,17 @@ std::string HelpText() {
          "  --merge-pairs           one group for both orders of a pair (Mars 090 Saturn and\n"
          "                          Saturn 090 Mars)\n"
          "  --study FILE.csv        write the study table there (default: after the listing)\n"
-         "  --paths FILE.csv        write the groups' average paths and chance bands there\n\n"
-         "Exit codes: 0 done; 1 an input could not be used, or a file or standard output could not\n"
+         "  --paths FILE.csv        write the groups' average paths and chance bands there\n"
+         "  --help                  show this text and exit\n"
+         "  --version               show the version and exit\n\n";
+  // The captions as the program starts with them (those from 21 to 36 come
+  // from asteroid_specification.txt, the custom slot's from --custom-angle).
+  std::vector<std::string> bodies, slots;
+  for (int16_t i = 0; i < kBodyCount; ++i) bodies.push_back(TrimBlanks(DefaultBodyCaption(i)));
+  for (int16_t k = 0; k < kAspectCount; ++k) slots.push_back(TrimBlanks(DefaultAspectCaption(k)));
+  out << "Bodies of --p1 and --p2, by caption (any case) or by index from 0:\n" << WrappedList(bodies)
+      << "\nAspect slots of --aspects and --orb, by caption or by index from 0:\n" << WrappedList(slots)
+      << "\nExit codes: 0 done; 1 an input could not be used, or a file or standard output could not\n"
          "be written (the message says which and why); 2 usage error; 130 and 143 stopped by\n"
          "Ctrl-C or SIGTERM (nothing is written).\n";
   return out.str();

@@ -29,6 +29,7 @@ struct Invocation {
     bool seedGiven = false;
     bool mergePairs = false;  // --merge-pairs
   } study;
+  bool version = false;  // --version
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
 };
 

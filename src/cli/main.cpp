@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "app/program_info.h"
 #include "app/settings_files.h"
 #include "app/startup.h"
 #include "app/user_folders.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   cli::Invocation inv;
   const std::string usage = cli::ParseArguments(argc, argv, inv);
   if (inv.help) return PrintOrFail(cli::HelpText());
+  if (inv.version && usage.empty()) return PrintOrFail(VersionText("quenfar-cli"));
   if (!usage.empty()) {
     std::cerr << "quenfar-cli: " << usage << "\n" << "Try quenfar-cli --help\n";
     return 2;

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "app/program_info.h"
 #include "app/startup.h"
 #include "app/user_folders.h"
 #include "gui/fonts.h"
@@ -53,6 +55,14 @@ void OnStartupMessage(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version are answered without a display.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      const std::string text = arg == "--version" ? quenfar::VersionText("quenfar") : quenfar::WindowHelpText();
+      return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 ? 0 : 1;
+    }
+  }
   // Without a display and without a platform chosen (QT_QPA_PLATFORM, for
   // example offscreen) there is nothing the window could open on.
   if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "app/date_format.h"
+#include "app/program_info.h"
 #include "app/settings_files.h"
 #include "app/user_folders.h"
 #include "astro/positions.h"
@@ -69,6 +70,9 @@ void QuenfarWindow::connectControls() {
     connect(action, &QAction::triggered, this, [this, s] { adjustDates(s); });
   }
   connect(c_.mnuHelp, &QAction::triggered, this, &QuenfarWindow::showHelp);
+  connect(c_.mnuAbout, &QAction::triggered, this, [this] {
+    dialogs_.ShowMessage(this, "About Quenfar", QString::fromStdString(AboutText()), MessageIcon::kInformation);
+  });
   connect(c_.chkUse_ddmmyyyy_formatting, &QCheckBox::clicked, this, [this] { clickDateFormatBox(false); });
   connect(c_.chkUse_yyyymmdd_formatting, &QCheckBox::clicked, this, [this] { clickDateFormatBox(true); });
   for (int i = 0; i < 2; ++i)

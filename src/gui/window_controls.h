@@ -53,6 +53,7 @@ struct WindowControls {
   QAction *mnuPreviousMonth = nullptr, *mnuNextMonth = nullptr;
   QAction *mnuUseVelmiraDisplaySettings = nullptr, *mnuUseDorsekDisplaySettings = nullptr;
   QAction* mnuHelp = nullptr;
+  QAction* mnuAbout = nullptr;    // "A&bout": the version and the licence
   QAction* mnuExplore = nullptr;  // "&Explore results" (Ctrl+E)
 };
 

@@ -54,9 +54,11 @@ void QuenfarWindow::buildMenus() {
       Entry(options, "mnuUseDorsekDisplaySettings", "Use Dorsek display settings", QKeySequence(Qt::Key_F9));
   for (QAction* a : {c_.mnuUseVelmiraDisplaySettings, c_.mnuUseDorsekDisplaySettings}) a->setCheckable(true);
 
-  // "&Help" acts on its own click.
+  // "&Help" acts on its own click, and so does "A&bout" after it.
   c_.mnuHelp = bar->addAction("&Help");
   c_.mnuHelp->setObjectName("mnuHelp");
+  c_.mnuAbout = bar->addAction("A&bout");
+  c_.mnuAbout->setObjectName("mnuAbout");
   buildMoreSearchesMenu();  // before "&Help"
 }
 

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The install: "cmake --install BUILD --prefix P" into a temporary prefix puts
-# the programs, their data files, the desktop entry, the icons and the licence
-# in place; the installed quenfar-cli, run by a user who cannot write under P,
-# reads its data files from P/share/quenfar, reads Quenfar.ini from and writes
-# its data files into the user's data folder, and names that folder.
+# the programs (stripped), their data files, the desktop entry, the icons and
+# the licence in place; the installed quenfar-cli reads its data files from
+# P/share/quenfar, reads Quenfar.ini from and writes its data files into the
+# user's data folder, and names that folder, whether or not the user could
+# write under P: an installed program never writes beside itself.
 # Usage: quenfar_install_test.sh CMAKE BUILD_DIR WITH_WINDOW(ON|OFF)
 set -u
 CMAKE="$1"
@@ -57,6 +58,30 @@ if [ "$WITH_WINDOW" = ON ]; then
   done
 fi
 
+# Installed stripped: no debugging information, no symbol table.
+if command -v readelf >/dev/null 2>&1; then
+  for f in "$P"/bin/*; do
+    readelf -S --wide "$f" 2>/dev/null | grep -qE '\.(debug_info|symtab) ' && fail "$f is not stripped"
+  done
+else
+  echo "SKIPPED: readelf is not installed (Debian package binutils)"
+fi
+
+# A user who can write under P (the one running the test, who installed it):
+# the files still go to the user's data folder.
+mkdir "$WORK/home0"
+(cd "$WORK/home0" && env -i HOME="$WORK/home0" PATH=/usr/bin:/bin LC_ALL=C "$P/bin/quenfar-cli" aspectarian \
+  --start 12/01/2005 --end 12/31/2005 --p1 Moon --p2 Venus) >"$WORK/out" 2>"$WORK/err"
+code=$?
+[ "$code" -eq 0 ] || fail "writable prefix: exit code $code; stderr: $(cat "$WORK/err")"
+[ -s "$WORK/home0/.local/share/Quenfar/data_output/longitude_aspects_20051201_20051231.txt" ] ||
+  fail "writable prefix: no data file in the user's folder"
+grep -q "^quenfar-cli: The program in $P/bin is an installed one: .* are kept in $WORK/home0/.local/share/Quenfar\.\$" \
+  "$WORK/err" || fail "writable prefix: the folder is not named: $(cat "$WORK/err")"
+for f in data_output write_to_file Quenfar.ini; do
+  [ -e "$P/bin/$f" ] && fail "writable prefix: $f made beside the installed program"
+done
+
 # A user who cannot write under P. The superuser (as in a CI container) is
 # not stopped by permission bits: the programs then run as the user nobody.
 mkdir "$WORK/home"
@@ -87,7 +112,7 @@ as_user aspectarian --start 12/01/2005 --end 12/31/2005 --p1 Moon --p2 Venus
 [ "$code" -eq 0 ] || fail "exit code $code; stderr: $(cat "$WORK/err")"
 grep -q "^Moon      000 Venus     12/04/2005 10:5[0-9]:[0-9][0-9]" "$WORK/out" ||
   fail "no Moon-Venus conjunction on 12/04/2005: $(head -n 3 "$WORK/out")"
-grep -q "^quenfar-cli: The program folder $P/bin cannot be written: .* are kept in $USER_FOLDER\.\$" "$WORK/err" ||
+grep -q "^quenfar-cli: The program in $P/bin is an installed one: .* are kept in $USER_FOLDER\.\$" "$WORK/err" ||
   fail "the folder is not named: $(cat "$WORK/err")"
 [ -s "$USER_FOLDER/data_output/longitude_aspects_20051201_20051231.txt" ] || fail "no data file in the user's folder"
 [ -d "$USER_FOLDER/write_to_file" ] || fail "no write_to_file folder in the user's folder"

@@ -255,6 +255,44 @@ TEST(StartProgram, AnInstalledProgramReadsItsDataFolderAndKeepsTheUsersFiles) {
   EXPECT_FALSE(fs::exists(tree.data + "/Quenfar.ini"));
 }
 
+// An installed program keeps its files in the user's data folder even when
+// it could write beside itself (the superuser, or a prefix the user owns):
+// nothing is made under the prefix.
+TEST(WritableFolder, AnInstalledProgramNeverWritesBesideItself) {
+  InstallTree tree;
+  ASSERT_TRUE(CanWriteInFolder(tree.bin));
+  EXPECT_TRUE(IsInstalledProgram(tree.bin));
+  EXPECT_FALSE(IsInstalledProgram(quenfar::testing::ProgramFolder()));  // a build tree
+  const std::string user = MakeTempFolder() + "/Quenfar";
+  Quenfar q;
+  EXPECT_EQ(ChooseWritableFolder(q, tree.bin, user), "");
+  EXPECT_TRUE(q.installedProgram);
+  EXPECT_EQ(q.writableFolder, user);
+  EXPECT_EQ(q.outputFolder, user);
+  EXPECT_EQ(StartupSettingsPath(q), user + "/Quenfar.ini");
+  EXPECT_TRUE(IsFolder(user + "/data_output"));
+  EXPECT_TRUE(IsFolder(user + "/write_to_file"));
+  EXPECT_EQ(TakeUserFolderNotice(q), "The program in " + tree.bin +
+                                         " is an installed one: the data files (data_output, write_to_file) and "
+                                         "Quenfar.ini are kept in " +
+                                         user + ".");
+  fs::remove_all(user + "/data_output");
+  EXPECT_EQ(PrepareOutputFolders(q), "");
+  EXPECT_TRUE(IsFolder(user + "/data_output"));
+  EXPECT_EQ(fs::directory_iterator(tree.bin), fs::directory_iterator());  // the prefix's bin stays empty
+
+  // Without a home folder there is nowhere to go: said, and still nothing beside the program.
+  Quenfar homeless;
+  EXPECT_EQ(ChooseWritableFolder(homeless, tree.bin, ""),
+            "The program in " + tree.bin +
+                " is an installed one, and there is no home folder for the user's files (HOME is not set).");
+  EXPECT_EQ(PrepareOutputFolders(homeless),
+            "The data files are not written. The program in " + tree.bin +
+                " is an installed one, and there is no home folder for the user's files (HOME is not set).");
+  EXPECT_EQ(TakeUserFolderNotice(homeless), "");
+  EXPECT_EQ(fs::directory_iterator(tree.bin), fs::directory_iterator());
+}
+
 TEST(StartProgram, AWritableProgramFolderBehavesAsBefore) {
   const std::string program = MakeTempFolder();
   for (const char* name : {"asteroid_specification.txt", "aspect_definitions.txt"})

@@ -106,8 +106,8 @@ class InstalledWindowTest : public QObject {
       // The first search names the folder, with the information icon.
       QCOMPARE(s.dialogs.messages.size(), size_t(1));
       QCOMPARE(s.dialogs.messages[0].text,
-               "The program folder " + tree.bin() +
-                   " cannot be written: the data files (data_output, write_to_file) and Quenfar.ini are kept in " + user +
+               "The program in " + tree.bin() +
+                   " is an installed one: the data files (data_output, write_to_file) and Quenfar.ini are kept in " + user +
                    ".");
       QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kInformation);
       QVERIFY(QFile::exists(user + "/data_output/longitude_aspects_20051201_20051202.txt"));
@@ -143,7 +143,7 @@ class InstalledWindowTest : public QObject {
     QCOMPARE(s.dialogs.messages.size(), size_t(1));
     const FakeDialogs::Message& m = s.dialogs.messages[0];
     QVERIFY2(m.text.startsWith("Cannot create the folder " + user + "/data_output: Not a directory (at " +
-                               home.path() + "/file). The program folder " + tree.bin() + " cannot be written"),
+                               home.path() + "/file). The program in " + tree.bin() + " is an installed one"),
              qPrintable(m.text));
     QVERIFY(m.icon == MessageIcon::kWarning);
     QVERIFY(s.window.close());

@@ -112,13 +112,30 @@ class WindowControlsTest : public QObject {
     }
   }
 
+  // The About box names the version of the build (the project version, the
+  // same that quenfar-cli --version prints) and the licence.
+  void theAboutBoxNamesTheVersionOfTheBuild() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.dialogs.messages.clear();
+    s.window.controls().mnuAbout->trigger();
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    QCOMPARE(s.dialogs.messages[0].title, QString("About Quenfar"));
+    QVERIFY2(s.dialogs.messages[0].text.startsWith(QString("Quenfar ") + QUENFAR_VERSION + "\n\n"),
+             qPrintable(s.dialogs.messages[0].text));
+    QVERIFY(s.dialogs.messages[0].text.contains("AGPL-3.0-or-later"));
+    QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kInformation);
+    QVERIFY(s.window.windowTitle().endsWith(QString(" - ") + QUENFAR_VERSION));
+  }
+
   void menusWithAccessKeysShortcutsAndCheckMarks() {
     ProgramFolder folder;
     StartedWindow s(folder);
     QVERIFY(s.started);
     QStringList titles;
     for (QAction* a : s.window.menuBar()->actions()) titles << a->text();
-    QCOMPARE(titles, QStringList({"&File", "&Adjust Dates", "&Options", "&More searches", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Adjust Dates", "&Options", "&More searches", "&Help", "A&bout"}));
     struct Entry {
       const char* name;
       const char* caption;
