@@ -1,9 +1,25 @@
-// "Quenfar.ini": read from a file; what it leaves is written again and read
-// back to the same boxes.
+// "Quenfar.ini": read from a file; what it leaves is saved, loaded again
+// from the saved file, and gives the same boxes and the same dates.
+#include <optional>
+
 #include "app/startup_settings.h"
+#include "astro/time_conversions.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;
+
+namespace {
+
+// The same date for a text that names one in its state's date order, the
+// same text otherwise (a date is saved as yyyy-mm-dd and shown again in the
+// reader's order, so "09/22/1" comes back as "09/22/2001").
+bool SameDateText(const Quenfar& a, const std::string& ta, const Quenfar& b, const std::string& tb) {
+  const std::optional<CalendarDate> da = ParseDateText(a, ta), db = ParseDateText(b, tb);
+  if (da && db) return da->year == db->year && da->month == db->month && da->day == db->day;
+  return !da && !db && ta == tb;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Quenfar q = fuzz::StartedState();
@@ -13,14 +29,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (CheckValue v : q.chkAspects) fuzz::Require(v >= 0 && v <= 2, "an aspect box holds 0, 1 or 2");
   fuzz::Require(!(q.chkUse_ddmmyyyy_formatting == 1 && q.chkUse_yyyymmdd_formatting == 1),
                 "one date-format box at most is ticked");
+
+  const std::string saved = StartupSettingsText(q);
   Quenfar again = fuzz::StartedState();
-  ApplyStartupSettingsText(again, StartupSettingsText(q));
+  LoadStartupSettings(again, fuzz::WriteInputFile("Quenfar-again.ini", reinterpret_cast<const uint8_t*>(saved.data()),
+                                                  saved.size()));
   bool lineEndsInside = false;
   for (const std::string* t : {&q.txtNatalDate, &q.txtNatalTime, &q.txtZodiacDegree, &q.txtTZ, &q.txtStartdate,
                                &q.txtEndDate})
     if (t->find_first_of("\r\n") != std::string::npos) lineEndsInside = true;
-  fuzz::Require(lineEndsInside || (again.chkP1Planets == q.chkP1Planets && again.chkAspects == q.chkAspects &&
-                                   again.txtNatalDate == q.txtNatalDate && again.txtTZ == q.txtTZ),
-                "what is written is read back");
+  if (lineEndsInside) return 0;
+  fuzz::Require(again.chkP1Planets == q.chkP1Planets && again.chkP2Planets == q.chkP2Planets &&
+                    again.chkAspects == q.chkAspects && again.txtTZ == q.txtTZ &&
+                    again.txtNatalTime == q.txtNatalTime && again.dateFormatMode == q.dateFormatMode,
+                "the boxes saved are the boxes loaded");
+  fuzz::Require(SameDateText(q, q.txtNatalDate, again, again.txtNatalDate) &&
+                    SameDateText(q, q.txtStartdate, again, again.txtStartdate) &&
+                    SameDateText(q, q.txtEndDate, again, again.txtEndDate),
+                "the dates saved are the dates loaded");
   return 0;
 }
