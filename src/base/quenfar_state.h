@@ -130,6 +130,9 @@ struct Quenfar {
   // Paths of the data files the last command could not write (every writer
   // adds to it; the front ends report them and the shell exits 1).
   std::vector<std::string> unwrittenFiles;
+  // Paths of the data files the last command wrote (the shell refuses an
+  // export that names one of them).
+  std::vector<std::string> writtenFiles;
   // What the startup settings reader refused ("" when it read the file or
   // there was none); the front ends show it once.
   std::string startupSettingsProblem;

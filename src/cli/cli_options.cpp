@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "commands/command_dates.h"
 #include "commands/commands.h"
+#include "commands/scan_runs.h"
 #include "base/number_text.h"
+#include "app/named_output.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/comma_items.h"
@@ -91,6 +94,71 @@ std::string NatalOptionProblem(const Invocation& inv) {
                                                     : " only");
 }
 
+// The outputs named by options, with their options.
+std::vector<std::pair<const char*, const std::string*>> NamedOutputs(const Invocation& inv) {
+  std::vector<std::pair<const char*, const std::string*>> outputs;
+  for (const auto& [option, file] : {std::pair{"--json", &inv.jsonFile}, std::pair{"--ics", &inv.icsFile},
+                                     std::pair{"--plot", &inv.plotFile}})
+    if (!file->empty()) outputs.emplace_back(option, file);
+  return outputs;
+}
+
+// Two outputs of one run that would replace the same file: the later would
+// destroy the earlier.
+std::string SharedOutputFileProblem(const Invocation& inv) {
+  const auto outputs = NamedOutputs(inv);
+  for (size_t i = 0; i < outputs.size(); ++i)
+    for (size_t j = i + 1; j < outputs.size(); ++j)
+      if (SameOutputFile(*outputs[i].second, *outputs[j].second))
+        return std::string(outputs[i].first) + " " + *outputs[i].second + " and " + outputs[j].first + " " +
+               *outputs[j].second + " name one file; each output needs a file of its own";
+  return std::string();
+}
+
+// A text as a message shows it: a very long one cut.
+std::string Shown(const std::string& text) { return text.size() > 40 ? text.substr(0, 40) + "..." : text; }
+
+// The options whose value is one number, what each accepts and its range
+// (a time zone beyond 24 hours reads as a number and is refused with the
+// window's own message, as an input the program cannot use).
+struct NumberOption {
+  const char* option;
+  const char* accepts;
+  double lowest, highest;  // inclusive
+  bool belowHighest;       // the highest value itself is not taken
+};
+constexpr double kAnyNumber = 1e300;
+const NumberOption kNumberOptions[] = {
+    {"--tz", "the hours west of Greenwich, a number from -24 to 24 such as 8 or -5.5", -kAnyNumber, kAnyNumber,
+     false},
+    {"--natal-time", "a time of day in UT as hours.minutes, from 0 to under 24 hours, such as 16.43", 0, 24, true},
+    {"--degree", "a zodiac degree, a number such as 179.5 (taken modulo 360)", -kAnyNumber, kAnyNumber, false},
+    {"--custom-angle", "an angle in degrees, a number such as 72", -kAnyNumber, kAnyNumber, false},
+};
+
+// What a valued option takes, for messages.
+std::string WhatOptionTakes(const std::string& name) {
+  for (const NumberOption& n : kNumberOptions)
+    if (name == n.option) return n.accepts;
+  if (name == "--start" || name == "--end" || name == "--natal-date") return "a date in the date order in use";
+  if (name == "--out") return "a folder";
+  if (name == "--settings" || name == "--json" || name == "--ics" || name == "--plot") return "a file name";
+  return "see quenfar-cli --help";
+}
+
+// "" or why the value of a number option is not one it takes.
+std::string NumberOptionProblem(const std::string& name, const std::string& value) {
+  for (const NumberOption& n : kNumberOptions) {
+    if (name != n.option) continue;
+    const std::optional<double> v = WholeNumber(value);
+    const std::string refused = std::string(n.option) + " takes " + n.accepts + "; \"" + Shown(value) + "\" ";
+    if (LeadingNumberOverflows(value)) return refused + "is too large for a number";
+    if (!v) return refused + (TrimBlanks(value).empty() ? "is empty" : "is not a number");
+    if (*v < n.lowest || *v > n.highest || (n.belowHighest && *v >= n.highest)) return refused + "is out of that range";
+  }
+  return std::string();
+}
+
 void RewriteDate(const Quenfar& from, const Quenfar& to, std::string& text) {
   if (auto d = ParseDateText(from, text)) text = FormatDateByMode(to, *d);
 }
@@ -117,6 +185,11 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
         if (!inlineValue) {
           if (i + 1 >= argc) return "option " + a + " needs a value";
           value = argv[++i];
+          // "--start --out DIR": the date was left out, and the next option
+          // would be read as one. A value that begins so is given as --start=...
+          if (value.rfind("--", 0) == 0)
+            return "option " + a + " needs a value (" + WhatOptionTakes(a) + "), and " + value + " is an option; " +
+                   a + "=" + value + " gives a value that begins with --";
         }
         if (a == "--settings") inv.settingsFile = value;
         else if (a == "--out") inv.outDir = value;
@@ -145,7 +218,9 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
     return "--json and --ics go with the search commands, not with " + inv.command;
   const std::string natalProblem = NatalOptionProblem(inv);
   if (!natalProblem.empty()) return natalProblem;
-  return PlotOptionsError(inv);
+  const std::string plotProblem = PlotOptionsError(inv);
+  if (!plotProblem.empty()) return plotProblem;
+  return SharedOutputFileProblem(inv);
 }
 
 std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
@@ -167,6 +242,8 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
         const std::string problem = BoxTextProblem(f.what, value, FilterOfBox(f.box));
         if (!problem.empty()) return problem;
       }
+  for (const auto& [name, value] : inv.options)
+    if (const std::string problem = NumberOptionProblem(name, value); !problem.empty()) return problem;
   for (const auto& [name, value] : inv.options) {
     if (name == "--start") q.txtStartdate = value;
     else if (name == "--end") q.txtEndDate = value;
@@ -235,8 +312,24 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
   return std::string();
 }
 
+std::string OutputClashesWithDataFiles(const Quenfar& q, const Invocation& inv) {
+  for (const auto& [option, file] : NamedOutputs(inv))
+    for (const std::string& data : q.writtenFiles)
+      if (SameOutputFile(*file, data))
+        return std::string(option) + " " + *file + " names the data file " + data +
+               " that this run has just written; it was kept, and " + option + " was not written";
+  return std::string();
+}
+
 std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp) {
   std::string errors;
+  if (KeepFilesAfterLibraryFailure(q)) {
+    for (const auto& [option, file] : NamedOutputs(inv))
+      if (std::string(option) != "--plot")
+        errors += "The file " + *file + " (" + option +
+                  ") was left as it was: the ephemeris library failed and nothing was found to write.\n";
+    return errors;
+  }
   if (!inv.jsonFile.empty()) {
     const std::string e = WriteExportFile(inv.jsonFile, EventsAsJsonLines(q));
     if (!e.empty()) errors += e + "\n";
@@ -296,9 +389,12 @@ std::string HelpText() {
          "                          (.svg or .png by the name)\n"
          "  --modulo 360|90|45|30   with --plot: draw the graphic ephemeris instead, the longitudes\n"
          "                          of the ticked bodies on the full circle or folded modulo 90, 45, 30\n\n"
-         "Exit codes: 0 done; 1 an input could not be used, or a file or standard output could not\n"
-         "be written (the message says which and why); 2 usage error; 130 and 143 stopped by\n"
-         "Ctrl-C or SIGTERM (nothing is written).\n";
+         "A FILE of --json, --ics or --plot that is a stream (-, /dev/stdout, /dev/stderr, a pipe,\n"
+         "a terminal, the file standard output goes to) is written in place after the listing.\n\n"
+         "Exit codes: 0 done; 1 an input could not be used, the ephemeris library failed, or a file\n"
+         "or standard output could not be written (the message says which and why); 2 usage error;\n"
+         "130 and 143 stopped by Ctrl-C or SIGTERM (during the search nothing is written; once the\n"
+         "outputs are being written, they are all finished first).\n";
   return out.str();
 }
 

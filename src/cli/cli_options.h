@@ -31,6 +31,10 @@ std::string HelpText();
 // After a search command has run to its end: the files of --json and --ics
 // from its events (DTSTAMP of the calendar as given, "yyyymmddThhmmssZ").
 // "" or the messages of the files that could not be written.
+// "" or the usage error of an export (--json, --ics, --plot) that names a
+// data file the command has just written.
+std::string OutputClashesWithDataFiles(const Quenfar& q, const Invocation& inv);
+
 std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp);
 
 }  // namespace quenfar::cli

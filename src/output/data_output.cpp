@@ -101,6 +101,7 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
     }
   }
   const std::string error = file.Commit();
+  if (error.empty()) q.writtenFiles.push_back(path);
   return error.empty() ? error : failed(error);
 }
 

@@ -179,5 +179,56 @@ grep -q "Mars/Jupiter" "$WORK/out" || fail "no midpoint aspect listed"
 run 1 "$CLI" lunations --out "$WORK/more" --json "$WORK/no_such_folder/x.jsonl"
 grep -q "no_such_folder/x.jsonl" "$WORK/err" || fail "the export failure does not name the file: $(cat "$WORK/err")"
 
+# Numbers that read as something else are refused, naming the option and
+# what it takes: a natal time without its dot, an empty time zone, a degree
+# that is no number, 310 digits, and a date left out before the next option.
+DIGITS310=$(printf '1%0309d' 0)
+run 2 "$CLI" natal-longitude --natal-time 1643
+grep -q "^quenfar-cli: --natal-time takes a time of day in UT as hours.minutes, from 0 to under 24 hours.*\"1643\" is out of that range" \
+  "$WORK/err" || fail "--natal-time 1643: $(cat "$WORK/err")"
+run 2 "$CLI" aspectarian --tz '' --out "$WORK/refused"
+grep -q "^quenfar-cli: --tz takes the hours west of Greenwich.*\"\" is empty" "$WORK/err" || fail "--tz '': $(cat "$WORK/err")"
+run 2 "$CLI" zodiac-degree --degree abc --out "$WORK/refused"
+grep -q "^quenfar-cli: --degree takes a zodiac degree.*\"abc\" is not a number" "$WORK/err" || fail "--degree abc: $(cat "$WORK/err")"
+for option in --tz --degree --natal-time; do
+  run 2 "$CLI" zodiac-degree "$option" "$DIGITS310" --out "$WORK/refused"
+  grep -q "^quenfar-cli: $option takes .* is too large for a number" "$WORK/err" || fail "$option of 310 digits: $(cat "$WORK/err")"
+done
+run 2 "$CLI" aspectarian --start --out "$WORK/refused"
+grep -q "^quenfar-cli: option --start needs a value (a date in the date order in use), and --out is an option" "$WORK/err" ||
+  fail "--start --out: $(cat "$WORK/err")"
+[ -e "$WORK/refused/data_output" ] && [ -n "$(ls -A "$WORK/refused/data_output")" ] && fail "a refused number wrote files"
+run 0 "$CLI" natal-longitude --natal-time 23.59 --tz -5.5
+
+# The zodiac degree is taken modulo 360: 540, -180 and 900 find what 180 finds.
+run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 06/30/2005 --degree 180 --out "$WORK/degree"
+cp "$WORK/out" "$WORK/degree_180"
+grep -q "180.000" "$WORK/degree_180" || fail "the listing does not name the degree 180: $(head -n 3 "$WORK/degree_180")"
+for degree in 540 -180 900 180.0; do
+  run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 06/30/2005 --degree "$degree" --out "$WORK/degree"
+  cmp -s "$WORK/out" "$WORK/degree_180" || fail "--degree $degree does not find what 180 finds"
+done
+
+# A range the ephemeris files do not cover is refused before the search,
+# naming the span they give; nothing is written.
+run 1 "$CLI" ingresses --date-format 0 --p1 Moon,Sun --start 12/01/5399 --end 02/28/5400 --tz 0 --out "$WORK/far"
+grep -q "reaches beyond the ephemeris files: they give Sun (body 0) only up to 0[12]/[0-9]*/5400 (the library: SwissEph file '[a-z]*_54.se1' not found" \
+  "$WORK/err" || fail "a range beyond the files: $(cat "$WORK/err")"
+[ -s "$WORK/out" ] && fail "stdout not empty for a range beyond the files"
+[ -e "$WORK/far/data_output" ] && [ -n "$(ls -A "$WORK/far/data_output")" ] && fail "a range beyond the files wrote files"
+run 1 "$CLI" ingresses --date-format 0 --p1 Moon --start 01/01/1 --end 12/31/9990 --tz 0 --out "$WORK/far"
+grep -q "only up to 0[12]/[0-9]*/5400" "$WORK/err" || fail "the years 1 to 9999: $(cat "$WORK/err")"
+
+# Where the library cannot open its files it computes from its analytical
+# ephemeris: said once, naming the file, and the run goes on.
+run 0 env SE_EPHE_PATH=/nonexistent "$CLI" ingresses --date-format 0 --p1 Sun,Moon,Mars --start 01/01/2005 --end 12/31/2005 \
+  --out "$WORK/fallback"
+[ "$(grep -c "analytical ephemeris" "$WORK/err")" -eq 1 ] || fail "the fallback is not said once: $(cat "$WORK/err")"
+grep -q "^quenfar-cli: The ephemeris library could not open the file sepl_18.se1 " "$WORK/err" ||
+  fail "the fallback does not name the file: $(cat "$WORK/err")"
+grep -q "^Sun " "$WORK/out" || fail "no listing with the analytical ephemeris"
+run 0 "$CLI" ingresses --date-format 0 --p1 Sun --start 01/01/2005 --end 12/31/2005 --out "$WORK/fallback"
+grep -q "analytical" "$WORK/err" && fail "a fallback said where the files were read: $(cat "$WORK/err")"
+
 [ "$FAILED" -eq 0 ] && echo "quenfar-cli: all checks passed"
 exit "$FAILED"
