@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "astro/comma_items.h"
-#include "astro/time_conversions.h"
 #include "base/number_text.h"
 
 namespace quenfar {
@@ -241,14 +240,7 @@ bool MissingFileReason(std::string_view reason) {
 }
 
 bool Ephemeris::Computable(double jd, int16_t body, bool helio, BodyNotes* notes) {
-  BodyNotes own;
-  const Position p = At(jd, body, helio, Coordinate::kLongitude, &own);
-  // A failure of the library names the moment it was asked for.
-  for (const auto& [noted, reason] : own) {
-    if (!notes) break;
-    if (reason.rfind(kLibraryFailureNote, 0) != 0) notes->insert({noted, reason});
-    else notes->insert({noted, reason + " (asked for " + FormatIsoLocalTime(EventLocalTime(jd, 0.0)) + " UT)"});
-  }
+  const Position p = At(jd, body, helio, Coordinate::kLongitude, notes);
   if (p.ok && body == kAscendant && !settings_.ascendantPlace) {
     Note(notes, body, settings_.ascendantPlaceProblem);
     return false;

@@ -18,7 +18,13 @@ std::string& ResultsBox(Quenfar& q) { return q.txtResults[q.pairMode == 0 ? 0 : 
 // Keeps a finished run: its events become the last run, its notes name the
 // bodies it left out, and its natal positions stay in the state record.
 EventPass& KeepRun(Quenfar& q, SearchRun&& run, const SearchInputs& in) {
-  q.unavailableBodies.insert(run.notes.begin(), run.notes.end());
+  // A body the library failed for on a file that is there was checked at
+  // the start of the range; one it stopped giving later says from when.
+  for (const auto& [body, reason] : run.notes)
+    q.unavailableBodies.insert(
+        {body, reason.rfind(kLibraryFailureNote, 0) == 0
+                   ? reason + " (from the start of the range, " + q.startDateText + ")"
+                   : reason});
   for (const auto& [note, jd] : run.failedFrom) q.unavailableBodies.insert({note.first, PartWayReason(q, note.second, jd)});
   if (run.pass.natal) {
     q.natalLongitudes = in.natalLongitudes;

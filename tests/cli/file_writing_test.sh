@@ -131,7 +131,7 @@ if [ -n "$EPHE_DIR" ]; then
   code=$?
   [ "$code" -eq 1 ] || fail "a damaged ephemeris file exited $code, not 1"
   for body in "Sun (body 0)" "Moon (body 1)" "Mars (body 4)"; do
-    grep -q "^Could not compute .*$body.*: the ephemeris library failed: Ephemeris file $WORK/damaged/se[a-z]*_18.se1 is damaged.* (asked for 2005-01-01 00:00:00 UT)" \
+    grep -q "^Could not compute .*$body.*: the ephemeris library failed: Ephemeris file $WORK/damaged/se[a-z]*_18.se1 is damaged.* (from the start of the range, 01/01/2005)" \
       "$WORK/err" || fail "the damage is not named with $body, the file and the moment: $(cat "$WORK/err")"
   done
   grep -q "planet_ingress_20050101_20051231.txt was left as it was" "$WORK/err" || fail "the data file is not said to be kept: $(cat "$WORK/err")"

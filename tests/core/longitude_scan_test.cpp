@@ -425,7 +425,7 @@ TEST(WalkFailures, WhatWasFoundBeforeTheFailureIsKept) {
 
   Quenfar q = StartedProgram();
   q.txtTZ = "0";
-  q.unavailableBodies.insert({1, PartWayReason(q, damaged.begin()->second, 2453431.5)});  // 03/01/2005 0 h UT
+  q.unavailableBodies.insert({1, PartWayReason(q, damaged.begin()->second, 2453430.5)});  // 03/01/2005 0 h UT
   EXPECT_TRUE(LibraryFailedInRange(q));
   EXPECT_NE(UnavailableBodiesMessage(q).find("is damaged (from 03/01/2005 00:00:00 on; what was found before it is listed)."),
             std::string::npos)
