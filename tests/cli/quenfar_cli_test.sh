@@ -212,12 +212,12 @@ done
 # A range the ephemeris files do not cover is refused before the search,
 # naming the span they give; nothing is written.
 run 1 "$CLI" ingresses --date-format 0 --p1 Moon,Sun --start 12/01/5399 --end 02/28/5400 --tz 0 --out "$WORK/far"
-grep -q "reaches beyond the ephemeris files: they give Sun (body 0) only up to 0[12]/[0-9]*/5400 (the library: SwissEph file '[a-z]*_54.se1' not found" \
+grep -q "reaches beyond the ephemeris files: they give Sun (body 0) only up to 0[12][./-][0-9]*[./-]5400 (the library: SwissEph file '[a-z]*_54.se1' not found" \
   "$WORK/err" || fail "a range beyond the files: $(cat "$WORK/err")"
 [ -s "$WORK/out" ] && fail "stdout not empty for a range beyond the files"
 [ -e "$WORK/far/data_output" ] && [ -n "$(ls -A "$WORK/far/data_output")" ] && fail "a range beyond the files wrote files"
 run 1 "$CLI" ingresses --date-format 0 --p1 Moon --start 01/01/1 --end 12/31/9990 --tz 0 --out "$WORK/far"
-grep -q "only up to 0[12]/[0-9]*/5400" "$WORK/err" || fail "the years 1 to 9999: $(cat "$WORK/err")"
+grep -q "only up to 0[12][./-][0-9]*[./-]5400" "$WORK/err" || fail "the years 1 to 9999: $(cat "$WORK/err")"
 
 # Where the library cannot open its files it computes from its analytical
 # ephemeris: said once, naming the file, and the run goes on.
