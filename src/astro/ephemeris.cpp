@@ -1,6 +1,9 @@
 #include "astro/ephemeris.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "astro/comma_items.h"
 #include "base/number_text.h"
@@ -14,6 +17,7 @@ void Note(BodyNotes* notes, int16_t body, std::string reason) {
   if (!notes) return;
   const size_t where = reason.find(" in PATH");  // the search path adds nothing for the user
   if (where != std::string::npos) reason = reason.substr(0, where) + " in the ephemeris folders";
+  while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back()))) reason.pop_back();
   notes->insert({body, std::move(reason)});
 }
 
@@ -167,7 +171,7 @@ Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinat
   const Raw& raw = Library(jd, body, flags);
   if (!raw.ok) {
     p.ok = false;
-    Note(notes, body, raw.error);
+    Note(notes, body, MissingFileReason(raw.error) ? raw.error : std::string(kLibraryFailureNote) + raw.error);
     return p;
   }
   const bool longitude = coordinate == Coordinate::kLongitude;
@@ -186,6 +190,49 @@ double Ephemeris::Obliquity(double jd) {
   e.raw = Raw{};
   e.raw.result[0] = value;
   return value;
+}
+
+Coverage CoverageOf(Ephemeris& ephemeris, int16_t body, bool helio, double fromJd, double toJd) {
+  Coverage c;
+  auto gives = [&](double jd, std::string* reason) {
+    BodyNotes notes;
+    const bool ok = ephemeris.At(jd, body, helio, Coordinate::kLongitude, &notes).ok;
+    if (!ok && reason && !notes.empty()) *reason = notes.begin()->second;
+    return ok;
+  };
+  const int probes = 1 + static_cast<int>(std::ceil((toJd - fromJd) / kCoverageProbeDays));
+  std::vector<double> at;
+  std::vector<char> ok;
+  bool any = false, all = true;
+  for (int k = 0; k <= probes; ++k) {
+    at.push_back(fromJd + (toJd - fromJd) * k / probes);
+    ok.push_back(gives(at.back(), nullptr));
+    any = any || ok.back();
+    all = all && ok.back();
+  }
+  if (all || !any) return c;
+  // Where the giving ends (or begins) between two probes, to within a day.
+  auto edge = [&](double good, double bad) {
+    while (std::fabs(bad - good) > 1.0) {
+      const double middle = (good + bad) / 2.0;
+      (gives(middle, nullptr) ? good : bad) = middle;
+    }
+    return good;
+  };
+  c.whole = false;
+  size_t first = 0;
+  while (ok[first]) ++first;  // the first probe that fails
+  gives(at[first], &c.reason);
+  const double kNone = std::nan("");
+  c.givenUntil = first == 0 ? kNone : edge(at[first - 1], at[first]);
+  size_t last = first;
+  while (last + 1 < ok.size() && !ok[last + 1]) ++last;
+  c.givenAgainFrom = last + 1 == ok.size() ? kNone : edge(at[last + 1], at[last]);
+  return c;
+}
+
+bool MissingFileReason(std::string_view reason) {
+  return reason.rfind("SwissEph file '", 0) == 0 && reason.find("' not found") != std::string_view::npos;
 }
 
 bool Ephemeris::Computable(double jd, int16_t body, bool helio, BodyNotes* notes) {

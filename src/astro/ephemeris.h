@@ -33,6 +33,15 @@ struct Position {
 // Bodies that could not be computed, with the reason: (body index, reason).
 using BodyNotes = std::set<std::pair<int16_t, std::string>>;
 
+// A noted reason that is a failure of the library on a file that is there
+// (a damaged file, a date it refuses), not a file that is not installed,
+// begins so; it ends with the moment asked for where a body is checked.
+inline constexpr std::string_view kLibraryFailureNote = "the ephemeris library failed: ";
+
+// Whether a noted reason is an ephemeris file that is not installed
+// ("SwissEph file 'se00433s.se1' not found ...").
+bool MissingFileReason(std::string_view reason);
+
 struct EphemerisSettings {
   bool sidereal = false;   // "Use sidereal zodiac" (Lahiri)
   bool latitudes = false;  // "Use latitudes"
@@ -47,6 +56,23 @@ struct EphemerisSettings {
 // The settings of the state: its boxes, its asteroid table, and the place
 // file in the program folder, read now.
 EphemerisSettings ReadEphemerisSettings(const Quenfar& q);
+
+// Where the library gives a body over a range of Julian days (UT), asked at
+// both ends and at most kCoverageProbeDays apart between (its files each
+// hold 600 years). `whole` when it gives the body everywhere asked, or
+// nowhere (a file that is simply not installed, noted by the search);
+// otherwise the first gap where the library cannot give the body, for
+// `reason`: it gives the body up to `givenUntil` and again from
+// `givenAgainFrom` (each to within a day; NaN where the gap reaches the
+// range's start or end).
+struct Coverage {
+  bool whole = true;
+  double givenUntil = 0, givenAgainFrom = 0;
+  std::string reason;
+};
+inline constexpr double kCoverageProbeDays = 300.0 * 365.25;
+class Ephemeris;
+Coverage CoverageOf(Ephemeris& ephemeris, int16_t body, bool helio, double fromJd, double toJd);
 
 // Place of the place file set_geographic_lng_lat.txt in a folder: geographic
 // longitude (line 1, east positive) and latitude (line 2, north positive),

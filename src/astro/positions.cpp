@@ -6,6 +6,7 @@
 
 #include "astro/comma_items.h"
 #include "astro/ephemeris.h"
+#include "astro/time_conversions.h"
 
 namespace quenfar {
 namespace {
@@ -56,6 +57,16 @@ bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio) {
   return ephemeris.Computable(jd, body, helio, &q.unavailableBodies);
 }
 
+std::string PartWayReason(const Quenfar& q, const std::string& reason, double jd) {
+  return reason + " (from " + FormatEventTime(q, jd).Both() + " on" + std::string(kPartWayNote);
+}
+
+bool LibraryFailedInRange(const Quenfar& q) {
+  for (const auto& [body, reason] : q.unavailableBodies)
+    if (reason.rfind(kLibraryFailureNote, 0) == 0 || reason.find(kPartWayNote) != std::string::npos) return true;
+  return false;
+}
+
 std::string UnavailableBodiesMessage(const Quenfar& q) {
   // One line per reason, naming every body it left out: twelve minor planets
   // without their ephemeris files make one line, not twelve.
@@ -67,7 +78,7 @@ std::string UnavailableBodiesMessage(const Quenfar& q) {
   const std::string missingFile = "SwissEph file '";
   for (const auto& [body, reason] : q.unavailableBodies) {
     std::string key = reason, file;
-    if (reason.rfind(missingFile, 0) == 0 && reason.find("' not found") != std::string::npos) {
+    if (MissingFileReason(reason) && reason.find(kPartWayNote) == std::string::npos) {
       file = reason.substr(missingFile.size(), reason.find('\'', missingFile.size()) - missingFile.size());
       key = "no ephemeris file in the program folder or the system's ephemeris folder";
     }
@@ -81,8 +92,9 @@ std::string UnavailableBodiesMessage(const Quenfar& q) {
   std::string text;
   for (const auto& key : order) {
     const Group& g = groups[key];
+    const bool partWay = key.find(kPartWayNote) != std::string::npos;
     text += "Could not compute " + g.bodies + ": " + key + (g.files.empty() ? "" : " (" + g.files + ")") +
-            "; left out of the results.\n";
+            (partWay ? ".\n" : "; left out of the results.\n");
   }
   return text;
 }

@@ -98,7 +98,50 @@ CallOutcome Outcome(int32_t rc, const double (&xx)[6], const char* err, Result& 
   return outcome;
 }
 
+// Fallbacks to the analytical ephemeris since they were last taken. Each
+// thread remembers what it has already given in the current round, so that
+// the lock is taken once per file and round, not once per call.
+std::mutex g_fallbackMutex;
+std::set<std::string> g_fallbacks;
+std::atomic<uint64_t> g_fallbackRound{0};
+thread_local uint64_t t_fallbackRound = 0;
+thread_local std::set<std::string> t_fallbacksGiven;
+
+// The files a library message names ("SwissEph file 'semo_18.se1' not found
+// in PATH ..."), or the whole message.
+std::set<std::string> FilesNamedIn(const std::string& message) {
+  std::set<std::string> files;
+  const std::string mark = "SwissEph file '";
+  for (size_t at = message.find(mark); at != std::string::npos; at = message.find(mark, at + 1)) {
+    const size_t from = at + mark.size(), to = message.find('\'', from);
+    if (to == std::string::npos) break;
+    files.insert(message.substr(from, to - from));
+  }
+  if (files.empty()) files.insert(message.empty() ? std::string("its ephemeris files") : message);
+  return files;
+}
+
+void NoteFallback(const char* message) {
+  const uint64_t round = g_fallbackRound.load(std::memory_order_acquire);
+  if (round != t_fallbackRound) {
+    t_fallbackRound = round;
+    t_fallbacksGiven.clear();
+  }
+  if (!t_fallbacksGiven.insert(message).second) return;
+  const std::set<std::string> files = FilesNamedIn(message);
+  std::lock_guard<std::mutex> lock(g_fallbackMutex);
+  g_fallbacks.insert(files.begin(), files.end());
+}
+
 }  // namespace
+
+std::set<std::string> TakeFallbacks() {
+  std::lock_guard<std::mutex> lock(g_fallbackMutex);
+  std::set<std::string> taken;
+  taken.swap(g_fallbacks);
+  g_fallbackRound.fetch_add(1, std::memory_order_release);
+  return taken;
+}
 
 void SetEphePath(const std::string& path) {
   Count();
@@ -127,6 +170,7 @@ CallOutcome Calc(double jdEt, int32_t body, int32_t flags, Result& out) {
   double xx[6] = {0, 0, 0, 0, 0, 0};
   char err[AS_MAXCH] = {0};
   const int32_t rc = swe_calc(jdEt, body, flags, xx, err);
+  if (rc >= 0 && (flags & SEFLG_SWIEPH) && !(rc & SEFLG_SWIEPH)) NoteFallback(err);
   return Outcome(rc, xx, err, out);
 }
 

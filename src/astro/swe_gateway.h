@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace quenfar::swe {
@@ -45,6 +46,13 @@ double DeltaT(double jdUt);
 
 // Body position at a Julian day in Ephemeris Time.
 CallOutcome Calc(double jdEt, int32_t body, int32_t flags, Result& out);
+
+// What the library could not open when it gave positions from its built-in
+// analytical ephemeris instead of its files (the flags it returned lack
+// SEFLG_SWIEPH; its times are then a second or two off), since the last
+// call, on any thread: the file names its message gives ("sepl_18.se1"),
+// or its whole message where it names none. Taking them forgets them.
+std::set<std::string> TakeFallbacks();
 
 // Fixed-star position at a Julian day in Ephemeris Time; the name is the
 // catalogue's (lower case is fine).

@@ -54,6 +54,27 @@ bool HasLeadingNumber(std::string_view text) {
   return start != end;
 }
 
+bool LeadingNumberOverflows(std::string_view text) {
+  const auto [start, end] = LeadingNumber(text);
+  if (start == end) return false;
+  const std::string number(text.substr(start, end - start));
+  return !std::isfinite(std::strtod(number.c_str(), nullptr));
+}
+
+std::optional<double> WholeNumber(std::string_view text) {
+  const auto [start, end] = LeadingNumber(text);
+  if (start == end || LeadingNumberOverflows(text)) return std::nullopt;
+  for (size_t i = end; i < text.size(); ++i)
+    if (text[i] != ' ' && text[i] != '\t') return std::nullopt;
+  return Val(text);
+}
+
+double ZodiacDegreeOf(std::string_view text) {
+  const double degree = std::fmod(Val(text), 360.0);  // Val is finite; fmod keeps its sign
+  const double onCircle = degree < 0.0 ? degree + 360.0 : degree;
+  return onCircle >= 360.0 ? 0.0 : onCircle;  // -1e-20 + 360 rounds to 360
+}
+
 int16_t ToInt16HalfEven(double value) {
   if (std::isnan(value)) return 0;
   double r = std::nearbyint(value);  // the default rounding mode sends halves to even

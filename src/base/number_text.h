@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,19 @@ double Val(std::string_view text);
 
 // Whether a text starts (after blanks) with a number Val can read.
 bool HasLeadingNumber(std::string_view text);
+
+// Whether the leading number of a text is beyond a double ("1e999", a
+// whole number of 310 digits), which Val reads as 0.
+bool LeadingNumberOverflows(std::string_view text);
+
+// The value of a text that is one number and nothing else, blanks around
+// it aside, in the form Val reads; nothing for an empty text, a text with
+// anything after its number ("16.43h", "1.2.3") or a number beyond a double.
+std::optional<double> WholeNumber(std::string_view text);
+
+// The zodiac degree a text names: its leading number (Val) taken modulo
+// 360, from 0 up to but not including 360 ("540" is 180, "-90" is 270).
+double ZodiacDegreeOf(std::string_view text);
 
 // Nearest whole number, halves to the even neighbour, held in 16 bits
 // (values beyond the range are clamped).

@@ -134,7 +134,8 @@ struct Quenfar {
   // adds to it; the front ends report them and the shell exits 1).
   std::vector<std::string> unwrittenFiles;
   // Paths of the data files the last command wrote whole, in the order
-  // written (the shell names each on stderr).
+  // written (the shell names each on stderr, and refuses an export that
+  // names one of them).
   std::vector<std::string> writtenFiles;
   // What the startup settings reader refused ("" when it read the file or
   // there was none); the front ends show it once.

@@ -7,13 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 
 #include "commands/command_dates.h"
 #include "commands/commands.h"
+#include "commands/scan_runs.h"
 #include "base/number_text.h"
+#include "app/named_output.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
@@ -137,8 +138,29 @@ std::string NatalOptionProblem(const Invocation& inv) {
                                                     : " only");
 }
 
+// The outputs named by options, with their options.
+std::vector<std::pair<const char*, const std::string*>> NamedOutputs(const Invocation& inv) {
+  std::vector<std::pair<const char*, const std::string*>> outputs;
+  for (const auto& [option, file] : {std::pair{"--json", &inv.jsonFile}, std::pair{"--ics", &inv.icsFile},
+                                     std::pair{"--plot", &inv.plotFile}})
+    if (!file->empty()) outputs.emplace_back(option, file);
+  return outputs;
+}
+
+// Two outputs of one run that would replace the same file: the later would
+// destroy the earlier.
+std::string SharedOutputFileProblem(const Invocation& inv) {
+  const auto outputs = NamedOutputs(inv);
+  for (size_t i = 0; i < outputs.size(); ++i)
+    for (size_t j = i + 1; j < outputs.size(); ++j)
+      if (SameOutputFile(*outputs[i].second, *outputs[j].second))
+        return std::string(outputs[i].first) + " " + *outputs[i].second + " and " + outputs[j].first + " " +
+               *outputs[j].second + " name one file; each output needs a file of its own";
+  return std::string();
+}
+
 // A whole number from low to high, or nothing.
-std::optional<long long> WholeNumber(const std::string& text, long long low, long long high) {
+std::optional<long long> WholeNumberIn(const std::string& text, long long low, long long high) {
   if (!AllDigits(text) || text.size() > 18) return std::nullopt;
   const long long v = std::stoll(text);
   if (v < low || v > high) return std::nullopt;
@@ -154,21 +176,21 @@ std::string TakeStudyOption(Invocation::Study& study, const std::string& name, c
   else if (name == "--horizons") {
     study.options.horizons.clear();
     for (const std::string& item : SplitList(value)) {
-      const auto h = WholeNumber(item, 1, kMaxStudyHorizon);
+      const auto h = WholeNumberIn(item, 1, kMaxStudyHorizon);
       if (!h) return "--horizons takes bars from 1 to " + std::to_string(kMaxStudyHorizon) + ", comma-separated: " + value;
       study.options.horizons.push_back(static_cast<int>(*h));
     }
     if (study.options.horizons.empty()) return "--horizons needs at least one horizon";
   } else if (name == "--window") {
-    const auto k = WholeNumber(value, 0, kMaxStudyWindow);
+    const auto k = WholeNumberIn(value, 0, kMaxStudyWindow);
     if (!k) return "--window takes bars from 0 to " + std::to_string(kMaxStudyWindow);
     study.options.window = static_cast<int>(*k);
   } else if (name == "--draws") {
-    const auto d = WholeNumber(value, 0, kMaxStudyDraws);
+    const auto d = WholeNumberIn(value, 0, kMaxStudyDraws);
     if (!d) return "--draws takes a number from 0 to " + std::to_string(kMaxStudyDraws);
     study.options.draws = static_cast<int>(*d);
   } else if (name == "--seed") {
-    const auto seed = WholeNumber(value, 0, 999999999999999999LL);
+    const auto seed = WholeNumberIn(value, 0, 999999999999999999LL);
     if (!seed) return "--seed takes a whole number from 0 to 999999999999999999";
     study.options.seed = static_cast<uint64_t>(*seed);
     study.seedGiven = true;
@@ -199,20 +221,21 @@ std::string StudyOptionsError(const Invocation& inv, const std::vector<std::stri
 // A text as a message shows it: a very long one cut.
 std::string Shown(const std::string& text) { return text.size() > 40 ? text.substr(0, 40) + "..." : text; }
 
-// The options whose value is one number, what each takes and its range (a
-// time zone beyond 24 hours is refused with the window's own message).
+// The options whose value is one number, what each accepts and its range
+// (a time zone beyond 24 hours reads as a number and is refused with the
+// window's own message, as an input the program cannot use).
 struct NumberOption {
   const char* option;
   const char* accepts;
-  double lowest, highest;  // highest itself is taken unless belowHighest
-  bool belowHighest;
+  double lowest, highest;  // inclusive
+  bool belowHighest;       // the highest value itself is not taken
 };
 constexpr double kAnyNumber = 1e300;
 const NumberOption kNumberOptions[] = {
     {"--tz", "the hours west of Greenwich, a number from -24 to 24 such as 8 or -5.5", -kAnyNumber, kAnyNumber,
      false},
     {"--natal-time", "a time of day in UT as hours.minutes, from 0 to under 24 hours, such as 16.43", 0, 24, true},
-    {"--degree", "a zodiac degree, a number such as 179.5", -kAnyNumber, kAnyNumber, false},
+    {"--degree", "a zodiac degree, a number such as 179.5 (taken modulo 360)", -kAnyNumber, kAnyNumber, false},
     {"--custom-angle", "an angle in degrees, a number such as 72", -kAnyNumber, kAnyNumber, false},
 };
 
@@ -226,19 +249,15 @@ std::string WhatOptionTakes(const std::string& name) {
   return "see quenfar-cli --help";
 }
 
-// "" or why the value of a number option is not one number it takes: empty,
-// not one number alone (blanks around it aside), or too large for a double
-// (such a number would read as 0).
+// "" or why the value of a number option is not one it takes.
 std::string NumberOptionProblem(const std::string& name, const std::string& value) {
-  static const std::regex kNumber(R"(\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*)");
   for (const NumberOption& n : kNumberOptions) {
     if (name != n.option) continue;
+    const std::optional<double> v = quenfar::WholeNumber(value);
     const std::string refused = std::string(n.option) + " takes " + n.accepts + "; \"" + Shown(value) + "\" ";
-    if (TrimBlanks(value).empty()) return refused + "is empty";
-    if (!std::regex_match(value, kNumber)) return refused + "is not a number";
-    const double v = std::strtod(TrimBlanks(value).c_str(), nullptr);
-    if (!std::isfinite(v)) return refused + "is too large for a number";
-    if (v < n.lowest || v > n.highest || (n.belowHighest && v >= n.highest)) return refused + "is out of that range";
+    if (LeadingNumberOverflows(value)) return refused + "is too large for a number";
+    if (!v) return refused + (TrimBlanks(value).empty() ? "is empty" : "is not a number");
+    if (*v < n.lowest || *v > n.highest || (n.belowHighest && *v >= n.highest)) return refused + "is out of that range";
   }
   return std::string();
 }
@@ -316,7 +335,9 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
   if (!natalProblem.empty()) return natalProblem;
   const std::string studyProblem = StudyOptionsError(inv, studyOptions);
   if (!studyProblem.empty()) return studyProblem;
-  return PlotOptionsError(inv);
+  const std::string plotProblem = PlotOptionsError(inv);
+  if (!plotProblem.empty()) return plotProblem;
+  return SharedOutputFileProblem(inv);
 }
 
 std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
@@ -409,9 +430,25 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
   return std::string();
 }
 
+std::string OutputClashesWithDataFiles(const Quenfar& q, const Invocation& inv) {
+  for (const auto& [option, file] : NamedOutputs(inv))
+    for (const std::string& data : q.writtenFiles)
+      if (SameOutputFile(*file, data))
+        return std::string(option) + " " + *file + " names the data file " + data +
+               " that this run has just written; it was kept, and " + option + " was not written";
+  return std::string();
+}
+
 std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp,
                          std::vector<std::string>* written) {
   std::string errors;
+  if (KeepFilesAfterLibraryFailure(q)) {
+    for (const auto& [option, file] : NamedOutputs(inv))
+      if (std::string(option) != "--plot")
+        errors += "The file " + *file + " (" + option +
+                  ") was left as it was: the ephemeris library failed and nothing was found to write.\n";
+    return errors;
+  }
   auto write = [&](const std::string& path, const std::string& text) {
     const std::string e = WriteExportFile(path, text);
     if (!e.empty()) errors += e + "\n";
@@ -532,7 +569,9 @@ std::string HelpText() {
          "  --study FILE.csv        write the study table there (default: after the listing)\n"
          "  --paths FILE.csv        write the groups' average paths and chance bands there\n"
          "  --help                  show this text and exit\n"
-         "  --version               show the version and exit\n\n";
+         "  --version               show the version and exit\n\n"
+         "A FILE of --json, --ics or --plot that is a stream (-, /dev/stdout, /dev/stderr, a pipe,\n"
+         "a terminal, the file standard output goes to) is written in place after the listing.\n\n";
   // The captions as the program starts with them (those from 21 to 36 come
   // from asteroid_specification.txt, the custom slot's from --custom-angle).
   std::vector<std::string> bodies, slots;
@@ -540,9 +579,10 @@ std::string HelpText() {
   for (int16_t k = 0; k < kAspectCount; ++k) slots.push_back(TrimBlanks(DefaultAspectCaption(k)));
   out << "Bodies of --p1 and --p2, by caption (any case) or by index from 0:\n" << WrappedList(bodies)
       << "\nAspect slots of --aspects and --orb, by caption or by index from 0:\n" << WrappedList(slots)
-      << "\nExit codes: 0 done; 1 an input could not be used, or a file or standard output could not\n"
-         "be written (the message says which and why); 2 usage error; 130 and 143 stopped by\n"
-         "Ctrl-C or SIGTERM (nothing is written).\n";
+      << "\nExit codes: 0 done; 1 an input could not be used, the ephemeris library failed, or a file\n"
+         "or standard output could not be written (the message says which and why); 2 usage error;\n"
+         "130 and 143 stopped by Ctrl-C or SIGTERM (during the search nothing is written; once the\n"
+         "outputs are being written, they are all finished first).\n";
   return out.str();
 }
 

@@ -51,6 +51,10 @@ std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& se
 
 // After a search command has run to its end: the files of --json and --ics
 // from its events (DTSTAMP of the calendar as given, "yyyymmddThhmmssZ").
+// "" or the usage error of an export (--json, --ics, --plot) that names a
+// data file the command has just written.
+std::string OutputClashesWithDataFiles(const Quenfar& q, const Invocation& inv);
+
 // "" or the messages of the files that could not be written; the paths of
 // those written whole are added to *written when it is given.
 std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp,

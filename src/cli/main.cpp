@@ -1,25 +1,25 @@
 // quenfar-cli: runs any command of the main window from the shell.
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <clocale>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <ctime>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "commands/commands.h"
 #include "app/program_info.h"
+#include "commands/scan_runs.h"
 #include "app/settings_files.h"
+#include "app/named_output.h"
 #include "app/startup.h"
 #include "app/user_folders.h"
 #include "astro/comma_items.h"
@@ -50,25 +50,9 @@ void CatchStopSignals(std::atomic<bool>* cancel) {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-// Writes the whole text to standard output; "" or the system's cause (a
-// full disk, a closed pipe, a device that takes nothing).
-std::string WriteStandardOutput(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::strerror(n < 0 ? errno : EIO);
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  // A file on a disk may report a failure only when it is synced.
-  struct stat st {};
-  if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(STDOUT_FILENO) != 0 && errno != EINVAL)
-    return std::strerror(errno);
-  return std::string();
-}
-
 // Exit code 1 with a message when the text could not be written.
 int PrintOrFail(std::string_view text) {
-  const std::string error = WriteStandardOutput(text);
+  const std::string error = quenfar::WriteToDescriptor(STDOUT_FILENO, text);
   if (error.empty()) return 0;
   std::cerr << "quenfar-cli: cannot write to standard output: " << error << "\n";
   return 1;
@@ -88,6 +72,7 @@ std::string NowAsICalendarStamp() {
 
 int main(int argc, char** argv) {
   using namespace quenfar;
+  quenfar::HoldClosedStandardDescriptors();
   std::setlocale(LC_TIME, "");
   // A reader that has gone (quenfar-cli ... | head) makes a write fail with
   // "Broken pipe" like a full disk, instead of ending the program unheard:
@@ -166,11 +151,19 @@ int main(int argc, char** argv) {
   }
   const CommandOutcome outcome = RunCommand(q, command);
   if (showProgress) std::fprintf(stderr, "\r                 \r");
-  if (const int signal = g_signal.load(); signal != 0 || outcome.cancelled) {
+  // A stop during the search ends the run with nothing written. Once the
+  // search is over the outputs are being written: a stop then lets every one
+  // of them finish (the data files, the listing, --json, --ics and --plot)
+  // and the exit code says it was stopped. A second signal ends the program
+  // at once; the files written whole keep their names, the others are left
+  // as they were.
+  if (outcome.cancelled) {
+    const int signal = g_signal.load();
     std::cerr << "quenfar-cli: stopped by " << (signal == SIGTERM ? "SIGTERM" : "SIGINT")
-              << (outcome.cancelled ? "; nothing was written" : "") << "\n";
+              << "; nothing was written\n";
     return 128 + (signal != 0 ? signal : SIGINT);
   }
+  if (!outcome.ephemerisNotice.empty()) std::cerr << "quenfar-cli: " << outcome.ephemerisNotice << "\n";
   if (!outcome.ok) {
     std::cerr << outcome.error << "\n";
     return 1;
@@ -188,7 +181,12 @@ int main(int argc, char** argv) {
   }
   std::cerr << studyNote;
   // A data file that could not be written is a failure of the run.
-  if (!q.unwrittenFiles.empty()) code = 1;
+  if (!q.unwrittenFiles.empty() || outcome.libraryFailed) code = 1;
+  const std::string clash = cli::OutputClashesWithDataFiles(q, inv);
+  if (!clash.empty()) {
+    std::cerr << "quenfar-cli: " << clash << "\n";
+    return 2;
+  }
   const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp(), &exported);
   if (!exportErrors.empty()) {
     std::cerr << exportErrors;
@@ -197,20 +195,31 @@ int main(int argc, char** argv) {
   // Every file the run wrote, one line each, so that the user sees where they went.
   for (const std::vector<std::string>* files : {&q.writtenFiles, &exported})
     for (const std::string& path : *files) std::cerr << "quenfar-cli: wrote " << path << "\n";
-  if (!inv.plotFile.empty()) {
+  if (!inv.plotFile.empty() && KeepFilesAfterLibraryFailure(q)) {
+    std::cerr << "The file " << inv.plotFile
+              << " (--plot) was left as it was: the ephemeris library failed and nothing was found to write.\n";
+  } else if (!inv.plotFile.empty()) {
 #ifdef QUENFAR_WITH_PLOT
     const plot::HeadlessPainting painting;
     const std::string error = plot::WriteCommandChart(q, inv.plotFile, inv.modulo, q.run.threads);
     if (!error.empty()) {
       std::cerr << "quenfar-cli: " << error << "\n";
-      return 1;
+      code = 1;
+    } else {
+      std::cerr << "quenfar-cli: wrote " << inv.plotFile << "\n";
     }
-    std::cerr << "quenfar-cli: wrote " << inv.plotFile << "\n";
 #else
     std::cerr << "quenfar-cli: this build draws no graphs (it was built without Qt); nothing was written to "
               << inv.plotFile << "\n";
-    return 1;
+    code = 1;
 #endif
+  }
+  if (const int signal = g_signal.load(); signal != 0) {
+    std::cerr << "quenfar-cli: stopped by " << (signal == SIGTERM ? "SIGTERM" : "SIGINT")
+              << " while the outputs were written; "
+              << (code == 0 ? "every output was written whole" : "the outputs named above were not written")
+              << "\n";
+    return 128 + signal;
   }
   return code;
 }

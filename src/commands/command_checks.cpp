@@ -1,7 +1,14 @@
 // Searches that have nothing to look for are refused before they start: an
 // end date before the start date, or no body or aspect slot ticked that the
-// search needs. Nothing is computed, written or changed.
+// search needs, or a range the ephemeris files do not cover. Nothing is
+// computed, written or changed.
+#include <cmath>
+#include <set>
 #include <string>
+#include <utility>
+
+#include "astro/comma_items.h"
+#include "astro/ephemeris.h"
 
 #include "astro/time_conversions.h"
 #include "commands/command_dates.h"
@@ -16,7 +23,42 @@ bool AnyTicked(const CheckValue* boxes, int from, int to) {
   return false;
 }
 
+constexpr int16_t kSun = 0, kMoon = 1;
+
 std::string Refused(const std::string& what) { return what + ": nothing was computed or written."; }
+
+// A search over dates the ephemeris files do not give a body for would
+// find nothing there, or give up on the body part-way: refused before it
+// starts, naming what the files give. The Sun and the Moon are asked too
+// (every geocentric position needs the Moon's file); a body the library
+// gives nowhere is left to the search, which notes it.
+std::string RangeBeyondFiles(const Quenfar& q, const CommandNeeds& needs, double startJd, double endJd) {
+  // The search reaches from a day before 0 h UT of the start date (a time
+  // zone) to two days after the end date.
+  const double from = startJd - 1.0, to = endJd + 2.0;
+  std::set<std::pair<int16_t, bool>> bodies = {{kSun, false}, {kMoon, false}};
+  for (int16_t b = 0; b <= kLastBodyIndex; ++b) {
+    const size_t i = static_cast<size_t>(b);
+    if (q.chkP1Planets[i] == 1) bodies.insert({b, q.chkP1Planets_G_or_H == 1});
+    if (needs.p2 && q.chkP2Planets[i] == 1) bodies.insert({b, q.chkP2Planets_G_or_H == 1});
+  }
+  Ephemeris ephemeris(ReadEphemerisSettings(q));
+  for (const auto& [body, helio] : bodies) {
+    const Coverage c = CoverageOf(ephemeris, body, helio, from, to);
+    if (c.whole) continue;
+    std::string caption = TrimBlanks(q.chkP1PlanetsCaption[static_cast<size_t>(body)]);
+    std::string span;
+    if (std::isnan(c.givenUntil)) span = "only from " + FormatEventTime(q, c.givenAgainFrom).date + " on";
+    else if (std::isnan(c.givenAgainFrom)) span = "only up to " + FormatEventTime(q, c.givenUntil).date;
+    else
+      span = "up to " + FormatEventTime(q, c.givenUntil).date + " and again from " +
+             FormatEventTime(q, c.givenAgainFrom).date;
+    return Refused("The range " + q.txtStartdate + " to " + q.txtEndDate + " reaches beyond the ephemeris files: " +
+                   "they give " + caption + " (body " + std::to_string(body) + ") " + span + " (the library: " +
+                   c.reason + "); choose dates within what they give");
+  }
+  return std::string();
+}
 
 }  // namespace
 
@@ -49,6 +91,7 @@ std::string NothingToSearchFor(const Quenfar& q, const CommandInfo& command) {
       if (!longitude && !declination) return Refused("No aspect is ticked");
       break;
   }
+  if (start && end) return RangeBeyondFiles(q, needs, GetJulianDay(*start), GetJulianDay(*end));
   return std::string();
 }
 

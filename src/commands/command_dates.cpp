@@ -44,9 +44,15 @@ std::string BoxTextProblem(const char* what, const std::string& text, InputFilte
   return std::string();
 }
 
+std::string NumberTooLarge(const char* what, const std::string& text) {
+  if (!LeadingNumberOverflows(text)) return std::string();
+  const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+  return std::string("The ") + what + " \"" + shown + "\" is too large for a number.";
+}
+
 std::string CheckNatalTimeText(const Quenfar& q) {
-  const std::string problem =
-      BoxTextProblem("natal time", q.txtNatalTime, FilterOfBox("txtNatalTime"));
+  std::string problem = BoxTextProblem("natal time", q.txtNatalTime, FilterOfBox("txtNatalTime"));
+  if (problem.empty()) problem = NumberTooLarge("natal time", q.txtNatalTime);
   return problem.empty() ? problem : problem + " (hours.minutes in UT, for example 16.43)";
 }
 
@@ -65,6 +71,7 @@ std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
   if (!msg.empty()) return msg;
 
   msg = BoxTextProblem("time zone", q.txtTZ, FilterOfBox("txtTZ"));
+  if (msg.empty()) msg = NumberTooLarge("time zone", q.txtTZ);
   if (!msg.empty()) return msg + " (hours west of Greenwich, for example 8 or -5.5)" + kNothingDone;
   const double zone = Val(q.txtTZ);
   if (!(std::fabs(zone) <= kLargestTimeZone))

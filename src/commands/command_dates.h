@@ -19,7 +19,12 @@ namespace quenfar {
 // for the first input that is not so.
 std::string CheckCommandDates(const Quenfar& q, bool withNatal);
 
-// "" when the natal time box holds a text the window's box takes; else the message.
+// "" when a text's leading number fits a double; else "The WHAT "TEXT" is
+// too large for a number." (Val would read it as 0).
+std::string NumberTooLarge(const char* what, const std::string& text);
+
+// "" when the natal time box holds a text the window's box takes and its
+// number fits a double; else the message.
 std::string CheckNatalTimeText(const Quenfar& q);
 
 // "" when text (blanks around it aside) holds only characters a box with

@@ -4,6 +4,7 @@
 
 #include "commands/command_dates.h"
 #include "astro/positions.h"
+#include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
 #include "output/natal_positions.h"
 #include "commands/declination_commands.h"
@@ -124,6 +125,16 @@ const std::vector<CommandInfo>& MoreSearchCommands() {
   return kCommands;
 }
 
+std::string FallbackNotice(const std::set<std::string>& files) {
+  if (files.empty()) return std::string();
+  std::string names;
+  for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
+  return "The ephemeris library could not open " + std::string(files.size() == 1 ? "the file " : "the files ") +
+         names +
+         " (in the program folder or the system's ephemeris folder) and took its built-in analytical "
+         "ephemeris instead: the times found may be a second or two off.";
+}
+
 const CommandInfo* FindCommand(std::string_view cliName) {
   for (const auto* table : {&Commands(), &MoreSearchCommands()})
     for (const auto& c : *table)
@@ -142,10 +153,13 @@ CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
   q.fileErrors.clear();
   q.unwrittenFiles.clear();
   q.writtenFiles.clear();
+  swe::TakeFallbacks();  // those of earlier work are not this command's
   CommandOutcome o = command.run(q);
+  o.ephemerisNotice = FallbackNotice(swe::TakeFallbacks());
   o.warnings += q.fileErrors;
   if (o.ok && o.text.empty() && command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand)
     o.text = q.txtResults[q.pairMode == 0 ? 0 : 1];
+  o.libraryFailed = LibraryFailedInRange(q);
   const std::string note = UnavailableBodiesMessage(q);
   if (!note.empty()) o.warnings += note;
   return o;

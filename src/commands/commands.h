@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ const std::vector<CommandInfo>& Commands();
 // The searches of the "More searches" menu (its entries' object names in `control`).
 const std::vector<CommandInfo>& MoreSearchCommands();
 // A command of either table by its shell name.
+// The note for files the library could not open while a command ran
+// (swe::TakeFallbacks); "" for none.
+std::string FallbackNotice(const std::set<std::string>& files);
+
 const CommandInfo* FindCommand(std::string_view cliName);
 
 // Runs a command: refuses a search with nothing to look for (an end date

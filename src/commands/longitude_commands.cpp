@@ -124,6 +124,12 @@ CommandOutcome cmdCalcIngresses_ZV_Click(Quenfar& q) {
 CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
+  // Any other degree is taken modulo 360; one beyond a double has no value.
+  if (const std::string tooLarge = NumberTooLarge("zodiac degree", q.txtZodiacDegree); !tooLarge.empty()) {
+    o.ok = false;
+    o.error = tooLarge + " Nothing was computed or written.";
+    return o;
+  }
   q.calcMode = 9;
   ResetDataOutput(q);
   q.pairMode = 0;

@@ -30,6 +30,11 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options, CommandOu
 // write_to_file/ as "planet_ingress_2_" and the date range.
 void WriteEventTableFile(Quenfar& q, CommandOutcome& o);
 
+// Whether the library failed in the last command (LibraryFailedInRange) and
+// nothing was found: its files are then left as they were rather than
+// replaced by empty ones.
+bool KeepFilesAfterLibraryFailure(const Quenfar& q);
+
 // A declination or station scan; listed with Display_Aspects, or with the
 // short single-body listing. False when cancelled.
 using ScanFunction = SearchRun (*)(const SearchInputs& in, const RunControl& control);

@@ -177,10 +177,13 @@ void QuenfarWindow::finishCommand(const std::shared_ptr<CommandJob>& job) {
     stateToControls();
     if (q_.focusResults == 0 || q_.focusResults == 1)
       c_.txtResults[static_cast<size_t>(q_.focusResults)]->setFocus();
-    statusBar()->showMessage(outcome.ok ? QString("%1: done in %2 s.")
-                                              .arg(QString::fromUtf8(job->command->caption))
-                                              .arg(static_cast<double>(runClock_.elapsed()) / 1000.0, 0, 'f', 1)
-                                        : QString("%1: not run.").arg(QString::fromUtf8(job->command->caption)));
+    QString status = outcome.ok ? QString("%1: done in %2 s.")
+                                      .arg(QString::fromUtf8(job->command->caption))
+                                      .arg(static_cast<double>(runClock_.elapsed()) / 1000.0, 0, 'f', 1)
+                                : QString("%1: not run.").arg(QString::fromUtf8(job->command->caption));
+    // Positions from the library's analytical ephemeris: said once, where the run's end is said.
+    if (!outcome.ephemerisNotice.empty()) status += " " + QString::fromStdString(outcome.ephemerisNotice);
+    statusBar()->showMessage(status);
   }
   if (closeAfterRun_) {
     close();
@@ -190,7 +193,8 @@ void QuenfarWindow::finishCommand(const std::shared_ptr<CommandJob>& job) {
     } else {
       // A note on bodies the library could not compute is information;
       // anything else (a file or folder that could not be written) is a failure.
-      const bool failed = !job->folderProblem.empty() || outcome.warnings != UnavailableBodiesMessage(q_);
+      const bool failed = !job->folderProblem.empty() || outcome.libraryFailed ||
+                          outcome.warnings != UnavailableBodiesMessage(q_);
       report(JoinedMessages({TakeUserFolderNotice(q_), job->folderProblem, outcome.warnings}), failed);
     }
   }

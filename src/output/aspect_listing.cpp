@@ -50,7 +50,7 @@ std::string VelmiraColumns(const Event& e) {
   return s;
 }
 
-std::string DegreeText(const Quenfar& q) { return FormatPicture(Val(q.txtZodiacDegree), "0.000"); }
+std::string DegreeText(const Quenfar& q) { return FormatPicture(ZodiacDegreeOf(q.txtZodiacDegree), "0.000"); }
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/atomic_file.h"
+#include "app/named_output.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
@@ -292,7 +292,7 @@ std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp) {
 }
 
 std::string WriteExportFile(const std::string& path, const std::string& text) {
-  return WriteFileAtomically(path, text);
+  return WriteNamedOutput(path, text);
 }
 
 }  // namespace quenfar

@@ -38,7 +38,8 @@ std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp);
 // A moment as "yyyymmddThhmmssZ" (UTC, to the nearest second, proleptic Gregorian).
 std::string ICalendarTime(double jd);
 
-// Writes the text to a file chosen by the user, whole or not at all;
+// Writes the text to a file chosen by the user, whole or not at all, or to
+// a stream it names (standard output, a pipe, a terminal) in place;
 // "" or a message naming the file.
 std::string WriteExportFile(const std::string& path, const std::string& text);
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/atomic_file.h"
+#include "app/named_output.h"
 #include "output/event_views.h"
 
 namespace quenfar::plot {
@@ -69,7 +69,7 @@ std::string SaveChartImage(const Chart& chart, const PaintOptions& options, QSiz
   if (bytes.empty())
     return "Cannot write the file " + path + ": the graph of " + std::to_string(size.width()) + " x " +
            std::to_string(size.height()) + " pixels could not be drawn";
-  return WriteFileAtomically(path, bytes);
+  return WriteNamedOutput(path, bytes);
 }
 
 std::string WriteCommandChart(const Quenfar& q, const std::string& path, int modulo, int threads) {

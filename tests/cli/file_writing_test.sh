@@ -30,6 +30,54 @@ grep -q "cannot write to standard output: No space left on device" "$WORK/err" |
 "$CLI" --help >/dev/full 2>"$WORK/err"
 [ $? -eq 1 ] || fail "--help on /dev/full did not exit 1"
 
+# Outputs that are streams are written in place, after the listing, and never
+# replaced: /dev/stdout appended to a log, /dev/stderr, "-", a pipe a program reads.
+LUNATIONS=(lunations --date-format 0 --start 01/01/2005 --end 12/31/2005 --tz 0 --out "$WORK/streams")
+"$CLI" "${LUNATIONS[@]}" --json "$WORK/lunations_ref.jsonl" --ics "$WORK/lunations_ref.ics" >"$WORK/listing_ref" 2>/dev/null ||
+  fail "the reference lunations run failed"
+printf 'an earlier line\n' >"$WORK/log.txt"
+"$CLI" "${LUNATIONS[@]}" --json /dev/stdout >>"$WORK/log.txt" 2>"$WORK/err" || fail "--json /dev/stdout: $(cat "$WORK/err")"
+{ printf 'an earlier line\n'; cat "$WORK/listing_ref" "$WORK/lunations_ref.jsonl"; } | cmp -s - "$WORK/log.txt" ||
+  fail "--json /dev/stdout >> log.txt is not the earlier line, the listing and the events"
+printf 'an earlier line\n' >"$WORK/log2.txt"
+"$CLI" "${LUNATIONS[@]}" --ics /dev/stderr >/dev/null 2>>"$WORK/log2.txt" || fail "--ics /dev/stderr failed"
+head -n 1 "$WORK/log2.txt" | grep -q "^an earlier line$" || fail "--ics /dev/stderr 2>> log2.txt lost the earlier line"
+[ "$(grep -c '^BEGIN:VEVENT' "$WORK/log2.txt")" -eq "$(grep -c '^BEGIN:VEVENT' "$WORK/lunations_ref.ics")" ] ||
+  fail "--ics /dev/stderr did not append every event"
+"$CLI" "${LUNATIONS[@]}" --json - 2>/dev/null | tail -n "$(wc -l <"$WORK/lunations_ref.jsonl")" | cmp -s - "$WORK/lunations_ref.jsonl" ||
+  fail "--json - into a pipe does not end with the events"
+mkfifo "$WORK/fifo"
+cat "$WORK/fifo" >"$WORK/from_fifo" &
+reader=$!
+"$CLI" "${LUNATIONS[@]}" --ics "$WORK/fifo" >/dev/null 2>"$WORK/err" || fail "--ics to a fifo: $(cat "$WORK/err")"
+wait $reader
+[ -p "$WORK/fifo" ] || fail "the fifo was replaced"
+[ "$(grep -c '^BEGIN:VEVENT' "$WORK/from_fifo")" -eq "$(grep -c '^BEGIN:VEVENT' "$WORK/lunations_ref.ics")" ] ||
+  fail "the fifo's reader did not get every event"
+# A fifo no program reads, and standard output closed: exit 1 at once, named.
+timeout 60 "$CLI" "${LUNATIONS[@]}" --json "$WORK/fifo" >/dev/null 2>"$WORK/err"
+[ $? -eq 1 ] || fail "a fifo nobody reads did not exit 1"
+grep -q "^Cannot write the file $WORK/fifo: no program reads from it$" "$WORK/err" || fail "a fifo nobody reads: $(cat "$WORK/err")"
+"$CLI" "${LUNATIONS[@]}" --json /dev/stdout >&- 2>"$WORK/err"
+[ $? -eq 1 ] || fail "--json /dev/stdout with standard output closed did not exit 1"
+grep -q "^Cannot write the file /dev/stdout: it names standard output, which is closed$" "$WORK/err" ||
+  fail "--json /dev/stdout closed: $(cat "$WORK/err")"
+# Two outputs of one run naming one file: a usage error, and the file stays.
+printf 'kept\n' >"$WORK/one"
+ln -s one "$WORK/one_link"
+for second in "$WORK/one" "$WORK/one_link" "$WORK/./one"; do
+  run 2 "$CLI" "${LUNATIONS[@]}" --json "$WORK/one" --ics "$second"
+  grep -q "^quenfar-cli: --json $WORK/one and --ics $second name one file" "$WORK/err" || fail "--json and --ics $second: $(cat "$WORK/err")"
+done
+run 2 "$CLI" "${LUNATIONS[@]}" --json "$WORK/not_yet.svg" --plot "$WORK/../${WORK##*/}/not_yet.svg"
+grep -q "name one file" "$WORK/err" || fail "--json and --plot of one new file: $(cat "$WORK/err")"
+[ "$(cat "$WORK/one")" = kept ] || fail "a refused run changed the file"
+DATA_FILE="$WORK/streams/data_output/lunations_20050101_20051231.txt"
+run 2 "$CLI" "${LUNATIONS[@]}" --json "$DATA_FILE"
+grep -q "^quenfar-cli: --json $DATA_FILE names the data file .* that this run has just written" "$WORK/err" ||
+  fail "--json naming the data file: $(cat "$WORK/err")"
+head -n 1 "$DATA_FILE" | grep -q "^jd,local_time,phase," || fail "the data file was replaced by the export"
+
 # A closed standard output (| head) is a failed write: the other outputs are
 # still written, the cause is said, exit 1.
 CENTURY=(lunations --date-format 0 --start 01/01/1900 --end 12/31/1999 --tz 0 --out "$WORK/century")
@@ -40,6 +88,60 @@ code=${PIPESTATUS[0]}
 [ "$code" -eq 1 ] || fail "a closed pipe exited $code, not 1"
 grep -q "^quenfar-cli: cannot write to standard output: Broken pipe$" "$WORK/err" || fail "a closed pipe: $(cat "$WORK/err")"
 cmp -s "$WORK/century.jsonl" "$WORK/century_ref.jsonl" || fail "the JSON of a run into a closed pipe is not whole"
+
+# SIGTERM once the outputs are being written (here while the listing waits
+# for its reader): every output is finished, and the exit says it was stopped.
+rm -rf "$WORK/century"
+mkfifo "$WORK/slow"
+"$CLI" "${CENTURY[@]}" --json "$WORK/stopped.jsonl" >"$WORK/slow" 2>"$WORK/err_stopped" &
+stopped=$!
+exec 3<"$WORK/slow"
+for _ in $(seq 300); do
+  [ -e "$WORK/century/data_output/lunations_19000101_19991231.txt" ] && break
+  sleep 0.1
+done
+sleep 0.5
+kill -TERM $stopped
+cat <&3 >"$WORK/stopped_listing"
+exec 3<&-
+wait $stopped
+code=$?
+[ "$code" -eq 143 ] || fail "SIGTERM while writing exited $code, not 143"
+grep -q "^quenfar-cli: stopped by SIGTERM while the outputs were written; every output was written whole$" \
+  "$WORK/err_stopped" || fail "SIGTERM while writing: $(cat "$WORK/err_stopped")"
+cmp -s "$WORK/stopped_listing" "$WORK/century_listing" || fail "the listing of a stopped run is not whole"
+cmp -s "$WORK/stopped.jsonl" "$WORK/century_ref.jsonl" || fail "the JSON of a stopped run is not whole"
+
+# A damaged ephemeris file (a cut copy of the Moon's file in the folder the
+# library reads): the body, the library's words with the file and the moment
+# are named, exit 1, and the earlier data file and JSON stay as they were.
+EPHE_DIR=""
+for d in "$(dirname "$CLI")" /usr/share/libswe/ephe /usr/share/sweph/ephe; do
+  [ -s "$d/semo_18.se1" ] && [ -s "$d/sepl_18.se1" ] && EPHE_DIR=$d && break
+done
+if [ -n "$EPHE_DIR" ]; then
+  mkdir "$WORK/damaged"
+  cp "$EPHE_DIR/sepl_18.se1" "$WORK/damaged/"
+  head -c 200000 "$EPHE_DIR/semo_18.se1" >"$WORK/damaged/semo_18.se1"
+  FIVE=(ingresses --date-format 0 --p1 Sun,Moon,Mercury,Venus,Mars --start 01/01/2005 --end 12/31/2005 --out "$WORK/x" --json "$WORK/x/e.jsonl")
+  "$CLI" "${FIVE[@]}" >/dev/null 2>&1 || fail "the run before the damage failed"
+  cp "$WORK/x/data_output/planet_ingress_20050101_20051231.txt" "$WORK/x_data_ref"
+  cp "$WORK/x/e.jsonl" "$WORK/x_json_ref"
+  [ -s "$WORK/x_json_ref" ] || fail "the run before the damage found nothing"
+  SE_EPHE_PATH="$WORK/damaged" "$CLI" "${FIVE[@]}" >"$WORK/out" 2>"$WORK/err"
+  code=$?
+  [ "$code" -eq 1 ] || fail "a damaged ephemeris file exited $code, not 1"
+  for body in "Sun (body 0)" "Moon (body 1)" "Mars (body 4)"; do
+    grep -q "^Could not compute .*$body.*: the ephemeris library failed: Ephemeris file $WORK/damaged/se[a-z]*_18.se1 is damaged.* (from the start of the range, 01/01/2005)" \
+      "$WORK/err" || fail "the damage is not named with $body, the file and the moment: $(cat "$WORK/err")"
+  done
+  grep -q "planet_ingress_20050101_20051231.txt was left as it was" "$WORK/err" || fail "the data file is not said to be kept: $(cat "$WORK/err")"
+  grep -q "e.jsonl (--json) was left as it was" "$WORK/err" || fail "the JSON is not said to be kept: $(cat "$WORK/err")"
+  cmp -s "$WORK/x/data_output/planet_ingress_20050101_20051231.txt" "$WORK/x_data_ref" || fail "the damage emptied the data file"
+  cmp -s "$WORK/x/e.jsonl" "$WORK/x_json_ref" || fail "the damage emptied the JSON"
+else
+  echo "damaged ephemeris not checked: no semo_18.se1 and sepl_18.se1 found"
+fi
 
 # A folder that cannot be made: the file is named with the cause, exit 1.
 : >"$WORK/plain"

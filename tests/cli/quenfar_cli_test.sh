@@ -210,6 +210,7 @@ done
 run 2 "$CLI" aspectarian --start --out "$WORK/refused"
 grep -q "^quenfar-cli: option --start needs a value (a date in the date order in use), and --out is an option" "$WORK/err" ||
   fail "--start --out: $(cat "$WORK/err")"
+[ -e "$WORK/refused/data_output" ] && [ -n "$(ls -A "$WORK/refused/data_output")" ] && fail "a refused number wrote files"
 run 0 "$CLI" natal-longitude --natal-time 23.59 --tz -5.5
 
 # ISO 8601 dates in the options read in every language; the data files are
@@ -242,6 +243,37 @@ grep -q 'The start date "1582-10-10" does not exist: the days 5 to 14 October 15
 [ -z "$(ls -A "$WORK/skipped/data_output" 2>/dev/null)" ] || fail "a refused date wrote files"
 run 0 "$CLI" ingresses --p1 Sun --start 1000-02-29 --end 1000-03-31 --tz 0 --out "$WORK/julian"
 [ -s "$WORK/julian/data_output/planet_ingress_10000229_10000331.txt" ] || fail "1000-02-29: $(cat "$WORK/err")"
+
+
+# The zodiac degree is taken modulo 360: 540, -180 and 900 find what 180 finds.
+run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 06/30/2005 --degree 180 --out "$WORK/degree"
+cp "$WORK/out" "$WORK/degree_180"
+grep -q "180.000" "$WORK/degree_180" || fail "the listing does not name the degree 180: $(head -n 3 "$WORK/degree_180")"
+for degree in 540 -180 900 180.0; do
+  run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 06/30/2005 --degree "$degree" --out "$WORK/degree"
+  cmp -s "$WORK/out" "$WORK/degree_180" || fail "--degree $degree does not find what 180 finds"
+done
+
+# A range the ephemeris files do not cover is refused before the search,
+# naming the span they give; nothing is written.
+run 1 "$CLI" ingresses --date-format 0 --p1 Moon,Sun --start 12/01/5399 --end 02/28/5400 --tz 0 --out "$WORK/far"
+grep -q "reaches beyond the ephemeris files: they give Sun (body 0) only up to 0[12][./-][0-9]*[./-]5400 (the library: SwissEph file '[a-z]*_54.se1' not found" \
+  "$WORK/err" || fail "a range beyond the files: $(cat "$WORK/err")"
+[ -s "$WORK/out" ] && fail "stdout not empty for a range beyond the files"
+[ -e "$WORK/far/data_output" ] && [ -n "$(ls -A "$WORK/far/data_output")" ] && fail "a range beyond the files wrote files"
+run 1 "$CLI" ingresses --date-format 0 --p1 Moon --start 01/01/1 --end 12/31/9990 --tz 0 --out "$WORK/far"
+grep -q "only up to 0[12][./-][0-9]*[./-]5400" "$WORK/err" || fail "the years 1 to 9999: $(cat "$WORK/err")"
+
+# Where the library cannot open its files it computes from its analytical
+# ephemeris: said once, naming the file, and the run goes on.
+run 0 env SE_EPHE_PATH=/nonexistent "$CLI" ingresses --date-format 0 --p1 Sun,Moon,Mars --start 01/01/2005 --end 12/31/2005 \
+  --out "$WORK/fallback"
+[ "$(grep -c "analytical ephemeris" "$WORK/err")" -eq 1 ] || fail "the fallback is not said once: $(cat "$WORK/err")"
+grep -q "^quenfar-cli: The ephemeris library could not open the file sepl_18.se1 " "$WORK/err" ||
+  fail "the fallback does not name the file: $(cat "$WORK/err")"
+grep -q "^Sun " "$WORK/out" || fail "no listing with the analytical ephemeris"
+run 0 "$CLI" ingresses --date-format 0 --p1 Sun --start 01/01/2005 --end 12/31/2005 --out "$WORK/fallback"
+grep -q "analytical" "$WORK/err" && fail "a fallback said where the files were read: $(cat "$WORK/err")"
 
 [ "$FAILED" -eq 0 ] && echo "quenfar-cli: all checks passed"
 exit "$FAILED"

@@ -82,4 +82,41 @@ TEST(CommandRefusals, EnoughToSearchForRuns) {
   }
 }
 
+// A number too large for a double (which would read as 0) is refused by the
+// window's checks too, and a range the ephemeris files do not cover is
+// refused before the search with the span they give; nothing is written.
+TEST(CommandRefusals, OverflowingNumbersAndRangesBeyondTheFiles) {
+  const std::string digits310 = "1" + std::string(309, '0');
+  const Refusal refusals[] = {
+      {"aspectarian", [&](Quenfar& q) { q.txtTZ = digits310; }, "The time zone \"1000000000"},
+      {"natal-longitude", [&](Quenfar& q) { q.txtNatalTime = digits310; }, "The natal time \"1000000000"},
+      {"zodiac-degree", [&](Quenfar& q) { q.txtZodiacDegree = digits310; }, "The zodiac degree \"1000000000"},
+      {"ingresses",
+       [](Quenfar& q) {
+         q.txtStartdate = "12/01/5399";
+         q.txtEndDate = "02/28/5400";
+         q.txtTZ = "0";
+       },
+       "The range 12/01/5399 to 02/28/5400 reaches beyond the ephemeris files: they give Sun (body 0) only up to "},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.command);
+    Quenfar q = StartedProgram();
+    r.setUp(q);
+    const CommandOutcome o = RunCommand(q, *FindCommand(r.command));
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error.rfind(r.message, 0), 0u) << o.error;
+    EXPECT_TRUE(FolderEmpty(q.outputFolder + "/data_output"));
+  }
+  // A degree beyond 360 is searched as the same degree on the circle.
+  Quenfar a = StartedProgram(), b = StartedProgram();
+  a.txtZodiacDegree = "540";
+  b.txtZodiacDegree = "180";
+  const CommandOutcome oa = RunCommand(a, *FindCommand("zodiac-degree"));
+  const CommandOutcome ob = RunCommand(b, *FindCommand("zodiac-degree"));
+  ASSERT_TRUE(oa.ok && ob.ok);
+  EXPECT_EQ(oa.text, ob.text);
+  EXPECT_FALSE(oa.text.empty());
+}
+
 }  // namespace

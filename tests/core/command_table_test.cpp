@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/ephemeris.h"
+#include "astro/time_conversions.h"
 #include "commands/commands.h"
 #include "output/data_output.h"
 #include "output/event_views.h"
@@ -242,10 +244,12 @@ TEST_P(CommandTable, AnUnreadableDateItReadsWritesNothingAndKeepsTheResults) {
 }
 
 // Chiron's ephemeris ends at the start of 4650: from there its positions
-// would read as 0 and give false events. Every search leaves the moving
-// Chiron out with all its events and names it; the other bodies keep theirs
-// (Mercury turns on 27 December 4649), and so does Chiron's natal place.
-TEST_P(SearchCommand, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
+// would read as 0 and give false events, and a search used to leave Chiron out
+// of the whole range without failing. Every search now refuses the range
+// before it starts, naming how far the library gives Chiron and the
+// library's words; nothing is computed or written and the earlier results
+// stay. The library itself gives Chiron before that date and not at the end.
+TEST_P(SearchCommand, ARangeBeyondABodysEphemerisIsRefusedBeforeTheSearch) {
   const CommandCase& c = GetParam();
   constexpr int16_t kChiron = 15;
   Quenfar q = ProgramFor(c);
@@ -254,18 +258,19 @@ TEST_P(SearchCommand, ABodyWhoseEphemerisEndsInsideTheRangeIsLeftOut) {
   q.chkP1Planets[kChiron] = 1;
   if (!c.p2.empty()) q.chkP2Planets[kChiron] = 1;
   q.chkDoTransitTONatalToo = 1;
+  q.txtResults[0] = "left results";
   const CommandOutcome o = RunCommand(q, Command(c));
-  ASSERT_TRUE(o.ok) << o.error;
-  EXPECT_NE(o.warnings.find("Could not compute Chiron (body 15)"), std::string::npos) << o.warnings;
-  EXPECT_FALSE(DataOutputEvents(q).empty()) << "the other bodies' events stay";
-  for (const EventPass& pass : q.passes) {
-    for (const Event& e : pass.events) {
-      EXPECT_NE(e.p1, kChiron);
-      if (!pass.natal) {
-        EXPECT_NE(e.p2, kChiron);
-      }
-    }
-  }
+  ASSERT_FALSE(o.ok);
+  EXPECT_NE(o.error.find("reaches beyond the ephemeris files: they give Chiron (body 15) only up to 12/31/4649 "
+                         "(the library: the ephemeris library failed: Chiron's ephemeris is restricted"),
+            std::string::npos)
+      << o.error;
+  EXPECT_EQ(q.txtResults[0], "left results");
+  const std::string data = q.outputFolder + "/data_output";
+  EXPECT_TRUE(!std::filesystem::exists(data) || std::filesystem::is_empty(data));
+  Ephemeris e(ReadEphemerisSettings(q));
+  EXPECT_TRUE(e.At(GetJulianDay(12, 31, 4649), kChiron, false, Coordinate::kLongitude).ok);
+  EXPECT_FALSE(e.At(GetJulianDay(1, 5, 4650), kChiron, false, Coordinate::kLongitude).ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandTable, ::testing::ValuesIn(Cases()), CaseName);

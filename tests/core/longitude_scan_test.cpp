@@ -14,12 +14,14 @@
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/ephemeris.h"
+#include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
 #include "output/event_views.h"
 #include "commands/longitude_commands.h"
 #include "commands/scan_runs.h"
 #include "search/common/search_inputs.h"
+#include "search/common/search_run.h"
 #include "search/longitude/longitude_scan.h"
 #include "commands/commands.h"
 #include "support/ephemeris_check.h"
@@ -483,4 +485,54 @@ TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
   EXPECT_EQ(EventCount(q), 0u);
   EXPECT_TRUE(std::isinf(AspectAngle(q, kCustomSlot)));
+}
+
+// A walk the library stopped part-way keeps what it found before the step
+// where it failed; its notes become failures from that step, the earliest of
+// the walks with the same body and reason; and the note names the moment.
+TEST(WalkFailures, WhatWasFoundBeforeTheFailureIsKept) {
+  auto at = [](double jd) {
+    Event e;
+    e.jd = jd;
+    return e;
+  };
+  SearchRun run;
+  const BodyNotes damaged = {{1, "the ephemeris library failed: Ephemeris file semo_18.se1 is damaged"}};
+  KeepWalk({at(10), at(20), at(30.5)}, damaged, true, 30.0, run);
+  KeepWalk({at(5), at(28)}, damaged, true, 29.0, run);
+  KeepWalk({at(40)}, {{7, "no heliocentric position"}}, false, 0.0, run);
+  std::vector<double> kept;
+  for (const Event& e : run.pass.events) kept.push_back(e.jd);
+  EXPECT_EQ(kept, (std::vector<double>{10, 20, 5, 28, 40}));
+  ASSERT_EQ(run.failedFrom.size(), 1u);
+  EXPECT_EQ(run.failedFrom.begin()->second, 29.0);
+  EXPECT_EQ(run.notes, (BodyNotes{{7, "no heliocentric position"}}));
+
+  Quenfar q = StartedProgram();
+  q.txtTZ = "0";
+  q.unavailableBodies.insert({1, PartWayReason(q, damaged.begin()->second, 2453430.5)});  // 03/01/2005 0 h UT
+  EXPECT_TRUE(LibraryFailedInRange(q));
+  EXPECT_NE(UnavailableBodiesMessage(q).find("is damaged (from 03/01/2005 00:00:00 on; what was found before it is listed)."),
+            std::string::npos)
+      << UnavailableBodiesMessage(q);
+  q.unavailableBodies = {{20, "SwissEph file 'se09499s.se1' not found in the ephemeris folders"}};
+  EXPECT_FALSE(LibraryFailedInRange(q));  // a file that is not installed is a note
+}
+
+// The span of the ephemeris files, as the library gives a body: the range
+// check finds where the files end, inside the range, where the library still
+// gives the body, and the library does not give it at the range's end.
+TEST(WalkFailures, CoverageEndsWhereTheLibraryStopsGiving) {
+  Quenfar q = StartedProgram();
+  Ephemeris e(ReadEphemerisSettings(q));
+  const double from = GetJulianDay(12, 1, 5399), to = GetJulianDay(2, 28, 5400);
+  const Coverage c = CoverageOf(e, 1, false, from, to);
+  ASSERT_FALSE(c.whole);
+  EXPECT_TRUE(std::isnan(c.givenAgainFrom));
+  EXPECT_GT(c.givenUntil, from);
+  EXPECT_LT(c.givenUntil, to);
+  EXPECT_TRUE(e.At(c.givenUntil, 1, false, Coordinate::kLongitude).ok);
+  EXPECT_FALSE(e.At(to, 1, false, Coordinate::kLongitude).ok);
+  EXPECT_NE(c.reason.find("_54.se1' not found"), std::string::npos) << c.reason;
+  EXPECT_TRUE(CoverageOf(e, 1, false, GetJulianDay(1, 1, 2005), GetJulianDay(12, 31, 2005)).whole);
 }

@@ -120,3 +120,48 @@ TEST(GeneralNumberText, FifteenDigitsAndTheExponentForm) {
   for (const auto& c : cases) EXPECT_EQ(GeneralNumberText(c.value), c.text) << c.value;
   EXPECT_EQ(GeneralNumberText(std::numeric_limits<double>::quiet_NaN()), "0");
 }
+
+TEST(WholeNumber, OneNumberAndNothingElse) {
+  struct Case {
+    std::string text;
+    bool number;
+    double value;
+  } cases[] = {
+      {"16.43", true, 16.43}, {" -5.5 ", true, -5.5}, {"1643", true, 1643}, {"1e5", true, 1e5},
+      {"", false, 0},         {"  ", false, 0},       {"abc", false, 0},    {"16.43h", false, 0},
+      {"1.2.3", false, 0},    {"--out", false, 0},    {"1e999", false, 0},  {"nan", false, 0},
+      {"1" + std::string(308, '0'), true, 1e308},  // 309 digits: large, but a double
+      {"1" + std::string(309, '0'), false, 0},
+  };
+  for (const auto& c : cases) {
+    const auto v = WholeNumber(c.text);
+    EXPECT_EQ(v.has_value(), c.number) << '"' << c.text.substr(0, 20) << '"';
+    if (v && c.number) {
+      EXPECT_DOUBLE_EQ(*v, c.value) << c.text.substr(0, 20);
+    }
+  }
+}
+
+TEST(LeadingNumberOverflows, OnlyNumbersBeyondADouble) {
+  EXPECT_TRUE(LeadingNumberOverflows("1" + std::string(309, '0')));  // 310 digits
+  EXPECT_TRUE(LeadingNumberOverflows("-1e309"));
+  EXPECT_TRUE(LeadingNumberOverflows(" 1e999 and more"));
+  EXPECT_FALSE(LeadingNumberOverflows("1" + std::string(308, '0')));  // 309 digits: large, but a double
+  EXPECT_TRUE(LeadingNumberOverflows(std::string(309, '9')));         // 309 nines: beyond the largest double
+  EXPECT_FALSE(LeadingNumberOverflows("1e-999"));               // underflows to 0, no overflow
+  EXPECT_FALSE(LeadingNumberOverflows("abc"));
+  EXPECT_FALSE(LeadingNumberOverflows(""));
+}
+
+TEST(ZodiacDegreeOf, AnyFiniteDegreeModulo360) {
+  struct Case {
+    const char* text;
+    double degree;
+  } cases[] = {
+      {"180", 180},     {"540", 180},   {"1000", 280}, {"-180", 180}, {"-90", 270},  {"360", 0},
+      {"720.5", 0.5},   {"-0.25", 359.75}, {"179.331227", 179.331227}, {"abc", 0}, {"1e999", 0},
+      {"1e20", std::fmod(1e20, 360.0)},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(ZodiacDegreeOf(c.text), c.degree, 1e-9) << c.text;
+  EXPECT_LT(ZodiacDegreeOf("-1e-20"), 360.0);  // a tiny negative degree is 0, not 360
+}

@@ -239,7 +239,7 @@ class Planner {
         else FoldLines();
         for (const EventPass& pass : q_.passes)
           if (pass.calcMode == 9) {
-            constant(Folded(Val(q_.txtZodiacDegree), c_.modulo), "degree " + GeneralNumberText(Val(q_.txtZodiacDegree)),
+            constant(Folded(ZodiacDegreeOf(q_.txtZodiacDegree), c_.modulo), "degree " + GeneralNumberText(ZodiacDegreeOf(q_.txtZodiacDegree)),
                      true);
             break;
           }
@@ -558,7 +558,7 @@ class Planner {
   }
 
   void DegreeLines(double wrap) {
-    const double degree = Val(q_.txtZodiacDegree);
+    const double degree = ZodiacDegreeOf(q_.txtZodiacDegree);
     std::vector<std::pair<double, std::string>> at = {{Folded(degree, wrap), "degree " + GeneralNumberText(degree)}};
     for (int16_t k = 0; k <= kCustomSlot; ++k) {
       if (q_.chkAspects[static_cast<size_t>(k)] != 1) continue;

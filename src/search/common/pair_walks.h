@@ -25,6 +25,7 @@ class PairWalk : public ScanTrack {
   std::vector<Event> events, twinEvents;
   BodyNotes notes;
   bool failed = false;
+  double failedFrom = 0;  // when failed: the start of the step where the library failed
 
  protected:
   // A value of the grid; a failed one notes the body with the library's reason.
@@ -34,8 +35,10 @@ class PairWalk : public ScanTrack {
     return position.ok;
   }
   // The library stops computing a body inside the range: its positions would
-  // read as 0 from there and give false events, so the pair gives none.
+  // read as 0 from there and give false events, so the pair's walk ends and
+  // gives only what it found before this step.
   void Fail() {
+    if (!failed) failedFrom = stepStart;
     failed = true;
     stopped = true;
   }
@@ -52,7 +55,7 @@ std::vector<long> TwinsOf(const std::vector<BodyPair>& pairs, bool possible,
 
 // Walks one track per pair that is no twin (makeTrack(n, hasTwin) makes and
 // registers it), then gathers every pair's events in the order of the list
-// (a failed walk gives none) and every walk's notes. False when cancelled.
+// (a failed walk those before its failure) and every walk's notes. False when cancelled.
 template <typename Track, typename MakeTrack>
 bool WalkPairs(ScanDriver& driver, const std::vector<BodyPair>& pairs, const std::vector<long>& twinOf,
                MakeTrack makeTrack, SearchRun& run) {
@@ -72,10 +75,8 @@ bool WalkPairs(ScanDriver& driver, const std::vector<BodyPair>& pairs, const std
   for (size_t n = 0; n < pairs.size(); ++n) {
     const bool twin = twinOf[n] >= 0;
     const Track& track = twin ? *trackOf[static_cast<size_t>(twinOf[n])] : *trackOf[n];
-    if (!twin) run.notes.insert(track.notes.begin(), track.notes.end());
-    if (track.failed) continue;
-    const auto& events = twin ? track.twinEvents : track.events;
-    run.pass.events.insert(run.pass.events.end(), events.begin(), events.end());
+    KeepWalk(twin ? track.twinEvents : track.events, twin ? BodyNotes() : track.notes, track.failed,
+             track.failedFrom, run);
   }
   return true;
 }

@@ -200,6 +200,7 @@ bool ScanDriver::Run(const std::vector<ScanTrack*>& tracks) {
       for (size_t i = g.begin_; i < g.end_ && !track.stopped; ++i) {
         if (g.Time(i) > track.last) break;
         if (control_.Cancelled()) return;
+        track.stepStart = g.Time(i);
         track.Step(g, i, e);
       }
       const size_t done = ++tracksDone;

@@ -94,6 +94,7 @@ class ScanTrack {
   virtual void Step(const ScanGrid& grid, size_t i, Ephemeris& ephemeris) = 0;
 
   int grid = 0;             // which grid of the driver
+  double stepStart = 0;     // the start of the step being walked (set by the driver before each step)
   double last = 0;          // steps whose start is <= last are walked
   bool stopped = false;     // set by the track: no further steps
 };

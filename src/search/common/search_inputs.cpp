@@ -36,7 +36,7 @@ SearchInputs ReadSearchInputs(const Quenfar& q) {
     in.angles[static_cast<size_t>(k)] = AspectAngle(q, k);
     in.orbs[static_cast<size_t>(k)] = AspectOrb(q, k);
   }
-  in.zodiacDegree = Val(q.txtZodiacDegree);
+  in.zodiacDegree = ZodiacDegreeOf(q.txtZodiacDegree);
   in.eclipseCheck = q.chkEclipse != 0;
   in.ephemeris = std::make_shared<const EphemerisSettings>(ReadEphemerisSettings(q));
   if (!in.transit) ComputeNatalPositions(in);

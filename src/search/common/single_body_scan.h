@@ -1,5 +1,6 @@
-// What the scans of one body at a time share: a track per body that stops,
-// and gives no events, once the library fails for the body inside the range.
+// What the scans of one body at a time share: a track per body that stops
+// once the library fails for the body inside the range, and gives the events
+// it found before the step where that happened.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,7 @@ class BodyTrack : public ScanTrack {
   std::vector<Event> events;
   BodyNotes notes;
   bool failed = false;
+  double failedFrom = 0;  // when failed: the start of the step where the library failed
 
  protected:
   // Whether both ends of step i are positions the library gave; when not,
@@ -32,6 +34,7 @@ class BodyTrack : public ScanTrack {
     return ok;
   }
   void Fail() {
+    if (!failed) failedFrom = stepStart;
     failed = true;
     stopped = true;
   }
@@ -39,8 +42,8 @@ class BodyTrack : public ScanTrack {
   const int16_t body_;
 };
 
-// Walks the tracks and gathers their events in track order, leaving out the
-// tracks that failed, and every track's notes. False when cancelled.
+// Walks the tracks and gathers their events in track order (of a track that
+// failed, those before its failure), and every track's notes. False when cancelled.
 template <typename Track>
 bool CollectBodyTracks(ScanDriver& driver, const std::vector<std::unique_ptr<Track>>& tracks, SearchRun& run) {
   std::vector<ScanTrack*> walk;
@@ -49,10 +52,7 @@ bool CollectBodyTracks(ScanDriver& driver, const std::vector<std::unique_ptr<Tra
     run.cancelled = true;
     return false;
   }
-  for (const auto& t : tracks) {
-    run.notes.insert(t->notes.begin(), t->notes.end());
-    if (!t->failed) run.pass.events.insert(run.pass.events.end(), t->events.begin(), t->events.end());
-  }
+  for (const auto& t : tracks) KeepWalk(t->events, t->notes, t->failed, t->failedFrom, run);
   return true;
 }
 

@@ -188,8 +188,7 @@ SearchRun Start_Calcs_Out_Of_Bounds(const SearchInputs& given, const RunControl&
   }
   for (const auto& t : bodies) {
     t->Finish();
-    run.notes.insert(t->notes.begin(), t->notes.end());
-    if (!t->failed) run.pass.events.insert(run.pass.events.end(), t->events.begin(), t->events.end());
+    KeepWalk(t->events, t->notes, t->failed, t->failedFrom, run);
   }
   KeepWithinRange(run, in);
   return run;

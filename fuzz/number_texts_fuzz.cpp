@@ -1,0 +1,44 @@
+// The reading of numbers typed in boxes and given as options: the input is
+// one text, read by the number readers and given to each number option of
+// quenfar-cli; what is accepted must be a number in the option's range.
+#include <cmath>
+#include <string>
+
+#include "base/number_text.h"
+#include "cli/cli_options.h"
+#include "commands/command_dates.h"
+#include "fuzz_support.h"
+
+using namespace quenfar;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const double value = Val(text);
+  fuzz::Require(std::isfinite(value), "Val gives a finite number");
+  const double degree = ZodiacDegreeOf(text);
+  fuzz::Require(degree >= 0.0 && degree < 360.0, "the zodiac degree lies in [0, 360)");
+  const bool overflows = LeadingNumberOverflows(text);
+  fuzz::Require(!overflows || value == 0.0, "a number beyond a double reads as 0");
+  fuzz::Require(overflows == !NumberTooLarge("time zone", text).empty(), "the window refuses what overflows");
+  if (const auto whole = WholeNumber(text)) {
+    fuzz::Require(!overflows && HasLeadingNumber(text), "a whole number is a leading number that fits");
+    fuzz::Require(*whole == value, "a whole number reads as Val reads it");
+  }
+
+  // Each number option of quenfar-cli with the text as its value.
+  for (const char* option : {"--tz", "--natal-time", "--degree", "--custom-angle"}) {
+    std::string args[] = {"quenfar-cli", "ingresses", option, text};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
+    cli::Invocation inv;
+    if (!cli::ParseArguments(4, argv, inv).empty()) continue;
+    Quenfar q = fuzz::StartedState();
+    if (!cli::ApplyOptions(q, inv).empty()) continue;
+    const auto accepted = WholeNumber(text);
+    fuzz::Require(accepted.has_value(), "an accepted number option is one whole number");
+    const std::string o = option;
+    if (o == "--tz" && std::fabs(*accepted) > 24.0)
+      fuzz::Require(!CheckCommandDates(q, false).empty(), "a time zone beyond 24 hours is refused before a search");
+    if (o == "--natal-time") fuzz::Require(*accepted >= 0.0 && *accepted < 24.0, "--natal-time from 0 to under 24");
+  }
+  return 0;
+}
