@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "astro/comma_items.h"
@@ -129,6 +130,23 @@ double Ephemeris::AngleDeclination(double jd, int16_t angle) {
   again.raw = Raw{};
   again.raw.result[1] = declination;
   return declination;
+}
+
+size_t Ephemeris::GridKeyHash::operator()(const GridKey& k) const {
+  size_t h = std::hash<int64_t>()(k.index);
+  h = h * 1000003u ^ std::hash<double>()(k.step);
+  h = h * 1000003u ^ static_cast<size_t>(k.body);
+  h = h * 1000003u ^ (k.helio ? 2u : 0u) ^ (k.coordinate == Coordinate::kLongitude ? 1u : 0u);
+  return h;
+}
+
+Position Ephemeris::GridAt(int64_t index, double step, int16_t body, bool helio, Coordinate coordinate,
+                           BodyNotes* notes) {
+  const GridKey key{index, step, body, helio, coordinate};
+  if (const auto found = grid_.find(key); found != grid_.end()) return found->second;
+  const Position p = At(static_cast<double>(index) * step, body, helio, coordinate, notes);
+  if (p.ok) grid_.emplace(key, p);
+  return p;
 }
 
 Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinate, BodyNotes* notes) {

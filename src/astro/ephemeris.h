@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "astro/body_catalogue.h"
@@ -98,6 +99,13 @@ class Ephemeris {
   // noted in *notes with the library's reason, when notes is given.
   Position At(double jd, int16_t body, bool helio, Coordinate coordinate, BodyNotes* notes = nullptr);
 
+  // A body's position at the moment index * step (days, a Julian day in UT)
+  // of a grid: At of that moment, asked of the library once for the command
+  // and kept while it is computable (a failure is asked again and noted each
+  // time). The influence walks interpolate between the nodes of such grids.
+  Position GridAt(int64_t index, double step, int16_t body, bool helio, Coordinate coordinate,
+                  BodyNotes* notes = nullptr);
+
   // Whether a body can be computed at jd in a frame; the reason of a body
   // that cannot goes into *notes. The chart angles need a readable place file.
   bool Computable(double jd, int16_t body, bool helio, BodyNotes* notes);
@@ -130,6 +138,19 @@ class Ephemeris {
     int16_t body = -1;
     Raw raw;
   };
+  struct GridKey {
+    int64_t index = 0;
+    double step = 0;
+    int16_t body = 0;
+    bool helio = false;
+    Coordinate coordinate = Coordinate::kLongitude;
+    bool operator==(const GridKey&) const = default;
+  };
+  struct GridKeyHash {
+    size_t operator()(const GridKey& k) const;
+  };
+  std::unordered_map<GridKey, Position, GridKeyHash> grid_;
+
   static constexpr size_t kEntries = 4096;
   std::array<Entry, kEntries> entries_{};
   double lastDeltaTJd_[2] = {-1e300, -1e300};

@@ -1,9 +1,10 @@
 // The edges of the influence window to the second: with the P2 side held at
 // its longitude at the exact time (u), each start and end found is a moment
 // at which the P1 body, as the library gives it, makes the aspect exactly to
-// u - orb or u + orb, within half a second. Slow P1 bodies against Sun..Pluto
+// u - orb or u + orb, within half a second. Sun..Pluto as P1 against Sun..Pluto
 // over a year: their edges lie weeks or months from the exact
-// time, often beside a station, where a loose solve goes furthest wrong.
+// time, often beside a station, where a loose solve goes furthest wrong;
+// and the Moon's, found on its table of half-day nodes.
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
@@ -54,7 +55,7 @@ TEST(InfluenceEdges, EachEdgeWithinHalfASecondOfItsTrueMoment) {
   q.txtStartdate = "01/01/2005";
   q.txtEndDate = "12/31/2005";
   q.txtTZ = "0";
-  TickOnly(q.chkP1Planets, {6, 7, 8, 9});
+  TickOnly(q.chkP1Planets, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   TickOnly(q.chkP2Planets, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
   int edges = 0;
@@ -70,8 +71,8 @@ TEST(InfluenceEdges, EachEdgeWithinHalfASecondOfItsTrueMoment) {
                              << ", edge " << LocalTimeText(q, edge);
     }
   }
-  // Four slow bodies against the Moon's hundreds of aspects and the others', each with two edges.
-  EXPECT_GT(edges, 700);
+  // Sun..Pluto in both sets: the Moon's hundreds of aspects and the others', each with two edges.
+  EXPECT_GT(edges, 5000);
 }
 
 // The end of Pluto's square to the Moon of 06/27/2005, beside Pluto's

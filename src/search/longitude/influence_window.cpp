@@ -7,6 +7,7 @@
 
 #include "astro/time_conversions.h"
 #include "search/common/bracketing_solver.h"
+#include "search/common/longitude_table.h"
 
 namespace quenfar {
 namespace {
@@ -21,6 +22,13 @@ constexpr double kRoom = 0.01;
 // which turn once a day, 20 minutes).
 constexpr double kPiece = 1.0;
 constexpr double kAnglePiece = 1.0 / 72.0;
+// A crossing on the table is the start of Newton's method on the library's
+// own positions; a step under this (days, under a second) ends it, the
+// error after it being of the order of its square.
+constexpr double kCloseEnough = 1e-5;
+// A first step longer than this (days) means the table's crossing is not
+// the library's: the crossing is then sought in the piece on the library.
+constexpr double kFarFromTable = 1e-3;
 
 // Whether the speed bound can pass over time: P1 reaches none of the
 // crossing points before it has moved their distance. Not for a body
@@ -63,7 +71,8 @@ class SideWalk {
   SideWalk(Ephemeris& ephemeris, const InfluenceQuestion& q, double firstTarget, double secondTarget, bool start,
            BodyNotes* notes)
       : e_(ephemeris), q_(q), start_(start), notes_(notes), s_(start ? -1.0 : 1.0),
-        boundHolds_(BoundHolds(q)), piece_(q.p1 >= kAscendant ? kAnglePiece : kPiece) {
+        boundHolds_(BoundHolds(q)), piece_(q.p1 >= kAscendant ? kAnglePiece : kPiece),
+        step_(LongitudeTableStep(q.p1, q.helio)) {
     targets_[0] = firstTarget;
     targets_[1] = secondTarget;
   }
@@ -108,9 +117,36 @@ class SideWalk {
  private:
   bool Ahead(double jd, double limit) const { return start_ ? jd > limit : jd < limit; }
 
+  // P1 at a moment: on the table when it has one, else from the library.
   Sample At(double jd) {
-    Sample x{jd, e_.At(jd, q_.p1, q_.helio, Coordinate::kLongitude, notes_)};
-    return x;
+    if (step_ > 0) return Sample{jd, TableLongitude(e_, q_.p1, q_.helio, step_, jd, notes_)};
+    return Sample{jd, e_.At(jd, q_.p1, q_.helio, Coordinate::kLongitude, notes_)};
+  }
+
+  // The moment P1 is at the point, on the library's positions, from the
+  // crossing the table gives at x in the piece from..to (days, in the walk's
+  // order): Newton's method with the library's speeds, or, where that
+  // strays, Brent's method on the library over the piece, widened by what
+  // the table may be off (a crossing a hair past the piece's end on the
+  // library is still this piece's).
+  double Polished(double x, double point, double way, double from, double to) {
+    from -= s_ * kFarFromTable;
+    to += s_ * kFarFromTable;
+    const double low = std::fmin(from, to), high = std::fmax(from, to);
+    auto f = [&](double jd) {
+      const Position p = e_.At(jd, q_.p1, q_.helio, Coordinate::kLongitude, notes_);
+      return p.ok ? way * Wrapped(p.value - point) : NAN;
+    };
+    for (int i = 0; i < 8; ++i) {
+      const Position p = e_.At(x, q_.p1, q_.helio, Coordinate::kLongitude, notes_);
+      if (!p.ok || p.speed == 0.0) break;
+      const double step = -Wrapped(p.value - point) / p.speed;
+      if (!(std::fabs(step) < kFarFromTable)) break;
+      x += step;
+      if (x < low || x > high) break;
+      if (std::fabs(step) < kCloseEnough) return x;
+    }
+    return BrentRoot(f, from, to, f(from), f(to), kTolerance, kMaxIterations);
   }
 
   // How far P1 must move to reach a crossing point of a target still
@@ -160,9 +196,10 @@ class SideWalk {
       }
     }
     if (firstTarget < 0) return Past(b.jd);
-    const double root =
+    double root =
         BrentRoot([&](double x) { return way * Wrapped(At(x).p.value - firstPoint); }, a.jd, b.jd, -firstArc,
-                  std::fabs(change) - firstArc, kTolerance, kMaxIterations);
+                  std::fabs(change) - firstArc, step_ > 0 ? 1e-9 : kTolerance, kMaxIterations);
+    if (step_ > 0 && std::isfinite(root)) root = Polished(root, firstPoint, way, a.jd, b.jd);
     if (!std::isfinite(root)) return Past(b.jd);
     found_[firstTarget] = root;
     if (firstTarget == 0) return true;
@@ -200,6 +237,7 @@ class SideWalk {
   const double s_;
   bool boundHolds_;
   const double piece_;  // days
+  const double step_;   // of P1's table, days; 0 for none
   double targets_[2] = {0, 0};
   double found_[2] = {0, 0};
   long dayLimit_ = 0;

@@ -36,7 +36,10 @@ struct InfluenceWindow {
 // when the orb is 0. Time over which P1's speed bound shows it cannot reach
 // a crossing is passed over; the rest is looked into a day at a time (20
 // minutes for the chart angles), cut where P1 turns, and each crossing is
-// found by Brent's method to well under a second.
+// found to well under a second: for Sun..Pluto on the body's longitude
+// table (a cubic between the library's positions at fixed nodes) and then
+// by Newton's method on the library's positions and speeds; for the others
+// by Brent's method on the library.
 InfluenceWindow find_start_and_end_of_influence(Ephemeris& ephemeris, const InfluenceQuestion& question,
                                                 BodyNotes* notes);
 
