@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <swephexp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -271,6 +272,26 @@ TEST(ChartAxes, MonthTicksStandAtLocalMidnightOfTheFirst) {
   }
   EXPECT_LE(TimeTicks(2415020.5, 2451545.0, 0, 12).size(), 12u);  // a century: years apart
   EXPECT_TRUE(TimeTicks(2, 1, 0, 10).empty());
+}
+
+// Before 15 October 1582 the axis is in the Julian calendar, as the listings
+// are: the months of the year 1000 begin where the library's Julian calendar
+// puts them, and October 1582 goes from the 4th to the 15th.
+TEST(ChartAxes, TicksInTheProgramsCalendar) {
+  const double from = swe_julday(1000, 1, 1, 0.0, SE_JUL_CAL), to = swe_julday(1000, 12, 31, 0.0, SE_JUL_CAL);
+  const std::vector<ChartTick> months = TimeTicks(from, to, 0.0, 14);
+  ASSERT_EQ(months.size(), 12u);
+  for (int m = 1; m <= 12; ++m) {
+    char label[16];
+    std::snprintf(label, sizeof label, "1000-%02d", m);
+    EXPECT_EQ(months[static_cast<size_t>(m - 1)].label, label);
+    EXPECT_DOUBLE_EQ(months[static_cast<size_t>(m - 1)].at, swe_julday(1000, m, 1, 0.0, SE_JUL_CAL)) << label;
+  }
+  const std::vector<ChartTick> days =
+      TimeTicks(swe_julday(1582, 10, 3, 0.0, SE_JUL_CAL), swe_julday(1582, 10, 16, 0.0, SE_GREG_CAL), 0.0, 5);
+  std::vector<std::string> labels;
+  for (const ChartTick& t : days) labels.push_back(t.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"1582-10-03", "1582-10-04", "1582-10-15", "1582-10-16"}));
 }
 
 TEST(ChartAxes, AMarkIsFoundUnderItsPixel) {

@@ -3,32 +3,25 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/time_conversions.h"
+
 namespace quenfar {
 namespace {
 
 constexpr double kUnixEpochJd = 2440587.5;  // 1970-01-01 0 h UT
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+// Days since 1970-01-01 of a date of the program's calendar (Julian up to
+// 4 October 1582, Gregorian from 15 October 1582), and back.
 long DaysFromCivil(long y, long m, long d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+  const CalendarDate date{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
+  return static_cast<long>(std::lround(GetJulianDay(date) - kUnixEpochJd));
 }
 
 void CivilFromDays(long z, long& y, long& m, long& d) {
-  z += 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = yoe + era * 400;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp + (mp < 10 ? 3 : -9);
-  y += m <= 2;
+  const CalendarDate date = DateOfJulianDay(kUnixEpochJd + static_cast<double>(z) + 0.5);
+  y = date.year;
+  m = date.month;
+  d = date.day;
 }
 
 std::string Text(const char* format, long a, long b = 0, long c = 0, long d = 0) {

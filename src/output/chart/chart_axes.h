@@ -23,7 +23,8 @@ struct ChartTick {
 };
 
 // Ticks of the time axis at whole units of the local calendar (time zone in
-// hours, positive west; proleptic Gregorian): hours, days, months or years,
+// hours, positive west; the program's calendar, Julian before 15 October
+// 1582): hours, days, months or years,
 // the smallest unit that gives at most maxTicks ticks between fromJd and
 // toJd. Labels "2005", "2005-03", "2005-03-14" or "03-14 06:00".
 std::vector<ChartTick> TimeTicks(double fromJd, double toJd, double timeZone, int maxTicks);
