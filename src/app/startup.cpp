@@ -67,8 +67,6 @@ std::string StartProgram(Quenfar& q, const std::string& programFolder, const std
   ChooseWritableFolder(q, programFolder, UserDataFolder());
   swe::SetEphePath(EphemerisPath(programFolder));
   q.lineEnd = kLineEnd;
-  q.eventLastColumn = kEventLastColumn;
-  q.lastAspectIndex = kLastAspectIndex;
   ApplyControlDefaults(q);
   DetectDateFormat(q);
   if (readStartupSettings) {

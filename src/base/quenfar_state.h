@@ -20,11 +20,11 @@ namespace quenfar {
 constexpr int16_t kLastBodyIndex = 38;    // lastBodyIndex: Midheaven
 constexpr int16_t kAscendant = 37;        // lastBodyIndex - 1
 constexpr int16_t kMidheaven = 38;        // lastBodyIndex
-constexpr int16_t kLastAspectIndex = 17;  // lastAspectIndex: contra-parallel
-constexpr int16_t kCustomSlot = 15;       // lastAspectIndex - 2
-constexpr int16_t kParallelSlot = 16;     // lastAspectIndex - 1
+constexpr int16_t kLastAspectIndex = 17;  // the last aspect slot: contra-parallel
+constexpr int16_t kCustomSlot = 15;       // kLastAspectIndex - 2
+constexpr int16_t kParallelSlot = 16;     // kLastAspectIndex - 1
 constexpr int16_t kContraParallelSlot = 17;
-constexpr int16_t kEventLastColumn = 13;       // eventLastColumn
+constexpr int16_t kEventLastColumn = 13;       // the last column of the event table
 constexpr int kBodyCount = kLastBodyIndex + 1;
 constexpr int kAspectCount = kLastAspectIndex + 1;
 constexpr int kAsteroidRows = 16;
@@ -53,7 +53,7 @@ struct Quenfar {
   std::string caption = std::string("Quenfar - ") + kVersionText;  // window caption
   int16_t dateFormatMode = 0;  // 0 m/d/y, 1 d/m/y, 2 y/m/d
   char dateSeparator = '/';    // the locale's short-date separator
-  int16_t calcMode = 0;        // command that produced the current results
+  CalcMode calcMode = CalcMode::kNone;  // command that produced the current results
   std::array<std::array<std::string, 4>, kAsteroidRows + 1> asteroidTable{};  // rows 1..16
   std::array<double, 2> ascendantValues{}, midheavenValues{};  // longitude, declination
   // What the last command found, run by run (a command with "Do transit to
@@ -107,15 +107,12 @@ struct Quenfar {
 
   // ----------------------------------------------------------- state record
   std::string lineEnd = kLineEnd;
-  int16_t lastAspectIndex = kLastAspectIndex;
   // The dates the last command read, and their Julian days (UT; the natal
   // moment with the natal time taken as UT).
   std::string startDateText, endDateText, natalDateText;
   double natalHours = 0;  // decimal hours (UT)
   int16_t pairMode = 1;
-  int16_t dialogCancelled = 0;
   double startJd = 0, endJd = 0, natalJd = 0;
-  int16_t eventLastColumn = kEventLastColumn;
   std::array<double, kBodyCount> natalLongitudes{}, natalSpeeds{}, natalDeclinations{};
   std::string lastFolder;
   std::string natalFilePath, natalFolder;
@@ -140,9 +137,6 @@ struct Quenfar {
   // What the startup settings reader refused ("" when it read the file or
   // there was none); the front ends show it once.
   std::string startupSettingsProblem;
-  // Called once per row by the file writers (the window processes its
-  // pending events there).
-  std::function<void()> yieldToWindow;
   // Threads, cancel flag and progress of the commands.
   RunControl run;
 };

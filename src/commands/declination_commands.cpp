@@ -24,7 +24,7 @@ void SelectTransitMode(Quenfar& q, int index) {
 
 // Steps 1 to 4 of every declination command: mode, caption, a fresh
 // data-output array, transit to transit with "Ignore duplicates".
-void PrepareDeclinationCommand(Quenfar& q, int16_t calcMode, const char* captionSuffix) {
+void PrepareDeclinationCommand(Quenfar& q, CalcMode calcMode, const char* captionSuffix) {
   q.calcMode = calcMode;
   q.caption = "v" + q.versionText + captionSuffix;
   ResetDataOutput(q);
@@ -56,7 +56,7 @@ const DataFile kDeclinationAspectsFile{WriteDataOutput, "Declination Aspectarian
 // Button 4's searches: transit to transit, then with "Do transit to natal
 // too" transit to natal, whose rows follow. False when cancelled.
 bool SearchDeclinationAspectarian(Quenfar& q, CommandOutcome& o) {
-  PrepareDeclinationCommand(q, 4, " - Declination Aspectarian");
+  PrepareDeclinationCommand(q, CalcMode::kDeclinationAspects, " - Declination Aspectarian");
   if (!RunScan(q, Start_Calcs_Declination, true, false, o)) return false;
   q.passes.back().heading = "Transit to Transit Aspects";
   const std::string text = "Transit to Transit Aspects" + q.txtResults[1] + q.lineEnd;
@@ -86,7 +86,7 @@ CommandOutcome cmdAspectarian_Declination_Click(Quenfar& q) {
 CommandOutcome cmdCalcDeclinations_ZV_Click(Quenfar& q) {
   CommandOutcome o = DatesChecked(q, true);
   if (!o.ok) return o;
-  PrepareDeclinationCommand(q, 4, " - Declination Aspectarian for ZV");
+  PrepareDeclinationCommand(q, CalcMode::kDeclinationAspects, " - Declination Aspectarian for ZV");
   if (RunScan(q, Start_Calcs_Declination_ZV, true, false, o))
     FinishDeclinationCommand(q, o, {WriteAspectDataZV, "Declination Aspectarian - ZV", "declination_aspects_ZV_"});
   return o;
@@ -95,7 +95,7 @@ CommandOutcome cmdCalcDeclinations_ZV_Click(Quenfar& q) {
 CommandOutcome cmdDecl_Zero_Cross_Click(Quenfar& q) {
   CommandOutcome o = DatesChecked(q, false);
   if (!o.ok) return o;
-  PrepareDeclinationCommand(q, 5, " - Declination Zero Crossing");
+  PrepareDeclinationCommand(q, CalcMode::kZeroCross, " - Declination Zero Crossing");
   SyncCustomCaption(q);
   if (RunScan(q, Start_Calcs_Decl_Zero_Cross, false, true, o))
     FinishDeclinationCommand(q, o, {WriteDataOutput, "Declination Zero Crossing", "declination_zero_crossing_"});
@@ -105,7 +105,7 @@ CommandOutcome cmdDecl_Zero_Cross_Click(Quenfar& q) {
 CommandOutcome cmdMaxDecl_Click(Quenfar& q) {
   CommandOutcome o = DatesChecked(q, false);
   if (!o.ok) return o;
-  PrepareDeclinationCommand(q, 6, " - Max Declination");
+  PrepareDeclinationCommand(q, CalcMode::kExtremes, " - Max Declination");
   SyncCustomCaption(q);
   if (!RunScan(q, Start_Calcs_Max_Decl, false, true, o)) return o;
   const char* prefix = q.chkP1Planets_G_or_H == 1 ? "latitude_direction_change_" : "declination_direction_change_";
@@ -116,7 +116,7 @@ CommandOutcome cmdMaxDecl_Click(Quenfar& q) {
 CommandOutcome cmdDecl_30_Click(Quenfar& q) {
   CommandOutcome o = DatesChecked(q, true);
   if (!o.ok) return o;
-  PrepareDeclinationCommand(q, 7, " - Declination (30) Aspectarian");
+  PrepareDeclinationCommand(q, CalcMode::kDeclination30, " - Declination (30) Aspectarian");
   if (RunScan(q, Start_Calcs_Declination_30, true, false, o))
     FinishDeclinationCommand(q, o, {WriteDataOutput, "Declination (30) Aspectarian", "declination_30_aspects_"});
   return o;

@@ -32,7 +32,7 @@ CommandOutcome RunStationCommand(Quenfar& q, const std::vector<StationFile>& fil
     return outcome;
   }
   const std::string caption = "v" + q.versionText + " - Direction Change";
-  q.calcMode = 3;
+  q.calcMode = CalcMode::kStations;
   q.caption = caption;
   ResetDataOutput(q);
   q.pairMode = 1;

@@ -28,7 +28,7 @@ bool LongitudeRun(Quenfar& q, CommandOutcome& o) { return RunLongitudeScan(q, Lo
 // The aspect commands: a transit-to-transit run, then, with "Do transit to
 // natal too", a transit-to-natal run whose data rows follow the first's.
 // With titled listings the box shows each run under its heading. False when cancelled.
-bool RunAspectPasses(Quenfar& q, int16_t calcMode, bool titled, CommandOutcome& o) {
+bool RunAspectPasses(Quenfar& q, CalcMode calcMode, bool titled, CommandOutcome& o) {
   q.calcMode = calcMode;
   SetAspectariumCaption(q, " - Longitude Aspectarian");
   ResetDataOutput(q);
@@ -57,7 +57,7 @@ bool RunAspectPasses(Quenfar& q, int16_t calcMode, bool titled, CommandOutcome& 
 CommandOutcome RunIngresses(Quenfar& q, FileWriter writer, const char* title, const char* prefix) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  q.calcMode = 2;
+  q.calcMode = CalcMode::kIngresses;
   const std::array<CheckValue, kAspectCount> remembered = q.chkAspects;
   q.chkAspects.fill(0);
   for (int16_t k = 0; k <= kCustomSlot; ++k) {
@@ -77,7 +77,7 @@ CommandOutcome RunIngresses(Quenfar& q, FileWriter writer, const char* title, co
 
 }  // namespace
 
-bool SearchLongitudeAspectarian(Quenfar& q, CommandOutcome& o) { return RunAspectPasses(q, 1, true, o); }
+bool SearchLongitudeAspectarian(Quenfar& q, CommandOutcome& o) { return RunAspectPasses(q, CalcMode::kAspects, true, o); }
 
 void WriteLongitudeAspectarianFiles(Quenfar& q, CommandOutcome& o) {
   WriteEventTableFile(q, o);
@@ -98,7 +98,7 @@ CommandOutcome cmdAspectarian_Click(Quenfar& q) {
 CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  if (!RunAspectPasses(q, 8, false, o)) return o;
+  if (!RunAspectPasses(q, CalcMode::kInfluence, false, o)) return o;
   WriteEventTableFile(q, o);
   WriteDataFiles(q, o, {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"}});
   return o;
@@ -107,7 +107,7 @@ CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar& q) {
 CommandOutcome cmdCalcAspects_QK_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  if (!RunAspectPasses(q, 1, false, o)) return o;
+  if (!RunAspectPasses(q, CalcMode::kAspects, false, o)) return o;
   WriteEventTableFile(q, o);
   WriteDataFiles(q, o, {{WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"}});
   return o;
@@ -130,7 +130,7 @@ CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar& q) {
     o.error = tooLarge + " Nothing was computed or written.";
     return o;
   }
-  q.calcMode = 9;
+  q.calcMode = CalcMode::kZodiacDegree;
   ResetDataOutput(q);
   q.pairMode = 0;
   if (!LongitudeRun(q, o)) return o;
@@ -142,7 +142,7 @@ CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar& q) {
 CommandOutcome cmdCalcAspects_ZV_Click(Quenfar& q) {
   CommandOutcome o = DatesRefused(q);
   if (!o.ok) return o;
-  q.calcMode = 1;
+  q.calcMode = CalcMode::kAspects;
   SetAspectariumCaption(q, " - Longitude Aspectarian for ZV");
   ResetDataOutput(q);
   q.pairMode = 1;

@@ -38,7 +38,7 @@ int16_t BodyNamed(const Quenfar& q, const std::string& item) {
 
 // Steps of every command of the menu: dates, mode, caption, a fresh run,
 // the search with its listing, then its file.
-CommandOutcome RunMoreSearch(Quenfar& q, int16_t calcMode, const char* caption, const SearchFunction& scan,
+CommandOutcome RunMoreSearch(Quenfar& q, CalcMode calcMode, const char* caption, const SearchFunction& scan,
                              ListingFunction listing, const DataFile& file) {
   CommandOutcome o;
   o.error = CheckCommandDates(q, false);
@@ -86,24 +86,24 @@ std::optional<std::vector<MidpointPair>> ReadMidpointPairs(const Quenfar& q, con
 }
 
 CommandOutcome cmdOutOfBounds_Click(Quenfar& q) {
-  return RunMoreSearch(q, kOutOfBoundsMode, " - Out of Bounds", Start_Calcs_Out_Of_Bounds, ListOutOfBounds,
+  return RunMoreSearch(q, CalcMode::kOutOfBounds, " - Out of Bounds", Start_Calcs_Out_Of_Bounds, ListOutOfBounds,
                        {WriteOutOfBoundsData, "Out of Bounds", "out_of_bounds_"});
 }
 
 CommandOutcome cmdLunations_Click(Quenfar& q) {
-  return RunMoreSearch(q, kLunationsMode, " - Lunations", Start_Calcs_Lunations, ListLunations,
+  return RunMoreSearch(q, CalcMode::kLunations, " - Lunations", Start_Calcs_Lunations, ListLunations,
                        {WriteLunationData, "Lunations", "lunations_"});
 }
 
 CommandOutcome cmdEclipses_Click(Quenfar& q) {
-  return RunMoreSearch(q, kEclipsesMode, " - Eclipses", Start_Calcs_Eclipses, ListEclipses,
+  return RunMoreSearch(q, CalcMode::kEclipses, " - Eclipses", Start_Calcs_Eclipses, ListEclipses,
                        {WriteEclipseData, "Eclipses", "eclipses_"});
 }
 
 CommandOutcome cmdVoidOfCourse_Click(Quenfar& q) {
   const bool toP2Set = q.voidOfCourseToP2Set;
   return RunMoreSearch(
-      q, kVoidOfCourseMode, " - Void of Course Moon",
+      q, CalcMode::kVoidOfCourse, " - Void of Course Moon",
       [toP2Set](const SearchInputs& in, const RunControl& control) {
         return Start_Calcs_Void_Of_Course(in, toP2Set, control);
       },
@@ -131,7 +131,7 @@ CommandOutcome cmdMidpoints_Click(Quenfar& q) {
       }
   const std::vector<MidpointPair> chosen = *pairs;
   return RunMoreSearch(
-      q, kMidpointsMode, " - Midpoints",
+      q, CalcMode::kMidpoints, " - Midpoints",
       [chosen](const SearchInputs& in, const RunControl& control) { return Start_Calcs_Midpoints(in, chosen, control); },
       ListMidpoints, {WriteMidpointData, "Midpoints", "midpoints_"});
 }

@@ -14,9 +14,6 @@
 
 namespace quenfar {
 
-// calcMode of each command.
-constexpr int16_t kOutOfBoundsMode = 10, kLunationsMode = 11, kEclipsesMode = 12, kVoidOfCourseMode = 13,
-                  kMidpointsMode = 14;
 
 CommandOutcome cmdOutOfBounds_Click(Quenfar& q);   // "out_of_bounds_" file
 CommandOutcome cmdLunations_Click(Quenfar& q);     // "lunations_"

@@ -138,7 +138,6 @@ void QuenfarWindow::runCommand(const CommandInfo* command) {
   job->command = command;
   job->folderProblem = PrepareOutputFolders(q_);  // the cause of the file errors that follow it
   job->state = q_;
-  job->state.yieldToWindow = nullptr;
   job->state.run = RunControl{};
   cancel_ = job->state.run.cancel;
   QPointer<QuenfarWindow> self(this);

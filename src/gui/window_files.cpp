@@ -7,22 +7,15 @@
 namespace quenfar::gui {
 
 bool QuenfarWindow::chooseFile(FileKind kind, bool save) {
-  q_.dialogCancelled = 0;
   const auto chosen = dialogs_.ChooseFile(this, DialogSetup(q_, kind, save));
-  if (!chosen) {
-    q_.dialogCancelled = 1;
-    return false;
-  }
+  if (!chosen) return false;
   StoreDialogChoice(q_, kind, chosen->toStdString());
   return true;
 }
 
 void QuenfarWindow::openNatalData() {
   controlsToState();
-  if (!chooseFile(FileKind::kNatalData, false)) {
-    q_.dialogCancelled = 0;
-    return;
-  }
+  if (!chooseFile(FileKind::kNatalData, false)) return;
   const std::string problem = LoadNatalDataFile(q_, q_.natalFilePath);
   stateToControls();
   report(problem, true);
@@ -30,19 +23,13 @@ void QuenfarWindow::openNatalData() {
 
 void QuenfarWindow::saveNatalData() {
   controlsToState();
-  if (!chooseFile(FileKind::kNatalData, true)) {
-    q_.dialogCancelled = 0;
-    return;
-  }
+  if (!chooseFile(FileKind::kNatalData, true)) return;
   report(SaveNatalDataFile(q_, q_.natalFilePath), true);
 }
 
 void QuenfarWindow::loadSettings() {
   controlsToState();
-  if (!chooseFile(FileKind::kSettings, false)) {
-    q_.dialogCancelled = 0;
-    return;
-  }
+  if (!chooseFile(FileKind::kSettings, false)) return;
   const std::string problem = LoadSettingsFile(q_, q_.settingsFilePath);
   stateToControls();
   report(problem, true);
@@ -50,19 +37,13 @@ void QuenfarWindow::loadSettings() {
 
 void QuenfarWindow::saveSettings() {
   controlsToState();
-  if (!chooseFile(FileKind::kSettings, true)) {
-    q_.dialogCancelled = 0;
-    return;
-  }
+  if (!chooseFile(FileKind::kSettings, true)) return;
   report(SaveSettingsFile(q_, q_.settingsFilePath), true);
 }
 
 void QuenfarWindow::loadAsteroidFile() {
   controlsToState();
-  if (!chooseFile(FileKind::kAsteroid, false)) {
-    q_.dialogCancelled = 0;
-    return;
-  }
+  if (!chooseFile(FileKind::kAsteroid, false)) return;
   const std::string problem = LoadNewAsteroidFile(q_);
   stateToControls();
   report(problem, true);

@@ -25,7 +25,7 @@ const std::string& CaptionAt(const std::array<std::string, N>& captions, int ind
 // otherwise the aspect slot's caption.
 std::string AspectPart(const Quenfar& q, const EventPass& pass, const Event& e) {
   if (e.kind == EventKind::kMirror) return "c30";
-  if (pass.calcMode == 2) return FormatPicture(DegreeReached(e.lon1), "000");
+  if (pass.calcMode == CalcMode::kIngresses) return FormatPicture(DegreeReached(e.lon1), "000");
   return CaptionAt(q.chkAspectsCaption, e.slot);
 }
 
@@ -65,9 +65,9 @@ std::string Display_Aspects(const Quenfar& q, const EventPass& pass) {
     text += AspectPart(q, pass, e) + " ";
     if (pass.pairMode != 0)
       text += body2(e.p2) + " ";
-    else if (pass.calcMode != 2)
+    else if (pass.calcMode != CalcMode::kIngresses)
       text += DegreeText(q) + " ";
-    text += pass.calcMode == 8 ? InfluenceTimes(q, e) : LocalTimeText(q, e.jd);
+    text += pass.calcMode == CalcMode::kInfluence ? InfluenceTimes(q, e) : LocalTimeText(q, e.jd);
     if (q.mnuUseVelmiraDisplaySettings) text += VelmiraColumns(e) + q.lineEnd;
   }
   text += q.lineEnd;
@@ -85,9 +85,9 @@ std::string Display_Aspects_Dorsek(const Quenfar& q, const EventPass& pass) {
     text += AspectPart(q, pass, e) + " ";
     if (pass.pairMode != 0)
       text += ThreeLetterName(CaptionAt(q.chkP2PlanetsCaption, e.p2)) + ", ";
-    else if (pass.calcMode != 2)
+    else if (pass.calcMode != CalcMode::kIngresses)
       text += DegreeText(q) + ", ";
-    if (pass.calcMode == 8) text += InfluenceTimes(q, e) + ", ";
+    if (pass.calcMode == CalcMode::kInfluence) text += InfluenceTimes(q, e) + ", ";
     // The geocentric longitudes of the event, as its data-output row holds them.
     const DataCell& p1 = data[9];
     const DataCell& p2 = data[11];

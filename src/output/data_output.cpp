@@ -63,42 +63,34 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
                   ec.message() + ")");
   // The lines go to a temporary file that takes the name only when whole.
   AtomicFile file(path);
-  if (q.yieldToWindow) {
-    for (int32_t i = 1; i <= rows && file.ok(); ++i) {
-      q.yieldToWindow();
-      file.Write(lineOf(i));
-      file.Write("\r\n");
-    }
-  } else {
-    // Blocks of lines are formatted on the command's threads at once and
-    // written in their order: the same bytes as one line after the other.
-    const int threads = ThreadsFor(q.run.threads);
-    std::vector<std::string> blocks(static_cast<size_t>(threads));
-    std::vector<std::exception_ptr> failures(blocks.size());
-    for (int32_t from = 1; from <= rows && file.ok(); from += kLinesPerBlock * threads) {
-      auto format = [&](size_t b) {
-        try {
-          std::string& text = blocks[b];
-          text.clear();
-          const int32_t first = from + static_cast<int32_t>(b) * kLinesPerBlock;
-          const int32_t last = std::min(rows, first + kLinesPerBlock - 1);
-          for (int32_t i = first; i <= last; ++i) {
-            text += lineOf(i);
-            text += "\r\n";
-          }
-        } catch (...) {
-          failures[b] = std::current_exception();
+  // Blocks of lines are formatted on the command's threads at once and
+  // written in their order: the same bytes as one line after the other.
+  const int threads = ThreadsFor(q.run.threads);
+  std::vector<std::string> blocks(static_cast<size_t>(threads));
+  std::vector<std::exception_ptr> failures(blocks.size());
+  for (int32_t from = 1; from <= rows && file.ok(); from += kLinesPerBlock * threads) {
+    auto format = [&](size_t b) {
+      try {
+        std::string& text = blocks[b];
+        text.clear();
+        const int32_t first = from + static_cast<int32_t>(b) * kLinesPerBlock;
+        const int32_t last = std::min(rows, first + kLinesPerBlock - 1);
+        for (int32_t i = first; i <= last; ++i) {
+          text += lineOf(i);
+          text += "\r\n";
         }
-      };
-      std::vector<std::thread> helpers;
-      for (size_t b = 1; b < blocks.size() && from + static_cast<int32_t>(b) * kLinesPerBlock <= rows; ++b)
-        helpers.emplace_back(format, b);
-      format(0);
-      for (std::thread& h : helpers) h.join();
-      for (const std::exception_ptr& f : failures)
-        if (f) std::rethrow_exception(f);
-      for (size_t b = 0; b <= helpers.size(); ++b) file.Write(blocks[b]);
-    }
+      } catch (...) {
+        failures[b] = std::current_exception();
+      }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t b = 1; b < blocks.size() && from + static_cast<int32_t>(b) * kLinesPerBlock <= rows; ++b)
+      helpers.emplace_back(format, b);
+    format(0);
+    for (std::thread& h : helpers) h.join();
+    for (const std::exception_ptr& f : failures)
+      if (f) std::rethrow_exception(f);
+    for (size_t b = 0; b <= helpers.size(); ++b) file.Write(blocks[b]);
   }
   const std::string error = file.Commit();
   if (!error.empty()) return failed(error);

@@ -208,7 +208,7 @@ std::string Summary(const Quenfar& q, const EventPass& pass, const Event& e) {
     case EventKind::kAspect:
       return p1 + " " + AspectText(q, e) + (pass.natal ? " natal " : " ") + BodyName(q, e.p2);
     case EventKind::kDegreeTransit:
-      if (pass.calcMode == 2) return p1 + " enters " + SignAbbreviation(e.signAfter);
+      if (pass.calcMode == CalcMode::kIngresses) return p1 + " enters " + SignAbbreviation(e.signAfter);
       return p1 + " " + AspectText(q, e) + " " + FormatPicture(e.lon2, "0.000");
     case EventKind::kDeclinationAspect:
     case EventKind::kMirror: return p1 + " " + AspectText(q, e) + " " + BodyName(q, e.p2);
@@ -265,7 +265,7 @@ std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp) {
       end = e.influenceEnd;
     } else if (e.kind == EventKind::kOutOfBounds && e.detail == event_detail::kGoesOut) {
       end = e.influenceEnd;
-    } else if (e.kind == EventKind::kAspect && pass.calcMode == 8 && e.influenceStart != 0 && e.influenceEnd != 0) {
+    } else if (e.kind == EventKind::kAspect && pass.calcMode == CalcMode::kInfluence && e.influenceStart != 0 && e.influenceEnd != 0) {
       start = e.influenceStart;
       end = e.influenceEnd;
     }

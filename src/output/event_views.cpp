@@ -84,7 +84,7 @@ std::string AspectText(const Quenfar& q, const Event& e) {
 
 bool EventLasts(const EventPass& pass, const Event& e) {
   return e.kind == EventKind::kOutOfBounds || e.kind == EventKind::kVoidOfCourse ||
-         (e.kind == EventKind::kAspect && pass.calcMode == 8);
+         (e.kind == EventKind::kAspect && pass.calcMode == CalcMode::kInfluence);
 }
 
 const char* LunationName(uint8_t phase) {
@@ -245,7 +245,7 @@ std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, 
   c[5] = GeneralNumberText(e.lon1);
   c[6] = GeneralNumberText(e.lon2);
   c[7] = RelativePositionMark(e.lon1, e.lon2);
-  if (pass.calcMode == 8) {
+  if (pass.calcMode == CalcMode::kInfluence) {
     c[10] = InfluenceTimeText(q, e.influenceStart);
     c[11] = InfluenceTimeText(q, e.influenceEnd);
   }

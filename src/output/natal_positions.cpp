@@ -4,6 +4,7 @@
 
 #include "base/number_text.h"
 #include "astro/body_catalogue.h"
+#include "astro/ephemeris.h"
 #include "astro/positions.h"
 #include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
@@ -57,25 +58,26 @@ bool PrepareNatalMoment(Quenfar& q) {
 // keeps 0 here. The notes of such bodies are not kept: a scan names only the
 // bodies it uses (it checks them with BodyComputable), and the reports check
 // the bodies they show.
+// One ephemeris for all the bodies of a report (the settings and the place
+// file are read once).
 void Get_Natal_Planets_Longitude(Quenfar& q) {
-  const auto notesBefore = q.unavailableBodies;
+  Ephemeris ephemeris(ReadEphemerisSettings(q));
+  const bool helio = q.chkP2Planets_G_or_H != 0;
+  BodyNotes notKept;
   for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
-    const double lon = q.chkP2Planets_G_or_H != 0 ? Get_1_Planet_helio(q, q.natalJd, p)
-                                                  : Get_1_Planet_geo(q, q.natalJd, p);
-    q.natalLongitudes[static_cast<size_t>(p)] = lon;
-    q.natalSpeeds[static_cast<size_t>(p)] = q.bodySpeed;
+    const Position at = ephemeris.At(q.natalJd, p, helio, Coordinate::kLongitude, &notKept);
+    q.natalLongitudes[static_cast<size_t>(p)] = at.value;
+    q.natalSpeeds[static_cast<size_t>(p)] = at.speed;
   }
-  q.unavailableBodies = notesBefore;
 }
 
 void Get_Natal_Planets_Decl_Lat(Quenfar& q) {
-  const auto notesBefore = q.unavailableBodies;
-  for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
-    q.natalDeclinations[static_cast<size_t>(p)] = q.chkP2Planets_G_or_H != 0
-                                                      ? Get_1_Planet_latitude(q, q.natalJd, p)
-                                                      : Get_1_Planet_decl(q, q.natalJd, p);
-  }
-  q.unavailableBodies = notesBefore;
+  Ephemeris ephemeris(ReadEphemerisSettings(q));
+  const bool helio = q.chkP2Planets_G_or_H != 0;
+  BodyNotes notKept;
+  for (int16_t p = 0; p <= kLastBodyIndex; ++p)
+    q.natalDeclinations[static_cast<size_t>(p)] =
+        ephemeris.At(q.natalJd, p, helio, Coordinate::kDeclination, &notKept).value;
 }
 
 std::string PrintSignDataSeconds(double longitude) {
@@ -125,8 +127,9 @@ namespace {
 // the natal moment, so that the report leaves it out and the command names it.
 void CheckReportBodies(Quenfar& q) {
   const CheckValue helio = q.chkP2Planets_G_or_H;
+  Ephemeris ephemeris(ReadEphemerisSettings(q));
   for (int16_t i = 0; i <= kLastBodyIndex; ++i)
-    if (PassesFrameClass(i, helio)) BodyComputable(q, q.natalJd, i, helio != 0);
+    if (PassesFrameClass(i, helio)) ephemeris.Computable(q.natalJd, i, helio != 0, &q.unavailableBodies);
 }
 }  // namespace
 

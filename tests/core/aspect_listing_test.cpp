@@ -44,7 +44,7 @@ class AspectListing : public ::testing::Test {
   void SetUp() override {
     q = quenfar::testing::StartedProgram();
     pass = EventPass{};
-    pass.calcMode = 1;
+    pass.calcMode = CalcMode::kAspects;
     pass.pairMode = 1;
   }
   // The listing of the events in the layout the menus choose.
@@ -139,7 +139,7 @@ TEST_F(AspectListing, IngressZodiacDegreeMirrorAndInfluenceRows) {
   };
   for (const auto& c : cases) {
     SetUp();
-    pass.calcMode = c.calcMode;
+    pass.calcMode = static_cast<CalcMode>(c.calcMode);
     pass.pairMode = c.pairMode;
     Event e;
     e.kind = c.kind;
@@ -209,7 +209,7 @@ TEST_F(AspectListing, DorsekFixedDegreeIngressAndInfluence) {
   for (const auto& c : cases) {
     SetUp();
     q.mnuUseDorsekDisplaySettings = true;
-    pass.calcMode = c.calcMode;
+    pass.calcMode = static_cast<CalcMode>(c.calcMode);
     pass.pairMode = c.pairMode;
     Event e;
     e.kind = c.kind;

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CurvesThroughLibraryValues, ::testing::Range(
 TEST(ChartModel, EveryEventOfTheRunsTheKindShowsHasItsMark) {
   const Quenfar q = Ran("buttons-1-and-4", "01/01/2005", "03/31/2005", {0, 2, 3}, {4, 5});
   size_t longitude = 0, declination = 0;
-  for (const EventPass& pass : q.passes) (pass.calcMode == 1 ? longitude : declination) += pass.events.size();
+  for (const EventPass& pass : q.passes) (pass.calcMode == CalcMode::kAspects ? longitude : declination) += pass.events.size();
   ASSERT_GT(longitude, 0u);
   ASSERT_GT(declination, 0u);
   EXPECT_EQ(Sampled(q, ChartKind::kAspectTimeline).marks.size(), longitude);

@@ -218,7 +218,7 @@ TEST_P(CommandTable, AnUnreadableDateItReadsWritesNothingAndKeepsTheResults) {
     Quenfar q = ProgramFor(c);
     q.txtResults = {"left results", "right results"};
     q.caption = "previous caption";
-    q.calcMode = 9;
+    q.calcMode = CalcMode::kZodiacDegree;
     q.passes.resize(2);
     q.passes[1].events.resize(3);
     const std::string b = box;
@@ -237,7 +237,7 @@ TEST_P(CommandTable, AnUnreadableDateItReadsWritesNothingAndKeepsTheResults) {
     EXPECT_EQ(q.txtResults[0], "left results");
     EXPECT_EQ(q.txtResults[1], "right results");
     EXPECT_EQ(q.caption, "previous caption");
-    EXPECT_EQ(q.calcMode, 9);
+    EXPECT_EQ(q.calcMode, CalcMode::kZodiacDegree);
     ASSERT_EQ(q.passes.size(), 2u);
     EXPECT_EQ(q.passes[1].events.size(), 3u);
   }

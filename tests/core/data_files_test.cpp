@@ -123,8 +123,6 @@ TEST_F(DataFiles, GenericLayoutExampleAndItsFifteenFields) {
   AddPair(3, 243.456, 9, 6, 123.456);
   AddPair(3, 359.99996, 9, 6, 123.456).jd = 2453710.5;
   AddBody(EventKind::kDegreeTransit, 0, 269.6, 10);
-  int yields = 0;
-  q.yieldToWindow = [&] { ++yields; };
   const auto lines = Write(WriteDataOutput);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], std::string("2453710.09236110,") + kIso +
@@ -133,7 +131,6 @@ TEST_F(DataFiles, GenericLayoutExampleAndItsFifteenFields) {
   EXPECT_EQ(lines[2], std::string("2453710.09236110,") + kIso + ",0,10,,,,,3,270.0000,-21.3400,,,,");
   for (const auto& line : lines) EXPECT_EQ(Commas(line), 14) << line;
   EXPECT_EQ(lines[2].back(), ',');  // the comma belongs to field 14; field 15 is empty
-  EXPECT_EQ(yields, 3);
 }
 
 // The whole degree of an ingress row is the degree reached: an Aries ingress

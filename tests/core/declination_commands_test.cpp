@@ -93,7 +93,7 @@ TEST_F(DeclinationCommands, EachCommandSetsItsCaptionModeAndFile) {
     const CommandOutcome o = c.run(q);
     ASSERT_TRUE(o.ok) << o.error;
     EXPECT_EQ(o.warnings, "");
-    EXPECT_EQ(q.calcMode, c.calcMode);
+    EXPECT_EQ(q.calcMode, static_cast<CalcMode>(c.calcMode));
     EXPECT_EQ(q.caption, c.caption);
     ASSERT_TRUE(Exists(c.file));
     const auto lines = Lines(c.file);
@@ -185,6 +185,6 @@ TEST_F(DeclinationCommands, ButtonsOneAndFourListBothSearchesAndWriteBothFiles) 
   EXPECT_EQ(o.text, q.txtResults[1]);
   EXPECT_TRUE(Exists("longitude_aspects_20051201_20051231.txt"));
   EXPECT_TRUE(Exists("declination_aspects_20051201_20051231.txt"));
-  EXPECT_EQ(q.calcMode, 4);
+  EXPECT_EQ(q.calcMode, CalcMode::kDeclinationAspects);
   ExpectLeftInTransitMode(q);
 }

@@ -39,7 +39,7 @@ class DeclinationScan : public ::testing::Test {
 
   void SetUp() override {
     q.pairMode = 1;
-    q.calcMode = 4;
+    q.calcMode = CalcMode::kDeclinationAspects;
     q.chk_1_tr_to_other_tr_planets = 0;
     q.chkIgnoreDups = 1;
     q.chkAspects[kParallelSlot] = 1;

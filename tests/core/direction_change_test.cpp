@@ -66,7 +66,7 @@ std::vector<Station> FoundStations(const Quenfar& q) {
 
 // The station scan as its commands run it.
 void Scan(Quenfar& q) {
-  q.calcMode = 3;
+  q.calcMode = CalcMode::kStations;
   ResetDataOutput(q);
   CommandOutcome o;
   EXPECT_TRUE(RunScan(q, Start_Calcs_Direction_Change, false, true, o));
@@ -323,10 +323,10 @@ TEST(DirectionChangeCommands, SetTheirModesCaptionAndFocus) {
     q.optNatal_Transit_Progressed = {true, false};
     q.chkIgnoreDups = 0;
     q.pairMode = 0;
-    q.calcMode = 1;
+    q.calcMode = CalcMode::kAspects;
     ASSERT_TRUE(command(q).ok);
     EXPECT_EQ(q.caption, "v5.54 - Direction Change");
-    EXPECT_EQ(q.calcMode, 3);
+    EXPECT_EQ(q.calcMode, CalcMode::kStations);
     EXPECT_EQ(q.pairMode, 1);
     EXPECT_EQ(q.focusResults, 1);
     EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{false, true}));

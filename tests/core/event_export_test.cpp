@@ -174,7 +174,7 @@ TEST(EventExport, EverySearchCommandGivesParsableJsonAndAValidCalendar) {
         EXPECT_EQ(o.at("declinations").size(), o.at("longitudes").size());
         EXPECT_EQ(o.at("speeds").size(), o.at("longitudes").size());
         const bool lasts = e.kind == EventKind::kOutOfBounds || e.kind == EventKind::kVoidOfCourse ||
-                           (e.kind == EventKind::kAspect && pass.calcMode == 8);
+                           (e.kind == EventKind::kAspect && pass.calcMode == CalcMode::kInfluence);
         EXPECT_EQ(o.contains("start_jd"), lasts);
         EXPECT_EQ(o.contains("end_jd"), lasts);
         if (e.kind == EventKind::kAspect || e.kind == EventKind::kDeclinationAspect) {

@@ -37,14 +37,14 @@ Event OneBodyEvent(EventKind kind, int16_t body, uint8_t detail, double jd) {
 Quenfar StateWithEvents() {
   Quenfar q = testing::StartedProgram();
   EventPass transits;
-  transits.calcMode = 1;
+  transits.calcMode = CalcMode::kAspects;
   transits.events = {Aspect(kMars, kSlot090, kSaturn, 2453371.5), Aspect(kSaturn, kSlot090, kMars, 2453372.5),
                      Aspect(kMars, kSlot090, kSaturn, 2453380.5)};
   EventPass natal = transits;
   natal.natal = true;
   natal.events = {Aspect(kSaturn, kSlot090, kMars, 2453373.5)};
   EventPass single;
-  single.calcMode = 3;
+  single.calcMode = CalcMode::kStations;
   Event station = OneBodyEvent(EventKind::kStation, kMercury, 0, 2453374.5);
   station.geoSpeed1 = 0.0001;  // direct motion about to turn
   Event direct = OneBodyEvent(EventKind::kStation, kMercury, 0, 2453375.5);
@@ -59,7 +59,7 @@ Quenfar StateWithEvents() {
   crossing.decl1 = 0.0001;
   single.events = {station, direct, out, back, full, crossing};
   EventPass ingresses;
-  ingresses.calcMode = 2;
+  ingresses.calcMode = CalcMode::kIngresses;
   ingresses.pairMode = 0;
   Event ingress;
   ingress.kind = EventKind::kDegreeTransit;
@@ -69,7 +69,7 @@ Quenfar StateWithEvents() {
   ingress.jd = 2453381.5;
   ingresses.events = {ingress};
   EventPass midpoints;
-  midpoints.calcMode = 1;
+  midpoints.calcMode = CalcMode::kAspects;
   Event mid = Aspect(kSun, kSlot000, kMars, 2453382.5);
   mid.kind = EventKind::kMidpoint;
   mid.p3 = kJupiter;

@@ -111,7 +111,7 @@ TEST(Separation, TheP2SideOfEachKindOfRun) {
   TickOnly(q.chkP1Planets, {0});
   TickOnly(q.chkP2Planets, {4});
   TickAspects(q, {0, 3, 7, 14});
-  q.calcMode = 1;
+  q.calcMode = CalcMode::kAspects;
 
   q.pairMode = 0;
   q.txtZodiacDegree = "300.25";

@@ -78,7 +78,7 @@ TEST(InfluenceWindow, AnOuterPlanetInOrbForMoreThanAYearHasABlankStart) {
   TickOnly(q.chkP2Planets, {9});
   q.chkAspects.fill(0);
   q.chkAspects[0] = 1;
-  q.calcMode = 8;
+  q.calcMode = CalcMode::kInfluence;
   ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 0);

@@ -304,7 +304,7 @@ TEST(LongitudeScan, TransitToNatalPositions) {
   Quenfar q = StartedProgram();
   TickOnly(q.chkP1Planets, {1});
   TickOnly(q.chkP2Planets, {0, 3});
-  q.calcMode = 1;
+  q.calcMode = CalcMode::kAspects;
   ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 0);

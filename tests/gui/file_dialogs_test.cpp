@@ -207,7 +207,6 @@ class FileDialogsTest : public QObject {
       b->click();
     }
     QCOMPARE(s.dialogs.setups.size(), size_t(5));
-    QCOMPARE(s.window.state().dialogCancelled, int16_t(0));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), filesBefore);
     QCOMPARE(s.window.state().txtNatalDate + s.window.state().txtTZ, settingsBefore);
     QCOMPARE(s.window.state().natalFilePath, std::string());

@@ -401,7 +401,7 @@ class WindowControlsTest : public QObject {
 
       // The command on a copy of the state, writing elsewhere; a mode and a
       // caption no command leaves.
-      s.window.state().calcMode = -1;
+      s.window.state().calcMode = static_cast<CalcMode>(-1);
       s.window.state().caption = "before";
       s.window.stateToControls();
       s.window.controlsToState();

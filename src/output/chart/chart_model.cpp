@@ -46,7 +46,8 @@ bool MoreKind(ChartKind k) {
 // (longitude and declination aspects, influence windows).
 bool PairRun(const EventPass& pass) {
   return pass.pairMode == 1 &&
-         (pass.calcMode == 1 || pass.calcMode == 4 || pass.calcMode == 7 || pass.calcMode == 8);
+         (pass.calcMode == CalcMode::kAspects || pass.calcMode == CalcMode::kDeclinationAspects ||
+          pass.calcMode == CalcMode::kDeclination30 || pass.calcMode == CalcMode::kInfluence);
 }
 
 // The Moon's sign during a void-of-course period: the one before the sign
@@ -118,7 +119,7 @@ class Planner {
       return;
     }
     const bool stations = c_.kind == ChartKind::kStations ||
-                          (c_.kind == ChartKind::kGraphicEphemeris && LastPass(q_).calcMode == 3);
+                          (c_.kind == ChartKind::kGraphicEphemeris && LastPass(q_).calcMode == CalcMode::kStations);
     for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
       if (q_.chkP1Planets[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, q_.chkP1Planets_G_or_H)) continue;
       if (stations && (body < kFirstStationBody || (body == kEarth && q_.chkP1Planets_G_or_H != 1))) continue;
@@ -210,7 +211,7 @@ class Planner {
         }
         break;
       case ChartKind::kLongitudes:
-        if (LastPass(q_).calcMode == 9) DegreeLines(360);
+        if (LastPass(q_).calcMode == CalcMode::kZodiacDegree) DegreeLines(360);
         else signBoundaries();
         break;
       case ChartKind::kStations:
@@ -238,7 +239,7 @@ class Planner {
         if (c_.modulo == 360) signBoundaries();
         else FoldLines();
         for (const EventPass& pass : q_.passes)
-          if (pass.calcMode == 9) {
+          if (pass.calcMode == CalcMode::kZodiacDegree) {
             constant(Folded(ZodiacDegreeOf(q_.txtZodiacDegree), c_.modulo), "degree " + GeneralNumberText(ZodiacDegreeOf(q_.txtZodiacDegree)),
                      true);
             break;
@@ -302,7 +303,7 @@ class Planner {
         m.colour = kSlotColour + e.slot;
         break;
       case EventKind::kDegreeTransit:
-        if (pass.calcMode == 2) {
+        if (pass.calcMode == CalcMode::kIngresses) {
           m.shape = MarkShape::kDiamond;
           m.colour = e.p1;
         } else {
@@ -490,7 +491,7 @@ class Planner {
     const bool declinations = c_.kind == ChartKind::kDeclinations;
     const Coordinate coordinate = declinations ? Coordinate::kDeclination : Coordinate::kLongitude;
     const bool stations = c_.kind == ChartKind::kStations ||
-                          (c_.kind == ChartKind::kGraphicEphemeris && LastPass(q_).calcMode == 3);
+                          (c_.kind == ChartKind::kGraphicEphemeris && LastPass(q_).calcMode == CalcMode::kStations);
     const bool helio1 = stations ? false : p1Helio_;
     double carried1 = kNaN;
     switch (e.kind) {
@@ -725,25 +726,26 @@ const char* ChartKindName(ChartKind kind) {
   return "";
 }
 
-ChartKind ChartKindOfCommand(int16_t calcMode) {
+ChartKind ChartKindOfCommand(CalcMode calcMode) {
   switch (calcMode) {
-    case 1: return ChartKind::kAspectTimeline;
-    case 8: return ChartKind::kInfluence;
-    case 2:
-    case 9: return ChartKind::kLongitudes;
-    case 3: return ChartKind::kStations;
-    case 4:
-    case 5:
-    case 6:
-    case 7: return ChartKind::kDeclinations;
+    case CalcMode::kAspects: return ChartKind::kAspectTimeline;
+    case CalcMode::kInfluence: return ChartKind::kInfluence;
+    case CalcMode::kIngresses:
+    case CalcMode::kZodiacDegree: return ChartKind::kLongitudes;
+    case CalcMode::kStations: return ChartKind::kStations;
+    case CalcMode::kDeclinationAspects:
+    case CalcMode::kZeroCross:
+    case CalcMode::kExtremes:
+    case CalcMode::kDeclination30: return ChartKind::kDeclinations;
     // The searches of the "More searches" menu.
-    case 10: return ChartKind::kOutOfBounds;
-    case 11: return ChartKind::kLunations;
-    case 12: return ChartKind::kEclipses;
-    case 13: return ChartKind::kVoidOfCourse;
-    case 14: return ChartKind::kMidpoints;
-    default: return ChartKind::kGraphicEphemeris;
+    case CalcMode::kOutOfBounds: return ChartKind::kOutOfBounds;
+    case CalcMode::kLunations: return ChartKind::kLunations;
+    case CalcMode::kEclipses: return ChartKind::kEclipses;
+    case CalcMode::kVoidOfCourse: return ChartKind::kVoidOfCourse;
+    case CalcMode::kMidpoints: return ChartKind::kMidpoints;
+    case CalcMode::kNone: break;
   }
+  return ChartKind::kGraphicEphemeris;
 }
 
 std::vector<ChartKind> ChartKindsFor(const Quenfar& q) {

@@ -39,8 +39,8 @@ enum class ChartKind : uint8_t {
 // "Declinations", "Aspect timeline", ... "Graphic ephemeris".
 const char* ChartKindName(ChartKind kind);
 
-// The graph of a command's runs by its code (calcMode).
-ChartKind ChartKindOfCommand(int16_t calcMode);
+// The graph of a command's runs by the command that made them.
+ChartKind ChartKindOfCommand(CalcMode calcMode);
 
 // The graphs the state's runs can be shown in: the kind of each run (the
 // last run's first), then the graphic ephemeris.

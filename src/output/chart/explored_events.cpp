@@ -23,7 +23,7 @@ bool OneBody(EventKind k) {
          k == EventKind::kOutOfBounds;
 }
 
-bool Ingress(const EventPass& pass, const Event& e) { return e.kind == EventKind::kDegreeTransit && pass.calcMode == 2; }
+bool Ingress(const EventPass& pass, const Event& e) { return e.kind == EventKind::kDegreeTransit && pass.calcMode == CalcMode::kIngresses; }
 
 // The sign a body enters at an ingress: the one ahead of the boundary in
 // the direction it moves.

@@ -20,7 +20,7 @@ struct SearchInputs {
   double startJd = 0, endJd = 0;
   double natalJd = 0;             // the natal moment, UT
   double timeZone = 0;            // hours, positive west
-  int16_t calcMode = 0;           // the command's code (8: with influence windows)
+  CalcMode calcMode = CalcMode::kNone;  // the command (kInfluence: with influence windows)
   int16_t pairMode = 1;           // 0: P1 against the zodiac degree, 1: against the P2 set
   bool transit = true;            // "Transit to transit planets": the P2 bodies move
   std::array<CheckValue, kBodyCount> p1{}, p2{};  // the ticks of the two sets

@@ -284,7 +284,7 @@ class PairTrack : public PairWalk {
     ev.speed1 = own.speed;
     ev.lon2 = other.value;
     ev.speed2 = other.speed;
-    if (in_.calcMode == 8) {
+    if (in_.calcMode == CalcMode::kInfluence) {
       InfluenceQuestion question;
       question.p1 = p1;
       question.helio = swapped ? in_.p2Helio : in_.p1Helio;

@@ -26,7 +26,7 @@ struct LongitudeScanOptions {
 // it finds there is left out. Per pair, steps of PairScanStep from startJd; a slot is solved in a
 // step when its crossing ratio lies below 1.001 in size, and a root inside
 // the step that is not the one last recorded for the slot (within a second)
-// is an event. With influence windows (calcMode 8) each event gets its
+// is an event. With influence windows (CalcMode::kInfluence) each event gets its
 // start and end. A pair one of whose bodies the library stops computing
 // inside the range gives no events; the body is named in the notes.
 // Each unordered pair is scanned once when both orders are listed; the

@@ -22,7 +22,7 @@ SearchInputs MoonScanInputs(const SearchInputs& in, std::initializer_list<float>
   s.ignoreDups = 0;
   s.oneToOther = 1;
   s.eclipseCheck = false;
-  s.calcMode = 1;  // no influence windows
+  s.calcMode = CalcMode::kAspects;  // no influence windows
   s.aspects.fill(0);
   int16_t slot = 0;
   for (float angle : angles) {

@@ -46,7 +46,7 @@ SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const
   SearchInputs signs = MoonScanInputs(in, {0.0f, 30.0f, 60.0f, 90.0f, 120.0f, 150.0f, 180.0f});
   signs.pairMode = 0;
   signs.zodiacDegree = 0;
-  signs.calcMode = 2;
+  signs.calcMode = CalcMode::kIngresses;
   signs.startJd = in.startJd - kMargin;
   signs.endJd = in.endJd + kMargin;
   SearchRun ingresses = Start_Calcs(signs, LongitudeScanOptions{}, HalfOf(control, 0));
