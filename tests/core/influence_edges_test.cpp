@@ -4,7 +4,7 @@
 // u - orb or u + orb, within half a second. Sun..Pluto as P1 against Sun..Pluto
 // over a year: their edges lie weeks or months from the exact
 // time, often beside a station, where a loose solve goes furthest wrong;
-// and the Moon's, found on its table of half-day nodes.
+// and the Moon's, found on its table of whole-day nodes.
 #include <gtest/gtest.h>
 #include <swephexp.h>
 

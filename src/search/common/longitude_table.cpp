@@ -17,7 +17,7 @@ double Wrapped(double degrees) {
 double LongitudeTableStep(int16_t body, bool helio) {
   if (helio && (body < 2 || body > 9)) return 0.0;  // the Sun and the Moon have no heliocentric table
   switch (body) {
-    case 1: return 0.5;                  // the Moon
+    case 1: return 1.0;                  // the Moon
     case 2: return 1.0;                  // Mercury
     case 0: case 3: case 4: return 2.0;  // the Sun, Venus, Mars
     case 5: case 6: return 4.0;          // Jupiter, Saturn

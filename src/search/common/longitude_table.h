@@ -14,7 +14,7 @@ namespace quenfar {
 
 // Grid step (days) of a body's table, in the frame: 0 for a body without
 // one (the walk then asks the library at every moment). The table is a
-// guide, not the answer: it is off the library by up to about 1e-5 degrees
+// guide, not the answer: it is off the library by up to about 2e-4 degrees
 // for the Moon and a few thousandths for the outer planets (more where the
 // library's speed at a node is off), so what is found on it is settled on
 // the library.

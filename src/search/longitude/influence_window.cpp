@@ -26,9 +26,12 @@ constexpr double kAnglePiece = 1.0 / 72.0;
 // own positions; a step under this (days, under a second) ends it, the
 // error after it being of the order of its square.
 constexpr double kCloseEnough = 1e-5;
-// A first step longer than this (days) means the table's crossing is not
+// A Newton step longer than this (days) means the table's crossing is not
 // the library's: the crossing is then sought in the piece on the library.
-constexpr double kFarFromTable = 1e-3;
+// (The table of a slow planet can be an hour or so off the library's
+// moment where the planet barely moves; Newton's method still ends there in
+// two or three steps.)
+constexpr double kFarFromTable = 0.05;
 
 // Whether the speed bound can pass over time: P1 reaches none of the
 // crossing points before it has moved their distance. Not for a body
@@ -251,12 +254,18 @@ double SearchSide(Ephemeris& e, const InfluenceQuestion& q, double firstTarget, 
 
 }  // namespace
 
+double FindInfluenceEdge(Ephemeris& ephemeris, const InfluenceQuestion& q, bool start, BodyNotes* notes) {
+  const double u = q.u, orb = q.orb;
+  const double before = q.direct ? u - orb : u + orb, after = q.direct ? u + orb : u - orb;
+  return start ? SearchSide(ephemeris, q, before, after, true, notes)
+               : SearchSide(ephemeris, q, after, before, false, notes);
+}
+
 InfluenceWindow find_start_and_end_of_influence(Ephemeris& ephemeris, const InfluenceQuestion& q,
                                                 BodyNotes* notes) {
-  const double u = q.u, orb = q.orb;
   InfluenceWindow w;
-  w.start = SearchSide(ephemeris, q, q.direct ? u - orb : u + orb, q.direct ? u + orb : u - orb, true, notes);
-  w.end = SearchSide(ephemeris, q, q.direct ? u + orb : u - orb, q.direct ? u - orb : u + orb, false, notes);
+  w.start = FindInfluenceEdge(ephemeris, q, true, notes);
+  w.end = FindInfluenceEdge(ephemeris, q, false, notes);
   return w;
 }
 

@@ -40,6 +40,9 @@ struct InfluenceWindow {
 // table (a cubic between the library's positions at fixed nodes) and then
 // by Newton's method on the library's positions and speeds; for the others
 // by Brent's method on the library.
+// One side of the window: the start (start true) or the end.
+double FindInfluenceEdge(Ephemeris& ephemeris, const InfluenceQuestion& question, bool start, BodyNotes* notes);
+
 InfluenceWindow find_start_and_end_of_influence(Ephemeris& ephemeris, const InfluenceQuestion& question,
                                                 BodyNotes* notes);
 

@@ -1,5 +1,6 @@
 #include "search/longitude/longitude_scan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "search/common/scan_driver.h"
 #include "search/common/secant_solver.h"
 #include "search/common/separation.h"
+#include "search/common/worker_pool.h"
 #include "search/longitude/influence_window.h"
 
 namespace quenfar {
@@ -284,22 +286,6 @@ class PairTrack : public PairWalk {
     ev.speed1 = own.speed;
     ev.lon2 = other.value;
     ev.speed2 = other.speed;
-    if (in_.calcMode == CalcMode::kInfluence) {
-      InfluenceQuestion question;
-      question.p1 = p1;
-      question.helio = swapped ? in_.p2Helio : in_.p1Helio;
-      question.exactJd = root;
-      question.u = other.value;
-      question.angle = in_.angles[static_cast<size_t>(k)];
-      question.orb = in_.orbs[static_cast<size_t>(k)];
-      question.direct = own.speed >= 0;
-      question.timeZone = in_.timeZone;
-      question.speedBound = LongitudeSpeedBound(*in_.ephemeris, p1, question.helio);
-      question.oneWay = OneWayMotion(*in_.ephemeris, p1, question.helio);
-      const InfluenceWindow w = find_start_and_end_of_influence(e, question, &notes);
-      ev.influenceStart = w.start;
-      ev.influenceEnd = w.end;
-    }
     if (in_.pairMode == 1) {
       const Position geo1 = e.At(root, p1, false, Coordinate::kLongitude, &notes);
       ev.geoLon1 = geo1.value;
@@ -376,6 +362,52 @@ bool MoonNearNode(Ephemeris& ephemeris, double jd) {
   return d < 12.25 || (d > 167.75 && d < 192.25) || d > 347.75;
 }
 
+namespace {
+
+// The influence window of each event of the run, once the walk is over and
+// the events beyond the range are gone. The events of one P1 body are taken
+// in the order of their exact times, in runs of a few dozen handed to the
+// threads: the library then reads each body's ephemeris onward, as it does
+// in the walk, instead of jumping months back and forth between the walk and
+// the windows (a read far from the last costs it more than twice as much).
+// P1 is in the frame of the P1 set: a pair walked once for both orders is
+// in one frame.
+void FindInfluenceWindows(ScanDriver& driver, const SearchInputs& in, SearchRun& run) {
+  std::vector<Event>& events = run.pass.events;
+  std::vector<size_t> order(events.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return events[a].p1 != events[b].p1 ? events[a].p1 < events[b].p1 : events[a].jd < events[b].jd;
+  });
+  constexpr size_t kRun = 256;
+  const size_t runs = (order.size() + kRun - 1) / kRun;
+  std::vector<BodyNotes> notes(runs);
+  driver.pool().ForEach(runs, [&](size_t r, int worker) {
+    Ephemeris& e = driver.ephemeris(worker);
+    // The starts of the run, then its ends: each side lies the same way from
+    // its exact time.
+    for (size_t side = 0; side < 2; ++side)
+    for (size_t j = r * kRun; j < std::min(order.size(), (r + 1) * kRun); ++j) {
+      Event& ev = events[order[j]];
+      InfluenceQuestion question;
+      question.p1 = ev.p1;
+      question.helio = in.p1Helio;
+      question.exactJd = ev.jd;
+      question.u = ev.lon2;
+      question.angle = in.angles[static_cast<size_t>(ev.slot)];
+      question.orb = in.orbs[static_cast<size_t>(ev.slot)];
+      question.direct = ev.speed1 >= 0;
+      question.timeZone = in.timeZone;
+      question.speedBound = LongitudeSpeedBound(*in.ephemeris, ev.p1, question.helio);
+      question.oneWay = OneWayMotion(*in.ephemeris, ev.p1, question.helio);
+      (side == 0 ? ev.influenceStart : ev.influenceEnd) = FindInfluenceEdge(e, question, side == 0, &notes[r]);
+    }
+  });
+  for (const BodyNotes& n : notes) run.notes.insert(n.begin(), n.end());
+}
+
+}  // namespace
+
 SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& options, const RunControl& control) {
   SearchRun run;
   run.pass.calcMode = in.calcMode;
@@ -399,6 +431,7 @@ SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& option
   }, run);
   if (!walked) return run;
   KeepWithinRange(run, in);
+  if (in.calcMode == CalcMode::kInfluence) FindInfluenceWindows(driver, in, run);
   return run;
 }
 
