@@ -101,6 +101,7 @@ enum class CalcMode : int16_t {
 struct EventPass {
   CalcMode calcMode = CalcMode::kNone;  // the command that made the run
   int16_t pairMode = 1;       // 0: against the zodiac degree, 1: against the P2 set
+  double zodiacDegree = 0;    // with pairMode 0: the degree searched against (0 for the ingresses)
   bool natal = false;         // the P2 side is natal
   std::string heading;        // "Transit to Transit Aspects" and the like, or empty
   std::vector<Event> events;  // in the order found

@@ -154,7 +154,18 @@ CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
   q.unwrittenFiles.clear();
   q.writtenFiles.clear();
   swe::TakeFallbacks();  // those of earlier work are not this command's
+  // What a command sets for its own searches (the ingresses' degree of 0,
+  // the transit option, "Ignore duplicates", the slots of the ingresses) is
+  // the command's, not the user's: the user's inputs come back afterwards.
+  const std::string zodiacDegree = q.txtZodiacDegree;
+  const auto transitOption = q.optNatal_Transit_Progressed;
+  const CheckValue ignoreDups = q.chkIgnoreDups;
+  const auto aspects = q.chkAspects;
   CommandOutcome o = command.run(q);
+  q.txtZodiacDegree = zodiacDegree;
+  q.optNatal_Transit_Progressed = transitOption;
+  q.chkIgnoreDups = ignoreDups;
+  q.chkAspects = aspects;
   o.ephemerisNotice = FallbackNotice(swe::TakeFallbacks());
   o.warnings += q.fileErrors;
   if (o.ok && o.text.empty() && command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand)

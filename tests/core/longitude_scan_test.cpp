@@ -211,7 +211,12 @@ TEST(LongitudeScan, IngressesOfTheSunInAYear) {
   TickOnly(q.chkP1Planets, {0});
   q.chkAspects[4] = 1;  // 045: the user's tick comes back afterwards
   const auto before = q.chkAspects;
-  ASSERT_TRUE(cmdLongitudeIngresses_Click(q).ok);
+  // The command searches against 0 degrees with the transit option of its
+  // own; the user's degree, option and "Ignore duplicates" come back.
+  q.txtZodiacDegree = "179.5";
+  q.optNatal_Transit_Progressed = {true, false};
+  q.chkIgnoreDups = 0;
+  ASSERT_TRUE(RunCommand(q, *FindCommand("ingresses")).ok);
   EXPECT_EQ(EventCount(q), 12u);
   std::set<int> signs;
   for (const Event* e : DataOutputEvents(q)) {
@@ -222,7 +227,9 @@ TEST(LongitudeScan, IngressesOfTheSunInAYear) {
   }
   EXPECT_EQ(signs.size(), 12u);  // kind-3 rows name the sign entered, each once
   EXPECT_EQ(q.chkAspects, before);
-  EXPECT_EQ(q.txtZodiacDegree, "0");
+  EXPECT_EQ(q.txtZodiacDegree, "179.5");
+  EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{true, false}));
+  EXPECT_EQ(q.chkIgnoreDups, 0);
   EXPECT_EQ(q.pairMode, 0);
   EXPECT_FALSE(q.txtResults[0].empty());
   EXPECT_EQ(Lines(FileText(q.outputFolder + "/data_output/planet_ingress_20050101_20051231.txt")).size(), 12u);

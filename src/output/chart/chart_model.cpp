@@ -240,8 +240,7 @@ class Planner {
         else FoldLines();
         for (const EventPass& pass : q_.passes)
           if (pass.calcMode == CalcMode::kZodiacDegree) {
-            constant(Folded(ZodiacDegreeOf(q_.txtZodiacDegree), c_.modulo), "degree " + GeneralNumberText(ZodiacDegreeOf(q_.txtZodiacDegree)),
-                     true);
+            constant(Folded(pass.zodiacDegree, c_.modulo), "degree " + GeneralNumberText(pass.zodiacDegree), true);
             break;
           }
         break;
@@ -558,8 +557,9 @@ class Planner {
     }
   }
 
+  // The degree the last run searched against, and the aspects to it.
   void DegreeLines(double wrap) {
-    const double degree = ZodiacDegreeOf(q_.txtZodiacDegree);
+    const double degree = LastPass(q_).zodiacDegree;
     std::vector<std::pair<double, std::string>> at = {{Folded(degree, wrap), "degree " + GeneralNumberText(degree)}};
     for (int16_t k = 0; k <= kCustomSlot; ++k) {
       if (q_.chkAspects[static_cast<size_t>(k)] != 1) continue;

@@ -412,6 +412,7 @@ SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& option
   SearchRun run;
   run.pass.calcMode = in.calcMode;
   run.pass.pairMode = in.pairMode;
+  run.pass.zodiacDegree = in.pairMode == 0 ? in.zodiacDegree : 0.0;
   run.pass.natal = in.pairMode == 1 && !in.transit;
   ScanDriver driver(in.ephemeris, control);
   const std::vector<Pair> pairs = LongitudeScanPairs(in, driver.ephemeris(0), &run.notes);
