@@ -125,8 +125,6 @@ struct Quenfar {
   // Bodies the library could not compute during the last command, with the
   // library's reason; the command names them after it runs.
   std::set<std::pair<int16_t, std::string>> unavailableBodies;
-  // Files a scan could not write during the last command, one message a line.
-  std::string fileErrors;
   // Paths of the data files the last command could not write (every writer
   // adds to it; the front ends report them and the shell exits 1).
   std::vector<std::string> unwrittenFiles;

@@ -17,6 +17,8 @@ struct CommandOutcome {
   // The library failed on a file that is there, or stopped giving a body
   // part-way through the range: the run failed, though what it found is kept.
   bool libraryFailed = false;
+  // A data file could not be written (its message is among the warnings).
+  bool filesFailed = false;
 };
 
 }  // namespace quenfar

@@ -150,7 +150,6 @@ CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
     return o;
   }
   q.unavailableBodies.clear();
-  q.fileErrors.clear();
   q.unwrittenFiles.clear();
   q.writtenFiles.clear();
   swe::TakeFallbacks();  // those of earlier work are not this command's
@@ -167,10 +166,10 @@ CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
   q.chkIgnoreDups = ignoreDups;
   q.chkAspects = aspects;
   o.ephemerisNotice = FallbackNotice(swe::TakeFallbacks());
-  o.warnings += q.fileErrors;
   if (o.ok && o.text.empty() && command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand)
     o.text = q.txtResults[q.pairMode == 0 ? 0 : 1];
   o.libraryFailed = LibraryFailedInRange(q);
+  o.filesFailed = !q.unwrittenFiles.empty();
   const std::string note = UnavailableBodiesMessage(q);
   if (!note.empty()) o.warnings += note;
   return o;

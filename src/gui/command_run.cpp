@@ -190,10 +190,9 @@ void QuenfarWindow::finishCommand(const std::shared_ptr<CommandJob>& job) {
     if (!outcome.ok) {
       report(JoinedMessages({job->folderProblem, outcome.error}), true);
     } else {
-      // A note on bodies the library could not compute is information;
-      // anything else (a file or folder that could not be written) is a failure.
-      const bool failed = !job->folderProblem.empty() || outcome.libraryFailed ||
-                          outcome.warnings != UnavailableBodiesMessage(q_);
+      // A note on bodies the library could not compute is information; a
+      // file or folder that could not be written, or a library failure, is a failure.
+      const bool failed = !job->folderProblem.empty() || outcome.libraryFailed || outcome.filesFailed;
       report(JoinedMessages({TakeUserFolderNotice(q_), job->folderProblem, outcome.warnings}), failed);
     }
   }
