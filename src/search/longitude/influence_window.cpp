@@ -147,9 +147,19 @@ class SideWalk {
       if (!(std::fabs(step) < kFarFromTable)) break;
       x += step;
       if (x < low || x > high) break;
-      if (std::fabs(step) < kCloseEnough) return x;
+      if (std::fabs(step) < kCloseEnough || NewtonDoneAfter(x, step, p.speed)) return x;
     }
     return BrentRoot(f, from, to, f(from), f(to), kTolerance, kMaxIterations);
+  }
+
+  // Whether a Newton step of the given length (days), at P1's speed, has
+  // left an error under 1e-9 day: the error after it is about
+  // |acceleration / (2 speed)| step squared, the acceleration here taken
+  // from the table and counted ten times over for safety.
+  bool NewtonDoneAfter(double x, double step, double speed) {
+    constexpr double kH = 0.01;  // days
+    const double acceleration = (At(x + kH).p.speed - At(x - kH).p.speed) / (2.0 * kH);
+    return 10.0 * std::fabs(acceleration / (2.0 * speed)) * step * step < 1e-9;
   }
 
   // How far P1 must move to reach a crossing point of a target still
