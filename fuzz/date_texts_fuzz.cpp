@@ -16,18 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   q.dateFormatMode = static_cast<int16_t>(data[0] % 3);
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  if (const auto d = ParseDateText(q, text)) {
+  if (const auto d = ParseDateText(q.dateStyle(), text)) {
     fuzz::Require(d->year >= 1 && d->year <= 9999 && d->month >= 1 && d->month <= 12 && d->day >= 1 &&
                       d->day <= DaysInMonth(static_cast<int16_t>(d->year), static_cast<int16_t>(d->month)),
                   "a date read is a calendar date");
-    const auto again = ParseDateText(q, FormatDateByMode(q, *d));
+    const auto again = ParseDateText(q.dateStyle(), FormatDateByMode(q.dateStyle(), *d));
     fuzz::Require(again && again->year == d->year && again->month == d->month && again->day == d->day,
                   "a date written is read back");
-    fuzz::Require(FormatDateStamp(q, text).size() == 8, "a date stamp has eight digits");
+    fuzz::Require(FormatDateStamp(q.dateStyle(), text).size() == 8, "a date stamp has eight digits");
   }
-  if (const auto dt = ParseDateTimeText(q, text)) {
-    fuzz::Require(FormatDateTimeTextIso(q, text).size() == 19, "a date and time gives yyyy-mm-dd hh:mm:ss");
-    (void)ShiftDateTimeText(q, text, 8.0f);
+  if (const auto dt = ParseDateTimeText(q.dateStyle(), text)) {
+    fuzz::Require(FormatDateTimeTextIso(q.dateStyle(), text).size() == 19, "a date and time gives yyyy-mm-dd hh:mm:ss");
+    (void)ShiftDateTimeText(q.dateStyle(), text, 8.0f);
   }
 
   const double v = Val(text);
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   q.txtTZ = text;
   const bool zoneTaken = CheckCommandDates(q, true).empty();
   if (zoneTaken) {
-    fuzz::Require(ParseDateText(q, FormatEventTime(q, 2453705.5).date).has_value(),
+    fuzz::Require(ParseDateText(q.dateStyle(), FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2453705.5).date).has_value(),
                   "an event in a taken zone has a date");
   }
   q = fuzz::StartedState();
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   q.txtEndDate = text;
   q.txtNatalTime = text;
   if (CheckCommandDates(q, true).empty()) {
-    const double jd = GetJulianDay(*ParseDateText(q, text));
-    fuzz::Require(ParseDateText(q, FormatEventTime(q, jd).date).has_value(),
+    const double jd = GetJulianDay(*ParseDateText(q.dateStyle(), text));
+    fuzz::Require(ParseDateText(q.dateStyle(), FormatEventTime(q.dateStyle(), q.timeZoneHours(), jd).date).has_value(),
                   "a taken date gives events with a date");
   }
   return 0;

@@ -14,7 +14,7 @@ namespace {
 // same text otherwise (a date is saved as yyyy-mm-dd and shown again in the
 // reader's order, so "09/22/1" comes back as "09/22/2001").
 bool SameDateText(const Quenfar& a, const std::string& ta, const Quenfar& b, const std::string& tb) {
-  const std::optional<CalendarDate> da = ParseDateText(a, ta), db = ParseDateText(b, tb);
+  const std::optional<CalendarDate> da = ParseDateText(a.dateStyle(), ta), db = ParseDateText(b.dateStyle(), tb);
   if (da && db) return da->year == db->year && da->month == db->month && da->day == db->day;
   return !da && !db && ta == tb;
 }

@@ -58,19 +58,17 @@ void SetYyyymmddBox(Quenfar& q, CheckValue value) {
 void ClickDateFormatBox(Quenfar& q, bool yyyymmddBox, CheckValue value) {
   if (yyyymmddBox) SetYyyymmddBox(q, value);
   else SetDdmmyyyyBox(q, value);
-  Quenfar before;  // only the old order of the dates
-  before.dateFormatMode = q.dateFormatMode;
-  before.dateSeparator = q.dateSeparator;
+  const DateStyle before = q.dateStyle();  // the old order of the dates
   DetectDateFormat(q);
-  if (q.dateFormatMode == before.dateFormatMode && q.dateSeparator == before.dateSeparator) return;
+  if (q.dateFormatMode == before.mode && q.dateSeparator == before.separator) return;
   for (std::string* box : {&q.txtStartdate, &q.txtEndDate, &q.txtNatalDate}) {
     const auto date = ParseDateText(before, *box);
-    if (date) *box = FormatDateByMode(q, *date);
+    if (date) *box = FormatDateByMode(q.dateStyle(), *date);
   }
 }
 
 std::string DateTextForFile(const Quenfar& q, const std::string& boxText) {
-  const auto date = ParseDateText(q, boxText);
+  const auto date = ParseDateText(q.dateStyle(), boxText);
   return date ? FormatIsoDate(*date) : boxText;
 }
 
@@ -81,8 +79,8 @@ std::string DateTextFromFile(const Quenfar& q, const std::string& fileText) {
                          std::all_of(fileText.begin() + static_cast<std::ptrdiff_t>(at),
                                      fileText.begin() + static_cast<std::ptrdiff_t>(at + 4),
                                      [](unsigned char c) { return std::isdigit(c) != 0; });
-  const auto date = yearFirst ? ParseDateText(q, fileText) : std::nullopt;
-  return date ? FormatDateByMode(q, *date) : fileText;
+  const auto date = yearFirst ? ParseDateText(q.dateStyle(), fileText) : std::nullopt;
+  return date ? FormatDateByMode(q.dateStyle(), *date) : fileText;
 }
 
 }  // namespace quenfar

@@ -10,21 +10,21 @@ namespace {
 CalendarDate NeighbourDay(const CalendarDate& d, int days) { return DateOfJulianDay(GetJulianDay(d) + days); }
 
 std::string NotADate(const Quenfar& q, const char* what, const std::string& text) {
-  const std::string missing = NoSuchDateMessage(q, what, text);
+  const std::string missing = NoSuchDateMessage(q.dateStyle(), what, text);
   if (!missing.empty()) return missing + " The dates were left as they were.";
-  return std::string("The ") + what + " \"" + text + "\" is not a date: type it as " + DateOrderName(q) +
+  return std::string("The ") + what + " \"" + text + "\" is not a date: type it as " + DateOrderName(q.dateStyle()) +
          " or as year-month-day (2005-12-31). The dates were left as they were.";
 }
 
 std::string StepDay(Quenfar& q, std::string& box, const char* what, int days) {
-  const auto d = ParseDateText(q, box);
+  const auto d = ParseDateText(q.dateStyle(), box);
   if (!d) return NotADate(q, what, box);
-  box = FormatDateByMode(q, NeighbourDay(*d, days));
+  box = FormatDateByMode(q.dateStyle(), NeighbourDay(*d, days));
   return std::string();
 }
 
 std::string StepMonth(Quenfar& q, int months) {
-  const auto d = ParseDateText(q, q.txtStartdate);
+  const auto d = ParseDateText(q.dateStyle(), q.txtStartdate);
   if (!d) return NotADate(q, "start date", q.txtStartdate);
   int month = d->month + months, year = d->year;
   if (month > 12) {
@@ -35,8 +35,8 @@ std::string StepMonth(Quenfar& q, int months) {
     --year;
   }
   const int last = DaysInMonth(static_cast<int16_t>(year), static_cast<int16_t>(month));
-  q.txtStartdate = FormatDateByMode(q, CalendarDate{year, month, 1});
-  q.txtEndDate = FormatDateByMode(q, CalendarDate{year, month, last});
+  q.txtStartdate = FormatDateByMode(q.dateStyle(), CalendarDate{year, month, 1});
+  q.txtEndDate = FormatDateByMode(q.dateStyle(), CalendarDate{year, month, last});
   return std::string();
 }
 

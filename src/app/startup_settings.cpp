@@ -121,8 +121,8 @@ void SetStartupDateDefaults(Quenfar& q, int year, int month) {
     case 2: q.txtNatalDate = "1949" + sep + "09" + sep + "22"; break;
     default: q.txtNatalDate = "09" + sep + "22" + sep + "1949"; break;
   }
-  q.txtStartdate = FormatDateByMode(q, CalendarDate{year, month, 1});
-  q.txtEndDate = FormatDateByMode(q, CalendarDate{year, month, last});
+  q.txtStartdate = FormatDateByMode(q.dateStyle(), CalendarDate{year, month, 1});
+  q.txtEndDate = FormatDateByMode(q.dateStyle(), CalendarDate{year, month, last});
   q.txtNatalTime = "16.43";
   q.txtZodiacDegree = "179.331227";
   q.txtTZ = "8";

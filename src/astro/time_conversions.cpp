@@ -11,8 +11,8 @@
 
 namespace quenfar {
 
-std::string DateOrderName(const Quenfar& q) {
-  switch (q.dateFormatMode) {
+std::string DateOrderName(const DateStyle& style) {
+  switch (style.mode) {
     case 1: return "day/month/year";
     case 2: return "year/month/day";
     default: return "month/day/year";
@@ -73,14 +73,14 @@ int ExpandYear(const std::string& digits) {
 // which no other order begins with), before any check against the
 // calendar; nothing when the text is not three groups of digits of the right
 // lengths. *yearFirst tells which order was read.
-std::optional<CalendarDate> ReadDateFields(const Quenfar& q, std::string_view text, std::string_view* rest,
+std::optional<CalendarDate> ReadDateFields(const DateStyle& style, std::string_view text, std::string_view* rest,
                                            bool* yearFirst = nullptr) {
   std::string parts[3];
-  if (!SplitThree(text, q.dateSeparator, parts, rest)) return std::nullopt;
+  if (!SplitThree(text, style.separator, parts, rest)) return std::nullopt;
   CalendarDate d;
   int yi = 2, mi = 0, di = 1;
-  if (q.dateFormatMode == 1) { di = 0; mi = 1; yi = 2; }
-  else if (q.dateFormatMode == 2) { yi = 0; mi = 1; di = 2; }
+  if (style.mode == 1) { di = 0; mi = 1; yi = 2; }
+  else if (style.mode == 2) { yi = 0; mi = 1; di = 2; }
   if (parts[0].size() == 4) { yi = 0; mi = 1; di = 2; }
   if (yearFirst) *yearFirst = yi == 0;
   if (parts[mi].size() > 2 || parts[di].size() > 2) return std::nullopt;
@@ -108,8 +108,8 @@ std::string CalendarProblem(const CalendarDate& d, const std::string& order) {
   return std::string();
 }
 
-std::optional<CalendarDate> ParseDatePart(const Quenfar& q, std::string_view text, std::string_view* rest) {
-  auto d = ReadDateFields(q, text, rest);
+std::optional<CalendarDate> ParseDatePart(const DateStyle& style, std::string_view text, std::string_view* rest) {
+  auto d = ReadDateFields(style, text, rest);
   if (!d || !CalendarProblem(*d, std::string()).empty()) return std::nullopt;
   return d;
 }
@@ -171,41 +171,41 @@ int16_t DaysInMonth(int16_t year, int16_t month) {
   return static_cast<int16_t>(DaysIn(year, month));
 }
 
-std::optional<CalendarDate> ParseDateText(const Quenfar& q, std::string_view text) {
+std::optional<CalendarDate> ParseDateText(const DateStyle& style, std::string_view text) {
   std::string_view rest;
-  auto d = ParseDatePart(q, text, &rest);
+  auto d = ParseDatePart(style, text, &rest);
   if (!d) return std::nullopt;
   for (char c : rest)
     if (c != ' ') return std::nullopt;
   return d;
 }
 
-std::string NoSuchDateReason(const Quenfar& q, std::string_view text) {
+std::string NoSuchDateReason(const DateStyle& style, std::string_view text) {
   std::string_view rest;
   bool yearFirst = false;
-  const auto d = ReadDateFields(q, text, &rest, &yearFirst);
+  const auto d = ReadDateFields(style, text, &rest, &yearFirst);
   if (!d) return std::string();
   for (char c : rest)
     if (c != ' ') return std::string();
-  return CalendarProblem(*d, yearFirst ? std::string("year/month/day") : DateOrderName(q));
+  return CalendarProblem(*d, yearFirst ? std::string("year/month/day") : DateOrderName(style));
 }
 
-std::string NoSuchDateMessage(const Quenfar& q, const std::string& what, std::string_view text) {
-  const std::string reason = NoSuchDateReason(q, text);
+std::string NoSuchDateMessage(const DateStyle& style, const std::string& what, std::string_view text) {
+  const std::string reason = NoSuchDateReason(style, text);
   if (reason.empty()) return reason;
   return "The " + what + " \"" + std::string(text) + "\" does not exist: " + reason + ".";
 }
 
-std::string UnreadableDateMessage(const Quenfar& q, const std::string& what, std::string_view text) {
-  const std::string missing = NoSuchDateMessage(q, what, text);
+std::string UnreadableDateMessage(const DateStyle& style, const std::string& what, std::string_view text) {
+  const std::string missing = NoSuchDateMessage(style, what, text);
   if (!missing.empty()) return missing;
-  return "Cannot read the " + what + " \"" + std::string(text) + "\": type it as " + DateOrderName(q) +
+  return "Cannot read the " + what + " \"" + std::string(text) + "\": type it as " + DateOrderName(style) +
          " or as year-month-day (2005-12-31).";
 }
 
-std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text) {
+std::optional<DateTime> ParseDateTimeText(const DateStyle& style, std::string_view text) {
   std::string_view rest;
-  auto d = ParseDatePart(q, text, &rest);
+  auto d = ParseDatePart(style, text, &rest);
   if (!d) return std::nullopt;
   DateTime dt;
   dt.date = *d;
@@ -235,9 +235,9 @@ double DateTimeKey(const DateTime& dt) {
   return static_cast<double>(DayNumber(dt.date)) * 86400.0 + dt.hour * 3600.0 + dt.minute * 60.0 + dt.second;
 }
 
-std::string FormatDateByMode(const Quenfar& q, const CalendarDate& d) {
-  const std::string sep(1, q.dateSeparator);
-  switch (q.dateFormatMode) {
+std::string FormatDateByMode(const DateStyle& style, const CalendarDate& d) {
+  const std::string sep(1, style.separator);
+  switch (style.mode) {
     case 1: return TwoDigits(d.day) + sep + TwoDigits(d.month) + sep + FourDigits(d.year);
     case 2: return FourDigits(d.year) + sep + TwoDigits(d.month) + sep + TwoDigits(d.day);
     default: return TwoDigits(d.month) + sep + TwoDigits(d.day) + sep + FourDigits(d.year);
@@ -253,14 +253,14 @@ std::string FormatIsoDateTime(const DateTime& dt) {
          TimeText(dt.hour, dt.minute, dt.second);
 }
 
-std::string FormatDateTimeTextIso(const Quenfar& q, std::string_view dateTimeText) {
-  auto dt = ParseDateTimeText(q, dateTimeText);
+std::string FormatDateTimeTextIso(const DateStyle& style, std::string_view dateTimeText) {
+  auto dt = ParseDateTimeText(style, dateTimeText);
   if (!dt) return std::string();
   return FormatIsoDateTime(*dt);
 }
 
-std::string FormatDateStamp(const Quenfar& q, std::string_view dateText) {
-  auto d = ParseDateText(q, dateText);
+std::string FormatDateStamp(const DateStyle& style, std::string_view dateText) {
+  auto d = ParseDateText(style, dateText);
   if (!d) return std::string();
   return FourDigits(d->year) + TwoDigits(d->month) + TwoDigits(d->day);
 }
@@ -306,12 +306,12 @@ LocalTime EventLocalTime(double jd, double timeZoneHours, DateCalendar calendar)
   return t;
 }
 
-EventTimeTexts FormatLocalTime(const Quenfar& q, const LocalTime& local) {
-  return {FormatDateByMode(q, local.when.date), TimeText(local.when.hour, local.when.minute, local.when.second)};
+EventTimeTexts FormatLocalTime(const DateStyle& style, const LocalTime& local) {
+  return {FormatDateByMode(style, local.when.date), TimeText(local.when.hour, local.when.minute, local.when.second)};
 }
 
-EventTimeTexts FormatEventTime(const Quenfar& q, double jd) {
-  return FormatLocalTime(q, EventLocalTime(jd, Val(q.txtTZ)));
+EventTimeTexts FormatEventTime(const DateStyle& style, double timeZoneHours, double jd) {
+  return FormatLocalTime(style, EventLocalTime(jd, timeZoneHours));
 }
 
 std::string FormatIsoLocalTime(const LocalTime& local) {
@@ -319,14 +319,14 @@ std::string FormatIsoLocalTime(const LocalTime& local) {
   return FormatIsoDateTime(local.when);
 }
 
-std::string ShiftDateTimeText(const Quenfar& q, std::string_view dateTimeText, float hours) {
-  auto dt = ParseDateTimeText(q, dateTimeText);
+std::string ShiftDateTimeText(const DateStyle& style, std::string_view dateTimeText, float hours) {
+  auto dt = ParseDateTimeText(style, dateTimeText);
   if (!dt) return std::string(dateTimeText);
   long total = static_cast<long>(std::lround(DateTimeKey(*dt) - static_cast<double>(hours) * 3600.0));
   long days = total / 86400;
   long secs = total % 86400;
   if (secs < 0) { secs += 86400; --days; }
-  return FormatDateByMode(q, DateOfDayNumber(days)) + " " + TimeText(static_cast<int>(secs / 3600), static_cast<int>((secs / 60) % 60),
+  return FormatDateByMode(style, DateOfDayNumber(days)) + " " + TimeText(static_cast<int>(secs / 3600), static_cast<int>((secs / 60) % 60),
                                                  static_cast<int>(secs % 60));
 }
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/quenfar_state.h"
+#include "base/date_style.h"
+
 
 namespace quenfar {
 
@@ -25,7 +26,7 @@ struct DateTime {
 
 // "month/day/year", "day/month/year" or "year/month/day": the order of the
 // date format mode, for messages.
-std::string DateOrderName(const Quenfar& q);
+std::string DateOrderName(const DateStyle& style);
 
 // The program's calendar, for every date it reads and writes in its boxes,
 // settings files, listings and data files: the Julian calendar up to
@@ -63,7 +64,7 @@ int16_t DaysInMonth(int16_t year, int16_t month);
 // year, followed by the month and the day). Nothing when it names no
 // calendar day of the program's calendar. One- or two-digit years count in
 // 1930..2029.
-std::optional<CalendarDate> ParseDateText(const Quenfar& q, std::string_view text);
+std::optional<CalendarDate> ParseDateText(const DateStyle& style, std::string_view text);
 
 // A date as ISO 8601 "yyyy-mm-dd", the form the settings files keep dates in.
 std::string FormatIsoDate(const CalendarDate& d);
@@ -72,20 +73,20 @@ std::string FormatIsoDate(const CalendarDate& d);
 // date order) that names no calendar day, why not: "February 2005 has 28
 // days", "a year has no month 13". Empty for a real date and for a text that
 // is not in the shape of a date.
-std::string NoSuchDateReason(const Quenfar& q, std::string_view text);
+std::string NoSuchDateReason(const DateStyle& style, std::string_view text);
 
 // The sentence for such a text, naming the box: `The start date "02/30/2005"
 // does not exist: February 2005 has 28 days.` Empty when there is no such reason.
-std::string NoSuchDateMessage(const Quenfar& q, const std::string& what, std::string_view text);
+std::string NoSuchDateMessage(const DateStyle& style, const std::string& what, std::string_view text);
 
 // The sentence for a date text that does not read: NoSuchDateMessage where
 // it has a reason, else `Cannot read the start date "soon": type it as
 // month/day/year.`
-std::string UnreadableDateMessage(const Quenfar& q, const std::string& what, std::string_view text);
+std::string UnreadableDateMessage(const DateStyle& style, const std::string& what, std::string_view text);
 
 // A date text followed by a blank and a time "hh:nn:ss" (or "hh:nn"), as
 // FormatEventTime writes them.
-std::optional<DateTime> ParseDateTimeText(const Quenfar& q, std::string_view text);
+std::optional<DateTime> ParseDateTimeText(const DateStyle& style, std::string_view text);
 
 // Seconds since 1 Jan 0001 (Julian calendar) of a date and time of the
 // program's calendar, for ordering.
@@ -93,13 +94,13 @@ double DateTimeKey(const DateTime& dt);
 
 // Date text in the mode's pattern ("mm/dd/yyyy", "dd/mm/yyyy", "yyyy/mm/dd")
 // with the locale's separator.
-std::string FormatDateByMode(const Quenfar& q, const CalendarDate& d);
+std::string FormatDateByMode(const DateStyle& style, const CalendarDate& d);
 
 // Date and time as "yyyy-mm-dd hh:mm:ss" (the data files); date part of a
 // date text as "yyyymmdd" (the file names). Empty when the text does not read.
 std::string FormatIsoDateTime(const DateTime& dt);
-std::string FormatDateTimeTextIso(const Quenfar& q, std::string_view dateTimeText);
-std::string FormatDateStamp(const Quenfar& q, std::string_view dateText);
+std::string FormatDateTimeTextIso(const DateStyle& style, std::string_view dateTimeText);
+std::string FormatDateStamp(const DateStyle& style, std::string_view dateText);
 
 // Natal time text h.mm (UT) to decimal hours, in double precision:
 // "16.43" gives 16.71666..., "-1.30" gives -1.5, "16.75" gives 17.25; a text
@@ -130,14 +131,14 @@ struct EventTimeTexts {
   std::string date, time;
   std::string Both() const { return date + " " + time; }
 };
-// In the time zone of txtTZ.
-EventTimeTexts FormatEventTime(const Quenfar& q, double jd);
-EventTimeTexts FormatLocalTime(const Quenfar& q, const LocalTime& local);
+// In a time zone (hours, positive west).
+EventTimeTexts FormatEventTime(const DateStyle& style, double timeZoneHours, double jd);
+EventTimeTexts FormatLocalTime(const DateStyle& style, const LocalTime& local);
 // "yyyy-mm-dd hh:mm:ss" of a local time; empty for a year outside 1..9999.
 std::string FormatIsoLocalTime(const LocalTime& local);
 
 // The date-time text moved back by the given hours, written again as the
 // mode's date, one blank and "hh:nn:ss". A text that does not read comes back unchanged.
-std::string ShiftDateTimeText(const Quenfar& q, std::string_view dateTimeText, float hours);
+std::string ShiftDateTimeText(const DateStyle& style, std::string_view dateTimeText, float hours);
 
 }  // namespace quenfar

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/date_style.h"
 #include "base/event_record.h"
 #include "base/run_control.h"
 
@@ -53,6 +54,7 @@ struct Quenfar {
   std::string caption = std::string("Quenfar - ") + kVersionText;  // window caption
   int16_t dateFormatMode = 0;  // 0 m/d/y, 1 d/m/y, 2 y/m/d
   char dateSeparator = '/';    // the locale's short-date separator
+  DateStyle dateStyle() const { return {dateFormatMode, dateSeparator}; }
   CalcMode calcMode = CalcMode::kNone;  // command that produced the current results
   std::array<std::array<std::string, 4>, kAsteroidRows + 1> asteroidTable{};  // rows 1..16
   std::array<double, 2> ascendantValues{}, midheavenValues{};  // longitude, declination
@@ -66,6 +68,8 @@ struct Quenfar {
   std::string txtStartdate = "12/01/2005";
   std::string txtEndDate = "12/31/2005";
   std::string txtTZ = "8";
+  // The time zone box read as hours west of Greenwich (its leading number).
+  double timeZoneHours() const;
   std::string txtNatalDate = "09/22/1949";
   std::string txtNatalTime = "16.43";
   std::string txtZodiacDegree = "179.331227";

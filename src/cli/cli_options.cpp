@@ -262,7 +262,7 @@ std::string NumberOptionProblem(const std::string& name, const std::string& valu
   return std::string();
 }
 
-void RewriteDate(const Quenfar& from, const Quenfar& to, std::string& text) {
+void RewriteDate(const DateStyle& from, const DateStyle& to, std::string& text) {
   if (auto d = ParseDateText(from, text)) text = FormatDateByMode(to, *d);
 }
 
@@ -418,13 +418,11 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
       if (value != "0" && value != "1" && value != "2") return "--date-format takes 0, 1 or 2";
       // Dates typed with --start and the like come after in the options and
       // are read in the new order; the dates already there are rewritten.
-      Quenfar before;
-      before.dateFormatMode = q.dateFormatMode;
-      before.dateSeparator = q.dateSeparator;
+      const DateStyle before = q.dateStyle();
       q.dateFormatMode = static_cast<int16_t>(value[0] - '0');
-      RewriteDate(before, q, q.txtStartdate);
-      RewriteDate(before, q, q.txtEndDate);
-      RewriteDate(before, q, q.txtNatalDate);
+      RewriteDate(before, q.dateStyle(), q.txtStartdate);
+      RewriteDate(before, q.dateStyle(), q.txtEndDate);
+      RewriteDate(before, q.dateStyle(), q.txtNatalDate);
     }
   }
   return std::string();

@@ -48,11 +48,11 @@ std::string RangeBeyondFiles(const Quenfar& q, const CommandNeeds& needs, double
     if (c.whole) continue;
     std::string caption = TrimBlanks(q.chkP1PlanetsCaption[static_cast<size_t>(body)]);
     std::string span;
-    if (std::isnan(c.givenUntil)) span = "only from " + FormatEventTime(q, c.givenAgainFrom).date + " on";
-    else if (std::isnan(c.givenAgainFrom)) span = "only up to " + FormatEventTime(q, c.givenUntil).date;
+    if (std::isnan(c.givenUntil)) span = "only from " + FormatEventTime(q.dateStyle(), q.timeZoneHours(), c.givenAgainFrom).date + " on";
+    else if (std::isnan(c.givenAgainFrom)) span = "only up to " + FormatEventTime(q.dateStyle(), q.timeZoneHours(), c.givenUntil).date;
     else
-      span = "up to " + FormatEventTime(q, c.givenUntil).date + " and again from " +
-             FormatEventTime(q, c.givenAgainFrom).date;
+      span = "up to " + FormatEventTime(q.dateStyle(), q.timeZoneHours(), c.givenUntil).date + " and again from " +
+             FormatEventTime(q.dateStyle(), q.timeZoneHours(), c.givenAgainFrom).date;
     return Refused("The range " + q.txtStartdate + " to " + q.txtEndDate + " reaches beyond the ephemeris files: " +
                    "they give " + caption + " (body " + std::to_string(body) + ") " + span + " (the library: " +
                    c.reason + "); choose dates within what they give");
@@ -67,8 +67,8 @@ std::string NothingToSearchFor(const Quenfar& q, const CommandInfo& command) {
   if (!needs.search) return std::string();
   // A date that does not read is the command's own message.
   if (!CheckCommandDates(q, needs.natalDate).empty()) return std::string();
-  const auto start = ParseDateText(q, q.txtStartdate);
-  const auto end = ParseDateText(q, q.txtEndDate);
+  const auto start = ParseDateText(q.dateStyle(), q.txtStartdate);
+  const auto end = ParseDateText(q.dateStyle(), q.txtEndDate);
   if (start && end && GetJulianDay(*end) < GetJulianDay(*start))
     return Refused("The end date " + q.txtEndDate + " is before the start date " + q.txtStartdate);
   if (!AnyTicked(q.chkP1Planets.data(), 0, kLastBodyIndex)) return Refused("No body is ticked in P1 Planets");

@@ -19,7 +19,7 @@ constexpr double kDaysReachedAfterEndDate = 2.0;
 
 // Whether the local date of a Julian day (UT) in the time zone of txtTZ is
 // one the program writes: the years 1 to 9999.
-bool LocalYearWritten(const Quenfar& q, double jd) { return EventLocalTime(jd, Val(q.txtTZ)).Representable(); }
+bool LocalYearWritten(const Quenfar& q, double jd) { return EventLocalTime(jd, q.timeZoneHours()).Representable(); }
 
 std::string DescribeFilter(InputFilter filter) {
   switch (filter) {
@@ -58,8 +58,8 @@ std::string CheckNatalTimeText(const Quenfar& q) {
 
 std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
   auto check = [&](const char* what, const std::string& text) -> std::string {
-    if (ParseDateText(q, text)) return std::string();
-    return UnreadableDateMessage(q, what, text) + kNothingDone;
+    if (ParseDateText(q.dateStyle(), text)) return std::string();
+    return UnreadableDateMessage(q.dateStyle(), what, text) + kNothingDone;
   };
   std::string msg = check("start date", q.txtStartdate);
   if (msg.empty()) msg = check("end date", q.txtEndDate);
@@ -73,13 +73,13 @@ std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
   msg = BoxTextProblem("time zone", q.txtTZ, FilterOfBox("txtTZ"));
   if (msg.empty()) msg = NumberTooLarge("time zone", q.txtTZ);
   if (!msg.empty()) return msg + " (hours west of Greenwich, for example 8 or -5.5)" + kNothingDone;
-  const double zone = Val(q.txtTZ);
+  const double zone = q.timeZoneHours();
   if (!(std::fabs(zone) <= kLargestTimeZone))
     return "The time zone \"" + q.txtTZ + "\" lies beyond 24 hours: type the hours west of Greenwich, " +
            "from -24 to 24." + kNothingDone;
 
-  const double startJd = GetJulianDay(*ParseDateText(q, q.txtStartdate));
-  const double endJd = GetJulianDay(*ParseDateText(q, q.txtEndDate));
+  const double startJd = GetJulianDay(*ParseDateText(q.dateStyle(), q.txtStartdate));
+  const double endJd = GetJulianDay(*ParseDateText(q.dateStyle(), q.txtEndDate));
   if (!LocalYearWritten(q, startJd))
     return "The start date \"" + q.txtStartdate + "\" in the time zone " + q.txtTZ +
            " gives local times before the year 1; the program writes the years 1 to 9999 only." + kNothingDone;

@@ -22,7 +22,7 @@ CommandOutcome NatalReportOutcome(const Quenfar& q, const std::optional<std::str
   CommandOutcome o;
   if (!report) {
     o.ok = false;
-    o.error = UnreadableDateMessage(q, "natal date", q.txtNatalDate);
+    o.error = UnreadableDateMessage(q.dateStyle(), "natal date", q.txtNatalDate);
     return o;
   }
   o.text = *report;

@@ -43,8 +43,8 @@ void BeginRun(Quenfar& q, bool withNatal) {
   q.startDateText = q.txtStartdate;
   q.endDateText = q.txtEndDate;
   if (withNatal) PrepareNatalMoment(q);
-  if (const auto d = ParseDateText(q, q.startDateText)) q.startJd = GetJulianDay(*d);
-  if (const auto d = ParseDateText(q, q.endDateText)) q.endJd = GetJulianDay(*d);
+  if (const auto d = ParseDateText(q.dateStyle(), q.startDateText)) q.startJd = GetJulianDay(*d);
+  if (const auto d = ParseDateText(q.dateStyle(), q.endDateText)) q.endJd = GetJulianDay(*d);
   ResultsBox(q).clear();
 }
 

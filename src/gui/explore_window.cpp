@@ -373,7 +373,7 @@ void ExploreWindow::exportCsv() {
   setup.filterName = "CSV files";
   setup.filterPattern = "*.csv";
   setup.folder = dialogFolder();
-  setup.fileName = "events_" + FormatDateStamp(*q_, q_->startDateText) + "_" + FormatDateStamp(*q_, q_->endDateText) + ".csv";
+  setup.fileName = "events_" + FormatDateStamp(q_->dateStyle(), q_->startDateText) + "_" + FormatDateStamp(q_->dateStyle(), q_->endDateText) + ".csv";
   const std::optional<QString> chosen = dialogs_.ChooseFile(this, setup);
   if (!chosen) return;
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
@@ -400,7 +400,7 @@ void ExploreWindow::saveGraph(bool svg) {
   setup.filterName = svg ? "SVG drawings" : "PNG images";
   setup.filterPattern = svg ? "*.svg" : "*.png";
   setup.folder = dialogFolder();
-  setup.fileName = "graph_" + FormatDateStamp(*q_, q_->startDateText) + "_" + FormatDateStamp(*q_, q_->endDateText) +
+  setup.fileName = "graph_" + FormatDateStamp(q_->dateStyle(), q_->startDateText) + "_" + FormatDateStamp(q_->dateStyle(), q_->endDateText) +
                    (svg ? ".svg" : ".png");
   const std::optional<QString> chosen = dialogs_.ChooseFile(this, setup);
   if (!chosen) return;

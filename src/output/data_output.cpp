@@ -41,7 +41,7 @@ std::string CellPicture(const DataCell& cell, const char* pattern) {
 }
 
 std::string DateStamp(const Quenfar& q) {
-  return FormatDateStamp(q, q.startDateText) + "_" + FormatDateStamp(q, q.endDateText);
+  return FormatDateStamp(q.dateStyle(), q.startDateText) + "_" + FormatDateStamp(q.dateStyle(), q.endDateText);
 }
 
 std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileName, int32_t rows,
@@ -121,7 +121,7 @@ std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std:
 
 std::string Print_data_to_file_2(Quenfar& q, const std::string& /*title_to_use*/, const std::string& filename_to_use) {
   const std::vector<const Event*> rows = EventTableRows(q);
-  const double zone = Val(q.txtTZ);
+  const double zone = q.timeZoneHours();
   return WriteRows(q, "write_to_file", filename_to_use, static_cast<int32_t>(rows.size()), [&](int32_t i) {
     const Event& e = *rows[static_cast<size_t>(i - 1)];
     return FormatPicture(e.jd, "0000000.00000000") + "," + FormatIsoLocalTime(EventLocalTime(e.jd, zone)) + "," +

@@ -248,7 +248,7 @@ std::string ICalendarTime(double jd) {
 }
 
 std::string EventsAsJsonLines(const Quenfar& q) {
-  const double zone = Val(q.txtTZ);
+  const double zone = q.timeZoneHours();
   std::string text;
   ForEachEvent(q, [&](const EventPass& pass, const Event& e) { text += EventObject(q, pass, e, zone).dump() + "\n"; });
   return text;

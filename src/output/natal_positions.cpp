@@ -46,7 +46,7 @@ std::string ReportText(const Quenfar& q, LineFn line) {
 
 bool PrepareNatalMoment(Quenfar& q) {
   q.natalDateText = q.txtNatalDate;
-  auto d = ParseDateText(q, q.natalDateText);
+  auto d = ParseDateText(q.dateStyle(), q.natalDateText);
   if (!d) return false;
   q.natalJd = GetJulianDay(*d);
   q.natalHours = DecodeNatalHours(q.txtNatalTime);

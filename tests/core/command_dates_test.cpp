@@ -174,7 +174,7 @@ TEST(CommandDates, TheEarliestDatesTakenAreWrittenInFull) {
   double lastKey = -1;
   for (const Event* e : EventTableRows(q)) {
     const std::string text = LocalTimeText(q, e->jd);
-    const auto dt = ParseDateTimeText(q, text);
+    const auto dt = ParseDateTimeText(q.dateStyle(), text);
     ASSERT_TRUE(dt) << text;
     EXPECT_GE(DateTimeKey(*dt), lastKey);
     lastKey = DateTimeKey(*dt);

@@ -81,75 +81,75 @@ TEST(FormatEventTime, EveryDateOrderAndTimeZones) {
   const char* expected[] = {"12/01/2005", "01/12/2005", "2005/12/01"};
   for (int16_t mode = 0; mode < 3; ++mode) {
     q.dateFormatMode = mode;
-    const EventTimeTexts t = FormatEventTime(q, noon);
+    const EventTimeTexts t = FormatEventTime(q.dateStyle(), q.timeZoneHours(), noon);
     EXPECT_EQ(t.date, expected[mode]);
     EXPECT_EQ(t.time, "04:00:00");
     EXPECT_EQ(t.Both(), std::string(expected[mode]) + " 04:00:00");
   }
   q.dateFormatMode = 0;
   q.txtTZ = "-5.5";
-  EXPECT_EQ(FormatEventTime(q, noon).time, "17:30:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), noon).time, "17:30:00");
   q.txtTZ = "-1";
-  const EventTimeTexts nextDay = FormatEventTime(q, GetJulianDay(12, 1, 2005) + 23.5 / 24.0);
+  const EventTimeTexts nextDay = FormatEventTime(q.dateStyle(), q.timeZoneHours(), GetJulianDay(12, 1, 2005) + 23.5 / 24.0);
   EXPECT_EQ(nextDay.date, "12/02/2005");
   EXPECT_EQ(nextDay.time, "00:30:00");
   q.txtTZ = "garbage";
-  EXPECT_EQ(FormatEventTime(q, noon).time, "12:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), noon).time, "12:00:00");
 }
 
 TEST(FormatEventTime, RoundsToTheNearestSecondAndCarriesPastMidnight) {
   Quenfar q;
   q.txtTZ = "0";
   const double day = GetJulianDay(12, 31, 2005);
-  EXPECT_EQ(FormatEventTime(q, day + (3600.0 + 0.4) / 86400.0).time, "01:00:00");
-  EXPECT_EQ(FormatEventTime(q, day + (3600.0 + 0.6) / 86400.0).time, "01:00:01");
-  EXPECT_EQ(FormatEventTime(q, day + 1.0 - 0.2 / 86400.0).Both(), "01/01/2006 00:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), day + (3600.0 + 0.4) / 86400.0).time, "01:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), day + (3600.0 + 0.6) / 86400.0).time, "01:00:01");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), day + 1.0 - 0.2 / 86400.0).Both(), "01/01/2006 00:00:00");
 }
 
 TEST(ParseDateText, ReadsInTheModesOrderAndRefusesNonDates) {
   Quenfar q;
   q.dateFormatMode = 0;
-  auto d = ParseDateText(q, "12/01/2005");
+  auto d = ParseDateText(q.dateStyle(), "12/01/2005");
   ASSERT_TRUE(d);
   EXPECT_EQ(d->month, 12);
   EXPECT_EQ(d->day, 1);
-  EXPECT_TRUE(ParseDateText(q, "12-1-2005"));
-  EXPECT_FALSE(ParseDateText(q, "13/01/2005"));
-  EXPECT_FALSE(ParseDateText(q, "02/30/2005"));
-  EXPECT_FALSE(ParseDateText(q, ""));
-  EXPECT_FALSE(ParseDateText(q, "12/01/2005x"));
-  EXPECT_FALSE(ParseDateText(q, std::string(5000, '1')));
+  EXPECT_TRUE(ParseDateText(q.dateStyle(), "12-1-2005"));
+  EXPECT_FALSE(ParseDateText(q.dateStyle(), "13/01/2005"));
+  EXPECT_FALSE(ParseDateText(q.dateStyle(), "02/30/2005"));
+  EXPECT_FALSE(ParseDateText(q.dateStyle(), ""));
+  EXPECT_FALSE(ParseDateText(q.dateStyle(), "12/01/2005x"));
+  EXPECT_FALSE(ParseDateText(q.dateStyle(), std::string(5000, '1')));
   q.dateFormatMode = 1;
-  d = ParseDateText(q, "01/03/2005");
+  d = ParseDateText(q.dateStyle(), "01/03/2005");
   ASSERT_TRUE(d);
   EXPECT_EQ(d->month, 3);
   q.dateFormatMode = 2;
-  d = ParseDateText(q, "2005/12/31");
+  d = ParseDateText(q.dateStyle(), "2005/12/31");
   ASSERT_TRUE(d);
   EXPECT_EQ(d->day, 31);
   q.dateFormatMode = 1;
   q.dateSeparator = '.';
-  EXPECT_TRUE(ParseDateText(q, "31.12.2005"));
+  EXPECT_TRUE(ParseDateText(q.dateStyle(), "31.12.2005"));
 }
 
 TEST(FormatDateStamp, FileNameDates) {
   Quenfar q;
-  EXPECT_EQ(FormatDateStamp(q, "12/01/2005"), "20051201");
-  EXPECT_EQ(FormatDateTimeTextIso(q, "12/05/2005 14:23:05"), "2005-12-05 14:23:05");
-  EXPECT_EQ(FormatDateStamp(q, "not a date"), "");
+  EXPECT_EQ(FormatDateStamp(q.dateStyle(), "12/01/2005"), "20051201");
+  EXPECT_EQ(FormatDateTimeTextIso(q.dateStyle(), "12/05/2005 14:23:05"), "2005-12-05 14:23:05");
+  EXPECT_EQ(FormatDateStamp(q.dateStyle(), "not a date"), "");
 }
 
 TEST(ShiftDateTimeText, WritesTheSameMomentAgain) {
   Quenfar q;
-  EXPECT_EQ(ShiftDateTimeText(q, "12/31/2005 23:30:00", 0), "12/31/2005 23:30:00");
-  EXPECT_EQ(ShiftDateTimeText(q, "12/31/2005 23:30:00", -1), "01/01/2006 00:30:00");
+  EXPECT_EQ(ShiftDateTimeText(q.dateStyle(), "12/31/2005 23:30:00", 0), "12/31/2005 23:30:00");
+  EXPECT_EQ(ShiftDateTimeText(q.dateStyle(), "12/31/2005 23:30:00", -1), "01/01/2006 00:30:00");
 }
 
 TEST(FormatEventTime, AbsurdTimeZonesGiveSomeDateWithoutFailing) {
   Quenfar q;
   for (const char* zone : {"9e300", "-9e300", "1e308", "99999"}) {
     q.txtTZ = zone;
-    const EventTimeTexts t = FormatEventTime(q, 2453706.0);
+    const EventTimeTexts t = FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2453706.0);
     EXPECT_EQ(t.time.size(), 8u) << zone;
     EXPECT_FALSE(t.date.empty()) << zone;
   }
@@ -157,7 +157,7 @@ TEST(FormatEventTime, AbsurdTimeZonesGiveSomeDateWithoutFailing) {
 
 TEST(ParseDateText, TwoDigitYearsAndBlanks) {
   Quenfar q;
-  auto d = ParseDateText(q, " 1/2/05 ");
+  auto d = ParseDateText(q.dateStyle(), " 1/2/05 ");
   ASSERT_TRUE(d);
   EXPECT_EQ(d->year, 2005);
   EXPECT_EQ(d->month, 1);
@@ -169,15 +169,15 @@ TEST(ParseDateText, TwoDigitYearsAndBlanks) {
   } cases[] = {{"1/2/49", 1949}, {"1/2/29", 2029}, {"1/2/30", 1930}, {"1/2/0", 2000}, {"1/2/00", 2000},
                {"1/2/99", 1999}, {"1/2/9", 2009}, {"1/2/029", 29},  {"1/2/2030", 2030}};
   for (const Case& c : cases) {
-    d = ParseDateText(q, c.text);
+    d = ParseDateText(q.dateStyle(), c.text);
     ASSERT_TRUE(d) << c.text;
     EXPECT_EQ(d->year, c.year) << c.text;
   }
-  EXPECT_FALSE(ParseDateText(q, "1/2/12345"));
-  EXPECT_FALSE(ParseDateText(q, "001/2/2005"));
-  EXPECT_FALSE(ParseDateText(q, "1.2.2005"));  // "." is not this locale's separator
-  EXPECT_FALSE(ParseDateText(q, "02/29/2005"));
-  EXPECT_TRUE(ParseDateText(q, "02/29/2004"));
+  EXPECT_FALSE(ParseDateText(q.dateStyle(), "1/2/12345"));
+  EXPECT_FALSE(ParseDateText(q.dateStyle(), "001/2/2005"));
+  EXPECT_FALSE(ParseDateText(q.dateStyle(), "1.2.2005"));  // "." is not this locale's separator
+  EXPECT_FALSE(ParseDateText(q.dateStyle(), "02/29/2005"));
+  EXPECT_TRUE(ParseDateText(q.dateStyle(), "02/29/2004"));
 }
 
 // One calendar for what is typed and what is written: the Julian calendar up
@@ -192,18 +192,18 @@ TEST(ParseDateText, OneCalendarBeforeAndAfter1582) {
                {"02/29/1600", true},  {"02/29/1700", false}, {"10/04/1582", true},  {"10/05/1582", false},
                {"10/10/1582", false}, {"10/14/1582", false}, {"10/15/1582", true},  {"10/31/1582", true},
                {"1582-10-09", false}, {"1000-02-29", true},  {"02/29/0004", true},  {"02/30/1000", false}};
-  for (const Case& c : cases) EXPECT_EQ(ParseDateText(q, c.text).has_value(), c.reads) << c.text;
-  EXPECT_EQ(NoSuchDateMessage(q, "start date", "10/10/1582"),
+  for (const Case& c : cases) EXPECT_EQ(ParseDateText(q.dateStyle(), c.text).has_value(), c.reads) << c.text;
+  EXPECT_EQ(NoSuchDateMessage(q.dateStyle(), "start date", "10/10/1582"),
             "The start date \"10/10/1582\" does not exist: the days 5 to 14 October 1582 were left out when the "
             "Gregorian calendar began (4 October 1582 was followed by 15 October 1582).");
-  EXPECT_EQ(NoSuchDateReason(q, "02/29/1700"), "February 1700 has 28 days");
+  EXPECT_EQ(NoSuchDateReason(q.dateStyle(), "02/29/1700"), "February 1700 has 28 days");
   EXPECT_EQ(DaysInMonth(1000, 2), 29);
   EXPECT_EQ(DaysInMonth(1500, 2), 29);
   EXPECT_EQ(DaysInMonth(1582, 2), 28);
   EXPECT_EQ(DaysInMonth(1700, 2), 28);
   // A day typed before the change is read in the Julian calendar, as the library reads it.
-  EXPECT_DOUBLE_EQ(GetJulianDay(*ParseDateText(q, "02/29/1000")), swe_julday(1000, 2, 29, 0.0, SE_JUL_CAL));
-  EXPECT_DOUBLE_EQ(GetJulianDay(*ParseDateText(q, "01/01/1000")), 2086307.5);
+  EXPECT_DOUBLE_EQ(GetJulianDay(*ParseDateText(q.dateStyle(), "02/29/1000")), swe_julday(1000, 2, 29, 0.0, SE_JUL_CAL));
+  EXPECT_DOUBLE_EQ(GetJulianDay(*ParseDateText(q.dateStyle(), "01/01/1000")), 2086307.5);
 }
 
 // Event dates are written in the calendar they are typed in: the date of a
@@ -233,13 +233,13 @@ TEST(EventLocalTime, JulianCalendarBefore1582GregorianAfter) {
   }
   Quenfar q;
   q.txtTZ = "0";
-  EXPECT_EQ(FormatEventTime(q, 2299159.5 + 0.75).Both(), "10/04/1582 18:00:00");
-  EXPECT_EQ(FormatEventTime(q, 2299160.5 + 0.25).Both(), "10/15/1582 06:00:00");
-  EXPECT_EQ(FormatEventTime(q, 2086307.5).Both(), "01/01/1000 00:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2299159.5 + 0.75).Both(), "10/04/1582 18:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2299160.5 + 0.25).Both(), "10/15/1582 06:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2086307.5).Both(), "01/01/1000 00:00:00");
   EXPECT_EQ(FormatIsoLocalTime(EventLocalTime(2086307.5, 0.0, DateCalendar::kProlepticGregorian)),
             "1000-01-06 00:00:00");
   // A day's end carries into the next day of its calendar.
-  EXPECT_EQ(FormatEventTime(q, 2299160.5 - 0.1 / 86400.0).Both(), "10/15/1582 00:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2299160.5 - 0.1 / 86400.0).Both(), "10/15/1582 00:00:00");
 }
 
 // Every day of the years around the change reads back as the Julian day it was
@@ -251,22 +251,22 @@ TEST(DateOfJulianDay, RoundTripsThroughTheTextsOfEveryOrder) {
     q.dateFormatMode = mode;
     for (double jd = GetJulianDay(1, 1, 1581); jd < GetJulianDay(1, 1, 1584); jd += 1.0) {
       const CalendarDate d = DateOfJulianDay(jd + 0.3);
-      const auto again = ParseDateText(q, FormatDateByMode(q, d));
-      ASSERT_TRUE(again) << FormatDateByMode(q, d);
-      EXPECT_DOUBLE_EQ(GetJulianDay(*again), jd) << FormatDateByMode(q, d);
-      const auto iso = ParseDateText(q, FormatIsoDate(d));
+      const auto again = ParseDateText(q.dateStyle(), FormatDateByMode(q.dateStyle(), d));
+      ASSERT_TRUE(again) << FormatDateByMode(q.dateStyle(), d);
+      EXPECT_DOUBLE_EQ(GetJulianDay(*again), jd) << FormatDateByMode(q.dateStyle(), d);
+      const auto iso = ParseDateText(q.dateStyle(), FormatIsoDate(d));
       ASSERT_TRUE(iso) << FormatIsoDate(d);
       EXPECT_DOUBLE_EQ(GetJulianDay(*iso), jd) << FormatIsoDate(d);
     }
   }
   Quenfar q;
-  EXPECT_EQ(ShiftDateTimeText(q, "10/04/1582 23:30:00", -1), "10/15/1582 00:30:00");
-  EXPECT_EQ(ShiftDateTimeText(q, "10/15/1582 00:30:00", 1), "10/04/1582 23:30:00");
-  EXPECT_EQ(ShiftDateTimeText(q, "02/28/1000 23:00:00", -2), "02/29/1000 01:00:00");
-  EXPECT_LT(DateTimeKey(*ParseDateTimeText(q, "10/04/1582 23:59:59")),
-            DateTimeKey(*ParseDateTimeText(q, "10/15/1582 00:00:00")));
-  EXPECT_EQ(DateTimeKey(*ParseDateTimeText(q, "10/15/1582 00:00:00")) -
-                DateTimeKey(*ParseDateTimeText(q, "10/04/1582 00:00:00")),
+  EXPECT_EQ(ShiftDateTimeText(q.dateStyle(), "10/04/1582 23:30:00", -1), "10/15/1582 00:30:00");
+  EXPECT_EQ(ShiftDateTimeText(q.dateStyle(), "10/15/1582 00:30:00", 1), "10/04/1582 23:30:00");
+  EXPECT_EQ(ShiftDateTimeText(q.dateStyle(), "02/28/1000 23:00:00", -2), "02/29/1000 01:00:00");
+  EXPECT_LT(DateTimeKey(*ParseDateTimeText(q.dateStyle(), "10/04/1582 23:59:59")),
+            DateTimeKey(*ParseDateTimeText(q.dateStyle(), "10/15/1582 00:00:00")));
+  EXPECT_EQ(DateTimeKey(*ParseDateTimeText(q.dateStyle(), "10/15/1582 00:00:00")) -
+                DateTimeKey(*ParseDateTimeText(q.dateStyle(), "10/04/1582 00:00:00")),
             86400.0);
 }
 
@@ -282,23 +282,23 @@ TEST(ParseDateText, Iso8601InEveryOrder) {
     q.dateFormatMode = o.mode;
     q.dateSeparator = o.separator;
     const std::string where = std::to_string(o.mode) + o.separator;
-    auto d = ParseDateText(q, "2005-12-31");
+    auto d = ParseDateText(q.dateStyle(), "2005-12-31");
     ASSERT_TRUE(d) << where;
     EXPECT_EQ(d->year, 2005);
     EXPECT_EQ(d->month, 12);
     EXPECT_EQ(d->day, 31);
-    d = ParseDateText(q, " 1949-09-22 ");
+    d = ParseDateText(q.dateStyle(), " 1949-09-22 ");
     ASSERT_TRUE(d) << where;
     EXPECT_EQ(d->month, 9);
     EXPECT_EQ(d->day, 22);
-    EXPECT_FALSE(ParseDateText(q, "2005-12-32")) << where;
-    EXPECT_FALSE(ParseDateText(q, "2005-31-12")) << where;
-    EXPECT_FALSE(ParseDateText(q, "2005-12-31T10:00")) << where;
-    EXPECT_EQ(NoSuchDateReason(q, "2005-02-30"), "February 2005 has 28 days") << where;
-    EXPECT_EQ(NoSuchDateReason(q, "2005-31-12"), "a year has no month 31 (in the order year/month/day)") << where;
-    EXPECT_EQ(FormatDateStamp(q, "2005-12-01"), "20051201") << where;
+    EXPECT_FALSE(ParseDateText(q.dateStyle(), "2005-12-32")) << where;
+    EXPECT_FALSE(ParseDateText(q.dateStyle(), "2005-31-12")) << where;
+    EXPECT_FALSE(ParseDateText(q.dateStyle(), "2005-12-31T10:00")) << where;
+    EXPECT_EQ(NoSuchDateReason(q.dateStyle(), "2005-02-30"), "February 2005 has 28 days") << where;
+    EXPECT_EQ(NoSuchDateReason(q.dateStyle(), "2005-31-12"), "a year has no month 31 (in the order year/month/day)") << where;
+    EXPECT_EQ(FormatDateStamp(q.dateStyle(), "2005-12-01"), "20051201") << where;
   }
   Quenfar q;
-  EXPECT_EQ(UnreadableDateMessage(q, "end date", "soon"),
+  EXPECT_EQ(UnreadableDateMessage(q.dateStyle(), "end date", "soon"),
             "Cannot read the end date \"soon\": type it as month/day/year or as year-month-day (2005-12-31).");
 }

@@ -590,7 +590,7 @@ class Planner {
   std::string Tooltip(EventRef r) const {
     const EventPass& pass = PassOf(q_, r);
     const Event& e = EventAt(q_, r);
-    const double tz = Val(q_.txtTZ);
+    const double tz = q_.timeZoneHours();
     std::string text = ExploreCellText(q_, r, kColLocalTime);
     text += tz == 0 ? " UTC" : " local, " + ExploreCellText(q_, r, kColUtc) + " UTC";
     text += "\n" + ExploreCellText(q_, r, kColBody1) + " " + ExploreCellText(q_, r, kColEvent);
@@ -765,7 +765,7 @@ Chart PlanChart(const Quenfar& q, ChartKind kind, int modulo) {
   Chart c;
   c.kind = kind;
   c.modulo = kind == ChartKind::kGraphicEphemeris && ValidModulo(modulo) ? modulo : 360;
-  c.timeZone = Val(q.txtTZ);
+  c.timeZone = q.timeZoneHours();
   c.timeLabel = TimeZoneText(c.timeZone);
   c.startJd = q.startJd;
   c.endJd = q.endJd > q.startJd ? q.endJd : q.startJd + 1.0;

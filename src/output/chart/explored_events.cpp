@@ -38,7 +38,7 @@ std::string DegreesText(double value) { return FormatPicture(value, "0.0000"); }
 
 std::string TimeText(double jd, double timeZone) { return FormatIsoLocalTime(EventLocalTime(jd, timeZone)); }
 
-double TimeZoneOf(const Quenfar& q) { return Val(q.txtTZ); }
+double TimeZoneOf(const Quenfar& q) { return q.timeZoneHours(); }
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 

@@ -11,11 +11,11 @@ namespace quenfar {
 
 SearchInputs ReadSearchInputs(const Quenfar& q) {
   SearchInputs in;
-  if (const auto d = ParseDateText(q, q.txtStartdate)) in.startJd = GetJulianDay(*d);
-  if (const auto d = ParseDateText(q, q.txtEndDate)) in.endJd = GetJulianDay(*d);
-  if (const auto d = ParseDateText(q, q.txtNatalDate))
+  if (const auto d = ParseDateText(q.dateStyle(), q.txtStartdate)) in.startJd = GetJulianDay(*d);
+  if (const auto d = ParseDateText(q.dateStyle(), q.txtEndDate)) in.endJd = GetJulianDay(*d);
+  if (const auto d = ParseDateText(q.dateStyle(), q.txtNatalDate))
     in.natalJd = GetJulianDay(*d) + DecodeNatalHours(q.txtNatalTime) / 24.0;
-  in.timeZone = Val(q.txtTZ);
+  in.timeZone = q.timeZoneHours();
   // The dates are the user's, in the run's time zone (hours west): their
   // 00:00 is that many hours later in UT.
   in.startJd += in.timeZone / 24.0;
