@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "app/form_readers.h"
 #include "app/startup.h"
 #include "astro/swe_gateway.h"
 #include "commands/commands.h"

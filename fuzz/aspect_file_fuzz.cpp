@@ -2,6 +2,7 @@
 // orb and code, and the check of the angles before a search.
 #include <cmath>
 
+#include "app/form_readers.h"
 #include "astro/aspect_catalogue.h"
 #include "commands/command_dates.h"
 #include "fuzz_support.h"
@@ -22,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   q.chkAspects.fill(1);
   bool allFinite = true;
   for (int16_t k = 0; k <= kLastAspectIndex; ++k) {
-    if (k <= kCustomSlot && !std::isfinite(AspectAngle(q, k))) allFinite = false;
-    (void)AspectOrb(q, k);
-    (void)AspectCode(q, k);
+    if (k <= kCustomSlot && !std::isfinite(AspectAngle(q.chkAspectsCaption, k))) allFinite = false;
+    (void)AspectOrb(q.txtAspOrb, k);
+    (void)AspectCode(q.txtAspectCode, k);
   }
-  fuzz::Require(CheckAspectAngles(q).empty() == allFinite, "every slot without a finite angle is refused");
+  fuzz::Require(CheckAspectAngles(q.chkAspectsCaption, q.chkAspects).empty() == allFinite, "every slot without a finite angle is refused");
   fuzz::Require(CheckCommandDates(q, true).empty() == allFinite, "the command check refuses it too");
   return 0;
 }

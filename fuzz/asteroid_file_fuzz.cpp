@@ -1,5 +1,6 @@
 // The asteroid specification file: read from a file, then every body
 // resolved as a search would ask the library for it.
+#include "app/form_readers.h"
 #include "astro/body_catalogue.h"
 #include "fuzz_support.h"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
-    const BodyIdentity id = ResolveBody(q, body);
+    const BodyIdentity id = ResolveBody(q.asteroidTable, body);
     fuzz::Require(!id.fixedStar || !id.lookupName.empty() || !id.problem.empty(), "a star without a name is a problem");
   }
   for (int16_t body = 21; body <= 36; ++body)

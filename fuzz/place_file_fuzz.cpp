@@ -2,7 +2,7 @@
 // two chart angles computed from it.
 #include <cmath>
 
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;

@@ -1,3 +1,4 @@
+#include "app/form_readers.h"
 #include "app/settings_files.h"
 
 #include <fcntl.h>

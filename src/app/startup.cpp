@@ -1,3 +1,4 @@
+#include "app/form_readers.h"
 #include "app/startup.h"
 
 #include <unistd.h>

@@ -25,40 +25,33 @@ const std::string& DefaultAspectCaption(int16_t slot) { return kCaptions.at(stat
 bool DefaultAspectTicked(int16_t slot) { return kTicked.at(static_cast<size_t>(slot)); }
 const std::string& DefaultAspectOrb(int16_t slot) { return kOrbs.at(static_cast<size_t>(slot)); }
 
-float AspectAngle(const Quenfar& q, int16_t slot) {
-  return static_cast<float>(Val(q.chkAspectsCaption.at(static_cast<size_t>(slot))));
+float AspectAngle(const SlotTexts& captions, int16_t slot) {
+  return static_cast<float>(Val(captions.at(static_cast<size_t>(slot))));
 }
 
-std::string CheckAspectAngles(const Quenfar& q) {
+std::string CheckAspectAngles(const SlotTexts& captions, const std::array<CheckValue, kAspectCount>& ticks) {
   for (int16_t k = 0; k <= kCustomSlot; ++k) {
-    if (q.chkAspects[static_cast<size_t>(k)] == 0 || std::isfinite(AspectAngle(q, k))) continue;
+    if (ticks[static_cast<size_t>(k)] == 0 || std::isfinite(AspectAngle(captions, k))) continue;
     return "The aspect slot " + std::to_string(k) + (k == kCustomSlot ? " (the custom angle)" : "") +
-           " has no angle the program can hold: its caption \"" + q.chkAspectsCaption[static_cast<size_t>(k)] +
+           " has no angle the program can hold: its caption \"" + captions[static_cast<size_t>(k)] +
            "\" is beyond the largest angle a search takes (about 3.4e38 degrees). Untick the slot or change "
            "its angle.";
   }
   return std::string();
 }
 
-double AspectOrb(const Quenfar& q, int16_t slot) {
-  return Val(q.txtAspOrb.at(static_cast<size_t>(slot)));
-}
+double AspectOrb(const OrbTexts& orbs, int16_t slot) { return Val(orbs.at(static_cast<size_t>(slot))); }
 
-double AspectCode(const Quenfar& q, int16_t slot) {
+double AspectCode(const std::string& customCode, int16_t slot) {
   if (slot >= 0 && slot < 15) return kCodes[static_cast<size_t>(slot)];
-  return Val(q.txtAspectCode);
+  return Val(customCode);
 }
 
-void SyncCustomAspectCaption(Quenfar& q) { q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle; }
-
-bool Get_aspect_data(Quenfar& q, std::string* problem) {
-  auto text = ReadCatalogueFile(q.programFolder + "/aspect_definitions.txt", kCatalogueFileLimit, problem);
-  if (!text) return false;
-  const auto items = SplitCommaItems(*text);
+void ApplyAspectDefinitions(const std::string& text, SlotTexts& captions) {
+  const auto items = SplitCommaItems(text);
   // Items beyond the eighteenth have no slot and are ignored.
   for (size_t k = 0; k < items.size() && k < static_cast<size_t>(kAspectCount); ++k)
-    q.chkAspectsCaption[k] = TrimBlanks(items[k]);
-  return true;
+    captions[k] = TrimBlanks(items[k]);
 }
 
 }  // namespace quenfar

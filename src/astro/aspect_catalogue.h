@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "base/quenfar_state.h"
+#include <array>
+
+#include "base/catalogue_indices.h"
 
 namespace quenfar {
 
@@ -15,31 +17,28 @@ const std::string& DefaultAspectCaption(int16_t slot);
 bool DefaultAspectTicked(int16_t slot);
 const std::string& DefaultAspectOrb(int16_t slot);
 
-// Angle of a slot in degrees, single precision as the scans hold it.
-float AspectAngle(const Quenfar& q, int16_t slot);
+// Angle of a slot in degrees, single precision as the scans hold it: the
+// leading number of its caption.
+float AspectAngle(const SlotTexts& captions, int16_t slot);
 
 // "" when every ticked longitude slot (0..15) has a finite angle in single
 // precision; else a message naming the first slot without one (a caption
 // such as "1e39" or forty digits gives an infinite angle, which matches no
 // separation and would find nothing without a word).
-std::string CheckAspectAngles(const Quenfar& q);
+std::string CheckAspectAngles(const SlotTexts& captions, const std::array<CheckValue, kAspectCount>& ticks);
 
 // Orb of a slot in degrees (its one-digit orb box).
-double AspectOrb(const Quenfar& q, int16_t slot);
+double AspectOrb(const OrbTexts& orbs, int16_t slot);
 
 // Code written into the data-output rows for a longitude slot 0..15
-// (slot 15 takes the number in txtAspectCode).
-double AspectCode(const Quenfar& q, int16_t slot);
+// (slot 15 takes the number of the custom slot's code box, txtAspectCode).
+double AspectCode(const std::string& customCode, int16_t slot);
 
-// Slot 15's caption follows the custom-angle box.
-void SyncCustomAspectCaption(Quenfar& q);
-
-// Reads "aspect_definitions.txt" in the program folder: item k, without
+// The captions of "aspect_definitions.txt" (its text): item k, without
 // surrounding blanks (quoted or not), becomes the caption of slot k; items
 // beyond the eighteenth are ignored, slots beyond the last item keep their
-// captions. Returns false when the file
-// cannot be opened or is no plain text (then *problem, when given, says so).
-bool Get_aspect_data(Quenfar& q, std::string* problem = nullptr);
+// captions.
+void ApplyAspectDefinitions(const std::string& text, SlotTexts& captions);
 
 inline constexpr const char* kAspectFileMissing = "I cannot find your 'aspect_definitions.txt' file";
 

@@ -39,11 +39,11 @@ bool PassesFrameClass(int16_t body, CheckValue helio) {
   return true;
 }
 
-BodyIdentity ResolveBody(const Quenfar& q, int16_t body) {
+BodyIdentity ResolveBody(const AsteroidTable& table, int16_t body) {
   BodyIdentity id;
   id.number = body;
   for (int r = 1; r <= kAsteroidRows; ++r) {
-    const auto& row = q.asteroidTable[static_cast<size_t>(r)];
+    const auto& row = table[static_cast<size_t>(r)];
     // A row whose body index is not a number names no body: an empty row
     // (the file had fewer records) leaves every body, the Sun included, its
     // own library number, and a heading or garbage row cannot take the Sun.
@@ -70,18 +70,14 @@ BodyIdentity ResolveBody(const Quenfar& q, int16_t body) {
   return id;
 }
 
-bool Get_asteroid_data(Quenfar& q, std::string* problem) {
-  // Only the first records are used: a file of any size is read no further
-  // than kCatalogueFileLimit bytes.
-  auto text = ReadCatalogueFile(q.asteroidFilePath, kCatalogueFileLimit, problem);
-  if (!text) return false;
-  for (auto& row : q.asteroidTable) row = {};
-  const auto items = SplitCommaItems(*text);
+AsteroidTable ParseAsteroidTable(const std::string& text) {
+  AsteroidTable table{};
+  const auto items = SplitCommaItems(text);
   // The first record of four items is the header.
   for (size_t i = 4; i < items.size(); ++i) {
     const size_t r = (i - 4) / 4 + 1;
     if (r > static_cast<size_t>(kAsteroidRows)) break;
-    auto& row = q.asteroidTable[r];
+    auto& row = table[r];
     switch ((i - 4) % 4) {
       case 0: row[0] = items[i]; break;
       case 1: row[1] = items[i]; break;
@@ -89,12 +85,7 @@ bool Get_asteroid_data(Quenfar& q, std::string* problem) {
       case 3: row[3] = items[i]; break;
     }
   }
-  for (int k = 1; k <= kAsteroidRows; ++k) {
-    const std::string& cap = q.asteroidTable[static_cast<size_t>(k)][3];
-    q.chkP1PlanetsCaption[static_cast<size_t>(20 + k)] = cap;
-    q.chkP2PlanetsCaption[static_cast<size_t>(20 + k)] = cap;
-  }
-  return true;
+  return table;
 }
 
 }  // namespace quenfar

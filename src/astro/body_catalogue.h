@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "base/catalogue_indices.h"
 
 namespace quenfar {
 
@@ -28,22 +28,21 @@ struct BodyIdentity {
   bool fixedStar = false;
   std::string problem;       // not empty: the asteroid file defines the body unusably (the reason)
 };
-// Body resolution: the first row of q.asteroidTable whose body index (column
+// Body resolution: the first row of the asteroid table whose body index (column
 // 1) reads as this index gives the library number (column 2, nearest whole
 // number) and, for a number of 555551 or more, the fixed star named by
 // column 0 in lower case. Without such a row the body index is the library
 // number. Rows whose column 1 is not a number match nothing. A matching row
 // without a number, with a number that is no minor planet (10000 or less),
 // or a star row without a name, sets problem.
-BodyIdentity ResolveBody(const Quenfar& q, int16_t body);
+BodyIdentity ResolveBody(const AsteroidTable& table, int16_t body);
 
-// Reads the asteroid specification file named by q.asteroidFilePath into
-// q.asteroidTable and gives the captions of rows 1..16 to body indices 21..36
-// in both sets. Returns false, changing nothing, when the file cannot be
-// opened or is no plain text (UTF-16, binary: then *problem, when given,
-// says so). Records beyond the sixteenth are ignored; a record cut short
-// leaves its row as far as it was read.
-bool Get_asteroid_data(Quenfar& q, std::string* problem = nullptr);
+// The rows of an asteroid specification file (its text): the first record
+// of four items is the header, records 1..16 fill rows 1..16 (the library
+// number as minor-planet number plus the library's offset). Records beyond
+// the sixteenth are ignored; a record cut short leaves its row as far as it
+// was read.
+AsteroidTable ParseAsteroidTable(const std::string& text);
 
 // The catalogue files are read no further than this many bytes.
 inline constexpr size_t kCatalogueFileLimit = 1 << 20;

@@ -56,13 +56,15 @@ std::optional<std::pair<double, double>> ReadPlaceFile(const std::string& folder
   return std::make_pair(lng, lat);
 }
 
-EphemerisSettings ReadEphemerisSettings(const Quenfar& q) {
+EphemerisSettings MakeEphemerisSettings(bool sidereal, bool latitudes, const AsteroidTable& asteroids,
+                                        const std::string& programFolder) {
   EphemerisSettings s;
-  s.sidereal = q.chkUseSiderealZodiac != 0;
+  s.sidereal = sidereal;
   if (s.sidereal) swe::SetSiderealLahiri();  // for every thread, before any of them computes
-  s.latitudes = q.chkUseLatitudes != 0;
-  for (int16_t body = 0; body <= kLastBodyIndex; ++body) s.bodies[static_cast<size_t>(body)] = ResolveBody(q, body);
-  s.place = ReadPlaceFile(q.programFolder, &s.placeProblem);
+  s.latitudes = latitudes;
+  for (int16_t body = 0; body <= kLastBodyIndex; ++body)
+    s.bodies[static_cast<size_t>(body)] = ResolveBody(asteroids, body);
+  s.place = ReadPlaceFile(programFolder, &s.placeProblem);
   return s;
 }
 

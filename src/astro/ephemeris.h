@@ -15,7 +15,7 @@
 
 #include "astro/body_catalogue.h"
 #include "astro/swe_gateway.h"
-#include "base/quenfar_state.h"
+#include "base/catalogue_indices.h"
 
 namespace quenfar {
 
@@ -54,9 +54,10 @@ struct EphemerisSettings {
   std::string placeProblem;
 };
 
-// The settings of the state: its boxes, its asteroid table, and the place
-// file in the program folder, read now.
-EphemerisSettings ReadEphemerisSettings(const Quenfar& q);
+// The settings for "Use sidereal zodiac", "Use latitudes", the bodies of an
+// asteroid table, and the place file in the program folder, read now.
+EphemerisSettings MakeEphemerisSettings(bool sidereal, bool latitudes, const AsteroidTable& asteroids,
+                                        const std::string& programFolder);
 
 // Where the library gives a body over a range of Julian days (UT), asked at
 // both ends and at most kCoverageProbeDays apart between (its files each

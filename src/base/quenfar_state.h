@@ -12,31 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "base/catalogue_indices.h"
 #include "base/date_style.h"
 #include "base/event_record.h"
 #include "base/run_control.h"
 
 namespace quenfar {
 
-constexpr int16_t kLastBodyIndex = 38;    // lastBodyIndex: Midheaven
-constexpr int16_t kAscendant = 37;        // lastBodyIndex - 1
-constexpr int16_t kMidheaven = 38;        // lastBodyIndex
-constexpr int16_t kLastAspectIndex = 17;  // the last aspect slot: contra-parallel
-constexpr int16_t kCustomSlot = 15;       // kLastAspectIndex - 2
-constexpr int16_t kParallelSlot = 16;     // kLastAspectIndex - 1
-constexpr int16_t kContraParallelSlot = 17;
-constexpr int16_t kEventLastColumn = 13;       // the last column of the event table
-constexpr int kBodyCount = kLastBodyIndex + 1;
-constexpr int kAspectCount = kLastAspectIndex + 1;
-constexpr int kAsteroidRows = 16;
-
 // The program's version: the project version of the build (CMakeLists.txt),
 // shown in the captions, by quenfar-cli --version and in the About box.
 inline constexpr const char* kVersionText = QUENFAR_VERSION;
 inline constexpr const char* kLineEnd = "\r\n";
 
-// Check-box values: 0 clear, 1 ticked, 2 greyed.
-using CheckValue = int16_t;
 
 struct Quenfar {
   // ---------------------------------------------------------------- program
@@ -56,7 +43,7 @@ struct Quenfar {
   char dateSeparator = '/';    // the locale's short-date separator
   DateStyle dateStyle() const { return {dateFormatMode, dateSeparator}; }
   CalcMode calcMode = CalcMode::kNone;  // command that produced the current results
-  std::array<std::array<std::string, 4>, kAsteroidRows + 1> asteroidTable{};  // rows 1..16
+  AsteroidTable asteroidTable{};  // rows 1..16
   std::array<double, 2> ascendantValues{}, midheavenValues{};  // longitude, declination
   // What the last command found, run by run (a command with "Do transit to
   // natal too" makes two). The data-output rows of its files are the events
@@ -75,7 +62,7 @@ struct Quenfar {
   std::string txtZodiacDegree = "179.331227";
   std::string txtUserDefinedAngle = "51.43";
   std::string txtAspectCode = "20";
-  std::array<std::string, kAspectCount + 1> txtAspOrb{};  // 0..18; 18 is the hidden box
+  OrbTexts txtAspOrb{};  // 0..18; 18 is the hidden box
 
   std::array<CheckValue, kBodyCount> chkP1Planets{};
   std::array<CheckValue, kBodyCount> chkP2Planets{};
@@ -84,7 +71,7 @@ struct Quenfar {
   CheckValue chkP1Planets_G_or_H = 0;  // "Helio"
   CheckValue chkP2Planets_G_or_H = 0;
   std::array<CheckValue, kAspectCount> chkAspects{};
-  std::array<std::string, kAspectCount> chkAspectsCaption{};
+  SlotTexts chkAspectsCaption{};
 
   // optNatal_Transit_Progressed(0) "Transit to natal planets",
   // optNatal_Transit_Progressed(1) "Transit to transit planets".

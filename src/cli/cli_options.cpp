@@ -1,3 +1,4 @@
+#include "app/form_readers.h"
 #include "cli/cli_options.h"
 
 #include <algorithm>

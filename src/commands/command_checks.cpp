@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/form_readers.h"
 #include "astro/comma_items.h"
 #include "astro/ephemeris.h"
 

@@ -88,7 +88,7 @@ std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
            " lets the search reach local times after the year 9999; the program writes the years 1 to 9999 "
            "only." + kNothingDone;
 
-  msg = CheckAspectAngles(q);
+  msg = CheckAspectAngles(q.chkAspectsCaption, q.chkAspects);
   if (!msg.empty()) return msg + kNothingDone;
   return std::string();
 }

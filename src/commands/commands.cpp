@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "commands/command_dates.h"
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
 #include "output/natal_positions.h"

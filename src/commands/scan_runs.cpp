@@ -1,9 +1,10 @@
+#include "app/form_readers.h"
 #include "commands/scan_runs.h"
 
 #include <utility>
 
 #include "astro/aspect_catalogue.h"
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "astro/time_conversions.h"
 #include "output/aspect_listing.h"
 #include "output/data_output.h"

@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "app/user_folders.h"
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "gui/command_button.h"
 #include "gui/input_box.h"
 #include "gui/quenfar_window.h"

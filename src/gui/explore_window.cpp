@@ -1,3 +1,4 @@
+#include "app/form_readers.h"
 #include "gui/explore_window.h"
 
 #include <QAction>

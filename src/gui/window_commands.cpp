@@ -11,7 +11,7 @@
 #include "app/program_info.h"
 #include "app/settings_files.h"
 #include "app/user_folders.h"
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "gui/command_button.h"
 #include "gui/help_window.h"
 #include "gui/input_box.h"

@@ -141,8 +141,8 @@ DataRow DataOutputRow(const Quenfar& q, const Event& e) {
     case EventKind::kMirror:
       d[3] = static_cast<double>(SignNumber(e.lon1));
       if (e.kind != EventKind::kAspect) d[4] = static_cast<int16_t>(e.slot - 10);
-      else if (e.slot < kCustomSlot) d[4] = static_cast<int16_t>(AspectCode(q, e.slot));
-      else d[4] = AspectCode(q, e.slot);
+      else if (e.slot < kCustomSlot) d[4] = static_cast<int16_t>(AspectCode(q.txtAspectCode, e.slot));
+      else d[4] = AspectCode(q.txtAspectCode, e.slot);
       d[5] = e.p2;
       d[6] = static_cast<double>(SignNumber(e.lon2));
       d[7] = std::string();

@@ -97,7 +97,7 @@ std::string WriteMidpointData(Quenfar& q, const std::string& /*title*/, const st
                      "midpoint_speed",
                      [&](const Event& e) -> std::vector<std::string> {
                        return {JulianDay(e.jd),   Local(q, e.jd),      IntegerText(e.p1),
-                               GeneralNumberText(AspectCode(q, e.slot)), IntegerText(e.p2), IntegerText(e.p3),
+                               GeneralNumberText(AspectCode(q.txtAspectCode, e.slot)), IntegerText(e.p2), IntegerText(e.p3),
                                Degrees(e.lon1),   Degrees(e.lon2),     Degrees(e.decl1),
                                Degrees(e.speed1), Degrees(e.speed2)};
                      });

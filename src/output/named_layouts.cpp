@@ -86,7 +86,7 @@ std::string AngleText(const Quenfar& q, const DataCell& codeCell) {
   for (const auto& entry : kAngleTable)
     if (code == entry.code) return entry.text;
   for (int16_t slot = 0; slot < kCustomSlot; ++slot)
-    if (code == AspectCode(q, slot)) return FormatPicture(Val(q.chkAspectsCaption[static_cast<size_t>(slot)]), "000");
+    if (code == AspectCode(q.txtAspectCode, slot)) return FormatPicture(Val(q.chkAspectsCaption[static_cast<size_t>(slot)]), "000");
   return std::string();
 }
 

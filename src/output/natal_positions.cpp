@@ -1,3 +1,4 @@
+#include "app/form_readers.h"
 #include "output/natal_positions.h"
 
 #include <cmath>
@@ -5,7 +6,7 @@
 #include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/ephemeris.h"
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
 

@@ -1,3 +1,4 @@
+#include "app/form_readers.h"
 #include "plot/chart_files.h"
 
 #include <QBuffer>

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_readers.h"
 #include "app/settings_files.h"
 #include "app/startup.h"
 #include "astro/aspect_catalogue.h"
@@ -66,17 +67,17 @@ TEST(AsteroidFile, TheShippedFileDefinesSixteenBodiesAndFourStars) {
     EXPECT_EQ(q.chkP1PlanetsCaption[static_cast<size_t>(i)], DefaultBodyCaption(i)) << i;
     EXPECT_EQ(q.chkP2PlanetsCaption[static_cast<size_t>(i)], DefaultBodyCaption(i)) << i;
   }
-  EXPECT_EQ(ResolveBody(q, 21).number, 10000 + 9499);  // Excalibur
-  EXPECT_FALSE(ResolveBody(q, 21).fixedStar);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 21).number, 10000 + 9499);  // Excalibur
+  EXPECT_FALSE(ResolveBody(q.asteroidTable, 21).fixedStar);
   for (int16_t i = 33; i <= 36; ++i) {
-    const BodyIdentity id = ResolveBody(q, i);
+    const BodyIdentity id = ResolveBody(q.asteroidTable, i);
     EXPECT_TRUE(id.fixedStar) << i;
     EXPECT_TRUE(id.problem.empty()) << i;
   }
-  EXPECT_EQ(ResolveBody(q, 35).lookupName, "regulus");
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 35).lookupName, "regulus");
   for (int16_t i = 0; i <= 20; ++i) {
-    EXPECT_EQ(ResolveBody(q, i).number, i);
-    EXPECT_FALSE(ResolveBody(q, i).fixedStar);
+    EXPECT_EQ(ResolveBody(q.asteroidTable, i).number, i);
+    EXPECT_FALSE(ResolveBody(q.asteroidTable, i).fixedStar);
   }
 }
 
@@ -87,13 +88,13 @@ TEST(AsteroidFile, FewRecordsLeaveEmptyCaptionsAndOwnNumbers) {
   EXPECT_EQ(q.chkP2PlanetsCaption[23], "Huya");
   for (size_t i = 24; i <= 36; ++i) {
     EXPECT_EQ(q.chkP1PlanetsCaption[i], "") << i;
-    EXPECT_EQ(ResolveBody(q, static_cast<int16_t>(i)).number, static_cast<int32_t>(i));
+    EXPECT_EQ(ResolveBody(q.asteroidTable, static_cast<int16_t>(i)).number, static_cast<int32_t>(i));
   }
   EXPECT_EQ(q.asteroidTable[1][2], "10042");
-  EXPECT_EQ(ResolveBody(q, 22).number, 13989);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 22).number, 13989);
   // The empty rows read as body index 0 in the old program; the Sun keeps number 0.
-  EXPECT_EQ(ResolveBody(q, 0).number, 0);
-  EXPECT_TRUE(ResolveBody(q, 0).problem.empty());
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 0).number, 0);
+  EXPECT_TRUE(ResolveBody(q.asteroidTable, 0).problem.empty());
   EXPECT_EQ(q.chkP1PlanetsCaption[0], "Sun      ");  // the file never touches 0..20
 }
 
@@ -105,9 +106,9 @@ TEST(AsteroidFile, RecordsBeyondTheSixteenthAreIgnored) {
   Quenfar q = WithAsteroidFile(text);
   for (int r = 1; r <= 16; ++r) {
     EXPECT_EQ(q.chkP1PlanetsCaption[static_cast<size_t>(20 + r)], "C" + std::to_string(r));
-    EXPECT_EQ(ResolveBody(q, static_cast<int16_t>(20 + r)).number, 10000 + r);
+    EXPECT_EQ(ResolveBody(q.asteroidTable, static_cast<int16_t>(20 + r)).number, 10000 + r);
   }
-  EXPECT_EQ(ResolveBody(q, 5).number, 5);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 5).number, 5);
   EXPECT_EQ(q.chkP1PlanetsCaption[37], "Ascendant");
 }
 
@@ -115,36 +116,36 @@ TEST(AsteroidFile, NumberOneIsLibraryBody10001AndAStarRowIsAStar) {
   Quenfar q = WithAsteroidFile(std::string(kHeader) + Record("Ceres", 21, "1", "Ceres#1") +
                                Record("Regulus", 22, "999999", "Regulus") + Record("Spica", 23, "545551", "Spica") +
                                Record("Edge", 24, "545550", "Edge"));
-  EXPECT_EQ(ResolveBody(q, 21).number, 10001);
-  EXPECT_FALSE(ResolveBody(q, 21).fixedStar);
-  const BodyIdentity regulus = ResolveBody(q, 22);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 21).number, 10001);
+  EXPECT_FALSE(ResolveBody(q.asteroidTable, 21).fixedStar);
+  const BodyIdentity regulus = ResolveBody(q.asteroidTable, 22);
   EXPECT_TRUE(regulus.fixedStar);
   EXPECT_EQ(regulus.number, 1009999);
   EXPECT_EQ(regulus.lookupName, "regulus");  // lower case before the lookup
-  EXPECT_TRUE(ResolveBody(q, 23).fixedStar);   // 545551 + 10000 = 555551: the first star number
-  EXPECT_FALSE(ResolveBody(q, 24).fixedStar);  // 555550: still a minor planet
+  EXPECT_TRUE(ResolveBody(q.asteroidTable, 23).fixedStar);   // 545551 + 10000 = 555551: the first star number
+  EXPECT_FALSE(ResolveBody(q.asteroidTable, 24).fixedStar);  // 555550: still a minor planet
 }
 
 TEST(AsteroidFile, ARowNamingAnotherIndexTakesThatBodysIdentityButNotItsCaption) {
   Quenfar q = WithAsteroidFile(std::string(kHeader) + Record("Isis", 5, "42", "Isis") +
                                Record("Odin", 22, "3989", "Odin"));
-  EXPECT_EQ(ResolveBody(q, 5).number, 10042);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 5).number, 10042);
   EXPECT_EQ(q.chkP1PlanetsCaption[5], "Jupiter  ");
   EXPECT_EQ(q.chkP1PlanetsCaption[21], "Isis");   // the caption goes by row
-  EXPECT_EQ(ResolveBody(q, 21).number, 21);       // the identity by the index column
-  EXPECT_EQ(ResolveBody(q, 22).number, 13989);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 21).number, 21);       // the identity by the index column
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 22).number, 13989);
 }
 
 TEST(AsteroidFile, HalfNumbersRoundToEven) {
   Quenfar q = WithAsteroidFile(std::string(kHeader) + Record("A", 21, "42.5", "A") + Record("B", 22, "43.5", "B"));
-  EXPECT_EQ(ResolveBody(q, 21).number, 10042);
-  EXPECT_EQ(ResolveBody(q, 22).number, 10044);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 21).number, 10042);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 22).number, 10044);
 }
 
 TEST(AsteroidFile, EmptyFileClearsTheCaptions) {
   Quenfar q = WithAsteroidFile("");
   for (size_t i = 21; i <= 36; ++i) EXPECT_EQ(q.chkP1PlanetsCaption[i], "");
-  for (int16_t i = 0; i <= kLastBodyIndex; ++i) EXPECT_EQ(ResolveBody(q, i).number, i);
+  for (int16_t i = 0; i <= kLastBodyIndex; ++i) EXPECT_EQ(ResolveBody(q.asteroidTable, i).number, i);
 }
 
 TEST(AsteroidFile, AMissingFileChangesNothing) {
@@ -165,7 +166,7 @@ TEST(AsteroidFile, QuotedItemsKeepTheirCommasAndBlanks) {
       "  Plain name  ,22,3989,  Odin  \n");
   EXPECT_EQ(q.asteroidTable[1][0], "Name, with comma");
   EXPECT_EQ(q.chkP1PlanetsCaption[21], "Cap, tion ");
-  EXPECT_EQ(ResolveBody(q, 21).number, 10042);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 21).number, 10042);
   EXPECT_EQ(q.asteroidTable[2][0], "Plain name");
   EXPECT_EQ(q.chkP1PlanetsCaption[22], "Odin");
 }
@@ -176,27 +177,27 @@ TEST(AsteroidFile, ARecordCutShortKeepsWhatWasReadAndIsNotTheSun) {
   EXPECT_EQ(q.asteroidTable[2][1], "22");
   EXPECT_EQ(q.asteroidTable[2][2], "");
   EXPECT_EQ(q.chkP1PlanetsCaption[22], "");
-  const BodyIdentity odin = ResolveBody(q, 22);
+  const BodyIdentity odin = ResolveBody(q.asteroidTable, 22);
   EXPECT_NE(odin.number, 0);  // the empty number would have made it the Sun
   EXPECT_FALSE(odin.problem.empty());
-  EXPECT_EQ(ResolveBody(q, 21).number, 10042);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 21).number, 10042);
 }
 
 TEST(AsteroidFile, NumbersThatNameNoMinorPlanetAreAProblem) {
   Quenfar q = WithAsteroidFile(std::string(kHeader) + Record("Neg", 21, "-10001", "Neg") +
                                Record("Zero", 22, "0", "Zero") + Record("Junk", 23, "junk", "Junk") +
                                Record("", 24, "999999", "Nameless star"));
-  for (int16_t i = 21; i <= 24; ++i) EXPECT_FALSE(ResolveBody(q, i).problem.empty()) << i;
-  EXPECT_TRUE(ResolveBody(q, 25).problem.empty());
+  for (int16_t i = 21; i <= 24; ++i) EXPECT_FALSE(ResolveBody(q.asteroidTable, i).problem.empty()) << i;
+  EXPECT_TRUE(ResolveBody(q.asteroidTable, 25).problem.empty());
 }
 
 TEST(AsteroidFile, GarbageAndHeadingRowsCannotTakeTheSun) {
   std::string garbage = "\x01\x02\xff binary, \"unclosed\n";
   garbage += ",,,\n,,,,,,,,\n" + std::string(300, 'x') + ",Body index,42,Z\n";
   Quenfar q = WithAsteroidFile(garbage);
-  EXPECT_EQ(ResolveBody(q, 0).number, 0);
-  EXPECT_TRUE(ResolveBody(q, 0).problem.empty());
-  for (int16_t i = 1; i <= kLastBodyIndex; ++i) EXPECT_EQ(ResolveBody(q, i).number, i);
+  EXPECT_EQ(ResolveBody(q.asteroidTable, 0).number, 0);
+  EXPECT_TRUE(ResolveBody(q.asteroidTable, 0).problem.empty());
+  for (int16_t i = 1; i <= kLastBodyIndex; ++i) EXPECT_EQ(ResolveBody(q.asteroidTable, i).number, i);
 }
 
 // A lookup name longer than the library's 256-character star names.
@@ -204,11 +205,11 @@ TEST(AsteroidFile, LongLookupNamesAndBigNumbersNeverOverrun) {
   const std::string longName(300, 'R');
   Quenfar q = WithAsteroidFile(std::string(kHeader) + Record(longName, 21, "1e300", "Far") +
                                Record("x", 22, "-1e300", "Neg") + Record("y", 23, std::string(400, '9'), "Many"));
-  const BodyIdentity far = ResolveBody(q, 21);
+  const BodyIdentity far = ResolveBody(q.asteroidTable, 21);
   EXPECT_TRUE(far.fixedStar);
   EXPECT_EQ(far.lookupName, std::string(300, 'r'));
-  EXPECT_FALSE(ResolveBody(q, 22).problem.empty());
-  EXPECT_FALSE(ResolveBody(q, 23).problem.empty());  // too large for a number: reads as 0
+  EXPECT_FALSE(ResolveBody(q.asteroidTable, 22).problem.empty());
+  EXPECT_FALSE(ResolveBody(q.asteroidTable, 23).problem.empty());  // too large for a number: reads as 0
 }
 
 TEST(CommaItems, SeparatorsQuotesAndLineEnds) {
@@ -228,9 +229,9 @@ TEST(AspectFile, TheEighteenCaptionsReproduceTheWindowsOwn) {
   for (auto& c : q.chkAspectsCaption) c = "?";
   ASSERT_TRUE(Get_aspect_data(q));
   for (int16_t k = 0; k <= kLastAspectIndex; ++k) EXPECT_EQ(q.chkAspectsCaption[static_cast<size_t>(k)], DefaultAspectCaption(k));
-  EXPECT_FLOAT_EQ(AspectAngle(q, 15), 51.43f);
-  EXPECT_FLOAT_EQ(AspectAngle(q, 16), 0.0f);
-  EXPECT_FLOAT_EQ(AspectAngle(q, 17), 0.0f);
+  EXPECT_FLOAT_EQ(AspectAngle(q.chkAspectsCaption, 15), 51.43f);
+  EXPECT_FLOAT_EQ(AspectAngle(q.chkAspectsCaption, 16), 0.0f);
+  EXPECT_FLOAT_EQ(AspectAngle(q.chkAspectsCaption, 17), 0.0f);
 }
 
 TEST(AspectFile, ShortLongQuotedAndEmptyFiles) {
@@ -263,7 +264,7 @@ TEST(AspectFile, ShortLongQuotedAndEmptyFiles) {
   }
   ASSERT_TRUE(Get_aspect_data(q));
   for (size_t k = 0; k < kAspectCount; ++k) EXPECT_EQ(q.chkAspectsCaption[k], std::to_string(k));
-  EXPECT_FLOAT_EQ(AspectAngle(q, 0), 0.0f);
+  EXPECT_FLOAT_EQ(AspectAngle(q.chkAspectsCaption, 0), 0.0f);
 }
 
 TEST(AspectFile, MissingFileIsReported) {
@@ -278,13 +279,13 @@ TEST(AspectCatalogue, CustomAngleFollowsItsBox) {
   q.txtUserDefinedAngle = "25.7";
   SyncCustomAspectCaption(q);
   EXPECT_EQ(q.chkAspectsCaption[15], "25.7");
-  EXPECT_FLOAT_EQ(AspectAngle(q, 15), 25.7f);
+  EXPECT_FLOAT_EQ(AspectAngle(q.chkAspectsCaption, 15), 25.7f);
   q.txtUserDefinedAngle = "abc";
   SyncCustomAspectCaption(q);
-  EXPECT_FLOAT_EQ(AspectAngle(q, 15), 0.0f);
-  EXPECT_DOUBLE_EQ(AspectOrb(q, 0), 3.0);
+  EXPECT_FLOAT_EQ(AspectAngle(q.chkAspectsCaption, 15), 0.0f);
+  EXPECT_DOUBLE_EQ(AspectOrb(q.txtAspOrb, 0), 3.0);
   q.txtAspectCode = "33";
-  EXPECT_DOUBLE_EQ(AspectCode(q, 15), 33.0);
+  EXPECT_DOUBLE_EQ(AspectCode(q.txtAspectCode, 15), 33.0);
 }
 
 // A catalogue saved as UTF-16 (or holding NUL bytes) would give captions full

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/form_readers.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
 #include "commands/command_dates.h"
@@ -113,10 +114,10 @@ TEST(CommandDates, AnAngleThatIsNotFiniteIsRefusedWithItsSlotOnlyWhenTicked) {
   q.chkAspects[kCustomSlot] = 0;
   q.chkAspectsCaption[3] = "1e39";  // from the aspect file
   q.chkAspects[3] = 1;
-  EXPECT_NE(CheckAspectAngles(q).find("The aspect slot 3 has no angle the program can hold: its caption \"1e39\""),
+  EXPECT_NE(CheckAspectAngles(q.chkAspectsCaption, q.chkAspects).find("The aspect slot 3 has no angle the program can hold: its caption \"1e39\""),
             std::string::npos);
   q.chkAspectsCaption[3] = "3.4e38";  // the largest finite angles are taken
-  EXPECT_EQ(CheckAspectAngles(q), "");
+  EXPECT_EQ(CheckAspectAngles(q.chkAspectsCaption, q.chkAspects), "");
 }
 
 // Through the command table, as both front ends run it: a refused input

@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/form_readers.h"
 #include "astro/ephemeris.h"
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "search/common/scan_driver.h"
 #include "search/common/sign_change_search.h"
 #include "search/declination/declination_solvers.h"

@@ -13,7 +13,7 @@
 #include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "astro/swe_gateway.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
@@ -256,7 +256,7 @@ TEST(Positions, SelectorOtherThanZeroOrOneComputesNothing) {
 
 TEST(Positions, FixedStarsFromTheAsteroidFile) {
   Quenfar q = StartedProgram();
-  ASSERT_TRUE(ResolveBody(q, 35).fixedStar);
+  ASSERT_TRUE(ResolveBody(q.asteroidTable, 35).fixedStar);
   for (double jd : kMoments) {
     const LibraryPosition regulus = LibraryStarAt("regulus", jd);
     ASSERT_TRUE(regulus.ok) << regulus.error;
@@ -288,7 +288,7 @@ TEST(Positions, AsteroidsWithoutEphemerisFilesAreNotedWithTheReason) {
   UseMinorPlanetsWithoutFiles(q);
   const double jd = kMoments[0];
   for (int16_t body = 21; body <= 32; ++body) {
-    const BodyIdentity id = ResolveBody(q, body);
+    const BodyIdentity id = ResolveBody(q.asteroidTable, body);
     ASSERT_FALSE(id.fixedStar);
     ASSERT_EQ(id.number, 109999);
     q.unavailableBodies.clear();

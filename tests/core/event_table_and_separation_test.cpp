@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_readers.h"
 #include "app/settings_files.h"
 #include "astro/ephemeris.h"
 #include "astro/time_conversions.h"

@@ -28,8 +28,8 @@ namespace {
 // second of P1's motion allows).
 void ExpectAtOrb(const Quenfar& q, const Event& e, double jd) {
   ASSERT_NE(jd, 0.0);
-  const double angle = AspectAngle(q, e.slot);
-  const double orb = AspectOrb(q, e.slot);
+  const double angle = AspectAngle(q.chkAspectsCaption, e.slot);
+  const double orb = AspectOrb(q.txtAspOrb, e.slot);
   const LibraryPosition a = LibraryPositionAt(jd, e.p1);
   const double offAspect = std::fabs(AspectError(a.longitude, e.lon2, static_cast<float>(angle)));
   EXPECT_NEAR(offAspect, orb, std::fabs(a.speed) * 1.5 / 86400.0 + 1e-6) << e.jd << " at " << jd;

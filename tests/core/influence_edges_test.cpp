@@ -60,8 +60,8 @@ TEST(InfluenceEdges, EachEdgeWithinHalfASecondOfItsTrueMoment) {
   ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
   int edges = 0;
   for (const Event& e : LastPass(q).events) {
-    const double angle = static_cast<double>(AspectAngle(q, e.slot));
-    const double orb = AspectOrb(q, e.slot);
+    const double angle = static_cast<double>(AspectAngle(q.chkAspectsCaption, e.slot));
+    const double orb = AspectOrb(q.txtAspOrb, e.slot);
     for (double edge : {e.influenceStart, e.influenceEnd}) {
       if (edge == 0) continue;
       ++edges;

@@ -85,7 +85,7 @@ void ExpectEveryAspectOnce(const Span& span, const std::vector<PairCase>& pairs,
     // angle, on one side or the other, to what the pair's motion allows
     // over the solver's tolerance (six seconds).
     for (int16_t k : slots) {
-      const double angle = static_cast<double>(AspectAngle(q, k));
+      const double angle = static_cast<double>(AspectAngle(q.chkAspectsCaption, k));
       for (double jd : found[static_cast<size_t>(k)]) {
         const Value a = LibraryLongitude(jd, p.p1), b = LibraryLongitude(jd, p.p2);
         const double room = (std::fabs(a.speed) + std::fabs(b.speed)) * kSolverTolerance + 1e-7;
@@ -102,7 +102,7 @@ void ExpectEveryAspectOnce(const Span& span, const std::vector<PairCase>& pairs,
       const double now = Wrapped(LibraryLongitude(t + span.sample, p.p1).longitude -
                                  LibraryLongitude(t + span.sample, p.p2).longitude);
       for (int16_t k : slots) {
-        const double angle = static_cast<double>(AspectAngle(q, k));
+        const double angle = static_cast<double>(AspectAngle(q.chkAspectsCaption, k));
         for (int n = 0; n < 2; ++n) {
           if (n == 1 && (angle == 0.0 || angle == 180.0)) continue;  // one point only
           const double side = n == 0 ? angle : -angle;

@@ -10,11 +10,12 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/form_readers.h"
 #include "base/number_text.h"
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/ephemeris.h"
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
 #include "output/event_views.h"
@@ -64,7 +65,7 @@ void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0, Place place = Sh
       speed2 = b.speed;
     }
     const std::string when = EventTableCells(q, pass, e)[3];
-    const double error = std::fabs(AspectError(a.longitude, lon2, AspectAngle(q, e.slot)));
+    const double error = std::fabs(AspectError(a.longitude, lon2, AspectAngle(q.chkAspectsCaption, e.slot)));
     const double perSecond = std::fabs(a.speed - speed2) / 86400.0;
     EXPECT_LE(error, perSecond * seconds + 1e-7) << when << " p1 " << e.p1 << " p2 " << e.p2 << " slot " << e.slot;
     EXPECT_EQ(when, LibraryMonthDayYearLocalTime(jd, Val(q.txtTZ)));
@@ -474,7 +475,7 @@ TEST(LongitudeScan, BothAnglesAtThePlaceOfThePlaceFile) {
     // An aspect at Delhi's time is far from exact at New York's.
     const LibraryPosition newYork = LibraryAngleAt(e->jd, kMidheaven, ShippedPlace());
     const LibraryPosition partner = LibraryBodyAt(e->p2, e->jd);
-    EXPECT_GT(std::fabs(AspectError(newYork.longitude, partner.longitude, AspectAngle(q, e->slot))), 1.0);
+    EXPECT_GT(std::fabs(AspectError(newYork.longitude, partner.longitude, AspectAngle(q.chkAspectsCaption, e->slot))), 1.0);
   }
   EXPECT_GE(midheaven, 8u);
   ExpectRowsAreRoots(q, 1.0, delhi);
@@ -491,7 +492,7 @@ TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {
   TickAspects(q, {kCustomSlot});
   ASSERT_TRUE(cmdAspectarian_Click(q).ok);
   EXPECT_EQ(EventCount(q), 0u);
-  EXPECT_TRUE(std::isinf(AspectAngle(q, kCustomSlot)));
+  EXPECT_TRUE(std::isinf(AspectAngle(q.chkAspectsCaption, kCustomSlot)));
 }
 
 // A walk the library stopped part-way keeps what it found before the step

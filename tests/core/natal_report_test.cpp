@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "astro/positions.h"
+#include "app/positions.h"
 #include "output/natal_positions.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"

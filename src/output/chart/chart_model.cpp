@@ -298,7 +298,7 @@ class Planner {
   void Style(const EventPass& pass, const Event& e, ChartMark& m) const {
     switch (e.kind) {
       case EventKind::kAspect:
-        m.shape = ShapeOfAngle(AspectAngle(q_, e.slot));
+        m.shape = ShapeOfAngle(AspectAngle(q_.chkAspectsCaption, e.slot));
         m.colour = kSlotColour + e.slot;
         break;
       case EventKind::kDegreeTransit:
@@ -306,7 +306,7 @@ class Planner {
           m.shape = MarkShape::kDiamond;
           m.colour = e.p1;
         } else {
-          m.shape = ShapeOfAngle(AspectAngle(q_, e.slot));
+          m.shape = ShapeOfAngle(AspectAngle(q_.chkAspectsCaption, e.slot));
           m.colour = kSlotColour + e.slot;
         }
         break;
@@ -563,7 +563,7 @@ class Planner {
     std::vector<std::pair<double, std::string>> at = {{Folded(degree, wrap), "degree " + GeneralNumberText(degree)}};
     for (int16_t k = 0; k <= kCustomSlot; ++k) {
       if (q_.chkAspects[static_cast<size_t>(k)] != 1) continue;
-      const double angle = AspectAngle(q_, k);
+      const double angle = AspectAngle(q_.chkAspectsCaption, k);
       const std::string caption = TrimCaption(k);
       for (int side : {1, -1}) {
         const double v = Folded(degree + side * angle, wrap);

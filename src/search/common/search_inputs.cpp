@@ -1,3 +1,4 @@
+#include "app/form_readers.h"
 #include "search/common/search_inputs.h"
 
 #include <algorithm>
@@ -33,8 +34,8 @@ SearchInputs ReadSearchInputs(const Quenfar& q) {
   in.oneToOther = q.chk_1_tr_to_other_tr_planets;
   in.aspects = q.chkAspects;
   for (int16_t k = 0; k <= kLastAspectIndex; ++k) {
-    in.angles[static_cast<size_t>(k)] = AspectAngle(q, k);
-    in.orbs[static_cast<size_t>(k)] = AspectOrb(q, k);
+    in.angles[static_cast<size_t>(k)] = AspectAngle(q.chkAspectsCaption, k);
+    in.orbs[static_cast<size_t>(k)] = AspectOrb(q.txtAspOrb, k);
   }
   in.zodiacDegree = ZodiacDegreeOf(q.txtZodiacDegree);
   in.eclipseCheck = q.chkEclipse != 0;

@@ -1,4 +1,5 @@
-#include "astro/positions.h"
+#include "app/form_readers.h"
+#include "app/positions.h"
 
 #include <map>
 #include <string>
