@@ -1,3 +1,4 @@
+#include "commands/search_request.h"
 #include "app/form_readers.h"
 #include "commands/scan_runs.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/search_request.h"
 #include "app/form_readers.h"
 #include "app/settings_files.h"
 #include "astro/ephemeris.h"

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "commands/search_request.h"
 #include "app/form_readers.h"
 #include "base/number_text.h"
 #include "app/settings_files.h"

@@ -1,6 +1,6 @@
-// What a search reads from the window: a copy taken when the command starts,
-// so that a search never looks at the state while it runs and two searches
-// can run side by side.
+// What a search reads: a value made when the command starts
+// (ReadSearchInputs), so that a search never looks at the window's state
+// while it runs and two searches can run side by side.
 #pragma once
 
 #include <array>
@@ -8,8 +8,9 @@
 #include <memory>
 
 #include "astro/ephemeris.h"
+#include "base/catalogue_indices.h"
+#include "base/event_record.h"
 #include "search/common/search_run.h"
-#include "base/quenfar_state.h"
 
 namespace quenfar {
 
@@ -38,11 +39,6 @@ struct SearchInputs {
   std::array<double, kBodyCount> natalLongitudes{}, natalSpeeds{}, natalDeclinations{};
   std::shared_ptr<const EphemerisSettings> ephemeris;
 };
-
-// The inputs of the state as the command has set it up. The dates must read
-// (the command checks them first); the natal positions are computed when the
-// P2 side is natal.
-SearchInputs ReadSearchInputs(const Quenfar& q);
 
 // The end of the range searched: 24:00 local time of the end date (UT).
 inline double RangeEnd(const SearchInputs& in) { return in.endJd + 1.0; }
