@@ -6,7 +6,7 @@
 #include "app/positions.h"
 #include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
-#include "output/natal_positions.h"
+#include "commands/natal_reports.h"
 #include "commands/declination_commands.h"
 #include "commands/direction_commands.h"
 #include "commands/longitude_commands.h"

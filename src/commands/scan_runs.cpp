@@ -9,7 +9,7 @@
 #include "astro/time_conversions.h"
 #include "output/aspect_listing.h"
 #include "output/data_output.h"
-#include "output/natal_positions.h"
+#include "commands/natal_reports.h"
 #include "output/single_body_listing.h"
 
 namespace quenfar {

@@ -1,27 +1,33 @@
-// Positions of every body at the natal moment, and the two natal reports
-// (longitude; declination or latitude) shown in the natal window.
+// The two natal reports (longitude; declination or latitude) shown in the
+// natal window, as texts made from the positions at the natal moment.
 #pragma once
 
-#include <optional>
+#include <array>
+#include <cstdint>
+#include <set>
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "base/catalogue_indices.h"
 
 namespace quenfar {
 
-// Reads the natal date and time boxes into q.natalDateText, q.natalHours and
-// q.natalJd (UT; the natal time is taken as UT). False when the natal date
-// is not a date.
-bool PrepareNatalMoment(Quenfar& q);
+// The positions of bodies 0..38 at the natal moment in the P2 set's frame
+// (degrees, degrees per day; declinations or, with "Use latitudes",
+// latitudes), and the bodies the report leaves out because the library
+// cannot compute them. A body not computed keeps 0.
+struct NatalPositions {
+  std::array<double, kBodyCount> longitudes{}, speeds{}, declinations{};
+  std::set<int16_t> notComputed;
+};
 
-// Longitude and longitude speed of bodies 0..38 at q.natalJd into
-// q.natalLongitudes / q.natalSpeeds (heliocentric when the P2 "Helio" box is
-// ticked), degrees and degrees per day. A body the library cannot compute
-// keeps 0 and is not noted in q.unavailableBodies: its users check it.
-void Get_Natal_Planets_Longitude(Quenfar& q);
-// Declination (or latitude, with "Use latitudes") of bodies 0..38 at
-// q.natalJd into q.natalDeclinations, degrees, in the P2 set's frame.
-void Get_Natal_Planets_Decl_Lat(Quenfar& q);
+// How a report lays out its lines: the P2 set's "Helio" box (which bodies it
+// shows), the P2 set's captions (21..36 are the asteroid file's) and the
+// line end.
+struct NatalReportLayout {
+  CheckValue helio = 0;
+  std::array<std::string, kBodyCount> captions{};
+  std::string lineEnd = "\r\n";
+};
 
 // "29 VIR 19m 52s": degrees in sign, sign code, minutes, seconds rounded
 // with halves to even; seconds (and then minutes) that round to 60 carry
@@ -31,15 +37,10 @@ std::string PrintSignDataSeconds(double longitude);
 // to 60 carry into the next degree.
 std::string PrintDecl_Lat(double declLat);
 
-// Report texts from the natal arrays (bodies the library could not compute
-// are left out).
-std::string NatalLongitudeReportText(const Quenfar& q);
-std::string NatalDeclLatReportText(const Quenfar& q);
-
-// The whole report commands without their window: nothing when the natal
-// date is not a date. Bodies the report would show but the library cannot
-// compute are noted in q.unavailableBodies and left out of the text.
-std::optional<std::string> RunNatalLongitudeReport(Quenfar& q);
-std::optional<std::string> RunNatalDeclLatReport(Quenfar& q);
+// The report texts: a line per body the frame allows and the library could
+// compute, a blank line after the planets, the Earth, Chiron and Pholus,
+// and the four main asteroids.
+std::string NatalLongitudeReportText(const NatalPositions& positions, const NatalReportLayout& layout);
+std::string NatalDeclLatReportText(const NatalPositions& positions, const NatalReportLayout& layout);
 
 }  // namespace quenfar

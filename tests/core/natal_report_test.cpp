@@ -9,7 +9,7 @@
 
 #include "commands/commands.h"
 #include "app/positions.h"
-#include "output/natal_positions.h"
+#include "commands/natal_reports.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
@@ -91,14 +91,14 @@ TEST(NatalReports, LinesFillsGroupsAndBlankLines) {
   q.natalDeclinations[3] = 34.5;
   q.natalDeclinations[4] = 5.0;
 
-  const std::vector<std::string> lon = TextLines(NatalLongitudeReportText(q));
+  const std::vector<std::string> lon = TextLines(NatalLongitudeReportText(NatalPositionsOf(q), NatalReportLayoutOf(q)));
   EXPECT_EQ(lon[0], "Sun" + std::string(8, ' ') + " " + "29 VIR 19m 52s" + "  " + "179.331227" + "   ");
   EXPECT_EQ(lon[0], Padded(LibraryName(0)) + " 29 VIR 19m 52s  179.331227   ");
   EXPECT_EQ(lon[2], Padded(LibraryName(2)) + " 05 ARI 30m 00s    5.500000   ");
   EXPECT_EQ(lon[3], Padded(LibraryName(3)) + " 15 ARI 00m 00s   15.000000   ");
   EXPECT_EQ(lon[4], Padded(LibraryName(4)) + " 15 CPR 00m 00s  285.000000   ");
 
-  const std::vector<std::string> decl = TextLines(NatalDeclLatReportText(q));
+  const std::vector<std::string> decl = TextLines(NatalDeclLatReportText(NatalPositionsOf(q), NatalReportLayoutOf(q)));
   EXPECT_EQ(decl[0], Padded(LibraryName(0)) + "  23 N 26   23.43920   ");
   EXPECT_EQ(decl[1], Padded(LibraryName(1)) + "  05 S 15   -5.25000   ");
   EXPECT_EQ(decl[2], Padded(LibraryName(2)) + "  12 S 30  -12.50000   ");
@@ -125,7 +125,7 @@ TEST(NatalReports, LinesFillsGroupsAndBlankLines) {
 TEST(NatalReports, HelioBoxLeavesOutTheGeocentricBodiesAndKeepsTheBlankLines) {
   Quenfar q = StartedProgram();
   q.chkP2Planets_G_or_H = 1;
-  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(q));
+  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(NatalPositionsOf(q), NatalReportLayoutOf(q)));
   // 2..9, empty, 14, empty, 15..16, empty, 17..20, empty, 21..38.
   ASSERT_EQ(lines.size(), 8u + 1 + 1 + 1 + 2 + 1 + 4 + 1 + 18);
   EXPECT_EQ(lines[0].substr(0, 11), Padded(LibraryName(2)));
@@ -141,7 +141,7 @@ TEST(NatalReports, NamesAreCutToElevenCharactersAndUncomputedBodiesLeftOut) {
   q.chkP2PlanetsCaption[21] = "A caption far longer than eleven";
   q.unavailableBodies.insert({3, "test"});
   q.unavailableBodies.insert({22, "test"});
-  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(q));
+  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(NatalPositionsOf(q), NatalReportLayoutOf(q)));
   ASSERT_EQ(lines.size(), 42u - 2u);
   EXPECT_EQ(lines[3].substr(0, 11), Padded(LibraryName(4)));  // Venus left out
   EXPECT_EQ(lines[22], "");

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
-#include "output/natal_positions.h"
+#include "commands/natal_reports.h"
 #include "gui/natal_window.h"
 #include "gui_test_support.h"
 
