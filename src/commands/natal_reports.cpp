@@ -69,20 +69,26 @@ NatalReportLayout NatalReportLayoutOf(const Quenfar& q) {
   return layout;
 }
 
-std::optional<std::string> RunNatalLongitudeReport(Quenfar& q) {
+namespace {
+
+// A report: the natal moment, the positions it shows, the bodies it leaves out, its text.
+std::optional<std::string> RunNatalReport(Quenfar& q, void (*compute)(Quenfar&),
+                                          std::string (*text)(const NatalPositions&, const NatalReportLayout&)) {
   if (!PrepareNatalMoment(q)) return std::nullopt;
-  Get_Natal_Planets_Longitude(q);
+  compute(q);
   Ephemeris ephemeris(ReadEphemerisSettings(q));
   CheckReportBodies(q, ephemeris);
-  return NatalLongitudeReportText(NatalPositionsOf(q), NatalReportLayoutOf(q));
+  return text(NatalPositionsOf(q), NatalReportLayoutOf(q));
+}
+
+}  // namespace
+
+std::optional<std::string> RunNatalLongitudeReport(Quenfar& q) {
+  return RunNatalReport(q, Get_Natal_Planets_Longitude, NatalLongitudeReportText);
 }
 
 std::optional<std::string> RunNatalDeclLatReport(Quenfar& q) {
-  if (!PrepareNatalMoment(q)) return std::nullopt;
-  Get_Natal_Planets_Decl_Lat(q);
-  Ephemeris ephemeris(ReadEphemerisSettings(q));
-  CheckReportBodies(q, ephemeris);
-  return NatalDeclLatReportText(NatalPositionsOf(q), NatalReportLayoutOf(q));
+  return RunNatalReport(q, Get_Natal_Planets_Decl_Lat, NatalDeclLatReportText);
 }
 
 }  // namespace quenfar
