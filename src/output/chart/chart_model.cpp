@@ -169,15 +169,7 @@ class Planner {
         const double value = c_.rows[static_cast<size_t>(row)].value;
         m.points.push_back({-1, value, kNaN});
         if (c_.kind == ChartKind::kInfluence) {
-          ChartBar bar;
-          bar.event = m.event;
-          bar.row = row;
-          bar.colour = m.colour;
-          bar.openStart = e.influenceStart == 0;
-          bar.openEnd = e.influenceEnd == 0;
-          bar.fromJd = bar.openStart ? std::min(c_.startJd, e.jd) : e.influenceStart;
-          bar.toJd = bar.openEnd ? std::max(c_.endJd, e.jd) : e.influenceEnd;
-          c_.bars.push_back(bar);
+          AddSpanBar(m, e, row);
         }
       } else {
         PlaceOnCurves(pass, e, m);
@@ -455,15 +447,7 @@ class Planner {
           const int row = VoidSign(e);
           const double value = c_.rows[static_cast<size_t>(row)].value;
           m.points.push_back({-1, value, kNaN});
-          ChartBar bar;
-          bar.event = m.event;
-          bar.row = row;
-          bar.colour = m.colour;
-          bar.openStart = e.influenceStart == 0;
-          bar.openEnd = e.influenceEnd == 0;
-          bar.fromJd = bar.openStart ? std::min(c_.startJd, e.jd) : e.influenceStart;
-          bar.toJd = bar.openEnd ? std::max(c_.endJd, e.jd) : e.influenceEnd;
-          c_.bars.push_back(bar);
+          AddSpanBar(m, e, row);
           break;
         }
         case EventKind::kMidpoint: {
@@ -555,6 +539,20 @@ class Planner {
       default:
         break;
     }
+  }
+
+  // The bar of an event's span (the orb of an influence run, a void-of-course
+  // period) on its row; an end not found runs to the graph's edge.
+  void AddSpanBar(const ChartMark& m, const Event& e, int row) {
+    ChartBar bar;
+    bar.event = m.event;
+    bar.row = row;
+    bar.colour = m.colour;
+    bar.openStart = e.influenceStart == 0;
+    bar.openEnd = e.influenceEnd == 0;
+    bar.fromJd = bar.openStart ? std::min(c_.startJd, e.jd) : e.influenceStart;
+    bar.toJd = bar.openEnd ? std::max(c_.endJd, e.jd) : e.influenceEnd;
+    c_.bars.push_back(bar);
   }
 
   // The degree the last run searched against, and the aspects to it.
