@@ -25,15 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(*whole == value, "a whole number reads as Val reads it");
   }
 
-  // Each number option of quenfar-cli with the text as its value.
+  // Each number option of quenfar-cli with the text as its value, as far as
+  // an argument can hold it (an argument ends at its first NUL).
+  const std::string argument = text.substr(0, text.find('\0'));
   for (const char* option : {"--tz", "--natal-time", "--degree", "--custom-angle"}) {
-    std::string args[] = {"quenfar-cli", "ingresses", option, text};
+    std::string args[] = {"quenfar-cli", "ingresses", option, argument};
     char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
     cli::Invocation inv;
     if (!cli::ParseArguments(4, argv, inv).empty()) continue;
     Quenfar q = fuzz::StartedState();
     if (!cli::ApplyOptions(q, inv).empty()) continue;
-    const auto accepted = WholeNumber(text);
+    const auto accepted = WholeNumber(argument);
     fuzz::Require(accepted.has_value(), "an accepted number option is one whole number");
     const std::string o = option;
     if (o == "--tz" && std::fabs(*accepted) > 24.0)

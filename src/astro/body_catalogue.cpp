@@ -71,7 +71,7 @@ BodyIdentity ResolveBody(const AsteroidTable& table, int16_t body) {
 }
 
 AsteroidTable ParseAsteroidTable(const std::string& text) {
-  AsteroidTable table{};
+  AsteroidTable table;  // every text empty
   const auto items = SplitCommaItems(text);
   // The first record of four items is the header.
   for (size_t i = 4; i < items.size(); ++i) {
