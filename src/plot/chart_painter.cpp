@@ -325,7 +325,7 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
     // A curve of many more points than pixel columns is drawn with the
     // thin pen, much the quicker to paint.
     const bool dense = static_cast<double>(curve.points.size()) > 2.5 * l.plot.width();
-    QPen pen(ColourOf(curve.colour), dense ? 1.0 : 1.4, curve.spec.natal ? Qt::DashDotLine : Qt::SolidLine, Qt::RoundCap,
+    QPen pen(ColourOf(curve.colour), dense ? 1.0 : 1.4, curve.what.natal ? Qt::DashDotLine : Qt::SolidLine, Qt::RoundCap,
              Qt::RoundJoin);
     pen.setCosmetic(dense);
     p.setPen(pen);

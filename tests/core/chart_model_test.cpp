@@ -61,9 +61,9 @@ Chart Sampled(const Quenfar& q, ChartKind kind, int modulo = 360, int columns = 
 }
 
 // The library's own value of a geocentric tropical curve at a moment.
-double LibraryValue(const CurveSpec& spec, double jd) {
-  const testing::LibraryPosition p = LibraryPositionAt(jd, spec.body, testing::Frame{spec.helio, false});
-  return spec.coordinate == Coordinate::kDeclination ? p.declination : p.longitude;
+double LibraryValue(const CurveKey& what, double jd) {
+  const testing::LibraryPosition p = LibraryPositionAt(jd, what.body, testing::Frame{what.helio, false});
+  return what.coordinate == Coordinate::kDeclination ? p.declination : p.longitude;
 }
 
 struct CurveCase {
@@ -95,7 +95,7 @@ TEST_P(CurvesThroughLibraryValues, EveryPointIsTheLibrarysValueAndEveryMarkSitsO
     EXPECT_LE(curve.points.size(), 4u * 800 + 8 + c.marks.size() * 2) << curve.label;  // a column shows four at most
     for (size_t i = 0; i < curve.points.size(); i += 7) {
       const ChartPoint& p = curve.points[i];
-      EXPECT_NEAR(p.value, Folded(LibraryValue(curve.spec, p.jd), curve.wrap), 1e-6) << curve.label << " at " << p.jd;
+      EXPECT_NEAR(p.value, Folded(LibraryValue(curve.what, p.jd), curve.wrap), 1e-6) << curve.label << " at " << p.jd;
       if (i > 0) {
         EXPECT_GT(p.jd, curve.points[i - 1].jd);
       }
@@ -108,7 +108,7 @@ TEST_P(CurvesThroughLibraryValues, EveryPointIsTheLibrarysValueAndEveryMarkSitsO
     for (const MarkPoint& p : m.points) {
       ASSERT_GE(p.curve, 0);
       const ChartCurve& curve = c.curves[static_cast<size_t>(p.curve)];
-      const double library = Folded(LibraryValue(curve.spec, m.jd), curve.wrap);
+      const double library = Folded(LibraryValue(curve.what, m.jd), curve.wrap);
       const double off = curve.wrap > 0 ? std::remainder(p.value - library, curve.wrap) : p.value - library;
       EXPECT_NEAR(off, 0.0, 1e-6) << curve.label << " at " << m.jd;
     }
@@ -137,7 +137,7 @@ TEST(CurveSampler, EveryCrestAndTroughOfTheMoonIsAPointOfItsCurve) {
   // found is drawn (without the events' own positions to help).
   const Quenfar q = Ran("max-declination", "01/01/2000", "12/31/2009", {1});
   Ephemeris e(ReadEphemerisSettings(q));
-  const CurveSpec moon{1, false, Coordinate::kDeclination, false, 0};
+  const CurveKey moon{1, false, Coordinate::kDeclination, false, 0};
   const std::vector<ChartPoint> points = SampleCurve(e, moon, 0, {q.startJd, q.endJd, 500, 0.15}, {}, nullptr);
   EXPECT_LT(points.size(), 4u * 500 + 8);
   size_t checked = 0;
@@ -154,7 +154,7 @@ TEST(CurveSampler, EveryCrestAndTroughOfTheMoonIsAPointOfItsCurve) {
 TEST(CurveSampler, PositionsTheEventsCarryCostNoLibraryCall) {
   Quenfar q = StartedProgram();
   const EphemerisSettings settings = ReadEphemerisSettings(q);
-  const CurveSpec venus{3, false, Coordinate::kLongitude, false, 0};
+  const CurveKey venus{3, false, Coordinate::kLongitude, false, 0};
   const SamplingGrid grid{2453371.5, 2453736.5, 600, 0.5};
   std::vector<std::pair<double, double>> known;
   for (double jd = grid.fromJd + 0.3; jd < grid.toJd; jd += 9.7) known.push_back({jd, LibraryValue(venus, jd)});
@@ -177,7 +177,7 @@ TEST(CurveSampler, PositionsTheEventsCarryCostNoLibraryCall) {
 TEST(CurveSampler, AWrappingCurveCountsItsTurns) {
   Quenfar q = StartedProgram();
   Ephemeris e(ReadEphemerisSettings(q));
-  const CurveSpec moon{1, false, Coordinate::kLongitude, false, 0};
+  const CurveKey moon{1, false, Coordinate::kLongitude, false, 0};
   const std::vector<ChartPoint> points = SampleCurve(e, moon, 30, {2453371.5, 2453401.5, 300, 0.1}, {}, nullptr);
   ASSERT_GT(points.size(), 100u);
   // value + turn * 30 runs on with the Moon's motion, about 13 degrees a day.
@@ -201,8 +201,8 @@ TEST(ChartModel, RetrogradeStretchesRunFromStationToStation) {
   std::map<double, const ChartMark*> stations;
   for (const ChartMark& m : c.marks) stations[m.jd] = &m;
   for (const ChartBand& band : c.bands) {
-    const CurveSpec& spec = c.curves[static_cast<size_t>(band.curve)].spec;
-    EXPECT_LT(LibraryPositionAt((band.fromJd + band.toJd) / 2, spec.body).speed, 0) << c.curves[band.curve].label;
+    const CurveKey& what = c.curves[static_cast<size_t>(band.curve)].what;
+    EXPECT_LT(LibraryPositionAt((band.fromJd + band.toJd) / 2, what.body).speed, 0) << c.curves[band.curve].label;
     if (band.fromJd > c.startJd) {
       EXPECT_EQ(stations.at(band.fromJd)->station, 1);
     }
@@ -570,12 +570,12 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
         continue;
       }
       const ChartCurve& curve = c.curves[static_cast<size_t>(p.curve)];
-      const auto lon = [&](int body) { return LibraryPositionAt(m.jd, body, testing::Frame{curve.spec.helio, false}).longitude; };
+      const auto lon = [&](int body) { return LibraryPositionAt(m.jd, body, testing::Frame{curve.what.helio, false}).longitude; };
       double library = 0;
-      switch (curve.spec.of) {
-        case CurveOf::kBody: library = LibraryValue(curve.spec, m.jd); break;
-        case CurveOf::kElongation: library = lon(curve.spec.body) - lon(curve.spec.other); break;
-        case CurveOf::kMidpoint: library = NearerMidpoint(lon(curve.spec.body), lon(curve.spec.other)); break;
+      switch (curve.what.of) {
+        case CurveOf::kBody: library = LibraryValue(curve.what, m.jd); break;
+        case CurveOf::kElongation: library = lon(curve.what.body) - lon(curve.what.other); break;
+        case CurveOf::kMidpoint: library = NearerMidpoint(lon(curve.what.body), lon(curve.what.other)); break;
       }
       const double off = curve.wrap > 0 ? std::remainder(p.value - library, curve.wrap) : p.value - library;
       EXPECT_NEAR(off, 0.0, 1e-4) << curve.label << " at " << m.jd;
@@ -585,12 +585,12 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
     ASSERT_GT(curve.points.size(), 50u) << curve.label;
     for (size_t i = 0; i < curve.points.size(); i += 11) {
       const ChartPoint& p = curve.points[i];
-      const auto lon = [&](int body) { return LibraryPositionAt(p.jd, body, testing::Frame{curve.spec.helio, false}).longitude; };
+      const auto lon = [&](int body) { return LibraryPositionAt(p.jd, body, testing::Frame{curve.what.helio, false}).longitude; };
       double library = 0;
-      switch (curve.spec.of) {
-        case CurveOf::kBody: library = LibraryValue(curve.spec, p.jd); break;
-        case CurveOf::kElongation: library = lon(curve.spec.body) - lon(curve.spec.other); break;
-        case CurveOf::kMidpoint: library = NearerMidpoint(lon(curve.spec.body), lon(curve.spec.other)); break;
+      switch (curve.what.of) {
+        case CurveOf::kBody: library = LibraryValue(curve.what, p.jd); break;
+        case CurveOf::kElongation: library = lon(curve.what.body) - lon(curve.what.other); break;
+        case CurveOf::kMidpoint: library = NearerMidpoint(lon(curve.what.body), lon(curve.what.other)); break;
       }
       EXPECT_NEAR(p.value, Folded(library, curve.wrap), 1e-6) << curve.label << " at " << p.jd;
     }

@@ -193,14 +193,7 @@ class Planner {
     switch (c_.kind) {
       case ChartKind::kDeclinations:
         constant(0, latitudes_ ? "ecliptic" : "equator", true);
-        if (!latitudes_) {
-          for (int side : {1, -1}) {
-            ReferenceLine line;
-            line.label = side > 0 ? "greatest declination of the Sun" : "";
-            line.obliquity = side;
-            c_.lines.push_back(line);
-          }
-        }
+        if (!latitudes_) ObliquityLines();
         break;
       case ChartKind::kLongitudes:
         if (LastPass(q_).calcMode == CalcMode::kZodiacDegree) DegreeLines(360);
@@ -212,12 +205,7 @@ class Planner {
         break;
       case ChartKind::kOutOfBounds:
         constant(0, latitudes_ ? "ecliptic" : "equator", true);
-        for (int side : {1, -1}) {
-          ReferenceLine line;
-          line.label = side > 0 ? "greatest declination of the Sun" : "";
-          line.obliquity = side;
-          c_.lines.push_back(line);
-        }
+        ObliquityLines();
         break;
       case ChartKind::kLunations:
         for (int phase = 0; phase < 4; ++phase)
@@ -269,21 +257,21 @@ class Planner {
     return coordinate == Coordinate::kDeclination ? q_.natalDeclinations[i] : q_.natalLongitudes[i];
   }
 
-  int AddCurve(const CurveSpec& spec, int set) {
+  int AddCurve(const CurveKey& what, int set) {
     for (size_t i = 0; i < c_.curves.size(); ++i)
-      if (c_.curves[i].spec == spec) return static_cast<int>(i);
+      if (c_.curves[i].what == what) return static_cast<int>(i);
     ChartCurve curve;
-    curve.spec = spec;
-    curve.label = BodyName(q_, spec.body, set) + (spec.helio ? ", helio" : "") + (spec.natal ? ", natal" : "");
-    curve.colour = spec.body;
-    if (spec.coordinate == Coordinate::kLongitude) curve.wrap = c_.kind == ChartKind::kGraphicEphemeris ? c_.modulo : 360;
+    curve.what = what;
+    curve.label = BodyName(q_, what.body, set) + (what.helio ? ", helio" : "") + (what.natal ? ", natal" : "");
+    curve.colour = what.body;
+    if (what.coordinate == Coordinate::kLongitude) curve.wrap = c_.kind == ChartKind::kGraphicEphemeris ? c_.modulo : 360;
     c_.curves.push_back(std::move(curve));
     return static_cast<int>(c_.curves.size() - 1);
   }
 
-  int FindCurve(const CurveSpec& spec) const {
+  int FindCurve(const CurveKey& what) const {
     for (size_t i = 0; i < c_.curves.size(); ++i)
-      if (c_.curves[i].spec == spec) return static_cast<int>(i);
+      if (c_.curves[i].what == what) return static_cast<int>(i);
     return -1;
   }
 
@@ -388,24 +376,24 @@ class Planner {
         for (const EventRef& r : c_.events) {
           const Event& e = EventAt(q_, r);
           if (e.kind != EventKind::kMidpoint || !Shown(c_.kind, PassOf(q_, r))) continue;
-          CurveSpec spec{e.p2, p2Helio_, Coordinate::kLongitude, false, 0};
-          spec.of = CurveOf::kMidpoint;
-          spec.other = e.p3;
-          if (FindCurve(spec) >= 0) continue;
+          CurveKey what{e.p2, p2Helio_, Coordinate::kLongitude, false, 0};
+          what.of = CurveOf::kMidpoint;
+          what.other = e.p3;
+          if (FindCurve(what) >= 0) continue;
           const int pairs = static_cast<int>(std::count_if(c_.curves.begin(), c_.curves.end(), [](const ChartCurve& c) {
-            return c.spec.of == CurveOf::kMidpoint;
+            return c.what.of == CurveOf::kMidpoint;
           }));
-          ChartCurve& curve = c_.curves[static_cast<size_t>(AddCurve(spec, 2))];
+          ChartCurve& curve = c_.curves[static_cast<size_t>(AddCurve(what, 2))];
           curve.label = PairCaption(q_, e.p2, e.p3) + (p2Helio_ ? " midpoint, helio" : " midpoint");
           curve.colour = kMidpointColour + 5 * pairs;  // hues far apart
         }
         break;
       }
       case ChartKind::kLunations: {
-        CurveSpec spec{kMoon, false, Coordinate::kLongitude, false, 0};
-        spec.of = CurveOf::kElongation;
-        spec.other = kSun;
-        ChartCurve& curve = c_.curves[static_cast<size_t>(AddCurve(spec, 1))];
+        CurveKey what{kMoon, false, Coordinate::kLongitude, false, 0};
+        what.of = CurveOf::kElongation;
+        what.other = kSun;
+        ChartCurve& curve = c_.curves[static_cast<size_t>(AddCurve(what, 1))];
         curve.label = "Moon's elongation from the Sun";
         break;
       }
@@ -453,10 +441,10 @@ class Planner {
         case EventKind::kMidpoint: {
           const int own = FindCurve({e.p1, p1Helio_, Coordinate::kLongitude, false, 0});
           if (own >= 0) m.points.push_back({own, kNaN, e.lon1});
-          CurveSpec spec{e.p2, p2Helio_, Coordinate::kLongitude, false, 0};
-          spec.of = CurveOf::kMidpoint;
-          spec.other = e.p3;
-          const int mid = FindCurve(spec);
+          CurveKey what{e.p2, p2Helio_, Coordinate::kLongitude, false, 0};
+          what.of = CurveOf::kMidpoint;
+          what.other = e.p3;
+          const int mid = FindCurve(what);
           if (mid >= 0) m.points.push_back({mid, kNaN, e.lon2});
           break;
         }
@@ -538,6 +526,16 @@ class Planner {
         break;
       default:
         break;
+    }
+  }
+
+  // The greatest declination of the Sun, north and south (the obliquity of date).
+  void ObliquityLines() {
+    for (int side : {1, -1}) {
+      ReferenceLine line;
+      line.label = side > 0 ? "greatest declination of the Sun" : "";
+      line.obliquity = side;
+      c_.lines.push_back(line);
     }
   }
 
@@ -624,7 +622,7 @@ void PlaceMarksAndLines(Chart& c, Ephemeris& e, double from, double to, const st
       if (std::isfinite(p.carried)) {
         p.value = Folded(p.carried, curve.wrap);
       } else {
-        const CurveValue v = CurveValueAt(e, curve.spec, curve.wrap, m.jd, nullptr);
+        const CurveValue v = CurveValueAt(e, curve.what, curve.wrap, m.jd, nullptr);
         if (v.ok) p.value = v.value;
       }
     }
@@ -640,7 +638,7 @@ void PlaceMarksAndLines(Chart& c, Ephemeris& e, double from, double to, const st
   if (c.kind != ChartKind::kStations) return;
   c.bands.clear();
   for (size_t i = 0; i < c.curves.size(); ++i) {
-    const CurveValue start = CurveValueAt(e, c.curves[i].spec, 0, c.startJd, nullptr);
+    const CurveValue start = CurveValueAt(e, c.curves[i].what, 0, c.startJd, nullptr);
     if (!start.ok) continue;
     double bandStart = start.speed < 0 ? c.startJd : kNaN;
     for (const ChartMark& m : c.marks) {
@@ -874,7 +872,7 @@ void SampleChart(Chart& c, const EphemerisSettings& settings, const ChartCanvas&
       return;
     }
     ChartCurve& curve = c.curves[item];
-    curve.points = SampleCurve(*e, curve.spec, curve.wrap, grid, known[item], &notes[item], cancel);
+    curve.points = SampleCurve(*e, curve.what, curve.wrap, grid, known[item], &notes[item], cancel);
   });
   for (size_t i = 0; i < c.curves.size(); ++i)
     c.curves[i].problem = c.curves[i].points.empty() && !notes[i].empty() ? notes[i].begin()->second : std::string();

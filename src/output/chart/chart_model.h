@@ -56,7 +56,7 @@ enum class CurveOf : uint8_t { kBody, kElongation, kMidpoint };
 
 // A sampled quantity: a body's coordinate in a frame, or a natal position
 // (constant over the range), or a quantity of two bodies' longitudes.
-struct CurveSpec {
+struct CurveKey {
   int16_t body = 0;
   bool helio = false;
   Coordinate coordinate = Coordinate::kLongitude;
@@ -64,7 +64,7 @@ struct CurveSpec {
   double natalValue = 0;  // degrees, the natal position (natal curves)
   CurveOf of = CurveOf::kBody;
   int16_t other = -1;     // the second body of an elongation or a midpoint
-  bool operator==(const CurveSpec& o) const {
+  bool operator==(const CurveKey& o) const {
     return body == o.body && helio == o.helio && coordinate == o.coordinate && natal == o.natal && of == o.of &&
            other == o.other;
   }
@@ -88,7 +88,7 @@ constexpr int kReferenceColour = 200;
 constexpr int kCrossingColour = 201;  // the crossings of a graphic ephemeris' curves
 
 struct ChartCurve {
-  CurveSpec spec;
+  CurveKey what;
   std::string label;   // "Moon", "Venus, natal", "Mars, helio"
   int colour = 0;      // the body index
   double wrap = 0;     // values repeat modulo this many degrees; 0: they do not

@@ -77,13 +77,13 @@ std::vector<double> TurningPoints(const Sample& a, const Sample& b, double wrap)
 
 class Sampler {
  public:
-  Sampler(Ephemeris& e, const CurveSpec& spec, double wrap, BodyNotes* notes, const std::atomic<bool>* cancel)
-      : e_(e), spec_(spec), wrap_(wrap), notes_(notes), cancel_(cancel) {}
+  Sampler(Ephemeris& e, const CurveKey& what, double wrap, BodyNotes* notes, const std::atomic<bool>* cancel)
+      : e_(e), what_(what), wrap_(wrap), notes_(notes), cancel_(cancel) {}
 
   bool Take(double jd, Sample& s) {
     if (failed_) return false;
     if (cancel_ && (++asked_ & 255) == 0 && cancel_->load(std::memory_order_relaxed)) failed_ = true;
-    const CurveValue v = CurveValueAt(e_, spec_, wrap_, jd, notes_);
+    const CurveValue v = CurveValueAt(e_, what_, wrap_, jd, notes_);
     if (!v.ok) failed_ = true;
     s = Sample{jd, v.value, v.speed, false, 0};
     return !failed_;
@@ -115,7 +115,7 @@ class Sampler {
 
  private:
   Ephemeris& e_;
-  const CurveSpec& spec_;
+  const CurveKey& what_;
   const double wrap_;
   BodyNotes* notes_;
   const std::atomic<bool>* cancel_;
@@ -167,43 +167,43 @@ double Folded(double value, double wrap) {
   return f;
 }
 
-CurveValue CurveValueAt(Ephemeris& ephemeris, const CurveSpec& spec, double wrap, double jd, BodyNotes* notes) {
-  if (spec.natal) return {Folded(spec.natalValue, wrap), 0, true};
-  if (spec.of != CurveOf::kBody) {
-    const Position a = ephemeris.At(jd, spec.body, spec.helio, Coordinate::kLongitude, notes);
-    const Position b = ephemeris.At(jd, spec.other, spec.helio, Coordinate::kLongitude, notes);
+CurveValue CurveValueAt(Ephemeris& ephemeris, const CurveKey& what, double wrap, double jd, BodyNotes* notes) {
+  if (what.natal) return {Folded(what.natalValue, wrap), 0, true};
+  if (what.of != CurveOf::kBody) {
+    const Position a = ephemeris.At(jd, what.body, what.helio, Coordinate::kLongitude, notes);
+    const Position b = ephemeris.At(jd, what.other, what.helio, Coordinate::kLongitude, notes);
     if (!a.ok || !b.ok) return {0, 0, false};
-    if (spec.of == CurveOf::kElongation) return {Folded(a.value - b.value, wrap), a.speed - b.speed, true};
+    if (what.of == CurveOf::kElongation) return {Folded(a.value - b.value, wrap), a.speed - b.speed, true};
     return {Folded(NearerMidpoint(a.value, b.value), wrap), (a.speed + b.speed) / 2.0, true};
   }
-  const Position p = ephemeris.At(jd, spec.body, spec.helio, spec.coordinate, notes);
+  const Position p = ephemeris.At(jd, what.body, what.helio, what.coordinate, notes);
   if (!p.ok) return {0, 0, false};
   double speed = p.speed;
-  if (spec.body == kAscendant || spec.body == kMidheaven) {
-    if (spec.coordinate == Coordinate::kDeclination) {
+  if (what.body == kAscendant || what.body == kMidheaven) {
+    if (what.coordinate == Coordinate::kDeclination) {
       speed = p.speed * 86400.0;  // the angles' declination speed is their change over one second
     } else {                      // their longitude comes without a speed
-      const double after = ephemeris.At(jd + kMinute, spec.body, spec.helio, spec.coordinate, notes).value;
-      const double before = ephemeris.At(jd - kMinute, spec.body, spec.helio, spec.coordinate, notes).value;
+      const double after = ephemeris.At(jd + kMinute, what.body, what.helio, what.coordinate, notes).value;
+      const double before = ephemeris.At(jd - kMinute, what.body, what.helio, what.coordinate, notes).value;
       speed = std::remainder(after - before, 360.0) / (2.0 * kMinute);
     }
   }
   return {Folded(p.value, wrap), speed, true};
 }
 
-std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveSpec& spec, double wrap,
+std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveKey& what, double wrap,
                                     const SamplingGrid& grid, const std::vector<std::pair<double, double>>& known,
                                     BodyNotes* notes, const std::atomic<bool>* cancel) {
   const double span = grid.toJd - grid.fromJd;
   if (!(span > 0) || !std::isfinite(span)) return {};
-  if (spec.natal) {
-    const double v = Folded(spec.natalValue, wrap);
+  if (what.natal) {
+    const double v = Folded(what.natalValue, wrap);
     return {{grid.fromJd, v, 0, false}, {grid.toJd, v, 0, false}};
   }
   const int columns = std::max(1, grid.columns);
   const double column = span / columns;
-  double longest = LongestSampleStep(spec.body);
-  if (spec.other >= 0) longest = std::min(longest, LongestSampleStep(spec.other));
+  double longest = LongestSampleStep(what.body);
+  if (what.other >= 0) longest = std::min(longest, LongestSampleStep(what.other));
   double step = std::min(column / 2.0, longest);
   step = std::max({step, column / 16.0, kMinute});
   step = std::exp2(std::round(std::log2(step)));
@@ -213,7 +213,7 @@ std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveSpec& spec,
   const double minWidth = std::max(column / 4.0, kMinute);
   const double tolerance = 0.5 * std::max(grid.unitsPerPixel, 1e-9);
 
-  Sampler sampler(ephemeris, spec, wrap, notes, cancel);
+  Sampler sampler(ephemeris, what, wrap, notes, cancel);
   const double first = std::floor(grid.fromJd / step), last = std::ceil(grid.toJd / step);
   std::vector<Sample> all;
   all.reserve(static_cast<size_t>(last - first + 1) * 2);
@@ -252,7 +252,7 @@ std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveSpec& spec,
   // The nearer midpoint jumps half a circle where its pair stands opposite:
   // no line across the jump. Between neighbouring points a midpoint moves
   // well under 90 degrees (the Sun/Moon midpoint: about 53 in a longest step).
-  if (spec.of == CurveOf::kMidpoint)
+  if (what.of == CurveOf::kMidpoint)
     for (size_t i = 1; i < points.size(); ++i)
       points[i].gap = std::fabs(std::remainder(points[i].value - points[i - 1].value, 360.0)) > 90.0;
   return points;

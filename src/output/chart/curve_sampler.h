@@ -38,7 +38,7 @@ double LongestSampleStep(int16_t body);
 //    (and every known point).
 // Values of a wrapping curve are folded into 0..wrap, with their turns. A
 // body the library cannot compute gives no points and its reason in *notes.
-std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveSpec& spec, double wrap,
+std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveKey& what, double wrap,
                                     const SamplingGrid& grid, const std::vector<std::pair<double, double>>& known,
                                     BodyNotes* notes, const std::atomic<bool>* cancel = nullptr);
 
@@ -49,7 +49,7 @@ struct CurveValue {
   double speed = 0;
   bool ok = true;
 };
-CurveValue CurveValueAt(Ephemeris& ephemeris, const CurveSpec& spec, double wrap, double jd, BodyNotes* notes);
+CurveValue CurveValueAt(Ephemeris& ephemeris, const CurveKey& what, double wrap, double jd, BodyNotes* notes);
 
 // A value folded into 0..wrap (wrap 0: unchanged).
 double Folded(double value, double wrap);
