@@ -275,6 +275,19 @@ TEST(ChartAxes, MonthTicksStandAtLocalMidnightOfTheFirst) {
   EXPECT_TRUE(TimeTicks(2, 1, 0, 10).empty());
 }
 
+// A graph of transits to the zodiac degree draws the degree that was
+// searched, whatever the box holds afterwards.
+TEST(ChartModel, TheDegreeLineIsTheDegreeSearched) {
+  Quenfar q = Ran("zodiac-degree", "01/01/2005", "03/31/2005", {0});
+  ASSERT_EQ(q.txtZodiacDegree, "179.331227");
+  q.txtZodiacDegree = "10";
+  const Chart c = PlanChart(q, ChartKind::kLongitudes);
+  std::set<std::string> labels;
+  for (const ReferenceLine& line : c.lines) labels.insert(line.label);
+  EXPECT_EQ(labels.count("degree 179.331227"), 1u);
+  EXPECT_EQ(labels.count("degree 10"), 0u);
+}
+
 // Before 15 October 1582 the axis is in the Julian calendar, as the listings
 // are: the months of the year 1000 begin where the library's Julian calendar
 // puts them, and October 1582 goes from the 4th to the 15th.
