@@ -146,9 +146,20 @@ Position Ephemeris::GridAt(int64_t index, double step, int16_t body, bool helio,
                            BodyNotes* notes) {
   const GridKey key{index, step, body, helio, coordinate};
   if (const auto found = grid_.find(key); found != grid_.end()) return found->second;
-  const Position p = At(static_cast<double>(index) * step, body, helio, coordinate, notes);
+  const Position p = At(gridOrigin_ + static_cast<double>(index) * step, body, helio, coordinate, notes);
   if (p.ok) grid_.emplace(key, p);
   return p;
+}
+
+void Ephemeris::SetGridOrigin(double jd) {
+  if (jd == gridOrigin_) return;
+  gridOrigin_ = jd;
+  grid_.clear();
+}
+
+void Ephemeris::SeedGrid(int64_t index, double step, int16_t body, bool helio, Coordinate coordinate,
+                         const Position& p) {
+  if (p.ok) grid_.emplace(GridKey{index, step, body, helio, coordinate}, p);
 }
 
 Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinate, BodyNotes* notes) {
@@ -197,6 +208,29 @@ Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinat
   const bool longitude = coordinate == Coordinate::kLongitude;
   p.value = raw.result[longitude ? 0 : 1];
   p.speed = raw.result[longitude ? 3 : 4];
+  return p;
+}
+
+Position Ephemeris::LongitudeOnly(double jd, int16_t body, bool helio, BodyNotes* notes) {
+  if (body < 0 || body > kLastBodyIndex || body == kAscendant || body == kMidheaven)
+    return At(jd, body, helio, Coordinate::kLongitude, notes);
+  Position p;
+  const BodyIdentity& id = settings_.bodies[static_cast<size_t>(body)];
+  if (!id.problem.empty()) {
+    p.ok = false;
+    Note(notes, body, id.problem);
+    return p;
+  }
+  int32_t flags = swe::kSwiEph;
+  if (helio) flags += swe::kHelio;
+  if (settings_.sidereal) flags += swe::kSidereal;
+  const Raw& raw = Library(jd, body, flags);
+  if (!raw.ok) {
+    p.ok = false;
+    Note(notes, body, MissingFileReason(raw.error) ? raw.error : std::string(kLibraryFailureNote) + raw.error);
+    return p;
+  }
+  p.value = raw.result[0];
   return p;
 }
 

@@ -100,12 +100,25 @@ class Ephemeris {
   // noted in *notes with the library's reason, when notes is given.
   Position At(double jd, int16_t body, bool helio, Coordinate coordinate, BodyNotes* notes = nullptr);
 
+  // A body's longitude at jd as At gives it, without its speed, which costs
+  // the library about a fifth less to compute (speed 0 in the answer). Not
+  // for the chart angles.
+  Position LongitudeOnly(double jd, int16_t body, bool helio, BodyNotes* notes = nullptr);
+
   // A body's position at the moment index * step (days, a Julian day in UT)
   // of a grid: At of that moment, asked of the library once for the command
   // and kept while it is computable (a failure is asked again and noted each
   // time). The influence walks interpolate between the nodes of such grids.
   Position GridAt(int64_t index, double step, int16_t body, bool helio, Coordinate coordinate,
                   BodyNotes* notes = nullptr);
+  // The moment the grids count from (index 0; 0 until set): the grids of a
+  // command start where its scan starts, so that the positions its scan
+  // asked for on whole days can be given to them (SeedGrid). Setting
+  // another origin forgets every grid.
+  void SetGridOrigin(double jd);
+  double gridOrigin() const { return gridOrigin_; }
+  // Gives a grid the position At returned at its node index.
+  void SeedGrid(int64_t index, double step, int16_t body, bool helio, Coordinate coordinate, const Position& p);
 
   // Whether a body can be computed at jd in a frame; the reason of a body
   // that cannot goes into *notes. The chart angles need a readable place file.
@@ -151,6 +164,7 @@ class Ephemeris {
     size_t operator()(const GridKey& k) const;
   };
   std::unordered_map<GridKey, Position, GridKeyHash> grid_;
+  double gridOrigin_ = 0;
 
   static constexpr size_t kEntries = 4096;
   std::array<Entry, kEntries> entries_{};

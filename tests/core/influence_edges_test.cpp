@@ -1,7 +1,7 @@
 // The edges of the influence window to the second: with the P2 side held at
 // its longitude at the exact time (u), each start and end found is a moment
 // at which the P1 body, as the library gives it, makes the aspect exactly to
-// u - orb or u + orb, within half a second. Sun..Pluto as P1 against Sun..Pluto
+// u - orb or u + orb, within a hundredth of a second. Sun..Pluto as P1 against Sun..Pluto
 // over a year: their edges lie weeks or months from the exact
 // time, often beside a station, where a loose solve goes furthest wrong;
 // and the Moon's, found on its table of whole-day nodes.
@@ -9,11 +9,17 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/form_readers.h"
 #include "astro/aspect_catalogue.h"
+#include "astro/motion_bounds.h"
 #include "commands/longitude_commands.h"
+#include "search/common/longitude_table.h"
+#include "search/common/scan_driver.h"
+#include "search/longitude/influence_window.h"
 #include "output/event_views.h"
 #include "support/test_program.h"
 
@@ -21,8 +27,6 @@ using namespace quenfar;
 using namespace quenfar::testing;
 
 namespace {
-
-constexpr double kHalfSecond = 0.5 / 86400.0;
 
 double LibraryLongitude(double jd, int body) {
   double xx[6] = {0, 0, 0, 0, 0, 0};
@@ -39,10 +43,11 @@ double Wrapped(double degrees) {
   return d;
 }
 
-// Whether P1 makes the aspect exactly to the target within half a second of
-// jd: its longitude passes the target plus or minus the angle.
-bool CrossesWithinHalfASecond(int body, double jd, double target, double angle) {
-  const double before = LibraryLongitude(jd - kHalfSecond, body), after = LibraryLongitude(jd + kHalfSecond, body);
+// Whether P1 makes the aspect exactly to the target within the given
+// seconds of jd: its longitude passes the target plus or minus the angle.
+bool CrossesWithin(int body, double jd, double target, double angle, double seconds) {
+  const double before = LibraryLongitude(jd - seconds / 86400.0, body),
+               after = LibraryLongitude(jd + seconds / 86400.0, body);
   for (double point : {target + angle, target - angle}) {
     const double b = Wrapped(before - point), a = Wrapped(after - point);
     if (std::fabs(a) < 90.0 && std::fabs(b) < 90.0 && ((b <= 0 && a >= 0) || (b >= 0 && a <= 0))) return true;
@@ -50,7 +55,7 @@ bool CrossesWithinHalfASecond(int body, double jd, double target, double angle) 
   return false;
 }
 
-TEST(InfluenceEdges, EachEdgeWithinHalfASecondOfItsTrueMoment) {
+TEST(InfluenceEdges, EachEdgeWithinAHundredthOfASecondOfItsTrueMoment) {
   Quenfar q = StartedProgram();
   q.txtStartdate = "01/01/2005";
   q.txtEndDate = "12/31/2005";
@@ -65,8 +70,8 @@ TEST(InfluenceEdges, EachEdgeWithinHalfASecondOfItsTrueMoment) {
     for (double edge : {e.influenceStart, e.influenceEnd}) {
       if (edge == 0) continue;
       ++edges;
-      const bool onOneSide = CrossesWithinHalfASecond(e.p1, edge, e.lon2 - orb, angle) ||
-                             CrossesWithinHalfASecond(e.p1, edge, e.lon2 + orb, angle);
+      const bool onOneSide = CrossesWithin(e.p1, edge, e.lon2 - orb, angle, 0.01) ||
+                             CrossesWithin(e.p1, edge, e.lon2 + orb, angle, 0.01);
       EXPECT_TRUE(onOneSide) << "body " << e.p1 << " slot " << e.slot << " exact " << LocalTimeText(q, e.jd)
                              << ", edge " << LocalTimeText(q, edge);
     }
@@ -93,6 +98,106 @@ TEST(InfluenceEdges, PlutoSquareMoonEndsBesideTheStation) {
     EXPECT_EQ(LocalTimeText(q, e.influenceEnd), "09/01/2005 10:58:30");
   }
   EXPECT_TRUE(found) << q.txtResults[1];
+}
+
+// The edges settle on the library from a crossing on P1's table, trusting
+// the table's rate as far as its gap says (counted ten times over), except
+// for a planet near the Sun. Against the rate of the library's own
+// positions, Sun..Pluto over 2005, with the grid counted from day 0 and
+// from a range's start.
+TEST(InfluenceEdges, TheTablesRateIsOffByLessThanTenTimesItsGap) {
+  Quenfar q = StartedProgram();
+  Ephemeris e(ReadEphemerisSettings(q));
+  auto positionsRate = [](int body, double jd) {
+    constexpr double kH = 1e-3;
+    return Wrapped(LibraryLongitude(jd + kH, body) - LibraryLongitude(jd - kH, body)) / (2 * kH);
+  };
+  int checked = 0;
+  for (double origin : {0.0, 2453371.5 + 5.0 / 24.0}) {
+    e.SetGridOrigin(origin);
+    for (int16_t body = 0; body <= 9; ++body) {
+      const double step = LongitudeTableStep(body, false);
+      ASSERT_GT(step, 0);
+      for (double jd = 2453371.5; jd < 2453736.5; jd += 0.37) {
+        if (body >= 2 && std::fabs(Wrapped(LibraryLongitude(jd, body) - LibraryLongitude(jd, 0))) < 3.0) continue;
+        const double gap = TableRateGap(e, body, false, step, jd, nullptr);
+        const Position table = TableLongitude(e, body, false, step, jd, nullptr);
+        ASSERT_TRUE(table.ok && std::isfinite(gap));
+        EXPECT_LE(std::fabs(table.speed - positionsRate(body, jd)), 10.0 * gap + 1e-6)
+            << "body " << body << " at JD " << jd << " origin " << origin << ", gap " << gap;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 15000);
+}
+
+// Edges of planets passing behind the Sun, whose light the library bends by
+// an amount that changes within hours: Neptune on 02/04/2005 and Jupiter on
+// 12/31/1782 (UT), each made to end at moments across its conjunction.
+TEST(InfluenceEdges, EdgesBesideTheSunWithinAHundredthOfASecond) {
+  Quenfar q = StartedProgram();
+  Ephemeris e(ReadEphemerisSettings(q));
+  const auto settings = ReadEphemerisSettings(q);
+  struct Conjunction {
+    int16_t body;
+    double jd;
+  };
+  int edges = 0;
+  for (const Conjunction c : {Conjunction{8, 2453405.31}, Conjunction{5, 2372287.45}}) {
+    for (double offset = -0.6; offset <= 0.6; offset += 0.05) {
+      const double edgeJd = c.jd + offset;
+      InfluenceQuestion question;
+      question.p1 = c.body;
+      question.exactJd = edgeJd - 20.0;
+      question.u = LibraryLongitude(question.exactJd, c.body);
+      question.angle = 0;
+      question.orb = Wrapped(LibraryLongitude(edgeJd, c.body) - question.u);
+      question.direct = true;
+      question.speedBound = LongitudeSpeedBound(settings, c.body, false);
+      question.oneWay = OneWayMotion(settings, c.body, false);
+      const double end = FindInfluenceEdge(e, question, false, nullptr);
+      ASSERT_NE(end, 0);
+      EXPECT_TRUE(CrossesWithin(c.body, end, question.u + question.orb, 0.0, 0.01))
+          << "body " << c.body << ": the end found at JD " << end << " is not within 0.01 s of a crossing, near "
+          << edgeJd;
+      ++edges;
+    }
+  }
+  EXPECT_EQ(edges, 50);
+}
+
+// A walk that only makes the driver fill its grid.
+class IdleTrack : public ScanTrack {
+ public:
+  void Step(const ScanGrid&, size_t, Ephemeris&) override {}
+};
+
+// The influence tables are given the positions the scan asked for on whole
+// days: over several chunks of the driver, each kept day is the library's
+// position at that moment, and no day outside the scan is given.
+TEST(InfluenceEdges, TheScansWholeDaysAreKeptForTheTables) {
+  Quenfar q = StartedProgram();
+  RunControl control;
+  ScanDriver driver(std::make_shared<const EphemerisSettings>(ReadEphemerisSettings(q)), control);
+  const double first = 2453371.5 + 5.0 / 24.0;
+  const int days = 2 * static_cast<int>(ScanDriver::kChunkDays) + 37;
+  IdleTrack track;
+  track.grid = driver.Grid(first, 1.0);
+  track.last = first + days;
+  const GridKey jupiter{5, false, Coordinate::kLongitude};
+  driver.Need(track.grid, jupiter);
+  driver.KeepDays(jupiter);
+  ASSERT_TRUE(driver.Run({&track}));
+  for (int day = 0; day <= days; ++day) {
+    const Position* kept = driver.KeptDay(jupiter, first, day);
+    ASSERT_NE(kept, nullptr) << "day " << day;
+    EXPECT_NEAR(Wrapped(kept->value - LibraryLongitude(first + day, 5)), 0.0, 1e-9) << "day " << day;
+  }
+  EXPECT_EQ(driver.KeptDay(jupiter, first, -1), nullptr);
+  EXPECT_EQ(driver.KeptDay(jupiter, first, days + 2), nullptr);
+  EXPECT_EQ(driver.KeptDay(jupiter, first + 1.0, 3), nullptr);
+  EXPECT_EQ(driver.KeptDay({6, false, Coordinate::kLongitude}, first, 3), nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // A body's longitude between the library's positions: the cubic Hermite
 // interpolant through its longitudes and speeds at the nodes of a fixed grid
-// (Julian days that are whole multiples of the grid's step). The nodes are
-// asked of the library once per command and thread (Ephemeris::GridAt), so
-// a search that looks at a body again and again over months, as the
-// influence window does for every aspect, costs a handful of positions.
+// (the grid's origin plus whole multiples of its step, see
+// Ephemeris::SetGridOrigin). The nodes are asked of the library once per
+// command and thread (Ephemeris::GridAt), or taken from what the command's
+// scan asked for, so a search that looks at a body again and again over
+// months, as the influence window does for every aspect, costs a handful of
+// positions.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +26,14 @@ double LongitudeTableStep(int16_t body, bool helio);
 // its table of the given step; not ok, with the library's reason in *notes,
 // when the library gives either node around jd no position.
 Position TableLongitude(Ephemeris& ephemeris, int16_t body, bool helio, double step, double jd, BodyNotes* notes);
+
+// How far (degrees per day) the table's rate may be off the rate of the
+// library's positions at jd: the gap between the table's rate and that of
+// the cubic through the positions alone at the four nodes around jd. Where
+// the library's speeds agree with its positions, the gap is several times
+// the table's own error, which is why it can stand for it; a speed at a
+// node that is off the positions' shows in it in full. Infinity where a
+// node cannot be had.
+double TableRateGap(Ephemeris& ephemeris, int16_t body, bool helio, double step, double jd, BodyNotes* notes);
 
 }  // namespace quenfar

@@ -46,6 +46,39 @@ int ScanDriver::Need(int grid, const GridKey& key, SignChanges changes) {
   return index;
 }
 
+void ScanDriver::KeepDays(const GridKey& key) { kept_.emplace(key, KeptValues{}); }
+
+const Position* ScanDriver::KeptDay(const GridKey& key, double first, int64_t day) const {
+  const auto found = kept_.find(key);
+  if (found == kept_.end() || found->second.grid < 0 || day < 0) return nullptr;
+  const KeptValues& k = found->second;
+  if (grids_[static_cast<size_t>(k.grid)].first_ != first) return nullptr;
+  const auto i = static_cast<size_t>(day);
+  return i < k.held.size() && k.held[i] ? &k.values[i] : nullptr;
+}
+
+void ScanDriver::KeepChunk() {
+  for (auto& [key, kept] : kept_) {
+    if (kept.grid < 0)
+      for (size_t gi = 0; gi < grids_.size() && kept.grid < 0; ++gi)
+        if (grids_[gi].stride_ == 1.0 && grids_[gi].keyIndex_.count(key)) kept.grid = static_cast<int>(gi);
+    if (kept.grid < 0) continue;
+    const ScanGrid& g = grids_[static_cast<size_t>(kept.grid)];
+    if (g.end_ == g.begin_) continue;
+    const auto& values = g.values_[static_cast<size_t>(g.keyIndex_.at(key))];
+    const size_t end = g.begin_ + g.times_.size();
+    if (kept.values.size() < end) {
+      kept.values.resize(end);
+      kept.held.resize(end, false);
+    }
+    for (size_t local = 0; local < g.times_.size(); ++local) {
+      if (!values[local].ok) continue;
+      kept.values[g.begin_ + local] = values[local];
+      kept.held[g.begin_ + local] = true;
+    }
+  }
+}
+
 void ScanDriver::Cover(int grid, double last) {
   ScanGrid& g = grids_[static_cast<size_t>(grid)];
   g.covered_ = std::max(g.covered_, last);
@@ -189,6 +222,7 @@ bool ScanDriver::Run(const std::vector<ScanTrack*>& tracks) {
     const double chunkEnd = c + 1.0 >= chunks ? 1e300 : from + (c + 1.0) * kChunkDays;
     Fill(chunkEnd);
     if (control_.Cancelled()) return false;
+    KeepChunk();
     FindSignChanges();
     if (control_.Cancelled()) return false;
     report((c + 0.25) / chunks);

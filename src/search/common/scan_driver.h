@@ -113,6 +113,13 @@ class ScanDriver {
   // walk (a track that reads another grid than its own).
   void Cover(int grid, double last);
 
+  // Keeps a key's values on a grid of whole days (stride 1) for the whole
+  // run, for work done after it (KeptDay); the key must be on such a grid.
+  void KeepDays(const GridKey& key);
+  // A kept key's value at step start `day` of the grid of whole days that
+  // begins at `first`: null where that grid did not hold it.
+  const Position* KeptDay(const GridKey& key, double first, int64_t day) const;
+
   // Walks every track over its steps. Returns false when the run was
   // cancelled (the tracks then hold partial results).
   bool Run(const std::vector<ScanTrack*>& tracks);
@@ -138,6 +145,13 @@ class ScanDriver {
   std::unique_ptr<class WorkerPool> pool_;
   std::vector<std::unique_ptr<Ephemeris>> ephemerides_;
   std::vector<ScanGrid> grids_;
+  struct KeptValues {
+    int grid = -1;  // the grid of whole days they are taken from
+    std::vector<Position> values;
+    std::vector<bool> held;
+  };
+  std::map<GridKey, KeptValues> kept_;
+  void KeepChunk();
 };
 
 }  // namespace quenfar

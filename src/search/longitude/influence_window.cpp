@@ -22,16 +22,24 @@ constexpr double kRoom = 0.01;
 // which turn once a day, 20 minutes).
 constexpr double kPiece = 1.0;
 constexpr double kAnglePiece = 1.0 / 72.0;
-// A crossing on the table is the start of Newton's method on the library's
-// own positions; a step under this (days, under a second) ends it, the
-// error after it being of the order of its square.
+// A crossing on the table is settled on the library's own positions: by
+// secant steps from the table's rate (see Polished), or, where they stray,
+// by Newton's method with the library's speeds, which a step under this
+// (days, under a second) ends, the error after it being of the order of its
+// square.
 constexpr double kCloseEnough = 1e-5;
-// A Newton step longer than this (days) means the table's crossing is not
-// the library's: the crossing is then sought in the piece on the library.
-// (The table of a slow planet can be an hour or so off the library's
-// moment where the planet barely moves; Newton's method still ends there in
-// two or three steps.)
+// A step longer than this (days) means the table's crossing is not the
+// library's: the crossing is then sought in the piece on the library. (The
+// table of a slow planet can be an hour or so off the library's moment
+// where the planet barely moves; the steps still end there in two or three.)
 constexpr double kFarFromTable = 0.05;
+// Within this (degrees of longitude) of the Sun, the light of a planet is
+// bent by an amount that changes too fast for the table (see NearTheSun);
+// at 3 degrees the bending changes Neptune's speed by a three-thousandth.
+constexpr double kNearTheSun = 3.0;
+// The error (days, under a thousandth of a second) a step may leave for the
+// walk to take its end.
+constexpr double kLeftAfterStep = 1e-9;
 
 // Whether the speed bound can pass over time: P1 reaches none of the
 // crossing points before it has moved their distance. Not for a body
@@ -140,6 +148,35 @@ class SideWalk {
       const Position p = e_.At(jd, q_.p1, q_.helio, Coordinate::kLongitude, notes_);
       return p.ok ? way * Wrapped(p.value - point) : NAN;
     };
+    // The crossing on the table is settled with positions of the library
+    // without their speeds, which cost it a fifth less: a first step on the
+    // table's rate, then secant steps. The table's rate is off by no more
+    // than its gap (TableRateGap, counted ten times over), and a step on it
+    // leaves that fraction of its length; a secant step leaves about
+    // |acceleration / (2 speed)| times the product of the last two steps,
+    // again counted ten times.
+    const Position onTable = At(x).p;
+    const bool nearSun = NearTheSun(x);
+    if (onTable.ok && onTable.speed != 0.0 && !nearSun) {
+      const double rate = std::fabs(onTable.speed);
+      const double gap = TableRateGap(e_, q_.p1, q_.helio, step_, x, notes_);
+      double x0 = x, g0 = Off(x0, point);
+      double step = -g0 / onTable.speed;
+      double left = std::fabs(step) * 10.0 * gap / rate;
+      for (int i = 0; i < 4 && std::isfinite(step) && std::fabs(step) < kFarFromTable; ++i) {
+        const double x1 = x0 + step;
+        if (x1 < low || x1 > high) break;
+        if (left < kLeftAfterStep) return x1;
+        const double g1 = Off(x1, point);
+        if (g1 == 0.0) return x1;
+        if (!std::isfinite(g1) || g1 == g0) break;
+        const double next = -g1 * (x1 - x0) / (g1 - g0);
+        left = 10.0 * std::fabs(Acceleration(x1) / (2.0 * rate)) * std::fabs(step) * std::fabs(next);
+        x0 = x1;
+        g0 = g1;
+        step = next;
+      }
+    }
     for (int i = 0; i < 8; ++i) {
       const Position p = e_.At(x, q_.p1, q_.helio, Coordinate::kLongitude, notes_);
       if (!p.ok || p.speed == 0.0) break;
@@ -147,19 +184,43 @@ class SideWalk {
       if (!(std::fabs(step) < kFarFromTable)) break;
       x += step;
       if (x < low || x > high) break;
-      if (std::fabs(step) < kCloseEnough || NewtonDoneAfter(x, step, p.speed)) return x;
+      if (std::fabs(step) < kCloseEnough || (!nearSun && NewtonDoneAfter(x, step, p.speed))) return x;
     }
     return BrentRoot(f, from, to, f(from), f(to), kTolerance, kMaxIterations);
   }
 
   // Whether a Newton step of the given length (days), at P1's speed, has
   // left an error under 1e-9 day: the error after it is about
-  // |acceleration / (2 speed)| step squared, the acceleration here taken
-  // from the table and counted ten times over for safety.
+  // |acceleration / (2 speed)| step squared, counted ten times over.
   bool NewtonDoneAfter(double x, double step, double speed) {
+    return 10.0 * std::fabs(Acceleration(x) / (2.0 * speed)) * step * step < kLeftAfterStep;
+  }
+
+  // Whether the library bends P1's light by the Sun's gravity at x by an
+  // amount that changes within hours: a planet seen from the Earth within
+  // kNearTheSun degrees of longitude of the Sun. Its positions then turn
+  // faster than any table of days can follow (Neptune's speed changes by a
+  // quarter within an hour of its conjunction), so neither the table's rate
+  // nor its acceleration says how far a step is off.
+  bool NearTheSun(double x) {
+    if (q_.helio || q_.p1 < 2 || q_.p1 > 9) return false;  // the Sun and the Moon are not bent
+    const double sunStep = LongitudeTableStep(0, false);
+    const Position sun = TableLongitude(e_, 0, false, sunStep, x, nullptr);
+    const Position p1 = At(x).p;
+    return !sun.ok || !p1.ok || std::fabs(Wrapped(p1.value - sun.value)) < kNearTheSun;
+  }
+
+  // P1's acceleration at x (degrees per day per day), on the table.
+  double Acceleration(double x) {
     constexpr double kH = 0.01;  // days
-    const double acceleration = (At(x + kH).p.speed - At(x - kH).p.speed) / (2.0 * kH);
-    return 10.0 * std::fabs(acceleration / (2.0 * speed)) * step * step < 1e-9;
+    return (At(x + kH).p.speed - At(x - kH).p.speed) / (2.0 * kH);
+  }
+
+  // How far (degrees, -180..180) the library has P1 past the point at jd,
+  // from its position alone; NaN where it gives none.
+  double Off(double jd, double point) {
+    const Position p = e_.LongitudeOnly(jd, q_.p1, q_.helio, notes_);
+    return p.ok ? Wrapped(p.value - point) : NAN;
   }
 
   // How far P1 must move to reach a crossing point of a target still

@@ -38,8 +38,11 @@ struct InfluenceWindow {
 // minutes for the chart angles), cut where P1 turns, and each crossing is
 // found to well under a second: for Sun..Pluto on the body's longitude
 // table (a cubic between the library's positions at fixed nodes) and then
-// by Newton's method on the library's positions and speeds; for the others
-// by Brent's method on the library.
+// on the library's positions: secant steps from the table's rate, or, where
+// that rate cannot be trusted (a planet within a few degrees of the Sun,
+// whose light the Sun bends by an amount that changes within hours), Newton's
+// method with the library's speeds; for the others by Brent's method on the
+// library.
 // One side of the window: the start (start true) or the end.
 double FindInfluenceEdge(Ephemeris& ephemeris, const InfluenceQuestion& question, bool start, BodyNotes* notes);
 

@@ -9,6 +9,7 @@
 #include "astro/time_conversions.h"
 #include "astro/zodiac_signs.h"
 #include "search/common/event_order.h"
+#include "search/common/longitude_table.h"
 #include "search/common/pair_walks.h"
 #include "search/common/scan_driver.h"
 #include "search/common/secant_solver.h"
@@ -379,6 +380,23 @@ void FindInfluenceWindows(ScanDriver& driver, const SearchInputs& in, SearchRun&
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return events[a].p1 != events[b].p1 ? events[a].p1 < events[b].p1 : events[a].jd < events[b].jd;
   });
+  // Every thread's tables start at the range's start and are given the
+  // positions the scan asked for there.
+  for (int w = 0; w < driver.pool().size(); ++w) {
+    Ephemeris& e = driver.ephemeris(w);
+    e.SetGridOrigin(in.startJd);
+    for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
+      const double step = LongitudeTableStep(body, in.p1Helio);
+      if (!(step >= 1.0) || std::floor(step) != step) continue;
+      const GridKey key{body, in.p1Helio, Coordinate::kLongitude};
+      const auto every = static_cast<int64_t>(step);
+      for (int64_t day = 0;; day += every) {
+        const Position* p = driver.KeptDay(key, in.startJd, day);
+        if (!p) break;
+        e.SeedGrid(day / every, step, body, in.p1Helio, Coordinate::kLongitude, *p);
+      }
+    }
+  }
   constexpr size_t kRun = 256;
   const size_t runs = (order.size() + kRun - 1) / kRun;
   std::vector<BodyNotes> notes(runs);
@@ -425,6 +443,10 @@ SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& option
   // walked once: the roots are the same, the events are exchanged.
   const std::vector<long> twinOf = TwinsOf(pairs, in.pairMode == 1 && in.transit && in.p1Helio == in.p2Helio,
                                            [](size_t, size_t) { return true; });
+  // The influence walks read P1's longitude on tables whose nodes in the
+  // range are whole days of the scan: what the scan asked for is kept.
+  if (in.calcMode == CalcMode::kInfluence)
+    for (const Pair& pair : pairs) driver.KeepDays({pair.first, in.p1Helio, Coordinate::kLongitude});
   const bool walked = WalkPairs<PairTrack>(driver, pairs, twinOf, [&](size_t n, bool hasTwin) {
     auto track = std::make_unique<PairTrack>(in, options, pairs[n], hasTwin);
     track->Register(driver, lastStart);
