@@ -11,7 +11,7 @@ own_program "$CLI"
 
 is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
 
-YEAR="--start 01/01/2005 --end 12/31/2005 --out $WORK/files"
+YEAR="--start 2005-01-01 --end 2005-12-31 --out $WORK/files"
 
 # SVG of the declination extremes, after the listing; on stderr only the
 # names of the files written, the graph last.

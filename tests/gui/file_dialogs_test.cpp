@@ -1,6 +1,9 @@
 // The file commands of the main window through their dialogs: settings files
 // (Ctrl+L, Ctrl+S), natal data files ("Open", "Save"), a new asteroid file;
 // cancelled dialogs, short and damaged files, files that cannot be written.
+#include <cerrno>
+#include <cstring>
+
 #include "gui_test_support.h"
 
 using namespace quenfar;
@@ -184,7 +187,8 @@ class FileDialogsTest : public QObject {
     QCOMPARE(c.txtNatalDate->text(), QString("05/05/1955"));
     QCOMPARE(s.dialogs.messages.size(), size_t(2));
     QVERIFY(s.dialogs.messages[1].text.contains(missing));
-    QVERIFY(s.dialogs.messages[1].text.contains("No such file or directory"));
+    // The system's words for the cause, in the language of the window's locale.
+    QVERIFY(s.dialogs.messages[1].text.contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
   }
 
   // Cancel in any dialog: nothing changes, nothing is written, the flag is back at 0.

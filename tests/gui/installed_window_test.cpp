@@ -5,6 +5,9 @@
 // their cause.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QStandardPaths>
 
 #include "app/user_folders.h"
@@ -142,13 +145,15 @@ class InstalledWindowTest : public QObject {
     RunAndWait(s.window, FindCommand("aspectarian"));
     QCOMPARE(s.dialogs.messages.size(), size_t(1));
     const FakeDialogs::Message& m = s.dialogs.messages[0];
-    QVERIFY2(m.text.startsWith("Cannot create the folder " + user + "/data_output: Not a directory (at " +
+    // The system's words for the cause, in the language of the window's locale.
+    const QString notADirectory = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QVERIFY2(m.text.startsWith("Cannot create the folder " + user + "/data_output: " + notADirectory + " (at " +
                                home.path() + "/file). The program in " + tree.bin() + " is an installed one"),
              qPrintable(m.text));
     QVERIFY(m.icon == MessageIcon::kWarning);
     QVERIFY(s.window.close());
     QCOMPARE(s.dialogs.messages.size(), size_t(2));
-    QCOMPARE(s.dialogs.messages[1].text, "Cannot create the folder " + user + ": Not a directory (at " + home.path() +
+    QCOMPARE(s.dialogs.messages[1].text, "Cannot create the folder " + user + ": " + notADirectory + " (at " + home.path() +
                                              "/file). Quenfar.ini is not written: the inputs are not kept for the "
                                              "next start.");
     QVERIFY(s.dialogs.messages[1].icon == MessageIcon::kWarning);
