@@ -23,6 +23,7 @@
 #include "astro/time_conversions.h"
 #include "output/event_export.h"
 #include "research/event_groups.h"
+#include "research/study_graph.h"
 
 namespace quenfar::cli {
 namespace {
@@ -32,7 +33,7 @@ const std::set<std::string> kValued = {"--start", "--end", "--tz", "--natal-date
                                        "--date-format", "--out", "--settings", "--threads",
                                        "--plot", "--modulo", "--json", "--ics", "--pairs",
                                        "--series", "--column", "--horizons", "--window", "--draws", "--seed",
-                                       "--change", "--study", "--paths"};
+                                       "--change", "--study", "--paths", "--group"};
 const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--natal-too", "--sidereal",
                                       "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek",
                                       "--merge-pairs"};
@@ -174,6 +175,7 @@ std::string TakeStudyOption(Invocation::Study& study, const std::string& name, c
   else if (name == "--column") study.column = value;
   else if (name == "--study") study.tableFile = value;
   else if (name == "--paths") study.pathsFile = value;
+  else if (name == "--group") study.group = value;
   else if (name == "--horizons") {
     study.options.horizons.clear();
     for (const std::string& item : SplitList(value)) {
@@ -206,8 +208,9 @@ std::string TakeStudyOption(Invocation::Study& study, const std::string& name, c
 }
 
 bool IsStudyOption(const std::string& name) {
-  static const std::set<std::string> kStudy = {"--series", "--column", "--study",  "--paths",  "--horizons",
-                                               "--window", "--draws",  "--seed",   "--change", "--merge-pairs"};
+  static const std::set<std::string> kStudy = {"--series", "--column", "--study",  "--paths",       "--horizons",
+                                               "--window", "--draws",  "--seed",   "--change",      "--merge-pairs",
+                                               "--group"};
   return kStudy.count(name) > 0;
 }
 
@@ -216,6 +219,8 @@ std::string StudyOptionsError(const Invocation& inv, const std::vector<std::stri
   if (inv.help || inv.command.empty() || given.empty()) return std::string();
   if (inv.study.seriesFile.empty()) return given.front() + " goes with --series FILE";
   if (inv.command.rfind("natal-", 0) == 0) return "--series goes with the search commands, not with " + inv.command;
+  if (inv.modulo != 0) return "--modulo goes with the graph of a search; with --series, --plot draws the study";
+  if (!inv.study.group.empty() && inv.plotFile.empty()) return "--group goes with --plot FILE";
   return std::string();
 }
 
@@ -458,11 +463,34 @@ std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::str
   return errors;
 }
 
+std::string StudiedSeries(const Invocation& inv, const Series& series) {
+  return inv.study.seriesFile + ", column " + series.column + ", " + std::to_string(series.size()) + " bars";
+}
+
+int GraphedGroup(const StudyResult& study, const Invocation& inv, std::string* problem) {
+  if (inv.study.group.empty()) {
+    const int group = StrongestGroup(study);
+    if (group < 0) *problem = "no group of events has a path to draw (--window " + std::to_string(study.options.window) + ")";
+    return group;
+  }
+  const int group = GroupNamed(study, inv.study.group);
+  if (group < 0) {
+    std::vector<std::string> names;
+    for (const GroupStudy& g : study.groups) names.push_back(g.name);
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < 12; ++i) list += (i ? ", " : "") + names[i];
+    if (names.size() > 12) list += ", ...";
+    *problem = "there is no group \"" + inv.study.group + "\" among the events; the groups are " + list;
+  }
+  return group;
+}
+
 std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
-                       std::string* note, std::vector<std::string>* written) {
+                       std::string* note, std::vector<std::string>* written, StudyResult* result) {
   const StudyResult study = StudyLastCommand(q, series, inv.study.options, inv.study.mergePairs);
+  if (result) *result = study;
   if (!study.ok()) return "quenfar-cli: no study of the events against " + inv.study.seriesFile + ": " + study.problem + "\n";
-  const std::string what = inv.study.seriesFile + ", column " + series.column + ", " + std::to_string(series.size()) + " bars";
+  const std::string what = StudiedSeries(inv, series);
   const std::string table = StudyTableCsv(study, what);
   std::string errors;
   if (inv.study.tableFile.empty()) {
@@ -567,6 +595,8 @@ std::string HelpText() {
          "                          Saturn 090 Mars)\n"
          "  --study FILE.csv        write the study table there (default: after the listing)\n"
          "  --paths FILE.csv        write the groups' average paths and chance bands there\n"
+         "  --group NAME            with --plot: draw the average path of this group (default: the\n"
+         "                          group with the smallest q-value) instead of the command's graph\n"
          "  --help                  show this text and exit\n"
          "  --version               show the version and exit\n\n"
          "A FILE of --json, --ics or --plot that is a stream (-, /dev/stdout, /dev/stderr, a pipe,\n"

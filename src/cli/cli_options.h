@@ -28,6 +28,7 @@ struct Invocation {
     StudyOptions options;    // --horizons, --window, --draws, --seed, --change
     bool seedGiven = false;
     bool mergePairs = false;  // --merge-pairs
+    std::string group;        // --group: the group whose path --plot draws
   } study;
   bool version = false;  // --version
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
@@ -47,7 +48,15 @@ std::string HelpText();
 // user (the seed and where the table went); the paths of the files written
 // whole are added to *written when it is given.
 std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
-                       std::string* note, std::vector<std::string>* written = nullptr);
+                       std::string* note, std::vector<std::string>* written = nullptr, StudyResult* result = nullptr);
+
+// What a study names the series by: its file, column and bars.
+std::string StudiedSeries(const Invocation& inv, const Series& series);
+
+// The group whose average path --plot draws: the one of --group, or the
+// strongest (StrongestGroup); -1 with the reason in *problem when there is
+// none (a --group that names no group lists the groups).
+int GraphedGroup(const StudyResult& study, const Invocation& inv, std::string* problem);
 
 // After a search command has run to its end: the files of --json and --ics
 // from its events (DTSTAMP of the calendar as given, "yyyymmddThhmmssZ").

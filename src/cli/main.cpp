@@ -26,6 +26,7 @@
 #include "cli/cli_options.h"
 #ifdef QUENFAR_WITH_PLOT
 #include "plot/chart_files.h"
+#include "plot/study_painter.h"
 #endif
 
 namespace {
@@ -172,7 +173,8 @@ int main(int argc, char** argv) {
   std::string studyNote;
   std::string studyErrors;
   std::vector<std::string> exported;  // the files written besides the data files
-  if (series) studyErrors = cli::WriteStudy(q, inv, *series, &shown, &studyNote, &exported);
+  StudyResult study;
+  if (series) studyErrors = cli::WriteStudy(q, inv, *series, &shown, &studyNote, &exported, &study);
   int code = PrintOrFail(shown);
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
   if (!studyErrors.empty()) {
@@ -201,12 +203,25 @@ int main(int argc, char** argv) {
   } else if (!inv.plotFile.empty()) {
 #ifdef QUENFAR_WITH_PLOT
     const plot::HeadlessPainting painting;
-    const std::string error = plot::WriteCommandChart(q, inv.plotFile, inv.modulo, q.run.threads);
+    // With a series, the graph is the study's: the average path of a group.
+    std::string error, what;
+    if (series) {
+      const int group = study.ok() ? cli::GraphedGroup(study, inv, &error) : -1;
+      if (!study.ok()) error = "no study to draw into " + inv.plotFile;
+      else if (group < 0) error = "nothing was drawn into " + inv.plotFile + ": " + error;
+      else {
+        what = " (the average path of " + study.groups[static_cast<size_t>(group)].name + ")";
+        error = plot::SaveStudyGraphImage(PlanStudyGraph(study, group, cli::StudiedSeries(inv, *series)),
+                                          QSize(plot::kPlotWidth, plot::kPlotHeight), inv.plotFile);
+      }
+    } else {
+      error = plot::WriteCommandChart(q, inv.plotFile, inv.modulo, q.run.threads);
+    }
     if (!error.empty()) {
       std::cerr << "quenfar-cli: " << error << "\n";
       code = 1;
     } else {
-      std::cerr << "quenfar-cli: wrote " << inv.plotFile << "\n";
+      std::cerr << "quenfar-cli: wrote " << inv.plotFile << what << "\n";
     }
 #else
     std::cerr << "quenfar-cli: this build draws no graphs (it was built without Qt); nothing was written to "

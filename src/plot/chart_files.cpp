@@ -8,6 +8,7 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 
 #include "app/named_output.h"
@@ -34,7 +35,8 @@ ImageFormat ImageFormatOf(const std::string& path) {
   return ImageFormat::kNone;
 }
 
-std::string ChartImageBytes(const Chart& chart, const PaintOptions& options, QSize size, ImageFormat format) {
+std::string ImageBytes(QSize size, ImageFormat format, const std::string& title,
+                       const std::function<void(QPainter&, const QRectF&)>& paint) {
   if (size.width() < 1 || size.height() < 1 || format == ImageFormat::kNone) return std::string();
   const QRectF target(0, 0, size.width(), size.height());
   QBuffer buffer;
@@ -44,7 +46,7 @@ std::string ChartImageBytes(const Chart& chart, const PaintOptions& options, QSi
     if (image.isNull()) return std::string();
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintChart(painter, target, chart, options);
+    paint(painter, target);
     painter.end();
     if (!image.save(&buffer, "PNG")) return std::string();
   } else {
@@ -52,25 +54,36 @@ std::string ChartImageBytes(const Chart& chart, const PaintOptions& options, QSi
     svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QString::fromStdString(chart.title));
+    svg.setTitle(QString::fromStdString(title));
     svg.setDescription("A graph drawn by Quenfar");
     QPainter painter;
     if (!painter.begin(&svg)) return std::string();
-    PaintChart(painter, target, chart, options);
+    paint(painter, target);
     painter.end();
   }
   const QByteArray& bytes = buffer.data();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-std::string SaveChartImage(const Chart& chart, const PaintOptions& options, QSize size, const std::string& path) {
+std::string ChartImageBytes(const Chart& chart, const PaintOptions& options, QSize size, ImageFormat format) {
+  return ImageBytes(size, format, chart.title,
+                    [&](QPainter& painter, const QRectF& target) { PaintChart(painter, target, chart, options); });
+}
+
+std::string SaveImage(QSize size, const std::string& path, const std::string& title,
+                      const std::function<void(QPainter&, const QRectF&)>& paint) {
   const ImageFormat format = ImageFormatOf(path);
   if (format == ImageFormat::kNone) return "Cannot write the file " + path + ": its name ends neither in .png nor in .svg";
-  const std::string bytes = ChartImageBytes(chart, options, size, format);
+  const std::string bytes = ImageBytes(size, format, title, paint);
   if (bytes.empty())
     return "Cannot write the file " + path + ": the graph of " + std::to_string(size.width()) + " x " +
            std::to_string(size.height()) + " pixels could not be drawn";
   return WriteNamedOutput(path, bytes);
+}
+
+std::string SaveChartImage(const Chart& chart, const PaintOptions& options, QSize size, const std::string& path) {
+  return SaveImage(size, path, chart.title,
+                   [&](QPainter& painter, const QRectF& target) { PaintChart(painter, target, chart, options); });
 }
 
 std::string WriteCommandChart(const Quenfar& q, const std::string& path, int modulo, int threads) {

@@ -5,6 +5,7 @@
 
 #include <QSize>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,16 @@ enum class ImageFormat { kNone, kPng, kSvg };
 
 // The format a file name asks for by its extension (".png" or ".svg", any case).
 ImageFormat ImageFormatOf(const std::string& path);
+
+// A drawing as the bytes of a PNG image or an SVG drawing of the given size
+// (pixels), painted by paint onto the whole of it. Empty when it could not
+// be drawn.
+std::string ImageBytes(QSize size, ImageFormat format, const std::string& title,
+                       const std::function<void(QPainter&, const QRectF&)>& paint);
+// Draws into the file, its format by its name, written whole. Returns an
+// empty text on success, else a message that names the file and the cause.
+std::string SaveImage(QSize size, const std::string& path, const std::string& title,
+                      const std::function<void(QPainter&, const QRectF&)>& paint);
 
 // The graph as the bytes of a PNG image or an SVG drawing of the given size
 // (pixels). Empty when it could not be drawn.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # quenfar-cli --plot: the command's graph drawn after its listing and files,
 # as SVG or PNG by the file's name, the graphic ephemeris with --modulo, a
-# file that cannot be written named with its cause (exit 1), usage errors.
+# file that cannot be written named with its cause (exit 1), usage errors;
+# with a series, the average path of a group of the study.
 # Usage: quenfar_plot_test.sh PATH/TO/quenfar-cli
 set -u
 CLI="$1"
@@ -56,6 +57,32 @@ grep -q "does not exist" "$WORK/err" || fail "the message does not give the caus
 grep -q "Mercury" "$WORK/out" || fail "no listing before the failed graph"
 grep -q "wrote .*stations.png" "$WORK/err" && fail "the graph that failed is named as written"
 [ -d "$WORK/no" ] && fail "a folder was made for the graph"
+
+# With a series, --plot draws the study: the average path of the group whose
+# smallest q-value (then p-value) heads the study table, or of the group
+# --group names; a name that is no group's lists the groups, nothing drawn.
+SERIES="$(dirname "$0")/../../data/sunspots_monthly.csv"
+STUDY="lunations --start 1950-01-01 --end 1999-12-31 --out $WORK/files --series $SERIES --change difference --window 12 --draws 100 --seed 3"
+# shellcheck disable=SC2086
+run 0 "$CLI" $STUDY --study "$WORK/study.csv" --plot "$WORK/study.svg"
+grep -q "the average path of" "$WORK/study.svg" || fail "study.svg is not the graph of the study"
+group=$(sed -n 's/^quenfar-cli: wrote .*study.svg (the average path of \(.*\))$/\1/p' "$WORK/err")
+[ -n "$group" ] || fail "the group drawn is not named: $(cat "$WORK/err")"
+head_qp=$(grep -v '^#' "$WORK/study.csv" | sed -n 2p | awk -F, '{print $10, $11}')
+group_qp=$(grep -v '^#' "$WORK/study.csv" | awk -F, -v g="$group" '$1 == g {print $10, $11; exit}')
+[ "$head_qp" = "$group_qp" ] || fail "drew $group (p, q $group_qp), but the table begins with p, q $head_qp"
+# shellcheck disable=SC2086
+run 0 "$CLI" $STUDY --group "New Moon" --plot "$WORK/new-moon.png"
+is_png "$WORK/new-moon.png" || fail "new-moon.png is no PNG image"
+grep -q "wrote .*new-moon.png (the average path of New Moon)" "$WORK/err" || fail "--group New Moon: $(cat "$WORK/err")"
+# shellcheck disable=SC2086
+run 1 "$CLI" $STUDY --group "Blue Moon" --plot "$WORK/blue-moon.svg"
+grep -q 'no group "Blue Moon".*First Quarter, Full Moon, Last Quarter, New Moon' "$WORK/err" ||
+  fail "an unknown group is not refused with the groups: $(cat "$WORK/err")"
+[ -e "$WORK/blue-moon.svg" ] && fail "a graph was drawn for an unknown group"
+# shellcheck disable=SC2086
+run 2 "$CLI" $STUDY --plot "$WORK/folded.svg" --modulo 90
+[ -e "$WORK/folded.svg" ] && fail "--modulo with --series drew a graph"
 
 # Usage errors: exit 2, nothing on stdout, nothing written.
 for args in "max-declination --plot $WORK/graph.pdf" "max-declination --modulo 90" \

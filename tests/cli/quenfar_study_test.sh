@@ -69,6 +69,8 @@ for args in "--horizons 0" "--horizons 1,x" "--window -1" "--draws 2000000" "--s
 done
 run 2 "$CLI" direction-change --seed 5
 grep -q "seed goes with --series FILE" "$WORK/err" || fail "--seed without --series: $(cat "$WORK/err")"
+run 2 "$CLI" direction-change --series "$SUNSPOTS" --group "Mercury station retrograde"
+grep -q -- "--group goes with --plot FILE" "$WORK/err" || fail "--group without --plot: $(cat "$WORK/err")"
 run 2 "$CLI" natal-longitude --series "$SUNSPOTS"
 grep -q "goes with the search commands" "$WORK/err" || fail "--series with a report: $(cat "$WORK/err")"
 
