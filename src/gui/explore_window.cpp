@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@
 #include "astro/time_conversions.h"
 #include "gui/chart_view.h"
 #include "gui/explore_table.h"
+#include "gui/study_panel.h"
 #include "gui/user_dialogs.h"
 #include "output/event_views.h"
 #include "plot/chart_files.h"
@@ -133,7 +135,11 @@ void ExploreWindow::buildControls() {
   auto* splitter = new QSplitter(Qt::Vertical, this);
   view_ = new ChartView(splitter);
   view_->setObjectName("chartView");
-  auto* lower = new QWidget(splitter);
+  // Below the graph: the events' table, and the study of the events
+  // against a series.
+  tabs_ = new QTabWidget(splitter);
+  tabs_->setObjectName("tabExplore");
+  auto* lower = new QWidget(tabs_);
   auto* lowerLayout = new QVBoxLayout(lower);
   lowerLayout->setContentsMargins(0, 0, 0, 0);
   auto* filterBar = new QHBoxLayout();
@@ -173,8 +179,12 @@ void ExploreWindow::buildControls() {
   table_->horizontalHeader()->setResizeContentsPrecision(200);
   table_->horizontalHeader()->setStretchLastSection(true);
   lowerLayout->addWidget(table_, 1);
+  study_ = new StudyPanel(dialogs_, tabs_);
+  study_->setObjectName("studyPanel");
+  tabs_->addTab(lower, "Events");
+  tabs_->addTab(study_, "Study against a series");
   splitter->addWidget(view_);
-  splitter->addWidget(lower);
+  splitter->addWidget(tabs_);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
   layout->addWidget(splitter, 1);
@@ -224,6 +234,7 @@ void ExploreWindow::setResults(const Quenfar& q) {
   // columns are sized once the filters are reset and every row is shown.
   view_->setHighlightedEvent(-1);
   model_->setResults(q_);
+  study_->setResults(q_);
   table_->selectionModel()->clear();
   fillFilters();
   table_->sortByColumn(kColUtc, Qt::AscendingOrder);

@@ -2,7 +2,8 @@
 // events (sortable, filtered, copied as tab-separated text, exported as
 // CSV) and as a graph of the same range with the events marked (zoom and
 // pan along the time axis, the kind of graph and the graphic ephemeris'
-// fold to choose, saved as PNG or SVG). A click on a mark selects its row;
+// fold to choose, saved as PNG or SVG); and the study of the events
+// against a series the user loads (StudyPanel). A click on a mark selects its row;
 // selecting a row singles out its mark. The curves are sampled on a worker
 // thread: the window paints what it has meanwhile and never waits.
 #pragma once
@@ -21,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableView;
 class QTimer;
 
@@ -28,6 +30,7 @@ namespace quenfar::gui {
 
 class ChartView;
 class ExploreFilter;
+class StudyPanel;
 class ExploreTableModel;
 class UserDialogs;
 
@@ -66,6 +69,7 @@ class ExploreWindow : public QWidget {
   QTableView* table() const { return table_; }
   ExploreTableModel* model() const { return model_; }
   ExploreFilter* filter() const { return filter_; }
+  StudyPanel* studyPanel() const { return study_; }
 
  public slots:
   void copyRows();           // the selected rows (or every row shown) with the headings, tab-separated
@@ -110,6 +114,8 @@ class ExploreWindow : public QWidget {
   QLabel *count_ = nullptr, *drawingLabel_ = nullptr, *status_ = nullptr;
   QPushButton *savePng_ = nullptr, *saveSvg_ = nullptr;
   QTimer* samplingTimer_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  StudyPanel* study_ = nullptr;
 };
 
 }  // namespace quenfar::gui

@@ -19,13 +19,15 @@ void PaintStudyGraph(QPainter& painter, const QRectF& target, const StudyGraph& 
   const QFontMetricsF metrics(font);
   const double line = metrics.height();
   painter.setPen(Qt::black);
+  // Titles too long for a narrow view are cut with an ellipsis.
   painter.drawText(QRectF(target.left(), target.top() + 0.3 * line, target.width(), line), Qt::AlignHCenter,
-                   QString::fromStdString(graph.title));
+                   metrics.elidedText(QString::fromStdString(graph.title), Qt::ElideRight, target.width() - line));
   QFont small = font;
   small.setPixelSize(std::max(8, font.pixelSize() > 0 ? font.pixelSize() * 4 / 5 : 11));
   painter.setFont(small);
   painter.drawText(QRectF(target.left(), target.top() + 1.4 * line, target.width(), line), Qt::AlignHCenter,
-                   QString::fromStdString(graph.subtitle));
+                   QFontMetricsF(small).elidedText(QString::fromStdString(graph.subtitle), Qt::ElideRight,
+                                                   target.width() - line));
   painter.setFont(font);
   if (!graph.empty.empty()) {
     painter.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(graph.empty));

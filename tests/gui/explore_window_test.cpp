@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTableView>
@@ -28,10 +29,14 @@
 #include "gui/chart_view.h"
 #include "gui/explore_table.h"
 #include "gui/explore_window.h"
+#include "gui/study_panel.h"
 #include "gui_test_support.h"
 #include "output/chart/explored_events.h"
 #include "output/event_views.h"
 #include "plot/chart_files.h"
+#include "research/event_groups.h"
+#include "research/series_file.h"
+#include "research/study_graph.h"
 
 using namespace quenfar;
 using namespace quenfar::gui;
@@ -98,6 +103,128 @@ class ExploreWindowTest : public QObject {
 
  private slots:
   void initTestCase() { PrepareApplication(); }
+
+  // The study tab: a series chosen, the study run on a worker thread with
+  // the options of its boxes, its table sorted by q, the graph of the
+  // strongest group and of any row's group, the table and the graph saved;
+  // a series that cannot be read is named with its line, and new results
+  // clear the study.
+  void studyOfTheEventsAgainstASeries() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controlsToState();
+    Quenfar& q = s.window.state();
+    q.txtStartdate = "01/01/1950";
+    q.txtEndDate = "12/31/1999";
+    q.txtTZ = "0";
+    s.window.stateToControls();
+    RunAndWait(s.window, FindCommand("lunations"));
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    StudyPanel* panel = e->studyPanel();
+    QVERIFY(panel);
+
+    // A monthly series of 1948..2001 with ISO dates.
+    QTemporaryDir dir;
+    const QString seriesPath = dir.path() + "/monthly.csv";
+    {
+      QFile f(seriesPath);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Date,Value\n");
+      for (int i = 0; i < 54 * 12; ++i)
+        f.write(QString("%1-%2-01,%3\n")
+                    .arg(1948 + i / 12)
+                    .arg(i % 12 + 1, 2, 10, QChar('0'))
+                    .arg(100.0 + 20.0 * std::sin(i * 0.37) + (i % 7), 0, 'f', 2)
+                    .toLatin1());
+    }
+    s.dialogs.answers.push_back(seriesPath);
+    panel->findChild<QPushButton*>("cmdChooseSeries")->click();
+    auto* change = panel->findChild<QComboBox*>("cmbChange");
+    change->setCurrentIndex(change->findText("difference"));
+    panel->findChild<QLineEdit*>("txtHorizons")->setText("1,3");
+    panel->findChild<QSpinBox*>("spnWindow")->setValue(6);
+    panel->findChild<QSpinBox*>("spnDraws")->setValue(200);
+    panel->findChild<QLineEdit*>("txtSeed")->setText("77");
+    QSignalSpy ready(panel, &StudyPanel::studyReady);
+    panel->findChild<QPushButton*>("cmdRunStudy")->click();
+    QVERIFY(panel->running());  // on the worker thread; the window goes on
+    QVERIFY(ready.wait(60000));
+    QVERIFY(!panel->running());
+    const StudyResult* study = panel->study();
+    QVERIFY(study && study->ok());
+
+    // The study is the one of these options on these events.
+    SeriesFormat format;
+    const SeriesRead read = ReadSeriesFile(seriesPath.toStdString(), format);
+    QVERIFY(read.series);
+    StudyOptions options;
+    options.horizons = {1, 3};
+    options.window = 6;
+    options.draws = 200;
+    options.seed = 77;
+    options.change = ChangeKind::kDifference;
+    const StudyResult expected = StudyLastCommand(*e->model()->state(), *read.series, options, false);
+    QCOMPARE(StudyTableCsv(*study, "s"), StudyTableCsv(expected, "s"));
+    QCOMPARE(study->groups.size(), size_t(4));  // the four phases
+
+    // The table: a row per group and horizon, sorted by q.
+    QTableView* table = panel->table();
+    QCOMPARE(table->model()->rowCount(), 8);
+    double lastQ = 0;
+    for (int r = 0; r < 8; ++r) {
+      const double qValue = Cell(table, r, 8).toDouble();
+      QVERIFY(qValue >= lastQ);
+      lastQ = qValue;
+    }
+    // The graph shows the strongest group, then the group of a row chosen.
+    QCOMPARE(panel->shownGroup(), StrongestGroup(*study));
+    int other = -1;
+    for (int r = 0; r < 8 && other < 0; ++r)
+      if (Cell(table, r, 0).toStdString() != study->groups[static_cast<size_t>(panel->shownGroup())].name) other = r;
+    QVERIFY(other >= 0);
+    table->selectRow(other);
+    QCOMPARE(study->groups[static_cast<size_t>(panel->shownGroup())].name, Cell(table, other, 0).toStdString());
+
+    // Saved: the table as the shell writes it, the graph as a PNG image.
+    s.dialogs.answers.push_back(dir.path() + "/study.csv");
+    panel->findChild<QPushButton*>("cmdExportStudy")->click();
+    const QByteArray csv = FileBytes(dir.path() + "/study.csv");
+    QVERIFY(csv.contains("group,events,on series,horizon"));
+    QVERIFY(csv.contains("seed: 77"));
+    s.dialogs.answers.push_back(dir.path() + "/study.png");
+    panel->findChild<QPushButton*>("cmdSaveStudyPng")->click();
+    QVERIFY(!QImage(dir.path() + "/study.png").isNull());
+
+    // A series that cannot be read: named with its line; no study shown.
+    const QString bad = dir.path() + "/bad.csv";
+    {
+      QFile f(bad);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Date,Value\n1990-01-01,5\n1990-02-01,abc\n");
+    }
+    s.dialogs.answers.push_back(bad);
+    panel->findChild<QPushButton*>("cmdChooseSeries")->click();
+    const size_t messages = s.dialogs.messages.size();
+    panel->findChild<QPushButton*>("cmdRunStudy")->click();
+    QVERIFY(ready.wait(60000));
+    QCOMPARE(s.dialogs.messages.size(), messages + 1);
+    QVERIFY2(s.dialogs.messages.back().text.contains("line 3"), qPrintable(s.dialogs.messages.back().text));
+    QVERIFY(!panel->study());
+    QCOMPARE(table->model()->rowCount(), 0);
+
+    // New results clear a study.
+    s.dialogs.answers.push_back(seriesPath);
+    panel->findChild<QPushButton*>("cmdChooseSeries")->click();
+    panel->findChild<QPushButton*>("cmdRunStudy")->click();
+    QVERIFY(ready.wait(60000));
+    QVERIFY(panel->study());
+    RunSearch(s, "ingresses", {0, 2});
+    WaitForGraph(e);
+    QVERIFY(!panel->study());
+    QCOMPARE(table->model()->rowCount(), 0);
+  }
 
   void menuEntryShowsTheLastResults() {
     ProgramFolder folder;
