@@ -181,6 +181,7 @@ void ExploreWindow::buildControls() {
   lowerLayout->addWidget(table_, 1);
   study_ = new StudyPanel(dialogs_, tabs_);
   study_->setObjectName("studyPanel");
+  connect(study_, &StudyPanel::seriesShown, this, &ExploreWindow::setSeriesStrip);
   tabs_->addTab(lower, "Events");
   tabs_->addTab(study_, "Study against a series");
   splitter->addWidget(view_);
@@ -291,11 +292,28 @@ void ExploreWindow::replan() {
   if (!q_) return;
   const ChartKind kind = static_cast<ChartKind>(kind_->currentData().toInt());
   modulo_->setEnabled(kind == ChartKind::kGraphicEphemeris);
-  plan_ = std::make_shared<const Chart>(PlanChart(*q_, kind, modulo_->currentData().toInt()));
+  Chart plan = PlanChart(*q_, kind, modulo_->currentData().toInt());
+  plan.series = strip_;
+  plan_ = std::make_shared<const Chart>(std::move(plan));
   sampled_.reset();
   for (QPushButton* b : {savePng_, saveSvg_}) b->setEnabled(false);
   view_->setChart(plan_);
   startSampling();
+}
+
+void ExploreWindow::setSeriesStrip(const SeriesStrip& strip) {
+  if (strip.points.empty() && strip_.points.empty()) return;
+  strip_ = strip;
+  auto withStrip = [&](const std::shared_ptr<const Chart>& chart) -> std::shared_ptr<const Chart> {
+    if (!chart) return chart;
+    Chart c = *chart;
+    c.series = strip_;
+    return std::make_shared<const Chart>(std::move(c));
+  };
+  plan_ = withStrip(plan_);
+  sampled_ = withStrip(sampled_);
+  if (sampled_ || plan_) view_->setChart(sampled_ ? sampled_ : plan_);
+  requestSampling();  // the plot is lower with a strip under it
 }
 
 void ExploreWindow::requestSampling() { samplingTimer_->start(); }

@@ -70,6 +70,8 @@ class ExploreWindow : public QWidget {
   ExploreTableModel* model() const { return model_; }
   ExploreFilter* filter() const { return filter_; }
   StudyPanel* studyPanel() const { return study_; }
+  // The series studied, drawn under the graph on its time axis (no points: none).
+  void setSeriesStrip(const SeriesStrip& strip);
 
  public slots:
   void copyRows();           // the selected rows (or every row shown) with the headings, tab-separated
@@ -116,6 +118,7 @@ class ExploreWindow : public QWidget {
   QTimer* samplingTimer_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   StudyPanel* study_ = nullptr;
+  SeriesStrip strip_;
 };
 
 }  // namespace quenfar::gui

@@ -82,6 +82,7 @@ constexpr int kGroupRole = Qt::UserRole + 1;
 }  // namespace
 
 struct StudyPanel::Outcome {
+  SeriesStrip strip;  // the series read, on the time axis of the results
   std::optional<StudyResult> study;
   std::string studied;  // the series as the table names it
   std::string problem;  // not empty: no study, and why
@@ -196,6 +197,7 @@ void StudyPanel::setResults(std::shared_ptr<const Quenfar> q) {
   ++generation_;  // a study under way is of the results before
   running_ = false;
   run_->setEnabled(true);
+  emit seriesShown(SeriesStrip{});
   if (study_) {
     study_.reset();
     model_->removeRows(0, model_->rowCount());
@@ -291,6 +293,9 @@ void StudyPanel::runStudy() {
       return o;
     }
     o.studied = path + ", column " + read.series->column + ", " + std::to_string(read.series->size()) + " bars";
+    const std::vector<double> moments = BarMoments(*read.series, q->timeZoneHours());
+    o.strip.label = read.series->column + " (" + QFileInfo(QString::fromStdString(path)).fileName().toStdString() + ")";
+    for (size_t i = 0; i < moments.size(); ++i) o.strip.points.emplace_back(moments[i], read.series->value[i]);
     StudyResult s = StudyLastCommand(*q, *read.series, options, merge);
     if (!s.ok()) {
       o.problem = "No study of the events against " + path + ": " + s.problem;
@@ -302,6 +307,7 @@ void StudyPanel::runStudy() {
 }
 
 void StudyPanel::showOutcome(const Outcome& outcome) {
+  emit seriesShown(outcome.strip);
   model_->removeRows(0, model_->rowCount());
   study_.reset();
   shownGroup_ = -1;

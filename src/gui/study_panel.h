@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/quenfar_state.h"
+#include "output/chart/chart_model.h"
 #include "research/event_study.h"
 
 class QCheckBox;
@@ -54,6 +55,9 @@ class StudyPanel : public QWidget {
  signals:
   // A study (or why there is none) is shown.
   void studyReady();
+  // The series studied, to be drawn under the graph on its time axis; no
+  // points when there is none (new results, a series that was not read).
+  void seriesShown(const SeriesStrip& strip);
 
  private:
   struct Outcome;

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+
+#include "research/study_graph.h"
 
 namespace quenfar::plot {
 namespace {
@@ -190,6 +193,93 @@ int LegendEntryAt(const Chart& chart, const ChartLayout& l, const PaintOptions& 
   return entry < static_cast<int>(chart.legend.size()) ? entry : -1;
 }
 
+namespace {
+
+// The series in its strip: its values over the view (the lowest and the
+// highest of each pixel column where there are more values than columns),
+// its value axis, and a tick at the foot of the strip for each event (faint
+// for those the table does not show; the highlighted one across the strip).
+void PaintSeriesStrip(QPainter& p, const Chart& chart, const ChartLayout& l, const PaintOptions& options,
+                      const std::vector<ChartTick>& timeTicks) {
+  const QFontMetricsF fm(options.font);
+  const double line = fm.height();
+  p.save();
+  p.setPen(QPen(kGrid, 1));
+  for (const ChartTick& t : timeTicks) {
+    const double x = l.time.ToPixel(t.at);
+    p.drawLine(QPointF(x, l.strip.top()), QPointF(x, l.strip.bottom()));
+  }
+  p.setClipRect(l.strip);
+  QPolygonF line_;
+  const auto& points = chart.series.points;
+  const auto first = std::lower_bound(points.begin(), points.end(), std::pair<double, double>{l.time.from, -1e300});
+  const auto last = std::upper_bound(points.begin(), points.end(), std::pair<double, double>{l.time.to, 1e300});
+  // One point before and after the view, so that the line reaches its edges.
+  const auto from = first == points.begin() ? first : first - 1;
+  const auto to = last == points.end() ? last : last + 1;
+  const bool dense = static_cast<double>(to - from) > 3.0 * l.strip.width();
+  long column = std::numeric_limits<long>::min();
+  double low = 0, high = 0;
+  auto flush = [&] {
+    if (column == std::numeric_limits<long>::min()) return;
+    line_ << QPointF(static_cast<double>(column), l.stripValue.ToPixel(low))
+          << QPointF(static_cast<double>(column), l.stripValue.ToPixel(high));
+  };
+  for (auto it = from; it != to; ++it) {
+    if (!std::isfinite(it->second)) continue;
+    const double x = l.time.ToPixel(it->first), y = l.stripValue.ToPixel(it->second);
+    if (!dense) {
+      line_ << QPointF(x, y);
+      continue;
+    }
+    const long c = std::lround(x);
+    if (c != column) {
+      flush();
+      column = c;
+      low = high = it->second;
+    } else {
+      low = std::min(low, it->second);
+      high = std::max(high, it->second);
+    }
+  }
+  if (dense) flush();
+  QPen pen(QColor(20, 80, 180), 1.2);
+  pen.setCosmetic(true);
+  p.setPen(pen);
+  p.drawPolyline(line_);
+  // The events at the foot of the strip.
+  for (const ChartMark& mark : chart.marks) {
+    if (mark.jd < l.time.from || mark.jd > l.time.to) continue;
+    const bool shown = options.shownEvents.empty() ||
+                       (mark.event >= 0 && static_cast<size_t>(mark.event) < options.shownEvents.size() &&
+                        options.shownEvents[static_cast<size_t>(mark.event)]);
+    QColor c = ColourOf(mark.colour);
+    c.setAlpha(shown ? 200 : 50);
+    const double x = l.time.ToPixel(mark.jd);
+    const bool highlighted = mark.event == options.highlightedEvent && options.highlightedEvent >= 0;
+    p.setPen(QPen(c, highlighted ? 2.0 : 1.0));
+    p.drawLine(QPointF(x, highlighted ? l.strip.top() : l.strip.bottom() - 0.45 * line), QPointF(x, l.strip.bottom()));
+  }
+  p.setClipping(false);
+  p.setPen(QPen(kFrame, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(l.strip);
+  p.setPen(kText);
+  const std::vector<std::pair<double, std::string>> ticks =
+      RoundTicks(l.stripValue.from, l.stripValue.to, std::max(2, static_cast<int>(l.strip.height() / (1.6 * line))));
+  for (const auto& [v, label] : ticks) {
+    const double y = l.stripValue.ToPixel(v);
+    p.drawLine(QPointF(l.strip.left() - 4, y), QPointF(l.strip.left(), y));
+    p.drawText(QRectF(l.strip.left() - 200, y - line / 2, 194, line), Qt::AlignRight | Qt::AlignVCenter, Q(label));
+  }
+  p.setPen(kFaintText);
+  p.drawText(QRectF(l.strip.left() + 6, l.strip.top() + 2, l.strip.width() - 12, line), Qt::AlignLeft | Qt::AlignTop,
+             Q(chart.series.label));
+  p.restore();
+}
+
+}  // namespace
+
 ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOptions& options) {
   const QFontMetricsF fm(options.font);
   const double line = fm.height();
@@ -217,6 +307,23 @@ ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOpt
   l.plot = QRectF(target.left() + left, target.top() + top, std::max(10.0, target.width() - left - legend), plotHeight);
   l.legend = QRectF(l.plot.right() + 8, l.plot.top(), std::max(0.0, legend - 12), l.plot.height());
   l.time = {FromJd(chart, options), ToJd(chart, options), l.plot.left(), l.plot.right()};
+  if (!chart.series.points.empty() && l.plot.height() > 6 * line) {
+    // A quarter of the height for the series, under the plot; its values
+    // span what the view shows of it.
+    const double height = std::max(3.0 * line, l.plot.height() * 0.26), gap = line * 0.6;
+    l.strip = QRectF(l.plot.left(), l.plot.bottom() - height, l.plot.width(), height);
+    l.plot.setHeight(l.plot.height() - height - gap);
+    double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+    for (const auto& [jd, v] : chart.series.points)
+      if (jd >= l.time.from && jd <= l.time.to && std::isfinite(v)) {
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+      }
+    if (!(highest >= lowest)) lowest = 0, highest = 1;
+    if (highest == lowest) lowest -= 1, highest += 1;
+    const double pad = 0.06 * (highest - lowest);
+    l.stripValue = {lowest - pad, highest + pad, l.strip.bottom(), l.strip.top()};
+  }
   const double low = chart.maxValue > chart.minValue ? chart.minValue : 0;
   const double high = chart.maxValue > chart.minValue ? chart.maxValue : 1;
   l.value = {low, high, l.plot.bottom(), l.plot.top()};
@@ -410,18 +517,21 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
   p.setPen(QPen(kFrame, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(l.plot);
+  if (!l.strip.isEmpty()) PaintSeriesStrip(p, chart, l, options, timeTicks);
   p.setPen(kText);
+  // The time axis under the plot, or under the series' strip.
+  const double axis = l.strip.isEmpty() ? l.plot.bottom() : l.strip.bottom();
   double lastRight = -1e9;
   for (const ChartTick& t : timeTicks) {
     const double x = l.time.ToPixel(t.at);
     const QString label = Q(t.label);
     const double w = fm.horizontalAdvance(label);
-    p.drawLine(QPointF(x, l.plot.bottom()), QPointF(x, l.plot.bottom() + 4));
+    p.drawLine(QPointF(x, axis), QPointF(x, axis + 4));
     if (x - w / 2 < lastRight + 6) continue;
-    p.drawText(QRectF(x - w / 2 - 2, l.plot.bottom() + 5, w + 4, line), Qt::AlignCenter, label);
+    p.drawText(QRectF(x - w / 2 - 2, axis + 5, w + 4, line), Qt::AlignCenter, label);
     lastRight = x + w / 2;
   }
-  p.drawText(QRectF(l.plot.left(), l.plot.bottom() + line * 1.4, l.plot.width(), line), Qt::AlignCenter, Q(chart.timeLabel));
+  p.drawText(QRectF(l.plot.left(), axis + line * 1.4, l.plot.width(), line), Qt::AlignCenter, Q(chart.timeLabel));
   for (const ChartTick& t : valueTicks) {
     const double y = l.value.ToPixel(t.at);
     p.drawText(QRectF(target.left(), y - line / 2, l.plot.left() - target.left() - 6, line), Qt::AlignRight | Qt::AlignVCenter,

@@ -1,7 +1,8 @@
 // Draws a graph (output/chart/chart_model.h) with QPainter onto any paint
 // device: the Explore window's widget, an image, an SVG generator. The
 // layout puts the title above, the value axis left, the time axis below and
-// the legend right of the plot area; the axis maps say where a moment and a
+// the legend right of the plot area, and a series studied in a strip under
+// the plot on the same time axis; the axis maps say where a moment and a
 // value lie in it.
 #pragma once
 
@@ -25,6 +26,10 @@ struct ChartLayout {
   double legendColumnWidth = 0;  // pixels
   AxisMap time;   // Julian days (UT) onto x
   AxisMap value;  // values (degrees, rows) onto y, upwards
+  // The strip of the series under the plot (empty without a series) and
+  // its values onto y; the time axis is the plot's.
+  QRectF strip;
+  AxisMap stripValue;
 };
 
 // What to draw of a graph: the part of the time axis, the event whose mark

@@ -346,4 +346,13 @@ std::vector<int32_t> BarsOfMoments(const Series& series, const std::vector<doubl
   return bars;
 }
 
+std::vector<double> BarMoments(const Series& series, double timeZoneHours) {
+  std::vector<double> moments(series.size());
+  for (size_t i = 0; i < series.size(); ++i) {
+    const DateTime& t = series.when[i];
+    moments[i] = GetJulianDay(t.date) + (t.hour + t.minute / 60.0 + t.second / 3600.0 + timeZoneHours) / 24.0;
+  }
+  return moments;
+}
+
 }  // namespace quenfar

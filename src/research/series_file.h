@@ -85,4 +85,10 @@ std::optional<DateTime> ReadSeriesDate(std::string_view text, int16_t dateFormat
 // last bar. Moments are Julian days (UT).
 std::vector<int32_t> BarsOfMoments(const Series& series, const std::vector<double>& jd, double timeZoneHours);
 
+// The moment (Julian day, UT) each bar begins in the local time of the time
+// zone (hours, positive west): its date and time, or 0:00 of its date for a
+// bar without a time of day. BarsOfMoments puts each such moment on its own
+// bar.
+std::vector<double> BarMoments(const Series& series, double timeZoneHours);
+
 }  // namespace quenfar

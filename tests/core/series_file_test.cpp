@@ -239,5 +239,23 @@ TEST(SeriesFile, AnEventFallsOnTheFirstBarAtOrAfterItsLocalMoment) {
   EXPECT_EQ(BarsOfMoments(*hourly.series, {Jd(2005, 1, 7, 12.0)}, -6.0), (std::vector<int32_t>{2}));  // 18:00, six hours east
 }
 
+// Where a bar is drawn on a time axis: the moment it begins, local 0:00 of
+// its day or its time, in UT; each such moment falls on its own bar.
+TEST(SeriesFile, EachBarBeginsAtItsLocalMoment) {
+  const SeriesRead daily = ReadSeriesText("2005-01-07,1\n2005-01-10,2\n2005-01-11,3\n", Format(), "d.csv");
+  const SeriesRead hourly =
+      ReadSeriesText("2005-01-07 09:00,1\n2005-01-07 17:30,2\n2005-01-10 09:00,3\n", Format(), "h.csv");
+  ASSERT_TRUE(daily.series && hourly.series);
+  for (double zone : {0.0, 5.0, -9.5}) {
+    EXPECT_EQ(BarMoments(*daily.series, zone),
+              (std::vector<double>{Jd(2005, 1, 7, zone), Jd(2005, 1, 10, zone), Jd(2005, 1, 11, zone)}));
+    const std::vector<double> timed = BarMoments(*hourly.series, zone);
+    ASSERT_EQ(timed.size(), 3u);
+    EXPECT_NEAR(timed[1], Jd(2005, 1, 7, 17.5 + zone), 1e-9);
+    for (const Series* s : {&*daily.series, &*hourly.series})
+      EXPECT_EQ(BarsOfMoments(*s, BarMoments(*s, zone), zone), (std::vector<int32_t>{0, 1, 2})) << zone;
+  }
+}
+
 }  // namespace
 }  // namespace quenfar

@@ -34,6 +34,7 @@
 #include "output/chart/explored_events.h"
 #include "output/event_views.h"
 #include "plot/chart_files.h"
+#include "plot/chart_painter.h"
 #include "research/event_groups.h"
 #include "research/series_file.h"
 #include "research/study_graph.h"
@@ -155,6 +156,51 @@ class ExploreWindowTest : public QObject {
     const StudyResult* study = panel->study();
     QVERIFY(study && study->ok());
 
+    // The series under the graph, on its time axis: a point at the start of
+    // each bar's day (UT here), in a strip below the plot that keeps the
+    // plot's time axis.
+    const Chart* chart = e->chartView()->chart();
+    QVERIFY(chart);
+    QCOMPARE(chart->series.points.size(), size_t(54 * 12));
+    QCOMPARE(chart->series.points.front().first, GetJulianDay(1, 1, 1948));
+    QCOMPARE(chart->series.points.back().first, GetJulianDay(12, 1, 2001));
+    QVERIFY(QString::fromStdString(chart->series.label).contains("monthly.csv"));
+    {
+      plot::PaintOptions o;
+      o.font = e->font();
+      const plot::ChartLayout with = plot::LayoutChart(*chart, QRectF(0, 0, 900, 600), o);
+      Chart without = *chart;
+      without.series = SeriesStrip{};
+      const plot::ChartLayout alone = plot::LayoutChart(without, QRectF(0, 0, 900, 600), o);
+      QVERIFY(alone.strip.isEmpty());
+      QVERIFY(!with.strip.isEmpty());
+      QVERIFY(with.strip.top() > with.plot.bottom());
+      QCOMPARE(with.strip.left(), with.plot.left());
+      QCOMPARE(with.strip.right(), with.plot.right());
+      QCOMPARE(with.strip.bottom(), alone.plot.bottom());
+      QCOMPARE(with.time.from, alone.time.from);
+      QCOMPARE(with.time.to, alone.time.to);
+      // Every value of the series in the view lies inside the strip.
+      for (const auto& [jd, v] : chart->series.points) {
+        if (jd < with.time.from || jd > with.time.to) continue;
+        QVERIFY(with.stripValue.ToPixel(v) >= with.strip.top() && with.stripValue.ToPixel(v) <= with.strip.bottom());
+      }
+      // Drawn: the series' blue in the strip of an image of the graph.
+      QImage image(900, 600, QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      plot::PaintChart(painter, QRectF(0, 0, 900, 600), *chart, o);
+      painter.end();
+      int blue = 0;
+      // (Above the events' ticks at the foot of the strip.)
+      for (int y = static_cast<int>(with.strip.top()) + 1; y < static_cast<int>(with.strip.top() + 0.6 * with.strip.height()); ++y)
+        for (int x = static_cast<int>(with.strip.left()) + 1; x < static_cast<int>(with.strip.right()); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          blue += c.blue() > 150 && c.red() < 90 ? 1 : 0;
+        }
+      QVERIFY2(blue > 200, qPrintable(QString::number(blue)));
+    }
+
     // The study is the one of these options on these events.
     SeriesFormat format;
     const SeriesRead read = ReadSeriesFile(seriesPath.toStdString(), format);
@@ -224,6 +270,7 @@ class ExploreWindowTest : public QObject {
     WaitForGraph(e);
     QVERIFY(!panel->study());
     QCOMPARE(table->model()->rowCount(), 0);
+    QVERIFY(e->chartView()->chart()->series.points.empty());
   }
 
   void menuEntryShowsTheLastResults() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "astro/ephemeris.h"
@@ -161,6 +162,13 @@ struct LegendEntry {
   MarkShape shape = MarkShape::kCircle;
 };
 
+// A series the user studies, drawn in a strip under the plot on the same
+// time axis, the events marked on it.
+struct SeriesStrip {
+  std::string label;                             // "Sunspots (sunspots_monthly.csv)"
+  std::vector<std::pair<double, double>> points;  // (Julian day UT, value), by time; empty: no strip
+};
+
 struct Chart {
   ChartKind kind = ChartKind::kDeclinations;
   int modulo = 360;         // the graphic ephemeris' fold, degrees
@@ -184,6 +192,7 @@ struct Chart {
   std::vector<EventRef> events;   // the explored events the marks refer to
   double sampledFromJd = 0, sampledToJd = 0;  // the view the curves were sampled for
   std::string empty;  // not empty: nothing to draw, and why ("No results yet: run a search.")
+  SeriesStrip series;  // the series studied, if any
 };
 
 // The plan of a graph of the state's runs: curves without samples, the
