@@ -189,48 +189,48 @@ Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinat
     p.speed = after - before;  // change over one second, as the program defines it
     return p;
   }
-  const BodyIdentity& id = settings_.bodies[static_cast<size_t>(body)];
-  if (!id.problem.empty()) {
-    p.ok = false;
-    Note(notes, body, id.problem);
-    return p;
-  }
   int32_t flags = swe::kSwiEph + swe::kSpeed;
   if (helio) flags += swe::kHelio;
   if (coordinate == Coordinate::kDeclination && !settings_.latitudes) flags += swe::kEquatorial;
   if (settings_.sidereal) flags += swe::kSidereal;
-  const Raw& raw = Library(jd, body, flags);
-  if (!raw.ok) {
+  const Raw* raw = BodyAnswer(jd, body, flags, notes);
+  if (!raw) {
     p.ok = false;
-    Note(notes, body, MissingFileReason(raw.error) ? raw.error : std::string(kLibraryFailureNote) + raw.error);
     return p;
   }
   const bool longitude = coordinate == Coordinate::kLongitude;
-  p.value = raw.result[longitude ? 0 : 1];
-  p.speed = raw.result[longitude ? 3 : 4];
+  p.value = raw->result[longitude ? 0 : 1];
+  p.speed = raw->result[longitude ? 3 : 4];
   return p;
+}
+
+const Ephemeris::Raw* Ephemeris::BodyAnswer(double jd, int16_t body, int32_t flags, BodyNotes* notes) {
+  const BodyIdentity& id = settings_.bodies[static_cast<size_t>(body)];
+  if (!id.problem.empty()) {
+    Note(notes, body, id.problem);
+    return nullptr;
+  }
+  const Raw& raw = Library(jd, body, flags);
+  if (!raw.ok) {
+    Note(notes, body, MissingFileReason(raw.error) ? raw.error : std::string(kLibraryFailureNote) + raw.error);
+    return nullptr;
+  }
+  return &raw;
 }
 
 Position Ephemeris::LongitudeOnly(double jd, int16_t body, bool helio, BodyNotes* notes) {
   if (body < 0 || body > kLastBodyIndex || body == kAscendant || body == kMidheaven)
     return At(jd, body, helio, Coordinate::kLongitude, notes);
   Position p;
-  const BodyIdentity& id = settings_.bodies[static_cast<size_t>(body)];
-  if (!id.problem.empty()) {
-    p.ok = false;
-    Note(notes, body, id.problem);
-    return p;
-  }
   int32_t flags = swe::kSwiEph;
   if (helio) flags += swe::kHelio;
   if (settings_.sidereal) flags += swe::kSidereal;
-  const Raw& raw = Library(jd, body, flags);
-  if (!raw.ok) {
+  const Raw* raw = BodyAnswer(jd, body, flags, notes);
+  if (!raw) {
     p.ok = false;
-    Note(notes, body, MissingFileReason(raw.error) ? raw.error : std::string(kLibraryFailureNote) + raw.error);
     return p;
   }
-  p.value = raw.result[0];
+  p.value = raw->result[0];
   return p;
 }
 

@@ -138,6 +138,10 @@ class Ephemeris {
     std::string error;
   };
   const Raw& Library(double jd, int16_t body, int32_t flags);
+  // The library's answer for a body of the catalogue (not a chart angle);
+  // null, with the reason noted, when the body has no identity or the
+  // library gives no position.
+  const Raw* BodyAnswer(double jd, int16_t body, int32_t flags, BodyNotes* notes);
   double DeltaTAt(double jd);
   double AngleLongitude(double jd, int16_t angle);
   double AngleDeclination(double jd, int16_t angle);

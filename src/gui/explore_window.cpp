@@ -396,15 +396,10 @@ std::string ExploreWindow::dialogFolder() const {
 
 void ExploreWindow::exportCsv() {
   if (!q_) return;
-  FileDialogSetup setup;
-  setup.save = true;
-  setup.title = "Export the events as CSV";
-  setup.defaultExtension = "csv";
-  setup.filterName = "CSV files";
-  setup.filterPattern = "*.csv";
-  setup.folder = dialogFolder();
-  setup.fileName = "events_" + FormatDateStamp(q_->dateStyle(), q_->startDateText) + "_" + FormatDateStamp(q_->dateStyle(), q_->endDateText) + ".csv";
-  const std::optional<QString> chosen = dialogs_.ChooseFile(this, setup);
+  const std::optional<QString> chosen = dialogs_.ChooseFile(
+      this, SaveFileSetup("Export the events as CSV", "csv", dialogFolder(),
+                          "events_" + FormatDateStamp(q_->dateStyle(), q_->startDateText) + "_" +
+                              FormatDateStamp(q_->dateStyle(), q_->endDateText) + ".csv"));
   if (!chosen) return;
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
   std::vector<EventRef> rows;
@@ -423,16 +418,10 @@ void ExploreWindow::saveGraph(bool svg) {
     showStatus("The graph is still being drawn.");
     return;
   }
-  FileDialogSetup setup;
-  setup.save = true;
-  setup.title = svg ? "Save the graph as SVG" : "Save the graph as PNG";
-  setup.defaultExtension = svg ? "svg" : "png";
-  setup.filterName = svg ? "SVG drawings" : "PNG images";
-  setup.filterPattern = svg ? "*.svg" : "*.png";
-  setup.folder = dialogFolder();
-  setup.fileName = "graph_" + FormatDateStamp(q_->dateStyle(), q_->startDateText) + "_" + FormatDateStamp(q_->dateStyle(), q_->endDateText) +
-                   (svg ? ".svg" : ".png");
-  const std::optional<QString> chosen = dialogs_.ChooseFile(this, setup);
+  const std::optional<QString> chosen = dialogs_.ChooseFile(
+      this, SaveFileSetup(svg ? "Save the graph as SVG" : "Save the graph as PNG", svg ? "svg" : "png", dialogFolder(),
+                          "graph_" + FormatDateStamp(q_->dateStyle(), q_->startDateText) + "_" +
+                              FormatDateStamp(q_->dateStyle(), q_->endDateText) + (svg ? ".svg" : ".png")));
   if (!chosen) return;
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
   std::string path = chosen->toStdString();

@@ -398,15 +398,8 @@ void StudyPanel::showGroupOfRow() {
 
 void StudyPanel::exportTable() {
   if (!study_) return;
-  FileDialogSetup setup;
-  setup.save = true;
-  setup.title = "Export the study as CSV";
-  setup.defaultExtension = "csv";
-  setup.filterName = "CSV files";
-  setup.filterPattern = "*.csv";
-  setup.folder = lastFolder_;
-  setup.fileName = "study.csv";
-  const std::optional<QString> chosen = dialogs_.ChooseFile(this, setup);
+  const std::optional<QString> chosen =
+      dialogs_.ChooseFile(this, SaveFileSetup("Export the study as CSV", "csv", lastFolder_, "study.csv"));
   if (!chosen) return;
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
   const std::string error = WriteFileAtomically(chosen->toStdString(), StudyTableCsv(*study_, studiedSeries_));
@@ -419,15 +412,9 @@ void StudyPanel::exportTable() {
 
 void StudyPanel::saveGraph(bool svg) {
   if (!study_ || shownGroup_ < 0) return;
-  FileDialogSetup setup;
-  setup.save = true;
-  setup.title = svg ? "Save the study's graph as SVG" : "Save the study's graph as PNG";
-  setup.defaultExtension = svg ? "svg" : "png";
-  setup.filterName = svg ? "SVG drawings" : "PNG images";
-  setup.filterPattern = svg ? "*.svg" : "*.png";
-  setup.folder = lastFolder_;
-  setup.fileName = svg ? "study.svg" : "study.png";
-  const std::optional<QString> chosen = dialogs_.ChooseFile(this, setup);
+  const std::optional<QString> chosen = dialogs_.ChooseFile(
+      this, SaveFileSetup(svg ? "Save the study's graph as SVG" : "Save the study's graph as PNG", svg ? "svg" : "png",
+                          lastFolder_, svg ? "study.svg" : "study.png"));
   if (!chosen) return;
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
   std::string path = chosen->toStdString();

@@ -5,6 +5,19 @@
 
 namespace quenfar::gui {
 
+FileDialogSetup SaveFileSetup(const std::string& title, const std::string& extension, const std::string& folder,
+                              const std::string& fileName) {
+  FileDialogSetup setup;
+  setup.save = true;
+  setup.title = title;
+  setup.defaultExtension = extension;
+  setup.filterName = extension == "csv" ? "CSV files" : extension == "svg" ? "SVG drawings" : "PNG images";
+  setup.filterPattern = "*." + extension;
+  setup.folder = folder;
+  setup.fileName = fileName;
+  return setup;
+}
+
 void QtUserDialogs::ShowMessage(QWidget* parent, const QString& title, const QString& text, MessageIcon icon) {
   QMessageBox box(icon == MessageIcon::kCritical  ? QMessageBox::Critical
                   : icon == MessageIcon::kWarning ? QMessageBox::Warning

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 #include "app/file_dialog_setup.h"
 
@@ -23,6 +24,11 @@ class UserDialogs {
   // the user cancelled.
   virtual std::optional<QString> ChooseFile(QWidget* parent, const FileDialogSetup& setup) = 0;
 };
+
+// The set-up of a dialog that saves a file of a kind by its extension
+// ("csv", "png" or "svg"), starting in the folder with the file name given.
+FileDialogSetup SaveFileSetup(const std::string& title, const std::string& extension, const std::string& folder,
+                              const std::string& fileName);
 
 // The real boxes and dialogs of Qt.
 class QtUserDialogs : public UserDialogs {
