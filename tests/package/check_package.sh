@@ -56,6 +56,8 @@ sort >"$work/expected" <<LIST
 ./usr/share/quenfar/asteroid_specification.txt
 ./usr/share/quenfar/help.txt
 ./usr/share/quenfar/set_geographic_lng_lat.txt
+./usr/share/quenfar/sunspots_monthly.csv
+./usr/share/quenfar/sunspots_monthly.source.txt
 LIST
 diff -u "$work/expected" "$work/files" >"$work/diff" || fail "file list differs from the expected one:
 $(cat "$work/diff")"
