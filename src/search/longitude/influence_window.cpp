@@ -156,7 +156,7 @@ class SideWalk {
     // |acceleration / (2 speed)| times the product of the last two steps,
     // again counted ten times.
     const Position onTable = At(x).p;
-    const bool nearSun = NearTheSun(x);
+    const bool nearSun = NearTheSun(x, onTable);
     if (onTable.ok && onTable.speed != 0.0 && !nearSun) {
       const double rate = std::fabs(onTable.speed);
       const double gap = TableRateGap(e_, q_.p1, q_.helio, step_, x, notes_);
@@ -196,17 +196,16 @@ class SideWalk {
     return 10.0 * std::fabs(Acceleration(x) / (2.0 * speed)) * step * step < kLeftAfterStep;
   }
 
-  // Whether the library bends P1's light by the Sun's gravity at x by an
-  // amount that changes within hours: a planet seen from the Earth within
-  // kNearTheSun degrees of longitude of the Sun. Its positions then turn
+  // Whether the library bends P1's light (p1: P1 on its table at x) by the
+  // Sun's gravity at x by an amount that changes within hours: a planet seen
+  // from the Earth within kNearTheSun degrees of longitude of the Sun. Its positions then turn
   // faster than any table of days can follow (Neptune's speed changes by a
   // quarter within an hour of its conjunction), so neither the table's rate
   // nor its acceleration says how far a step is off.
-  bool NearTheSun(double x) {
+  bool NearTheSun(double x, const Position& p1) {
     if (q_.helio || q_.p1 < 2 || q_.p1 > 9) return false;  // the Sun and the Moon are not bent
     const double sunStep = LongitudeTableStep(0, false);
     const Position sun = TableLongitude(e_, 0, false, sunStep, x, nullptr);
-    const Position p1 = At(x).p;
     return !sun.ok || !p1.ok || std::fabs(Wrapped(p1.value - sun.value)) < kNearTheSun;
   }
 
