@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   q.txtTZ = text;
   const bool zoneTaken = CheckCommandDates(q, true).empty();
   if (zoneTaken) {
-    fuzz::Require(ParseDateText(q.dateStyle(), FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2453705.5).date).has_value(),
+    fuzz::Require(ParseDateText(q.dateStyle(), FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), 2453705.5).date).has_value(),
                   "an event in a taken zone has a date");
   }
   q = fuzz::StartedState();
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   q.txtNatalTime = text;
   if (CheckCommandDates(q, true).empty()) {
     const double jd = GetJulianDay(*ParseDateText(q.dateStyle(), text));
-    fuzz::Require(ParseDateText(q.dateStyle(), FormatEventTime(q.dateStyle(), q.timeZoneHours(), jd).date).has_value(),
+    fuzz::Require(ParseDateText(q.dateStyle(), FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), jd).date).has_value(),
                   "a taken date gives events with a date");
   }
   return 0;

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev
   libswe-dev swe-basic-data swe-standard-data
   nlohmann-json3-dev
+  libhowardhinnant-date-dev tzdata  # time zones by name, with their history
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

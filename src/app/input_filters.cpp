@@ -5,7 +5,8 @@ namespace quenfar {
 InputFilter FilterOfBox(std::string_view control) {
   if (control == "txtAspectCode" || control == "txtAspOrb") return InputFilter::kDigits;
   if (control == "txtNatalDate") return InputFilter::kDateDigits;
-  if (control == "txtNatalTime" || control == "txtTZ" || control == "txtUserDefinedAngle")
+  if (control == "txtTZ") return InputFilter::kTimeZone;
+  if (control == "txtNatalTime" || control == "txtUserDefinedAngle")
     return InputFilter::kSignedDecimal;
   return InputFilter::kAnyCharacter;
 }
@@ -20,6 +21,9 @@ bool KeyAccepted(InputFilter filter, char32_t ch, char dateSeparator) {
       return digit || ch == U'/' || ch == U'-' ||
              ch == static_cast<char32_t>(static_cast<unsigned char>(dateSeparator));
     case InputFilter::kSignedDecimal: return digit || ch == U'.' || ch == U'-';
+    case InputFilter::kTimeZone:
+      return digit || (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z') || ch == U'/' || ch == U'_' ||
+             ch == U'+' || ch == U'.' || ch == U'-';
   }
   return false;
 }

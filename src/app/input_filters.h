@@ -9,9 +9,10 @@ namespace quenfar {
 
 enum class InputFilter {
   kAnyCharacter,     // txtStartdate, txtEndDate, txtZodiacDegree
+  kTimeZone,         // txtTZ: hours or a zone's name: letters, 0-9, "/", "_", "+", ".", "-"
   kDigits,           // txtAspectCode, txtAspOrb: 0-9
   kDateDigits,       // txtNatalDate: 0-9, "/", "-" (ISO 8601 dates) and the locale's date separator
-  kSignedDecimal,    // txtNatalTime, txtTZ, txtUserDefinedAngle: 0-9, ".", "-"
+  kSignedDecimal,    // txtNatalTime, txtUserDefinedAngle: 0-9, ".", "-"
 };
 
 // Filter of a box by its control name ("txtAspOrb" stands for all 19 orb boxes).

@@ -59,7 +59,7 @@ bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio) {
 }
 
 std::string PartWayReason(const Quenfar& q, const std::string& reason, double jd) {
-  return reason + " (from " + FormatEventTime(q.dateStyle(), q.timeZoneHours(), jd).Both() + " on" + std::string(kPartWayNote);
+  return reason + " (from " + FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), jd).Both() + " on" + std::string(kPartWayNote);
 }
 
 bool LibraryFailedInRange(const Quenfar& q) {

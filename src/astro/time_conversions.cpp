@@ -277,8 +277,8 @@ double LocalTime::SortKey() const {
   return static_cast<double>(dayNumber) * 86400.0 + static_cast<double>(secondOfDay);
 }
 
-LocalTime EventLocalTime(double jd, double timeZoneHours, DateCalendar calendar) {
-  double local = jd - timeZoneHours / 24.0 + 0.000001;
+LocalTime EventLocalTime(double jd, const TimeZone& zone, DateCalendar calendar) {
+  double local = jd - zone.HoursWestAt(jd) / 24.0 + 0.000001;
   // The calendar conversion holds its results in 32-bit integers: keep far
   // beyond any real date (about 270 000 years) out of it.
   if (!(local > -1e8)) local = -1e8;
@@ -310,8 +310,8 @@ EventTimeTexts FormatLocalTime(const DateStyle& style, const LocalTime& local) {
   return {FormatDateByMode(style, local.when.date), TimeText(local.when.hour, local.when.minute, local.when.second)};
 }
 
-EventTimeTexts FormatEventTime(const DateStyle& style, double timeZoneHours, double jd) {
-  return FormatLocalTime(style, EventLocalTime(jd, timeZoneHours));
+EventTimeTexts FormatEventTime(const DateStyle& style, const TimeZone& zone, double jd) {
+  return FormatLocalTime(style, EventLocalTime(jd, zone));
 }
 
 std::string FormatIsoLocalTime(const LocalTime& local) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "astro/time_zone.h"
 #include "base/date_style.h"
 
 
@@ -111,8 +112,8 @@ double DecodeNatalHours(std::string_view natalTimeText);
 // 15 Oct 1582), or the proleptic Gregorian of ISO 8601 (the exports).
 enum class DateCalendar { kJulianThenGregorian, kProlepticGregorian };
 
-// Local date and time of a Julian day (UT) in a time zone (hours, positive
-// west), to the nearest second: a fraction above one half counts as a whole
+// Local date and time of a Julian day (UT) in a time zone (fixed hours west,
+// or a named zone's offset in force at that moment), to the nearest second: a fraction above one half counts as a whole
 // second, and a time that rounds to 24:00:00 carries into the next date.
 struct LocalTime {
   DateTime when;
@@ -123,7 +124,7 @@ struct LocalTime {
   // Seconds since 1 Jan 0001 0 h, for ordering; 0 for a year outside 1..9999.
   double SortKey() const;
 };
-LocalTime EventLocalTime(double jd, double timeZoneHours,
+LocalTime EventLocalTime(double jd, const TimeZone& zone,
                          DateCalendar calendar = DateCalendar::kJulianThenGregorian);
 
 // The local date and time texts of an event, in the mode's date order.
@@ -131,8 +132,8 @@ struct EventTimeTexts {
   std::string date, time;
   std::string Both() const { return date + " " + time; }
 };
-// In a time zone (hours, positive west).
-EventTimeTexts FormatEventTime(const DateStyle& style, double timeZoneHours, double jd);
+// In a time zone.
+EventTimeTexts FormatEventTime(const DateStyle& style, const TimeZone& zone, double jd);
 EventTimeTexts FormatLocalTime(const DateStyle& style, const LocalTime& local);
 // "yyyy-mm-dd hh:mm:ss" of a local time; empty for a year outside 1..9999.
 std::string FormatIsoLocalTime(const LocalTime& local);

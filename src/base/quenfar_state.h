@@ -54,9 +54,7 @@ struct Quenfar {
   // --------------------------------------------------------------- controls
   std::string txtStartdate = "12/01/2005";
   std::string txtEndDate = "12/31/2005";
-  std::string txtTZ = "8";
-  // The time zone box read as hours west of Greenwich (its leading number).
-  double timeZoneHours() const;
+  std::string txtTZ = "8";  // hours west of Greenwich, or a zone's name (ZoneOfText)
   std::string txtNatalDate = "09/22/1949";
   std::string txtNatalTime = "16.43";
   std::string txtZodiacDegree = "179.331227";

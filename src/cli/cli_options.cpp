@@ -20,6 +20,7 @@
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
+#include "astro/time_zone.h"
 #include "astro/time_conversions.h"
 #include "output/event_export.h"
 #include "research/event_groups.h"
@@ -238,7 +239,7 @@ struct NumberOption {
 };
 constexpr double kAnyNumber = 1e300;
 const NumberOption kNumberOptions[] = {
-    {"--tz", "the hours west of Greenwich, a number from -24 to 24 such as 8 or -5.5", -kAnyNumber, kAnyNumber,
+    {"--tz", "the hours west of Greenwich, a number from -24 to 24 such as 8 or -5.5, or a zone's name such as Europe/Berlin", -kAnyNumber, kAnyNumber,
      false},
     {"--natal-time", "a time of day in UT as hours.minutes, from 0 to under 24 hours, such as 16.43", 0, 24, true},
     {"--degree", "a zodiac degree, a number such as 179.5 (taken modulo 360)", -kAnyNumber, kAnyNumber, false},
@@ -355,7 +356,6 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
     const char* what;
   };
   static const FilteredBox kFilteredBoxes[] = {
-      {"--tz", "txtTZ", "time zone (--tz)"},
       {"--natal-time", "txtNatalTime", "natal time (--natal-time)"},
       {"--custom-angle", "txtUserDefinedAngle", "custom angle (--custom-angle)"},
       {"--aspect-code", "txtAspectCode", "aspect code (--aspect-code)"}};
@@ -365,8 +365,18 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
         const std::string problem = BoxTextProblem(f.what, value, FilterOfBox(f.box));
         if (!problem.empty()) return problem;
       }
+  // The time zone: hours as the other numbers, or a zone's name.
   for (const auto& [name, value] : inv.options)
-    if (const std::string problem = NumberOptionProblem(name, value); !problem.empty()) return problem;
+    if (name == "--tz") {
+      const InputFilter filter = IsZoneName(value) ? FilterOfBox("txtTZ") : InputFilter::kSignedDecimal;
+      if (const std::string problem = BoxTextProblem("time zone (--tz)", value, filter); !problem.empty()) return problem;
+    }
+  for (const auto& [name, value] : inv.options)
+    if (name != "--tz" || !IsZoneName(value))
+      if (const std::string problem = NumberOptionProblem(name, value); !problem.empty()) return problem;
+  for (const auto& [name, value] : inv.options)
+    if (name == "--tz" && IsZoneName(value))
+      if (const std::string problem = TimeZoneProblem(value); !problem.empty()) return problem;
   for (const auto& [name, value] : inv.options) {
     if (name == "--start") q.txtStartdate = value;
     else if (name == "--end") q.txtEndDate = value;

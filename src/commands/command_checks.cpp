@@ -49,11 +49,11 @@ std::string RangeBeyondFiles(const Quenfar& q, const CommandNeeds& needs, double
     if (c.whole) continue;
     std::string caption = TrimBlanks(q.chkP1PlanetsCaption[static_cast<size_t>(body)]);
     std::string span;
-    if (std::isnan(c.givenUntil)) span = "only from " + FormatEventTime(q.dateStyle(), q.timeZoneHours(), c.givenAgainFrom).date + " on";
-    else if (std::isnan(c.givenAgainFrom)) span = "only up to " + FormatEventTime(q.dateStyle(), q.timeZoneHours(), c.givenUntil).date;
+    if (std::isnan(c.givenUntil)) span = "only from " + FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), c.givenAgainFrom).date + " on";
+    else if (std::isnan(c.givenAgainFrom)) span = "only up to " + FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), c.givenUntil).date;
     else
-      span = "up to " + FormatEventTime(q.dateStyle(), q.timeZoneHours(), c.givenUntil).date + " and again from " +
-             FormatEventTime(q.dateStyle(), q.timeZoneHours(), c.givenAgainFrom).date;
+      span = "up to " + FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), c.givenUntil).date + " and again from " +
+             FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), c.givenAgainFrom).date;
     return Refused("The range " + q.txtStartdate + " to " + q.txtEndDate + " reaches beyond the ephemeris files: " +
                    "they give " + caption + " (body " + std::to_string(body) + ") " + span + " (the library: " +
                    c.reason + "); choose dates within what they give");

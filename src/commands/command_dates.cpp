@@ -5,6 +5,7 @@
 #include "astro/aspect_catalogue.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
+#include "astro/time_zone.h"
 #include "base/number_text.h"
 
 namespace quenfar {
@@ -19,19 +20,43 @@ constexpr double kDaysReachedAfterEndDate = 2.0;
 
 // Whether the local date of a Julian day (UT) in the time zone of txtTZ is
 // one the program writes: the years 1 to 9999.
-bool LocalYearWritten(const Quenfar& q, double jd) { return EventLocalTime(jd, q.timeZoneHours()).Representable(); }
+bool LocalYearWritten(const Quenfar& q, double jd) { return EventLocalTime(jd, ZoneOfText(q.txtTZ)).Representable(); }
 
 std::string DescribeFilter(InputFilter filter) {
   switch (filter) {
     case InputFilter::kDigits: return "digits only";
     case InputFilter::kDateDigits: return "digits, \"/\" and \"-\" only";
     case InputFilter::kSignedDecimal: return "digits, \".\" and \"-\" only";
+    case InputFilter::kTimeZone: return "hours or a zone's name: letters, digits, \"/\", \"_\", \"+\", \".\" and \"-\" only";
     case InputFilter::kAnyCharacter: break;
   }
   return "any characters";
 }
 
 }  // namespace
+
+std::string TimeZoneTextProblem(const char* what, const std::string& text) {
+  // Hours are read as they always were: the box's letters are for names.
+  const bool named = IsZoneName(text);
+  std::string msg = BoxTextProblem(what, text, named ? FilterOfBox("txtTZ") : InputFilter::kSignedDecimal);
+  if (msg.empty() && !named) msg = NumberTooLarge(what, text);
+  if (!msg.empty()) return msg + " (hours west of Greenwich, for example 8 or -5.5, or a zone's name such as Europe/Berlin)";
+  return TimeZoneProblem(text);
+}
+
+std::string TimeZoneProblem(const std::string& text) {
+  const TimeZoneReading reading = ReadTimeZone(text);
+  if (reading.zone) return std::string();
+  const std::string name = TrimBlanks(text);
+  if (ZoneNames().empty())
+    return "The time zone \"" + name + "\" is a zone's name, but this system has no time zone database: install "
+           "the tzdata package, or type the hours west of Greenwich.";
+  const std::vector<std::string> near = NearestZoneNames(name, 3);
+  std::string list;
+  for (size_t i = 0; i < near.size(); ++i) list += (i == 0 ? "" : i + 1 == near.size() ? " or " : ", ") + near[i];
+  return "The time zone \"" + name + "\" is not a zone of the time zone database; did you mean " + list +
+         "? (quenfar-cli --list-zones lists them all; zone names are written as listed, such as Europe/Berlin.)";
+}
 
 std::string BoxTextProblem(const char* what, const std::string& text, InputFilter filter) {
   for (const char c : TrimBlanks(text)) {
@@ -70,11 +95,9 @@ std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
   }
   if (!msg.empty()) return msg;
 
-  msg = BoxTextProblem("time zone", q.txtTZ, FilterOfBox("txtTZ"));
-  if (msg.empty()) msg = NumberTooLarge("time zone", q.txtTZ);
-  if (!msg.empty()) return msg + " (hours west of Greenwich, for example 8 or -5.5)" + kNothingDone;
-  const double zone = q.timeZoneHours();
-  if (!(std::fabs(zone) <= kLargestTimeZone))
+  msg = TimeZoneTextProblem("time zone", q.txtTZ);
+  if (!msg.empty()) return msg + kNothingDone;
+  if (!IsZoneName(q.txtTZ) && !(std::fabs(Val(q.txtTZ)) <= kLargestTimeZone))
     return "The time zone \"" + q.txtTZ + "\" lies beyond 24 hours: type the hours west of Greenwich, " +
            "from -24 to 24." + kNothingDone;
 

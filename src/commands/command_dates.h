@@ -19,6 +19,16 @@ namespace quenfar {
 // for the first input that is not so.
 std::string CheckCommandDates(const Quenfar& q, bool withNatal);
 
+// "" when a time zone text reads (hours, or a zone the database has), else
+// why not: a name not in the database with the nearest names, or a system
+// without the database.
+std::string TimeZoneProblem(const std::string& text);
+
+// "" when a time zone text is one the program takes, else why not: a text
+// its box does not take (hours with letters, "+8"), a number too large, or
+// TimeZoneProblem. `what` names the text in the message ("time zone").
+std::string TimeZoneTextProblem(const char* what, const std::string& text);
+
 // "" when a text's leading number fits a double; else "The WHAT "TEXT" is
 // too large for a number." (Val would read it as 0).
 std::string NumberTooLarge(const char* what, const std::string& text);

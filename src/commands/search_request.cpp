@@ -13,11 +13,19 @@ SearchInputs ReadSearchInputs(const Quenfar& q) {
   if (const auto d = ParseDateText(q.dateStyle(), q.txtEndDate)) in.endJd = GetJulianDay(*d);
   if (const auto d = ParseDateText(q.dateStyle(), q.txtNatalDate))
     in.natalJd = GetJulianDay(*d) + DecodeNatalHours(q.txtNatalTime) / 24.0;
-  in.timeZone = q.timeZoneHours();
-  // The dates are the user's, in the run's time zone (hours west): their
-  // 00:00 is that many hours later in UT.
-  in.startJd += in.timeZone / 24.0;
-  in.endJd += in.timeZone / 24.0;
+  in.timeZone = ZoneOfText(q.txtTZ);
+  // The dates are the user's, in the run's time zone: the range runs from
+  // the first moment the clock reads the start date's 00:00 to the first it
+  // reads the day after the end date (a 00:00 the clocks skip is where they
+  // go forward). With a fixed offset, 00:00 is that many hours later in UT
+  // and the end a day after endJd.
+  const double endLocal = in.endJd;
+  in.startJd = in.timeZone.FromLocal(in.startJd).earliestJd;
+  in.endJd = in.timeZone.FromLocal(endLocal).earliestJd;
+  if (in.timeZone.IsNamed()) {
+    const double end = in.timeZone.FromLocal(endLocal + 1.0).earliestJd;
+    if (end != in.endJd + 1.0) in.rangeEndJd = end;
+  }
   in.calcMode = q.calcMode;
   in.pairMode = q.pairMode;
   in.transit = q.optNatal_Transit_Progressed[1];

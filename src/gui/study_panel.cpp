@@ -293,7 +293,7 @@ void StudyPanel::runStudy() {
       return o;
     }
     o.studied = path + ", column " + read.series->column + ", " + std::to_string(read.series->size()) + " bars";
-    const std::vector<double> moments = BarMoments(*read.series, q->timeZoneHours());
+    const std::vector<double> moments = BarMoments(*read.series, ZoneOfText(q->txtTZ));
     o.strip.label = read.series->column + " (" + QFileInfo(QString::fromStdString(path)).fileName().toStdString() + ")";
     for (size_t i = 0; i < moments.size(); ++i) o.strip.points.emplace_back(moments[i], read.series->value[i]);
     StudyResult s = StudyLastCommand(*q, *read.series, options, merge);

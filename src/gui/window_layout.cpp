@@ -2,6 +2,7 @@
 // layout gives them), with their captions, fonts and colours; the client
 // area that holds them scrolls on a small screen and gives a larger window's
 // space to the results boxes.
+#include <QCompleter>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include <array>
 #include <vector>
 
+#include "astro/time_zone.h"
 #include "gui/command_button.h"
 #include "gui/fonts.h"
 #include "gui/input_box.h"
@@ -171,7 +173,19 @@ void QuenfarWindow::buildControls() {
   c_.txtEndDate = input("txtEndDate", "txtEndDate", 1020, 390, 1245, 12);
   for (InputBox* b : {c_.txtStartdate, c_.txtEndDate}) b->setAlignment(Qt::AlignCenter);
   c_.Label4 = label("Label4", "Time Zone: ", 2400, 90, 1500);
-  c_.txtTZ = input("txtTZ", "txtTZ", 2400, 360, 735, 6);
+  // Hours west, or a zone's name completed from the system's zone list.
+  c_.txtTZ = input("txtTZ", "txtTZ", 2400, 360, 1590, 40);
+  c_.txtTZ->setToolTip("Hours west of Greenwich (8, -5.5), or a time zone's name (Europe/Berlin, America/New_York, "
+                       "UTC): then each local time has the offset in force on its day.");
+  {
+    QStringList zones;
+    for (const std::string& name : ZoneNames()) zones << QString::fromStdString(name);
+    auto* completer = new QCompleter(zones, c_.txtTZ);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setObjectName("txtTZCompleter");
+    c_.txtTZ->setCompleter(completer);
+  }
 
   // Results boxes.
   c_.txtResults[0] = Place(new ResultsBox(area), "txtResults_0", 90, 705, 3900, 6225);

@@ -121,7 +121,7 @@ std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std:
 
 std::string Print_data_to_file_2(Quenfar& q, const std::string& /*title_to_use*/, const std::string& filename_to_use) {
   const std::vector<const Event*> rows = EventTableRows(q);
-  const double zone = q.timeZoneHours();
+  const TimeZone zone = ZoneOfText(q.txtTZ);
   return WriteRows(q, "write_to_file", filename_to_use, static_cast<int32_t>(rows.size()), [&](int32_t i) {
     const Event& e = *rows[static_cast<size_t>(i - 1)];
     return FormatPicture(e.jd, "0000000.00000000") + "," + FormatIsoLocalTime(EventLocalTime(e.jd, zone)) + "," +

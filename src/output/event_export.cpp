@@ -45,7 +45,7 @@ std::string IsoT(const LocalTime& t) {
   return text;
 }
 
-// "+05:30" or "-08:00" for a time zone in hours west.
+// "+05:30" or "-08:00" for an offset in hours west, to the minute.
 std::string Offset(double zoneWest) {
   const long minutes = std::lround(-zoneWest * 60.0);
   char text[48];
@@ -109,12 +109,12 @@ Values ValuesOf(const Event& e) {
   return v;
 }
 
-Json EventObject(const Quenfar& q, const EventPass& pass, const Event& e, double zone) {
+Json EventObject(const Quenfar& q, const EventPass& pass, const Event& e, const TimeZone& zone) {
   Json o;
   o["jd"] = e.jd;
   o["utc"] = Utc(e.jd);
   const std::string local = IsoT(EventLocalTime(e.jd, zone, DateCalendar::kProlepticGregorian));
-  o["local"] = local.empty() ? Json(nullptr) : Json(local + Offset(zone));
+  o["local"] = local.empty() ? Json(nullptr) : Json(local + Offset(zone.HoursWestAt(e.jd)));
   o["kind"] = KindName(e.kind);
   const Values v = ValuesOf(e);
   Json bodies = Json::array();
@@ -248,7 +248,7 @@ std::string ICalendarTime(double jd) {
 }
 
 std::string EventsAsJsonLines(const Quenfar& q) {
-  const double zone = q.timeZoneHours();
+  const TimeZone zone = ZoneOfText(q.txtTZ);
   std::string text;
   ForEachEvent(q, [&](const EventPass& pass, const Event& e) { text += EventObject(q, pass, e, zone).dump() + "\n"; });
   return text;

@@ -123,7 +123,13 @@ std::string CaptionColumn::operator()(int16_t body) const {
   return caption;
 }
 
-std::string LocalTimeText(const Quenfar& q, double jd) { return FormatEventTime(q.dateStyle(), q.timeZoneHours(), jd).Both(); }
+std::string LocalTimeText(const Quenfar& q, double jd) {
+  const TimeZone zone = ZoneOfText(q.txtTZ);
+  std::string text = FormatEventTime(q.dateStyle(), zone, jd).Both();
+  // In the hour the clocks repeat, the offset tells the two readings apart.
+  if (zone.RepeatedAt(jd)) text += " " + OffsetText(zone.HoursWestAt(jd));
+  return text;
+}
 
 std::string InfluenceTimeText(const Quenfar& q, double jd) {
   if (jd == 0) return std::string(10, ' ') + " " + std::string(8, ' ');
@@ -133,7 +139,7 @@ std::string InfluenceTimeText(const Quenfar& q, double jd) {
 DataRow DataOutputRow(const Quenfar& q, const Event& e) {
   DataRow d{};
   d[0] = e.jd;
-  d[1] = FormatIsoLocalTime(EventLocalTime(e.jd, q.timeZoneHours()));
+  d[1] = FormatIsoLocalTime(EventLocalTime(e.jd, ZoneOfText(q.txtTZ)));
   d[2] = e.p1;
   switch (e.kind) {
     case EventKind::kAspect:

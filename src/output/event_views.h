@@ -92,7 +92,9 @@ class CaptionColumn {
   size_t width_ = 0;
 };
 
-// The local date and time text of a moment in the state's time zone and date order.
+// The local date and time text of a moment in the state's time zone and date
+// order; in an hour a named zone's clocks repeat, followed by the offset
+// in force ("10/30/2005 02:30:00 +01:00").
 std::string LocalTimeText(const Quenfar& q, double jd);
 // The same for a start or end of influence; blanks for one not found (0).
 std::string InfluenceTimeText(const Quenfar& q, double jd);

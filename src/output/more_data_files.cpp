@@ -14,7 +14,7 @@ namespace {
 
 std::string JulianDay(double jd) { return jd == 0 ? std::string() : FormatPicture(jd, "0000000.00000000"); }
 std::string Local(const Quenfar& q, double jd) {
-  return jd == 0 ? std::string() : FormatIsoLocalTime(EventLocalTime(jd, q.timeZoneHours()));
+  return jd == 0 ? std::string() : FormatIsoLocalTime(EventLocalTime(jd, ZoneOfText(q.txtTZ)));
 }
 std::string Degrees(double value) { return FormatPicture(value, "0.0000"); }
 

@@ -82,7 +82,7 @@ StudyResult StudyLastCommand(const Quenfar& q, const Series& series, const Study
   const GroupedEvents grouped = GroupEvents(q, mergePairOrders);
   StudyEvents events;
   events.groupNames = grouped.groupNames;
-  events.eventBar = BarsOfMoments(series, grouped.jd, q.timeZoneHours());
+  events.eventBar = BarsOfMoments(series, grouped.jd, ZoneOfText(q.txtTZ));
   events.eventGroup = grouped.group;
   return RunStudy(series.value, events, options);
 }

@@ -326,14 +326,14 @@ SeriesRead ReadSeriesFile(const std::string& path, const SeriesFormat& format) {
   return ReadSeriesText(*text, format, path);
 }
 
-std::vector<int32_t> BarsOfMoments(const Series& series, const std::vector<double>& jd, double timeZoneHours) {
+std::vector<int32_t> BarsOfMoments(const Series& series, const std::vector<double>& jd, const TimeZone& zone) {
   constexpr double kDay = 86400.0;
   std::vector<double> keys(series.size());
   for (size_t i = 0; i < series.size(); ++i) keys[i] = DateTimeKey(series.when[i]);
   std::vector<int32_t> bars(jd.size(), -1);
   if (keys.empty()) return bars;
   for (size_t e = 0; e < jd.size(); ++e) {
-    const LocalTime local = EventLocalTime(jd[e], timeZoneHours);
+    const LocalTime local = EventLocalTime(jd[e], zone);
     if (!local.Representable()) continue;
     double key = local.SortKey();
     // A bar without a time stands for its whole day.
@@ -346,11 +346,15 @@ std::vector<int32_t> BarsOfMoments(const Series& series, const std::vector<doubl
   return bars;
 }
 
-std::vector<double> BarMoments(const Series& series, double timeZoneHours) {
+std::vector<double> BarMoments(const Series& series, const TimeZone& zone) {
   std::vector<double> moments(series.size());
   for (size_t i = 0; i < series.size(); ++i) {
     const DateTime& t = series.when[i];
-    moments[i] = GetJulianDay(t.date) + (t.hour + t.minute / 60.0 + t.second / 3600.0 + timeZoneHours) / 24.0;
+    const double hours = t.hour + t.minute / 60.0 + t.second / 3600.0;
+    // The offset in force at the bar's local time (before the change, for
+    // a time the clocks skipped).
+    const double west = zone.FromLocal(GetJulianDay(t.date) + hours / 24.0).earliestHoursWest;
+    moments[i] = GetJulianDay(t.date) + (hours + west) / 24.0;
   }
   return moments;
 }

@@ -78,17 +78,17 @@ std::optional<DateTime> ReadSeriesDate(std::string_view text, int16_t dateFormat
                                        std::string* why = nullptr);
 
 // The bar each moment falls on: the first bar at or after the moment in
-// the local time of the time zone (hours, positive west). A bar without a
+// the local time of the time zone. A bar without a
 // time of day stands for its whole day, so a moment maps to the bar of its
 // local date, or the next bar when that day has none (a weekend, a
 // holiday). -1 for a moment before the first bar's day (time) or after the
 // last bar. Moments are Julian days (UT).
-std::vector<int32_t> BarsOfMoments(const Series& series, const std::vector<double>& jd, double timeZoneHours);
+std::vector<int32_t> BarsOfMoments(const Series& series, const std::vector<double>& jd, const TimeZone& zone);
 
 // The moment (Julian day, UT) each bar begins in the local time of the time
-// zone (hours, positive west): its date and time, or 0:00 of its date for a
+// zone: its date and time, or 0:00 of its date for a
 // bar without a time of day. BarsOfMoments puts each such moment on its own
 // bar.
-std::vector<double> BarMoments(const Series& series, double timeZoneHours);
+std::vector<double> BarMoments(const Series& series, const TimeZone& zone);
 
 }  // namespace quenfar

@@ -70,11 +70,15 @@ head -n 1 "$WORK/out" | grep -q "^Sun         12 CAN " || fail "the natal date 0
 
 # Texts the window's boxes refuse are usage errors; values the program cannot
 # represent stop the command with exit 1, and no file is written.
-for args in "--tz 1e308" "--tz abc" "--tz 8h" "--natal-time 16h43" "--custom-angle 1e39" "--aspect-code -5"; do
+for args in "--tz 1e308" "--tz 8h" "--natal-time 16h43" "--custom-angle 1e39" "--aspect-code -5"; do
   # shellcheck disable=SC2086
   run 2 "$CLI" aspectarian $args --out "$WORK/refused"
   grep -q "is not a text its box takes" "$WORK/err" || fail "$args: $(cat "$WORK/err")"
 done
+# A zone's name with a typo is refused with the nearest names.
+run 2 "$CLI" aspectarian --tz Europe/Berln --out "$WORK/refused"
+grep -q '"Europe/Berln" is not a zone of the time zone database; did you mean Europe/Berlin' "$WORK/err" ||
+  fail "--tz Europe/Berln: $(cat "$WORK/err")"
 for args in "--tz 30|beyond 24 hours" "--start 01/01/0001 --end 01/31/0001|before the year 1" \
             "--start 12/01/9999 --end 12/31/9999|after the year 9999" \
             "--custom-angle 99999999999999999999999999999999999999999 --aspects 15|aspect slot 15"; do

@@ -47,6 +47,13 @@ TEST(CommandDates, WhatIsRefusedAndWhatIsNot) {
       {"12/01/2005", "12/31/2005", "8h", "16.43", "time zone \"8h\""},
       {"12/01/2005", "12/31/2005", "+8", "16.43", "time zone \"+8\""},
       {"12/01/2005", "12/31/2005", "8\x01", "16.43", "time zone \"8\x01\""},
+      // Zones by name: the database's names, a typo with the nearest names.
+      {"12/01/2005", "12/31/2005", "Europe/Berlin", "16.43", nullptr},
+      {"12/01/2005", "12/31/2005", " UTC ", "16.43", nullptr},
+      {"12/01/2005", "12/31/2005", "Etc/GMT+5", "16.43", nullptr},
+      {"12/01/2005", "12/31/2005", "Europe/Berln", "16.43", "\"Europe/Berln\" is not a zone of the time zone database; did you mean Europe/Berlin"},
+      {"12/01/2005", "12/31/2005", "new_york", "16.43", "did you mean America/New_York"},
+      {"12/01/2005", "12/31/2005", "Europe/Berlin;rm", "16.43", "time zone \"Europe/Berlin;rm\" is not a text its box takes"},
       {"12/01/2005", "12/31/2005", "8", "16h43", "natal time \"16h43\""},
       {"01/01/0001", "01/31/0001", "1", "16.43", "start date \"01/01/0001\" in the time zone 1 gives local times before the year 1"},
       {"01/01/0001", "01/31/0001", "0", "16.43", nullptr},  // the first day of the Julian calendar's year 1

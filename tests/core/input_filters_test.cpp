@@ -20,7 +20,7 @@ TEST(InputFilters, EachBoxTakesOnlyItsCharacters) {
       {"txtAspOrb", "0123456789", "x.-/ "},
       {"txtNatalDate", "0123456789/-", "a. :"},  // "-" for ISO 8601 dates (1949-09-22)
       {"txtNatalTime", "0123456789.-", "a/ :,h"},
-      {"txtTZ", "0123456789.-", "aZ/ +,"},
+      {"txtTZ", "0123456789.-azAZ/_+", " ,:;()"},  // hours, or a zone's name (America/Port-au-Prince, Etc/GMT+5)
       {"txtUserDefinedAngle", "0123456789.-", "abc/ °"},
       {"txtStartdate", "0123456789/.-aZ ", ""},
       {"txtEndDate", "Dec 31, 2005", ""},
@@ -44,11 +44,13 @@ TEST(InputFilters, BackspaceAndControlKeysAlwaysPass) {
   }
 }
 
-TEST(InputFilters, TypingMinusFivePointFiveIntoTheTimeZoneIsAccepted) {
+TEST(InputFilters, TypingHoursOrAZoneNameIntoTheTimeZoneIsAccepted) {
   const InputFilter f = FilterOfBox("txtTZ");
-  std::string typed;
-  for (char c : std::string("-5.5h")) if (KeyAccepted(f, static_cast<unsigned char>(c))) typed += c;
-  EXPECT_EQ(typed, "-5.5");
+  for (const std::string text : {"-5.5", "America/Argentina/Buenos_Aires", "Etc/GMT+5"}) {
+    std::string typed;
+    for (char c : text) if (KeyAccepted(f, static_cast<unsigned char>(c))) typed += c;
+    EXPECT_EQ(typed, text);
+  }
 }
 
 TEST(InputFilters, TheNatalDateTakesTheLocalesSeparator) {

@@ -81,29 +81,29 @@ TEST(FormatEventTime, EveryDateOrderAndTimeZones) {
   const char* expected[] = {"12/01/2005", "01/12/2005", "2005/12/01"};
   for (int16_t mode = 0; mode < 3; ++mode) {
     q.dateFormatMode = mode;
-    const EventTimeTexts t = FormatEventTime(q.dateStyle(), q.timeZoneHours(), noon);
+    const EventTimeTexts t = FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), noon);
     EXPECT_EQ(t.date, expected[mode]);
     EXPECT_EQ(t.time, "04:00:00");
     EXPECT_EQ(t.Both(), std::string(expected[mode]) + " 04:00:00");
   }
   q.dateFormatMode = 0;
   q.txtTZ = "-5.5";
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), noon).time, "17:30:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), noon).time, "17:30:00");
   q.txtTZ = "-1";
-  const EventTimeTexts nextDay = FormatEventTime(q.dateStyle(), q.timeZoneHours(), GetJulianDay(12, 1, 2005) + 23.5 / 24.0);
+  const EventTimeTexts nextDay = FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), GetJulianDay(12, 1, 2005) + 23.5 / 24.0);
   EXPECT_EQ(nextDay.date, "12/02/2005");
   EXPECT_EQ(nextDay.time, "00:30:00");
   q.txtTZ = "garbage";
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), noon).time, "12:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), noon).time, "12:00:00");
 }
 
 TEST(FormatEventTime, RoundsToTheNearestSecondAndCarriesPastMidnight) {
   Quenfar q;
   q.txtTZ = "0";
   const double day = GetJulianDay(12, 31, 2005);
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), day + (3600.0 + 0.4) / 86400.0).time, "01:00:00");
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), day + (3600.0 + 0.6) / 86400.0).time, "01:00:01");
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), day + 1.0 - 0.2 / 86400.0).Both(), "01/01/2006 00:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), day + (3600.0 + 0.4) / 86400.0).time, "01:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), day + (3600.0 + 0.6) / 86400.0).time, "01:00:01");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), day + 1.0 - 0.2 / 86400.0).Both(), "01/01/2006 00:00:00");
 }
 
 TEST(ParseDateText, ReadsInTheModesOrderAndRefusesNonDates) {
@@ -149,7 +149,7 @@ TEST(FormatEventTime, AbsurdTimeZonesGiveSomeDateWithoutFailing) {
   Quenfar q;
   for (const char* zone : {"9e300", "-9e300", "1e308", "99999"}) {
     q.txtTZ = zone;
-    const EventTimeTexts t = FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2453706.0);
+    const EventTimeTexts t = FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), 2453706.0);
     EXPECT_EQ(t.time.size(), 8u) << zone;
     EXPECT_FALSE(t.date.empty()) << zone;
   }
@@ -233,13 +233,13 @@ TEST(EventLocalTime, JulianCalendarBefore1582GregorianAfter) {
   }
   Quenfar q;
   q.txtTZ = "0";
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2299159.5 + 0.75).Both(), "10/04/1582 18:00:00");
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2299160.5 + 0.25).Both(), "10/15/1582 06:00:00");
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2086307.5).Both(), "01/01/1000 00:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), 2299159.5 + 0.75).Both(), "10/04/1582 18:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), 2299160.5 + 0.25).Both(), "10/15/1582 06:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), 2086307.5).Both(), "01/01/1000 00:00:00");
   EXPECT_EQ(FormatIsoLocalTime(EventLocalTime(2086307.5, 0.0, DateCalendar::kProlepticGregorian)),
             "1000-01-06 00:00:00");
   // A day's end carries into the next day of its calendar.
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), q.timeZoneHours(), 2299160.5 - 0.1 / 86400.0).Both(), "10/15/1582 00:00:00");
+  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), 2299160.5 - 0.1 / 86400.0).Both(), "10/15/1582 00:00:00");
 }
 
 // Every day of the years around the change reads back as the Julian day it was

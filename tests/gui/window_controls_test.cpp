@@ -1,6 +1,7 @@
 // The controls of the main window: places, captions, colours, menus, the key
 // filters, select-all on focus, check values, the option pair, the date
 // navigation in the three date orders, and every command button connected.
+#include <QCompleter>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -76,7 +77,11 @@ class WindowControlsTest : public QObject {
     QCOMPARE(c.txtAspOrb[3]->palette().color(QPalette::Text), QColor(0, 0, 255));
     QCOMPARE(c.txtAspectCode->palette().color(QPalette::Text), QColor(0, 0, 255));
     QCOMPARE(c.txtStartdate->maxLength(), 12);
-    QCOMPARE(c.txtTZ->maxLength(), 6);
+    QCOMPARE(c.txtTZ->maxLength(), 40);  // hours, or the longest zone names
+    // The time zone box completes the names of the system's zones.
+    QVERIFY(c.txtTZ->completer());
+    c.txtTZ->completer()->setCompletionPrefix("berl");
+    QCOMPARE(c.txtTZ->completer()->currentCompletion(), QString("Europe/Berlin"));
     QCOMPARE(c.txtNatalTime->maxLength(), 5);
     QCOMPARE(c.txtAspOrb[0]->maxLength(), 1);
     QCOMPARE(c.cmdOpen->palette().color(QPalette::Button), QColor(0xFF, 0xE0, 0xC0));
@@ -212,7 +217,7 @@ class WindowControlsTest : public QObject {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("time zone") << "txtTZ" << "a-5.5x" << "-5.5";
+    QTest::newRow("time zone") << "txtTZ" << "Europe/Berlin, 5" << "Europe/Berlin5";
     QTest::newRow("natal time") << "txtNatalTime" << "16h.43" << "16.43";
     QTest::newRow("natal date") << "txtNatalDate" << "ab09/22.1949" << "09/221949";
     QTest::newRow("natal date, ISO 8601") << "txtNatalDate" << "1949-09-22x" << "1949-09-22";

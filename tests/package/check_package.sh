@@ -24,7 +24,7 @@ arch=$(dpkg-deb -f "$deb" Architecture)
 # The libraries the programs link, found by dpkg-shlibdeps, and the ephemeris files.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in libc6 libstdc++6 libswe2.0 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 swe-standard-data; do
+for dep in libc6 libstdc++6 libswe2.0 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 swe-standard-data tzdata libdate-tz3; do
   printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$dep" || fail "Depends lacks $dep"
 done
 printf '%s\n' "$depends" | grep -q -- '-dev' && fail "Depends names a development package"

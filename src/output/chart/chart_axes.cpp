@@ -59,7 +59,7 @@ long FloorDiv(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
 
-std::vector<ChartTick> TimeTicks(double fromJd, double toJd, double timeZone, int maxTicks) {
+std::vector<ChartTick> TimeTicks(double fromJd, double toJd, const TimeZone& zone, int maxTicks) {
   std::vector<ChartTick> ticks;
   if (!(toJd > fromJd) || !std::isfinite(fromJd) || !std::isfinite(toJd) || maxTicks < 1) return ticks;
   const double span = toJd - fromJd;
@@ -70,9 +70,12 @@ std::vector<ChartTick> TimeTicks(double fromJd, double toJd, double timeZone, in
       break;
     }
   }
-  const double shift = timeZone / 24.0;  // local = UT - shift
-  const auto localDay = [&](double jd) { return static_cast<long>(std::floor(jd - shift - kUnixEpochJd)); };
-  const auto utOfLocal = [&](double localDays) { return kUnixEpochJd + localDays + shift; };
+  // Local = UT - the offset in force (hours west); a tick at a local time
+  // the clocks skipped stands where they went forward.
+  const auto localDay = [&](double jd) {
+    return static_cast<long>(std::floor(jd - zone.HoursWestAt(jd) / 24.0 - kUnixEpochJd));
+  };
+  const auto utOfLocal = [&](double localDays) { return zone.FromLocal(kUnixEpochJd + localDays).earliestJd; };
   const long firstDay = localDay(fromJd), lastDay = localDay(toJd);
   long y = 0, m = 0, d = 0;
   const auto add = [&](double jd, std::string label) {

@@ -27,7 +27,7 @@ struct ChartTick {
 // 1582): hours, days, months or years,
 // the smallest unit that gives at most maxTicks ticks between fromJd and
 // toJd. Labels "2005", "2005-03", "2005-03-14" or "03-14 06:00".
-std::vector<ChartTick> TimeTicks(double fromJd, double toJd, double timeZone, int maxTicks);
+std::vector<ChartTick> TimeTicks(double fromJd, double toJd, const TimeZone& zone, int maxTicks);
 
 // Ticks of the value axis: degrees at a round step (declinations), every 30
 // degrees on the full circle, every 15 or 5 degrees folded; none for rows.

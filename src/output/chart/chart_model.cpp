@@ -88,8 +88,10 @@ MarkShape ShapeOfAngle(double angle) {
   }
 }
 
-std::string TimeZoneText(double tz) {
-  if (tz == 0) return "Time (UT)";
+std::string TimeZoneText(const TimeZone& zone) {
+  if (zone.IsUt()) return "Time (UT)";
+  if (zone.IsNamed()) return "Local time (" + zone.Name() + ")";
+  const double tz = zone.HoursWestAt(0);
   return std::string("Local time (UT ") + (tz > 0 ? "- " : "+ ") + GeneralNumberText(std::fabs(tz)) + " h)";
 }
 
@@ -586,9 +588,9 @@ class Planner {
   std::string Tooltip(EventRef r) const {
     const EventPass& pass = PassOf(q_, r);
     const Event& e = EventAt(q_, r);
-    const double tz = q_.timeZoneHours();
+    const TimeZone tz = ZoneOfText(q_.txtTZ);
     std::string text = ExploreCellText(q_, r, kColLocalTime);
-    text += tz == 0 ? " UTC" : " local, " + ExploreCellText(q_, r, kColUtc) + " UTC";
+    text += tz.IsUt() ? " UTC" : " local, " + ExploreCellText(q_, r, kColUtc) + " UTC";
     text += "\n" + ExploreCellText(q_, r, kColBody1) + " " + ExploreCellText(q_, r, kColEvent);
     const std::string body2 = ExploreCellText(q_, r, kColBody2);
     if (!body2.empty()) text += " " + body2;
@@ -761,7 +763,7 @@ Chart PlanChart(const Quenfar& q, ChartKind kind, int modulo) {
   Chart c;
   c.kind = kind;
   c.modulo = kind == ChartKind::kGraphicEphemeris && ValidModulo(modulo) ? modulo : 360;
-  c.timeZone = q.timeZoneHours();
+  c.timeZone = ZoneOfText(q.txtTZ);
   c.timeLabel = TimeZoneText(c.timeZone);
   c.startJd = q.startJd;
   c.endJd = q.endJd > q.startJd ? q.endJd : q.startJd + 1.0;

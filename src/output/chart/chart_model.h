@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "astro/ephemeris.h"
+#include "astro/time_zone.h"
 #include "base/quenfar_state.h"
 #include "output/chart/explored_events.h"
 
@@ -176,7 +177,7 @@ struct Chart {
   std::string valueLabel;   // "Declination (degrees)" and the like
   std::string timeLabel;    // "Local time (UT - 8 h)"
   double startJd = 0, endJd = 0;  // the run's range: the whole time axis
-  double timeZone = 0;            // hours, positive west: the time axis' labels
+  TimeZone timeZone;              // the time axis' labels
   double minValue = 0, maxValue = 0;  // the value axis
   bool rowsAxis = false;              // the value axis holds rows (timelines)
   std::vector<ChartCurve> curves;

@@ -36,9 +36,9 @@ const char* SignEntered(const Event& e) {
 
 std::string DegreesText(double value) { return FormatPicture(value, "0.0000"); }
 
-std::string TimeText(double jd, double timeZone) { return FormatIsoLocalTime(EventLocalTime(jd, timeZone)); }
+std::string TimeText(double jd, const TimeZone& zone) { return FormatIsoLocalTime(EventLocalTime(jd, zone)); }
 
-double TimeZoneOf(const Quenfar& q) { return q.timeZoneHours(); }
+TimeZone TimeZoneOf(const Quenfar& q) { return ZoneOfText(q.txtTZ); }
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 
@@ -269,13 +269,13 @@ std::string IsoUtcText(double jd) {
   return text + "Z";
 }
 
-std::string IsoLocalText(double jd, double timeZone) {
-  const LocalTime t = EventLocalTime(jd, timeZone);
+std::string IsoLocalText(double jd, const TimeZone& zone) {
+  const LocalTime t = EventLocalTime(jd, zone);
   std::string text = FormatIsoLocalTime(t);
   if (text.empty()) return text;
   text[10] = 'T';
-  // The offset east of Greenwich, when ISO 8601 can write it.
-  const double minutes = -timeZone * 60.0;
+  // The offset east of Greenwich in force then, when ISO 8601 can write it.
+  const double minutes = -zone.HoursWestAt(jd) * 60.0;
   const double whole = std::round(minutes);
   if (std::fabs(minutes - whole) > 1e-6 || std::fabs(whole) >= 24 * 60) return text;
   const int m = static_cast<int>(std::lround(std::fabs(whole)));  // below 24 h
@@ -288,7 +288,7 @@ std::string ExploreCsv(const Quenfar& q, const std::vector<EventRef>& rows) {
   std::string out;
   for (int c = 0; c < kExploreColumnCount; ++c) out += (c ? "," : "") + CsvField(ExploreHeading(c));
   out += kLineEnd;
-  const double tz = TimeZoneOf(q);
+  const TimeZone tz = TimeZoneOf(q);
   for (const EventRef& r : rows) {
     const EventPass& pass = PassOf(q, r);
     const Event& e = EventAt(q, r);

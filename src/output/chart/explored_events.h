@@ -3,6 +3,7 @@
 // and the texts a choice of rows is copied or exported as.
 #pragma once
 
+#include "astro/time_zone.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,6 +84,6 @@ std::string ExploreCsv(const Quenfar& q, const std::vector<EventRef>& rows);
 // ISO 8601 texts of a moment: in UT with "Z", and local (time zone in hours,
 // positive west) with its offset. Empty for a year outside 1..9999.
 std::string IsoUtcText(double jd);
-std::string IsoLocalText(double jd, double timeZone);
+std::string IsoLocalText(double jd, const TimeZone& zone);
 
 }  // namespace quenfar

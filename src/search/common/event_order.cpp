@@ -28,14 +28,14 @@ void SortRange(std::vector<int32_t>& rows, std::vector<double>& keys, int32_t lo
 
 }  // namespace
 
-std::vector<int32_t> OrderByLocalTime(const std::vector<Event>& events, double timeZone) {
+std::vector<int32_t> OrderByLocalTime(const std::vector<Event>& events, const TimeZone& zone) {
   const int32_t n = static_cast<int32_t>(events.size());
   // Rows 1..n, as the table counts them.
   std::vector<int32_t> rows(static_cast<size_t>(n) + 1, 0);
   std::vector<double> keys(static_cast<size_t>(n) + 1, 0.0);
   for (int32_t r = 1; r <= n; ++r) {
     rows[static_cast<size_t>(r)] = r - 1;
-    keys[static_cast<size_t>(r)] = EventLocalTime(events[static_cast<size_t>(r - 1)].jd, timeZone).SortKey();
+    keys[static_cast<size_t>(r)] = EventLocalTime(events[static_cast<size_t>(r - 1)].jd, zone).SortKey();
   }
   if (n >= 2) SortRange(rows, keys, 1, n);
   return std::vector<int32_t>(rows.begin() + 1, rows.end());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "astro/time_zone.h"
 #include "base/event_record.h"
 
 namespace quenfar {
@@ -14,6 +15,6 @@ namespace quenfar {
 // even) and strict comparisons, so that events of the same second keep the
 // arrangement this sort gives them. A time whose year lies outside 1..9999
 // sorts as the earliest.
-std::vector<int32_t> OrderByLocalTime(const std::vector<Event>& events, double timeZone);
+std::vector<int32_t> OrderByLocalTime(const std::vector<Event>& events, const TimeZone& zone);
 
 }  // namespace quenfar

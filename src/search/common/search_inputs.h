@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "astro/ephemeris.h"
+#include "astro/time_zone.h"
 #include "base/catalogue_indices.h"
 #include "base/event_record.h"
 #include "search/common/search_run.h"
@@ -16,11 +18,14 @@ namespace quenfar {
 
 struct SearchInputs {
   // 00:00 of the start and of the end date in the run's time zone, as Julian
-  // days (UT): the range searched is [startJd, endJd + 1), from the start
+  // days (UT): the range searched is [startJd, RangeEnd), from the start
   // date's 00:00 to the end date's 24:00 local time.
   double startJd = 0, endJd = 0;
+  // 24:00 of the end date (UT) when the zone's offset changes that day;
+  // otherwise nothing, and the range ends a day after endJd.
+  std::optional<double> rangeEndJd;
   double natalJd = 0;             // the natal moment, UT
-  double timeZone = 0;            // hours, positive west
+  TimeZone timeZone;              // the run's zone: local dates and times
   CalcMode calcMode = CalcMode::kNone;  // the command (kInfluence: with influence windows)
   int16_t pairMode = 1;           // 0: P1 against the zodiac degree, 1: against the P2 set
   bool transit = true;            // "Transit to transit planets": the P2 bodies move
@@ -41,9 +46,9 @@ struct SearchInputs {
 };
 
 // The end of the range searched: 24:00 local time of the end date (UT).
-inline double RangeEnd(const SearchInputs& in) { return in.endJd + 1.0; }
+inline double RangeEnd(const SearchInputs& in) { return in.rangeEndJd ? *in.rangeEndJd : in.endJd + 1.0; }
 
-// Whether a moment (UT) lies in the range searched, [startJd, endJd + 1).
+// Whether a moment (UT) lies in the range searched, [startJd, RangeEnd).
 inline bool WithinRange(const SearchInputs& in, double jd) { return jd >= in.startJd && jd < RangeEnd(in); }
 
 // The end of a run: the events outside the range searched are left out

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "astro/ephemeris.h"
+#include "astro/time_zone.h"
 
 namespace quenfar {
 
@@ -17,7 +18,7 @@ struct InfluenceQuestion {
   float angle = 0;       // the aspect angle, degrees
   double orb = 0;        // the slot's orb, degrees
   bool direct = true;    // P1's speed at the exact time is 0 or more
-  double timeZone = 0;   // hours west: the nearer of two candidates is counted in local calendar days
+  TimeZone timeZone;     // the nearer of two candidates is counted in local calendar days
   double speedBound = 0; // LongitudeSpeedBound of P1 (0: none)
   int oneWay = 0;        // OneWayMotion of P1
 };

@@ -55,7 +55,7 @@ SearchRun Start_Calcs_Eclipses(const SearchInputs& in, const RunControl& control
   EphemerisSettings settings = *in.ephemeris;
   settings.latitudes = false;
   auto ephemeris = std::make_unique<Ephemeris>(settings);
-  const double from = in.startJd, to = in.endJd + 1.0;
+  const double from = in.startJd, to = RangeEnd(in);
   for (bool lunar : {false, true}) {
     double t = from;
     while (t < to) {

@@ -49,6 +49,7 @@ SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const
   signs.calcMode = CalcMode::kIngresses;
   signs.startJd = in.startJd - kMargin;
   signs.endJd = in.endJd + kMargin;
+  if (in.rangeEndJd) signs.rangeEndJd = *in.rangeEndJd + kMargin;
   SearchRun ingresses = Start_Calcs(signs, LongitudeScanOptions{}, HalfOf(control, 0));
   run.notes.insert(ingresses.notes.begin(), ingresses.notes.end());
   if (ingresses.cancelled) {
@@ -67,6 +68,7 @@ SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const
   }
   aspects.startJd = signs.startJd;
   aspects.endJd = signs.endJd;
+  aspects.rangeEndJd = signs.rangeEndJd;
   SearchRun made = Start_Calcs(aspects, LongitudeScanOptions{}, HalfOf(control, 1));
   run.notes.insert(made.notes.begin(), made.notes.end());
   if (made.cancelled) {
@@ -79,7 +81,7 @@ SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const
   std::vector<Event> byTime = made.pass.events;
   std::sort(byTime.begin(), byTime.end(), [](const Event& a, const Event& b) { return a.jd < b.jd; });
 
-  const double from = in.startJd, to = in.endJd + 1.0;
+  const double from = in.startJd, to = RangeEnd(in);
   size_t next = 0;  // first aspect not before the sign's ingress
   for (size_t k = 0; k + 1 < entries.size(); ++k) {
     const Event& entry = entries[k];
