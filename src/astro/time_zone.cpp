@@ -24,15 +24,18 @@ constexpr double kUnixEpochJd = 2440587.5;  // 1 Jan 1970 0 h UT
 // with room to spare: about 7450 BC to AD 22000.
 constexpr double kFirstJd = -1.0e6, kLastJd = 1.0e7;
 
-date::sys_seconds SysSeconds(double jd) {
+// Whole seconds since 1970 of a Julian day. A Julian day holds a moment to
+// some microseconds: one within a millisecond before a whole second (the
+// clocks change on whole seconds) counts as that second.
+long long WholeSeconds(double jd) {
   jd = std::clamp(jd, kFirstJd, kLastJd);
-  return date::sys_seconds{std::chrono::seconds{static_cast<long long>(std::floor((jd - kUnixEpochJd) * 86400.0))}};
+  return static_cast<long long>(std::floor((jd - kUnixEpochJd) * 86400.0 + 1e-3));
 }
 
+date::sys_seconds SysSeconds(double jd) { return date::sys_seconds{std::chrono::seconds{WholeSeconds(jd)}}; }
+
 date::local_seconds LocalSeconds(double localJd) {
-  localJd = std::clamp(localJd, kFirstJd, kLastJd);
-  return date::local_seconds{
-      std::chrono::seconds{static_cast<long long>(std::floor((localJd - kUnixEpochJd) * 86400.0))}};
+  return date::local_seconds{std::chrono::seconds{WholeSeconds(localJd)}};
 }
 
 double JdOf(date::sys_seconds s) { return kUnixEpochJd + static_cast<double>(s.time_since_epoch().count()) / 86400.0; }

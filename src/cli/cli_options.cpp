@@ -13,6 +13,7 @@
 
 #include "commands/command_dates.h"
 #include "commands/commands.h"
+#include "commands/natal_local.h"
 #include "commands/scan_runs.h"
 #include "base/number_text.h"
 #include "app/named_output.h"
@@ -30,6 +31,7 @@ namespace quenfar::cli {
 namespace {
 
 const std::set<std::string> kValued = {"--start", "--end", "--tz", "--natal-date", "--natal-time", "--degree",
+                                       "--natal-local", "--natal-zone",
                                        "--p1", "--p2", "--aspects", "--custom-angle", "--aspect-code", "--orb",
                                        "--date-format", "--out", "--settings", "--threads",
                                        "--plot", "--modulo", "--json", "--ics", "--pairs",
@@ -132,8 +134,16 @@ std::string PlotOptionsError(const Invocation& inv) {
 // transit to transit whatever the option says: refuse it; those that can add
 // a transit-to-natal run take it from --natal-too.
 std::string NatalOptionProblem(const Invocation& inv) {
-  bool natal = false;
-  for (const auto& [name, value] : inv.options) natal = natal || name == "--natal";
+  bool natal = false, local = false, zone = false, utGiven = false;
+  for (const auto& [name, value] : inv.options) {
+    natal = natal || name == "--natal";
+    local = local || name == "--natal-local";
+    zone = zone || name == "--natal-zone";
+    utGiven = utGiven || name == "--natal-date" || name == "--natal-time";
+  }
+  if (local && !zone) return "--natal-local goes with --natal-zone, the zone of the birth time (such as Europe/Berlin)";
+  if (zone && !local) return "--natal-zone goes with --natal-local \"DATE hh:mm\", the local birth time";
+  if (local && utGiven) return "--natal-local gives the natal moment; it does not go with --natal-date or --natal-time";
   const CommandInfo* c = FindCommand(inv.command);
   if (!natal || !c || c->transit == TransitToTransit::kAsTicked) return std::string();
   return std::string("--natal does not go with ") + c->cliName + ", which searches transit to transit" +
@@ -287,6 +297,10 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
       inv.version = true;
       continue;
     }
+    if (a == "--list-zones") {
+      inv.listZones = true;
+      continue;
+    }
     if (a.rfind("--", 0) == 0) {
       std::string value;
       const size_t eq = a.find('=');
@@ -334,7 +348,7 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
     if (!inv.command.empty()) return "more than one command: " + inv.command + " and " + a;
     inv.command = a;
   }
-  if (!inv.help && !inv.version && inv.command.empty()) return "no command given";
+  if (!inv.help && !inv.version && !inv.listZones && inv.command.empty()) return "no command given";
   if (!inv.command.empty() && !FindCommand(inv.command)) return "unknown command " + inv.command;
   if ((!inv.jsonFile.empty() || !inv.icsFile.empty()) && inv.command.rfind("natal-", 0) == 0)
     return "--json and --ics go with the search commands, not with " + inv.command;
@@ -347,7 +361,7 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
   return SharedOutputFileProblem(inv);
 }
 
-std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
+std::string ApplyOptions(Quenfar& q, const Invocation& inv, std::vector<std::string>* notes) {
   // Texts for boxes that take only some characters are checked as the box
   // checks what is typed (a time zone "1e308" or "8h" is refused here).
   struct FilteredBox {
@@ -439,6 +453,25 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv) {
       RewriteDate(before, q.dateStyle(), q.txtStartdate);
       RewriteDate(before, q.dateStyle(), q.txtEndDate);
       RewriteDate(before, q.dateStyle(), q.txtNatalDate);
+    }
+  }
+  // A local birth time, read in the date order the options ended with.
+  std::string natalLocal, natalZone;
+  for (const auto& [name, value] : inv.options) {
+    if (name == "--natal-local") natalLocal = value;
+    else if (name == "--natal-zone") natalZone = value;
+  }
+  if (!natalLocal.empty() || !natalZone.empty()) {
+    const std::string text = TrimBlanks(natalLocal);
+    const size_t blank = text.find_last_of(' ');
+    if (blank == std::string::npos) return "--natal-local takes \"DATE hh:mm\", the local birth date and clock time: " + text;
+    const NatalFromLocal n = ConvertNatalFromLocal(q.dateStyle(), text.substr(0, blank), text.substr(blank + 1), natalZone);
+    if (!n.problem.empty()) return n.problem;
+    q.txtNatalDate = n.natalDate;
+    q.txtNatalTime = n.natalTime;
+    if (notes) {
+      notes->push_back("natal moment: " + n.said);
+      if (!n.warning.empty()) notes->push_back("warning: " + n.warning);
     }
   }
   return std::string();
@@ -564,9 +597,14 @@ std::string HelpText() {
          "  --start DATE            start date: 2005-12-01 (year-month-day) in any language, or in\n"
          "                          the date order in use (12/01/2005 for month/day/year)\n"
          "  --end DATE              end date, as 2005-12-31\n"
-         "  --tz HOURS              time zone, hours west of Greenwich\n"
+         "  --tz HOURS|ZONE         time zone: hours west of Greenwich (8, -5.5), the same all year,\n"
+         "                          or a zone's name (Europe/Berlin, America/New_York, UTC): each\n"
+         "                          local time then has the offset in force on its day\n"
+         "  --list-zones            print the zone names --tz and --natal-zone take\n"
          "  --natal-date DATE       natal date, as 1949-09-22\n"
          "  --natal-time H.MM       natal time, UT\n"
+         "  --natal-local \"DATE hh:mm\"  the natal moment as a local birth time, with\n"
+         "  --natal-zone ZONE       the zone it was read in: sets the natal date and time in UT\n"
          "  --degree X              zodiac decimal degree\n"
          "  --p1 LIST, --p2 LIST    bodies of each set, by caption or index, comma-separated\n"
          "  --aspects LIST          aspect slots, by caption (000, 090, par, c.p), angle (90) or index\n"

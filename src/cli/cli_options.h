@@ -31,6 +31,7 @@ struct Invocation {
     std::string group;        // --group: the group whose path --plot draws
   } study;
   bool version = false;  // --version
+  bool listZones = false;  // --list-zones: the names --tz and --natal-zone take
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
 };
 
@@ -38,7 +39,9 @@ struct Invocation {
 std::string ParseArguments(int argc, char** argv, Invocation& inv);
 
 // Applies the options to the state; returns an error text for a usage error.
-std::string ApplyOptions(Quenfar& q, const Invocation& inv);
+// *notes, when given, gets what the user should read on standard error (the
+// natal moment of --natal-local, with its offset and any warning).
+std::string ApplyOptions(Quenfar& q, const Invocation& inv, std::vector<std::string>* notes = nullptr);
 
 std::string HelpText();
 

@@ -23,6 +23,7 @@
 #include "app/startup.h"
 #include "app/user_folders.h"
 #include "astro/comma_items.h"
+#include "astro/time_zone.h"
 #include "cli/cli_options.h"
 #ifdef QUENFAR_WITH_PLOT
 #include "plot/chart_files.h"
@@ -84,6 +85,15 @@ int main(int argc, char** argv) {
   const std::string usage = cli::ParseArguments(argc, argv, inv);
   if (inv.help) return PrintOrFail(cli::HelpText());
   if (inv.version && usage.empty()) return PrintOrFail(VersionText("quenfar-cli"));
+  if (inv.listZones && usage.empty()) {
+    std::string names;
+    for (const std::string& name : ZoneNames()) names += name + "\n";
+    if (names.empty()) {
+      std::cerr << "quenfar-cli: this system has no time zone database; install the tzdata package\n";
+      return 1;
+    }
+    return PrintOrFail(names);
+  }
   if (!usage.empty()) {
     std::cerr << "quenfar-cli: " << usage << "\n" << "Try quenfar-cli --help\n";
     return 2;
@@ -105,11 +115,13 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const std::string optionError = cli::ApplyOptions(q, inv);
+  std::vector<std::string> optionNotes;
+  const std::string optionError = cli::ApplyOptions(q, inv, &optionNotes);
   if (!optionError.empty()) {
     std::cerr << "quenfar-cli: " << optionError << "\n" << "Try quenfar-cli --help\n";
     return 2;
   }
+  for (const std::string& note : optionNotes) std::cerr << "quenfar-cli: " << note << "\n";
 
   // The series is read before the search: a file that cannot be used stops
   // the run before anything is written.

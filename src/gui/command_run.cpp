@@ -81,7 +81,8 @@ void QuenfarWindow::setRunning(bool running, const QString& name) {
   for (const auto& [button, command] : c_.commandButtons) button->setEnabled(!running);
   for (QWidget* w : std::initializer_list<QWidget*>{c_.cmdOpen, c_.cmdSave}) w->setEnabled(!running);
   for (QAction* a : {c_.mnuFileLoadSettings, c_.mnuFileSaveSettings, c_.mnuFile_load_new_asteroid_file,
-                     c_.mnuNatalPlanetPositionsLongitude, c_.mnuNatalPlanetPositionsDecl_Lat, c_.mnuPreviousStartDate,
+                     c_.mnuNatalPlanetPositionsLongitude, c_.mnuNatalPlanetPositionsDecl_Lat, c_.mnuNatalFromLocalTime,
+                     c_.mnuPreviousStartDate,
                      c_.mnuNextStartDate, c_.mnuPreviousEndDate, c_.mnuNextEndDate, c_.mnuPreviousMonth,
                      c_.mnuNextMonth, c_.mnuUseVelmiraDisplaySettings, c_.mnuUseDorsekDisplaySettings})
     a->setEnabled(!running);

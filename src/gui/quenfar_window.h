@@ -67,6 +67,8 @@ class QuenfarWindow : public QMainWindow {
   void runCommand(const quenfar::CommandInfo* command);
   void cancelCommand();  // the Cancel button and Escape
   void showNatalReport(bool declLat);                   // F11 / F12
+  // "Natal moment from a local time...": the dialog, then the natal boxes.
+  void enterNatalFromLocalTime();
   void adjustDates(quenfar::DateStep step);             // F1..F6
   void clickDateFormatBox(bool yyyymmddBox);
   void clickTransitOption(int index);

@@ -6,15 +6,18 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStatusBar>
 
 #include "app/date_format.h"
 #include "app/program_info.h"
 #include "app/settings_files.h"
 #include "app/user_folders.h"
 #include "app/positions.h"
+#include "astro/time_zone.h"
 #include "gui/command_button.h"
 #include "gui/help_window.h"
 #include "gui/input_box.h"
+#include "gui/natal_local_dialog.h"
 #include "gui/natal_window.h"
 #include "gui/quenfar_window.h"
 #include "gui/results_box.h"
@@ -60,6 +63,7 @@ void QuenfarWindow::connectControls() {
   connect(c_.mnuFile_load_new_asteroid_file, &QAction::triggered, this, &QuenfarWindow::loadAsteroidFile);
   connect(c_.mnuNatalPlanetPositionsLongitude, &QAction::triggered, this, [this] { showNatalReport(false); });
   connect(c_.mnuNatalPlanetPositionsDecl_Lat, &QAction::triggered, this, [this] { showNatalReport(true); });
+  connect(c_.mnuNatalFromLocalTime, &QAction::triggered, this, &QuenfarWindow::enterNatalFromLocalTime);
   const std::pair<QAction*, DateStep> steps[] = {
       {c_.mnuPreviousStartDate, DateStep::kPreviousStartDate}, {c_.mnuNextStartDate, DateStep::kNextStartDate},
       {c_.mnuPreviousEndDate, DateStep::kPreviousEndDate},     {c_.mnuNextEndDate, DateStep::kNextEndDate},
@@ -84,6 +88,18 @@ void QuenfarWindow::connectControls() {
     q_.chkAspectsCaption[kCustomSlot] = q_.txtUserDefinedAngle;
     c_.chkAspects[kCustomSlot]->setText(text);
   });
+}
+
+void QuenfarWindow::enterNatalFromLocalTime() {
+  if (commandRunning_) return;
+  const QString zone = IsZoneName(c_.txtTZ->text().toStdString()) ? c_.txtTZ->text().trimmed() : QString();
+  NatalLocalDialog dialog(q_.dateStyle(), c_.txtNatalDate->text(), zone, this);
+  if (dialog.exec() != QDialog::Accepted || !dialog.conversion().problem.empty()) return;
+  c_.txtNatalDate->setText(QString::fromStdString(dialog.conversion().natalDate));
+  c_.txtNatalTime->setText(QString::fromStdString(dialog.conversion().natalTime));
+  std::string note = dialog.conversion().said;
+  if (!dialog.conversion().warning.empty()) note += " " + dialog.conversion().warning;
+  statusBar()->showMessage(QString::fromStdString(note));
 }
 
 void QuenfarWindow::showNatalReport(bool declLat) {

@@ -48,6 +48,7 @@ struct WindowControls {
   QAction *mnuFileLoadSettings = nullptr, *mnuFileSaveSettings = nullptr;
   QAction *mnuFile_load_new_asteroid_file = nullptr;
   QAction *mnuNatalPlanetPositionsLongitude = nullptr, *mnuNatalPlanetPositionsDecl_Lat = nullptr;
+  QAction* mnuNatalFromLocalTime = nullptr;
   QAction *mnuPreviousStartDate = nullptr, *mnuNextStartDate = nullptr;
   QAction *mnuPreviousEndDate = nullptr, *mnuNextEndDate = nullptr;
   QAction *mnuPreviousMonth = nullptr, *mnuNextMonth = nullptr;

@@ -32,6 +32,7 @@ void QuenfarWindow::buildMenus() {
                                               "&Natal planet positions - longitude", QKeySequence(Qt::Key_F11));
   c_.mnuNatalPlanetPositionsDecl_Lat = Entry(file, "mnuNatalPlanetPositionsDecl_Lat",
                                              "Natal &planet positions - decl/lat", QKeySequence(Qt::Key_F12));
+  c_.mnuNatalFromLocalTime = Entry(file, "mnuNatalFromLocalTime", "Natal moment from a local &time...");
   file->addSeparator();
   c_.mnuExplore = Entry(file, "mnuExplore", "&Explore results", QKeySequence(Qt::CTRL | Qt::Key_E));
   connect(c_.mnuExplore, &QAction::triggered, this, &QuenfarWindow::showExplore);

@@ -1,7 +1,10 @@
 // The range a command searches is the one the user typed, in the user's
 // time: from 00:00 of the start date to 24:00 of the end date in the run's
-// time zone. Every search command, run over two consecutive months (March and
-// April 2005) and over both at once, gives the same events, in two time zones, and lists nothing
+// time zone. Every search command, run over two consecutive spans (1 March to
+// 3 April 2005, 4 to 30 April) and over both at once, gives the same events,
+// in three fixed time zones and in a named zone whose clocks changed on the
+// seam's last day (New York's summer time began on 3 April 2005: that day had
+// 23 hours), and lists nothing
 // outside its range: an event at the seam is listed once, by the month that
 // holds it in local time.
 #include <gtest/gtest.h>
@@ -67,14 +70,20 @@ TEST(RangeSeams, TwoMonthsAndBothAtOnceGiveTheSameEvents) {
     if (c.needs.search) searches.push_back(&c);
   for (const CommandInfo& c : MoreSearchCommands()) searches.push_back(&c);
   ASSERT_GE(searches.size(), 20u);
-  for (const char* zone : {"0", "-5.5", "5.5"}) {
-    const double z = Val(zone);
-    const double from = LocalMidnight(2005, 3, 1, z), seam = LocalMidnight(2005, 4, 1, z),
-                 to = LocalMidnight(2005, 5, 1, z);
+  // The zone, and its hours west at 00:00 of 1 March, 4 April and 1 May 2005.
+  struct Zone {
+    const char* text;
+    double march, april, may;
+  };
+  const Zone zones[] = {{"0", 0, 0, 0}, {"-5.5", -5.5, -5.5, -5.5}, {"5.5", 5.5, 5.5, 5.5},
+                        {"America/New_York", 5, 4, 4}};  // EST, EDT, EDT
+  for (const auto& [zone, march0, april0, may0] : zones) {
+    const double from = LocalMidnight(2005, 3, 1, march0), seam = LocalMidnight(2005, 4, 4, april0),
+                 to = LocalMidnight(2005, 5, 1, may0);
     for (const CommandInfo* command : searches) {
       SCOPED_TRACE(std::string(command->cliName) + " in time zone " + zone);
-      const std::vector<Found> march = RunOver(*command, "03/01/2005", "03/31/2005", zone);
-      const std::vector<Found> april = RunOver(*command, "04/01/2005", "04/30/2005", zone);
+      const std::vector<Found> march = RunOver(*command, "03/01/2005", "04/03/2005", zone);
+      const std::vector<Found> april = RunOver(*command, "04/04/2005", "04/30/2005", zone);
       const std::vector<Found> both = RunOver(*command, "03/01/2005", "04/30/2005", zone);
       // Nothing outside each range, in local time.
       for (const Found& f : march) EXPECT_TRUE(f.jd >= from && f.jd < seam) << f.jd;

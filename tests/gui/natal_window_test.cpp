@@ -2,10 +2,15 @@
 // main window, the report also on the clipboard, Escape back to the main
 // window, a fresh window for every report.
 #include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
 #include "commands/natal_reports.h"
+#include "gui/natal_local_dialog.h"
 #include "gui/natal_window.h"
 #include "gui_test_support.h"
 
@@ -145,6 +150,48 @@ class NatalWindowTest : public QObject {
     QVERIFY(!text.startsWith("Sun"));
     QVERIFY(text.contains("Earth"));
     QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), ExpectedReport(s.window, false));
+  }
+
+  // "Natal moment from a local time...": the birth record's local time in a
+  // named zone becomes the UT natal date and time of the boxes; the dialog
+  // says the offset it used and warns of an hour the clocks repeated.
+  void aLocalBirthTimeSetsTheNatalBoxes() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    s.window.controls().txtTZ->setText("Europe/Berlin");
+    QString shown, warned;
+    bool setEnabledForGarbage = true;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<NatalLocalDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      QCOMPARE(dialog->zoneBox()->text(), QString("Europe/Berlin"));  // the run's zone
+      dialog->timeBox()->setText("25:00");
+      setEnabledForGarbage = dialog->setButton()->isEnabled();
+      dialog->dateBox()->setText("10/30/2005");
+      dialog->timeBox()->setText("02:30");
+      warned = dialog->resultLabel()->text();
+      dialog->dateBox()->setText("09/22/1949");
+      dialog->timeBox()->setText("18:43");
+      shown = dialog->resultLabel()->text();
+      dialog->setButton()->click();
+    });
+    s.window.controls().mnuNatalFromLocalTime->trigger();
+    QVERIFY(!setEnabledForGarbage);
+    QVERIFY2(warned.contains("read twice"), qPrintable(warned));
+    QVERIFY2(shown.contains("(offset +02:00) is 09/22/1949 16:43 UT"), qPrintable(shown));
+    QCOMPARE(s.window.controls().txtNatalDate->text(), QString("09/22/1949"));
+    QCOMPARE(s.window.controls().txtNatalTime->text(), QString("16.43"));
+    QVERIFY(s.window.statusBar()->currentMessage().contains("Europe/Berlin"));
+    // Cancelled, the boxes stay as they were.
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<NatalLocalDialog*>(QApplication::activeModalWidget())) {
+        dialog->timeBox()->setText("12:00");
+        dialog->reject();
+      }
+    });
+    s.window.controls().mnuNatalFromLocalTime->trigger();
+    QCOMPARE(s.window.controls().txtNatalTime->text(), QString("16.43"));
   }
 };
 
