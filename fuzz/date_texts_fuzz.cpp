@@ -6,6 +6,7 @@
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 #include "commands/command_dates.h"
+#include "commands/natal_local.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;
@@ -46,6 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(ParseDateText(q.dateStyle(), FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), 2453705.5).date).has_value(),
                   "an event in a taken zone has a date");
   }
+  // A local birth time, its date, clock time and zone parted by "|".
+  const size_t bar1 = text.find('|'), bar2 = bar1 == std::string::npos ? bar1 : text.find('|', bar1 + 1);
+  if (bar2 != std::string::npos) {
+    const NatalFromLocal n = ConvertNatalFromLocal(q.dateStyle(), text.substr(0, bar1), text.substr(bar1 + 1, bar2 - bar1 - 1),
+                                                   text.substr(bar2 + 1));
+    if (n.problem.empty()) {
+      fuzz::Require(ParseDateText(q.dateStyle(), n.natalDate).has_value(), "a converted birth time has a natal date");
+      const double hours = DecodeNatalHours(n.natalTime);
+      fuzz::Require(hours >= 0 && hours < 24, "a converted birth time has a natal time of the day");
+    }
+  }
+
   q = fuzz::StartedState();
   q.dateFormatMode = static_cast<int16_t>(data[0] % 3);
   q.txtStartdate = text;

@@ -222,7 +222,8 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::vector<std::string> NearestZoneNames(std::string_view name, size_t count) {
-  const std::string typed = Lower(TrimBlanks(std::string(name)));
+  // No zone's name is longer than 64 letters: a longer text is compared by its start.
+  const std::string typed = Lower(TrimBlanks(std::string(name))).substr(0, 64);
   std::vector<std::pair<size_t, const std::string*>> scored;
   for (const std::string& zone : ZoneNames()) {
     const std::string lower = Lower(zone);

@@ -66,6 +66,10 @@ expect_only "aspectarian --aspects 000,12" 000,120
 expect_only "aspectarian --aspects p" par
 expect_only "aspectarian --orb 18" 180=
 expect_only "aspectarian --date-format " 0 1 2
+expect "aspectarian --tz Europe/Be" Europe/Belgrade Europe/Berlin
+expect_only "natal-longitude --natal-zone America/New_" America/New_York
+expect "aspectarian --natal-" --natal-local --natal-zone --natal-date --natal-time
+expect "--" --list-zones
 expect_only "aspectarian --modulo 4" 45
 expect_only "aspectarian --change l" log
 # A command is given once: after it, a word is not completed as a command.

@@ -259,7 +259,10 @@ TEST(ChartModel, NoResultsNoGraph) {
 }
 
 TEST(ChartAxes, MonthTicksStandAtLocalMidnightOfTheFirst) {
-  for (double tz : {0.0, 8.0, -5.5}) {
+  // Fixed hours, and zones whose clocks change in the year: each tick at
+  // 00:00 of the clock in force on its day.
+  for (const TimeZone& tz : {TimeZone(0.0), TimeZone(8.0), TimeZone(-5.5), *TimeZone::Named("Europe/Berlin"),
+                             *TimeZone::Named("Australia/Sydney")}) {
     const std::vector<ChartTick> ticks = TimeTicks(2453371.5, 2453736.5, tz, 14);
     ASSERT_GE(ticks.size(), 11u);
     for (const ChartTick& t : ticks) {

@@ -19,6 +19,7 @@
 #include "commands/commands.h"
 #include "commands/natal_local.h"
 #include "commands/search_request.h"
+#include "search/common/event_order.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
@@ -247,6 +248,17 @@ TEST(NamedZoneRuns, TheRepeatedHourShowsItsOffsetInTheListing) {
     EXPECT_EQ(f.size(), 15u) << rows[0];
     EXPECT_EQ(f.at(1), std::string(c.listed).substr(6, 4) + "-10-30 " + std::string(c.listed).substr(11, 8));
   }
+}
+
+// Events in the hour Berlin's clocks repeat are listed in the order they
+// happened, though the later reads the earlier clock time.
+TEST(NamedZoneRuns, TheRepeatedHourKeepsTheOrderOfItsEvents) {
+  std::vector<Event> events(3);
+  events[0].jd = UtJd(2005, 10, 30, 1, 15);   // 02:15 +01:00
+  events[1].jd = UtJd(2005, 10, 30, 0, 45);   // 02:45 +02:00
+  events[2].jd = UtJd(2005, 10, 30, 0, 10);   // 02:10 +02:00
+  EXPECT_EQ(OrderByLocalTime(events, Zone("Europe/Berlin")), (std::vector<int32_t>{2, 1, 0}));
+  EXPECT_EQ(OrderByLocalTime(events, TimeZone(-2)), (std::vector<int32_t>{2, 1, 0}));
 }
 
 TEST(NamedZoneRuns, TheZoneNameIsKeptInTheSettingsFiles) {

@@ -35,7 +35,12 @@ std::vector<int32_t> OrderByLocalTime(const std::vector<Event>& events, const Ti
   std::vector<double> keys(static_cast<size_t>(n) + 1, 0.0);
   for (int32_t r = 1; r <= n; ++r) {
     rows[static_cast<size_t>(r)] = r - 1;
-    keys[static_cast<size_t>(r)] = EventLocalTime(events[static_cast<size_t>(r - 1)].jd, zone).SortKey();
+    const double jd = events[static_cast<size_t>(r - 1)].jd;
+    keys[static_cast<size_t>(r)] = EventLocalTime(jd, zone).SortKey();
+    // A named zone's clocks go back once a year: its local times are put
+    // back on one scale by their offsets, so that the hour read twice is
+    // listed in the order it happened.
+    if (zone.IsNamed()) keys[static_cast<size_t>(r)] += zone.HoursWestAt(jd) * 3600.0;
   }
   if (n >= 2) SortRange(rows, keys, 1, n);
   return std::vector<int32_t>(rows.begin() + 1, rows.end());
