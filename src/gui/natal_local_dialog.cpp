@@ -44,6 +44,7 @@ NatalLocalDialog::NatalLocalDialog(const DateStyle& style, const QString& date, 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
   set_ = buttons->addButton("Set natal date and time", QDialogButtonBox::AcceptRole);
   set_->setObjectName("cmdSetNatal");
+  set_->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
