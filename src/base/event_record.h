@@ -4,6 +4,7 @@
 // these records, formatted when they are written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ struct Event {
   double solverSpeed = 0;   // P1's speed where the solver last evaluated it (longitude or declination)
   double lon1 = 0, lon2 = 0;       // longitudes at jd, set frames
   double decl1 = 0, decl2 = 0;     // declinations (or latitudes) at jd, set frames: declination events
+  double obliquity = 0;            // out of bounds: the obliquity of date at jd, the bound crossed
   double speed1 = 0, speed2 = 0;   // longitude speeds at jd, set frames
   double geoLon1 = 0, geoDecl1 = 0, geoSpeed1 = 0;  // geocentric at jd
   double geoLon2 = 0, geoDecl2 = 0, geoSpeed2 = 0;
@@ -58,8 +60,10 @@ struct Event {
   double angle = 0;         // the aspect's angle: void of course (the last aspect), midpoints, lunations
   double peakJd = 0, peakValue = 0;  // out of bounds: the greatest declination of the spell and its moment
   double magnitude = 0;     // eclipses: the magnitude at the maximum (lunar: umbral, penumbral ones: penumbral)
-  int16_t p1 = 0, p2 = 0;  // body indices (p2 is 0 for the events of one body)
-  int16_t p3 = -1;         // midpoints: the pair's second body (p2 its first); else -1
+  int16_t p1 = 0, p2 = 0;  // body indices (p2 is 0 for the events of one body, -1 for midpoints)
+  // Midpoints: the two bodies whose nearer midpoint P1 reached (lon2,
+  // speed2, geoLon2 and geoSpeed2 are the midpoint's); else -1, -1.
+  std::array<int16_t, 2> pair{-1, -1};
   int16_t slot = 0;        // aspect slot 0..17
   EventKind kind = EventKind::kAspect;
   // Degree transits: the sign 1..12 entered (from the point reached and the

@@ -52,7 +52,7 @@ bool SameResults(const Quenfar& a, const Quenfar& b) {
       return false;
     for (size_t i = 0; i < x.events.size(); ++i) {
       const Event &e = x.events[i], &f = y.events[i];
-      if (e.jd != f.jd || e.p1 != f.p1 || e.p2 != f.p2 || e.slot != f.slot || e.kind != f.kind) return false;
+      if (e.jd != f.jd || e.p1 != f.p1 || e.p2 != f.p2 || e.pair != f.pair || e.slot != f.slot || e.kind != f.kind) return false;
     }
   }
   return true;

@@ -99,8 +99,8 @@ Values ValuesOf(const Event& e) {
       break;
     case EventKind::kMidpoint:
       one(e.p1, e.lon1, e.decl1, e.speed1);
-      v.bodies.push_back(e.p2);
-      v.bodies.push_back(e.p3);
+      v.bodies.push_back(e.pair[0]);
+      v.bodies.push_back(e.pair[1]);
       v.longitudes.emplace_back(e.lon2);  // the midpoint stands for the pair
       v.declinations.emplace_back(nullptr);
       v.speeds.emplace_back(e.speed2);
@@ -139,7 +139,7 @@ Json EventObject(const Quenfar& q, const EventPass& pass, const Event& e, const 
       break;
     case EventKind::kOutOfBounds:
       o["hemisphere"] = e.decl1 >= 0 ? "N" : "S";
-      o["obliquity"] = e.decl2;
+      o["obliquity"] = e.obliquity;
       o["greatest_declination"] = e.peakJd == 0 ? Json(nullptr) : Json(e.peakValue);
       o["greatest_jd"] = Moment(e.peakJd);
       break;
@@ -156,7 +156,7 @@ Json EventObject(const Quenfar& q, const EventPass& pass, const Event& e, const 
       o["sign_after"] = e.signAfter;
       break;
     case EventKind::kMidpoint:
-      o["pair"] = PairCaption(q, e.p2, e.p3);
+      o["pair"] = PairCaption(q, e.pair[0], e.pair[1]);
       o["angle"] = e.angle;
       break;
     default: break;
@@ -214,7 +214,7 @@ std::string Summary(const Quenfar& q, const EventPass& pass, const Event& e) {
     case EventKind::kMirror: return p1 + " " + AspectText(q, e) + " " + BodyName(q, e.p2);
     case EventKind::kLunation:
     case EventKind::kEclipse: return SingleBodyLabel(e);
-    case EventKind::kMidpoint: return p1 + " " + AspectText(q, e) + " " + PairCaption(q, e.p2, e.p3);
+    case EventKind::kMidpoint: return p1 + " " + AspectText(q, e) + " " + PairCaption(q, e.pair[0], e.pair[1]);
     default: return p1 + " " + SingleBodyLabel(e);
   }
 }
@@ -225,7 +225,7 @@ std::string Description(const Quenfar& q, const Event& e) {
   const Values v = ValuesOf(e);
   const size_t positions = std::min(v.longitudes.size(), v.bodies.size());
   for (size_t n = 0; n < positions; ++n) {
-    const std::string name = e.kind == EventKind::kMidpoint && n == 1 ? PairCaption(q, e.p2, e.p3) : BodyName(q, v.bodies[n]);
+    const std::string name = e.kind == EventKind::kMidpoint && n == 1 ? PairCaption(q, e.pair[0], e.pair[1]) : BodyName(q, v.bodies[n]);
     text += "\n" + name + " " + FormatPicture(v.longitudes[n].get<double>(), "0.0000");
     if (v.declinations[n].is_number()) text += " decl " + FormatPicture(v.declinations[n].get<double>(), "0.0000");
   }
@@ -273,8 +273,10 @@ std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp) {
     if (dtstart.empty()) return;  // a year a calendar cannot hold
     std::string dtend = end != 0 ? ICalendarTime(end) : std::string();
     if (!dtend.empty() && dtend <= dtstart) dtend.clear();
-    std::string uid = ICalendarTime(e.jd) + "-" + KindName(e.kind) + "-" + IntegerText(e.p1) + "-" + IntegerText(e.p2) +
-                      (e.p3 >= 0 ? "-" + IntegerText(e.p3) : std::string()) + "-" + IntegerText(e.slot) + "-" +
+    const bool midpoint = e.kind == EventKind::kMidpoint;
+    std::string uid = ICalendarTime(e.jd) + "-" + KindName(e.kind) + "-" + IntegerText(e.p1) + "-" +
+                      IntegerText(midpoint ? e.pair[0] : e.p2) + (midpoint ? "-" + IntegerText(e.pair[1]) : std::string()) +
+                      "-" + IntegerText(e.slot) + "-" +
                       IntegerText(e.detail) + (pass.natal ? "-natal" : "");
     const std::string base = uid;
     for (int n = 2; uids.count(uid); ++n) uid = base + "-" + std::to_string(n);

@@ -211,9 +211,9 @@ DataRow DataOutputRow(const Quenfar& q, const Event& e) {
     case EventKind::kMidpoint:
       d[3] = static_cast<double>(e.kind == EventKind::kVoidOfCourse ? e.signDuring : SignNumber(e.geoLon1));
       d[4] = static_cast<int16_t>(std::lround(e.angle));
-      d[5] = e.p2;
+      d[5] = e.kind == EventKind::kMidpoint ? e.pair[0] : e.p2;
       d[6] = static_cast<double>(SignNumber(e.geoLon2));
-      d[7] = e.kind == EventKind::kMidpoint ? IntegerText(e.p3) : std::string();
+      d[7] = e.kind == EventKind::kMidpoint ? IntegerText(e.pair[1]) : std::string();
       d[8] = e.kind == EventKind::kLunation ? kLunationRecord
              : e.kind == EventKind::kVoidOfCourse ? kVoidRecord : kMidpointRecord;
       d[9] = e.geoLon1;

@@ -42,7 +42,7 @@ std::string WriteOutOfBoundsData(Quenfar& q, const std::string& /*title*/, const
                      [&](const Event& e) -> std::vector<std::string> {
                        return {JulianDay(e.jd), Local(q, e.jd), IntegerText(e.p1),
                                e.detail == event_detail::kGoesOut ? "out" : "in", e.decl1 >= 0 ? "N" : "S",
-                               Degrees(e.decl1), Degrees(e.decl2), JulianDay(e.influenceStart),
+                               Degrees(e.decl1), Degrees(e.obliquity), JulianDay(e.influenceStart),
                                JulianDay(e.influenceEnd), Degrees(e.peakValue), JulianDay(e.peakJd), Degrees(e.lon1),
                                Degrees(e.speed1)};
                      });
@@ -97,7 +97,7 @@ std::string WriteMidpointData(Quenfar& q, const std::string& /*title*/, const st
                      "midpoint_speed",
                      [&](const Event& e) -> std::vector<std::string> {
                        return {JulianDay(e.jd),   Local(q, e.jd),      IntegerText(e.p1),
-                               GeneralNumberText(AspectCode(q.txtAspectCode, e.slot)), IntegerText(e.p2), IntegerText(e.p3),
+                               GeneralNumberText(AspectCode(q.txtAspectCode, e.slot)), IntegerText(e.pair[0]), IntegerText(e.pair[1]),
                                Degrees(e.lon1),   Degrees(e.lon2),     Degrees(e.decl1),
                                Degrees(e.speed1), Degrees(e.speed2)};
                      });

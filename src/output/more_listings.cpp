@@ -80,7 +80,7 @@ std::string ListMidpoints(const Quenfar& q, const EventPass& pass) {
   return Listing(q, pass, [&](const Event& e) {
     const std::string aspect =
         e.slot >= 0 && e.slot < kAspectCount ? q.chkAspectsCaption[static_cast<size_t>(e.slot)] : std::string();
-    return body(e.p1) + " " + aspect + " " + Padded(PairCaption(q, e.p2, e.p3), 19) + " " +
+    return body(e.p1) + " " + aspect + " " + Padded(PairCaption(q, e.pair[0], e.pair[1]), 19) + " " +
            LocalTimeText(q, e.jd);
   });
 }

@@ -41,7 +41,7 @@ std::string EventGroupName(const Quenfar& q, const EventPass& pass, const Event&
   if (OneBody(e.kind)) return OneBodyName(body1, e);
   const std::string what = EventName(q, pass, e);
   if (e.kind == EventKind::kMidpoint)
-    return body1 + " " + what + " " + BodyName(q, e.p2, 2) + "/" + BodyName(q, e.p3, 2) + " midpoint";
+    return body1 + " " + what + " " + BodyName(q, e.pair[0], 2) + "/" + BodyName(q, e.pair[1], 2) + " midpoint";
   const bool pairOfMoving = !pass.natal && (e.kind == EventKind::kAspect || e.kind == EventKind::kDeclinationAspect ||
                                             e.kind == EventKind::kMirror);
   if (pairOfMoving && mergePairOrders && e.p2 < e.p1)

@@ -72,7 +72,8 @@ Quenfar StateWithEvents() {
   midpoints.calcMode = CalcMode::kAspects;
   Event mid = Aspect(kSun, kSlot000, kMars, 2453382.5);
   mid.kind = EventKind::kMidpoint;
-  mid.p3 = kJupiter;
+  mid.pair = {kMars, kJupiter};
+  mid.p2 = -1;
   midpoints.events = {mid};
   q.passes = {transits, natal, single, ingresses, midpoints};
   return q;

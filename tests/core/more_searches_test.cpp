@@ -147,7 +147,7 @@ TEST(OutOfBounds, AYearOfTheMoonAndThePlanetsAgainstTheLibrary) {
         // The crossing's direction and hemisphere, and the spell's greatest declination.
         EXPECT_EQ(e.detail == event_detail::kGoesOut, excess(e.jd + 60 * kSecond) > 0) << e.jd;
         EXPECT_EQ(e.decl1 >= 0, Declination(e.jd, body) >= 0);
-        EXPECT_NEAR(e.decl2, Obliquity(e.jd), 1e-9);
+        EXPECT_NEAR(e.obliquity, Obliquity(e.jd), 1e-9);
         if (e.detail != event_detail::kGoesOut || e.influenceEnd == 0) continue;
         ++spells;
         EXPECT_EQ(e.influenceStart, e.jd);
@@ -392,7 +392,7 @@ TEST(Midpoints, AYearAgainstTheLibrary) {
           for (double r : Roots(off, kYearFrom, kYearTo, 20.0)) library.push_back(r);
         }
         total += library.size();
-        ExpectSameMoments(Moments(q, [&](const Event& e) { return e.p1 == body && e.p2 == a && e.p3 == b && e.slot == slot; }),
+        ExpectSameMoments(Moments(q, [&](const Event& e) { return e.p1 == body && e.pair[0] == a && e.pair[1] == b && e.slot == slot; }),
                           library, "body " + std::to_string(body) + " pair " + std::to_string(a) + "/" +
                                        std::to_string(b) + " slot " + std::to_string(slot));
       }

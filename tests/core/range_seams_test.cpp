@@ -29,7 +29,7 @@ constexpr double kSecond = 1.0 / 86400.0;
 
 // An event as the comparison sees it: what it is, and when.
 struct Found {
-  std::tuple<size_t, int, int, int, int, int, int> what;  // run, kind, P1, P2, P3, slot, detail
+  std::tuple<size_t, int, int, int, int, int, int, int> what;  // run, kind, P1, P2, midpoint pair, slot, detail
   double jd;
 };
 
@@ -51,7 +51,7 @@ std::vector<Found> RunOver(const CommandInfo& command, const char* start, const 
   std::vector<Found> found;
   for (size_t run = 0; run < q.passes.size(); ++run)
     for (const Event& e : q.passes[run].events)
-      found.push_back({{run, static_cast<int>(e.kind), e.p1, e.p2, e.p3, e.slot, e.detail}, e.jd});
+      found.push_back({{run, static_cast<int>(e.kind), e.p1, e.p2, e.pair[0], e.pair[1], e.slot, e.detail}, e.jd});
   std::sort(found.begin(), found.end(), Earlier);
   return found;
 }

@@ -378,15 +378,15 @@ class Planner {
         for (const EventRef& r : c_.events) {
           const Event& e = EventAt(q_, r);
           if (e.kind != EventKind::kMidpoint || !Shown(c_.kind, PassOf(q_, r))) continue;
-          CurveKey what{e.p2, p2Helio_, Coordinate::kLongitude, false, 0};
+          CurveKey what{e.pair[0], p2Helio_, Coordinate::kLongitude, false, 0};
           what.of = CurveOf::kMidpoint;
-          what.other = e.p3;
+          what.other = e.pair[1];
           if (FindCurve(what) >= 0) continue;
           const int pairs = static_cast<int>(std::count_if(c_.curves.begin(), c_.curves.end(), [](const ChartCurve& c) {
             return c.what.of == CurveOf::kMidpoint;
           }));
           ChartCurve& curve = c_.curves[static_cast<size_t>(AddCurve(what, 2))];
-          curve.label = PairCaption(q_, e.p2, e.p3) + (p2Helio_ ? " midpoint, helio" : " midpoint");
+          curve.label = PairCaption(q_, e.pair[0], e.pair[1]) + (p2Helio_ ? " midpoint, helio" : " midpoint");
           curve.colour = kMidpointColour + 5 * pairs;  // hues far apart
         }
         break;
@@ -443,9 +443,9 @@ class Planner {
         case EventKind::kMidpoint: {
           const int own = FindCurve({e.p1, p1Helio_, Coordinate::kLongitude, false, 0});
           if (own >= 0) m.points.push_back({own, kNaN, e.lon1});
-          CurveKey what{e.p2, p2Helio_, Coordinate::kLongitude, false, 0};
+          CurveKey what{e.pair[0], p2Helio_, Coordinate::kLongitude, false, 0};
           what.of = CurveOf::kMidpoint;
-          what.other = e.p3;
+          what.other = e.pair[1];
           const int mid = FindCurve(what);
           if (mid >= 0) m.points.push_back({mid, kNaN, e.lon2});
           break;

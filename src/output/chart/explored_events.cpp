@@ -92,7 +92,7 @@ std::string Body2Text(const Quenfar& q, const EventPass& pass, const Event& e) {
     case EventKind::kVoidOfCourse:
       if (e.detail == event_detail::kVoidFromIngress) return "no aspect in " + SignAbbreviation(e.signDuring);
       return "last " + AspectText(q, e) + " " + BodyName(q, e.p2, 2);
-    case EventKind::kMidpoint: return PairCaption(q, e.p2, e.p3);
+    case EventKind::kMidpoint: return PairCaption(q, e.pair[0], e.pair[1]);
     case EventKind::kAspect:
     case EventKind::kDeclinationAspect:
     case EventKind::kMirror: return BodyName(q, e.p2, 2) + (pass.natal ? ", natal" : "");
@@ -200,7 +200,8 @@ std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e) {
 bool EventInvolves(const Event& e, int16_t body) {
   if (e.p1 == body) return true;
   if (OneBody(e.kind) || e.kind == EventKind::kDegreeTransit) return false;
-  return e.p2 == body || (e.kind == EventKind::kMidpoint && e.p3 == body);
+  if (e.kind == EventKind::kMidpoint) return e.pair[0] == body || e.pair[1] == body;
+  return e.p2 == body;
 }
 
 double ExploreCellNumber(const Quenfar& q, EventRef r, int column) {

@@ -108,7 +108,7 @@ class OutOfBoundsTrack : public BodyTrack {
     const Position d = e.At(jd, body_, in_.p1Helio, Coordinate::kDeclination, &notes);
     ev.decl1 = d.value;
     ev.solverSpeed = d.speed;
-    ev.decl2 = e.Obliquity(jd);
+    ev.obliquity = e.Obliquity(jd);
     const Position lon = e.At(jd, body_, in_.p1Helio, Coordinate::kLongitude, &notes);
     ev.lon1 = lon.value;
     ev.speed1 = lon.speed;

@@ -106,8 +106,8 @@ class MidpointTrack : public BodyTrack {
     ev.kind = EventKind::kMidpoint;
     ev.jd = jd;
     ev.p1 = body_;
-    ev.p2 = pair_.a;
-    ev.p3 = pair_.b;
+    ev.p2 = -1;
+    ev.pair = {pair_.a, pair_.b};
     ev.slot = slot;
     ev.angle = angle;
     const Position own = e.At(jd, body_, in_.p1Helio, Coordinate::kLongitude, &notes);
