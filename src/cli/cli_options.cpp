@@ -530,7 +530,8 @@ int GraphedGroup(const StudyResult& study, const Invocation& inv, std::string* p
 
 std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
                        std::string* note, std::vector<std::string>* written, StudyResult* result) {
-  const StudyResult study = StudyLastCommand(q, series, inv.study.options, inv.study.mergePairs);
+  const StudyResult study =
+      StudyCommandEvents(q.passes, CaptionsOf(q), ZoneOfText(q.txtTZ), series, inv.study.options, inv.study.mergePairs);
   if (result) *result = study;
   if (!study.ok()) return "quenfar-cli: no study of the events against " + inv.study.seriesFile + ": " + study.problem + "\n";
   const std::string what = StudiedSeries(inv, series);

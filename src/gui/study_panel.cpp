@@ -296,7 +296,7 @@ void StudyPanel::runStudy() {
     const std::vector<double> moments = BarMoments(*read.series, ZoneOfText(q->txtTZ));
     o.strip.label = read.series->column + " (" + QFileInfo(QString::fromStdString(path)).fileName().toStdString() + ")";
     for (size_t i = 0; i < moments.size(); ++i) o.strip.points.emplace_back(moments[i], read.series->value[i]);
-    StudyResult s = StudyLastCommand(*q, *read.series, options, merge);
+    StudyResult s = StudyCommandEvents(q->passes, CaptionsOf(*q), ZoneOfText(q->txtTZ), *read.series, options, merge);
     if (!s.ok()) {
       o.problem = "No study of the events against " + path + ": " + s.problem;
       return o;

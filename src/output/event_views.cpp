@@ -66,9 +66,13 @@ const char* SingleBodyLabel(const Event& e) {
   }
 }
 
-std::string AspectText(const Quenfar& q, const Event& e) {
+EventCaptions CaptionsOf(const Quenfar& q) { return {q.chkP1PlanetsCaption, q.chkP2PlanetsCaption, q.chkAspectsCaption}; }
+
+std::string AspectText(const Quenfar& q, const Event& e) { return AspectText(CaptionsOf(q), e); }
+
+std::string AspectText(const EventCaptions& captions, const Event& e) {
   const auto caption = [&](int16_t slot) {
-    return slot >= 0 && slot < kAspectCount ? TrimBlanks(q.chkAspectsCaption[static_cast<size_t>(slot)]) : std::string();
+    return slot >= 0 && slot < kAspectCount ? TrimBlanks(captions.aspects[static_cast<size_t>(slot)]) : std::string();
   };
   switch (e.kind) {
     case EventKind::kAspect:

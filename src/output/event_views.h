@@ -62,9 +62,20 @@ int16_t DegreeReached(double longitude);
 // the lunation's or eclipse's name, "void of course".
 const char* SingleBodyLabel(const Event& e);
 
+// The captions an event's names read: the bodies of the P1 and P2 sets and
+// the aspect slots. A view of captions that outlive it (the form's, while a
+// command's results are named).
+struct EventCaptions {
+  const std::array<std::string, kBodyCount>& p1;
+  const std::array<std::string, kBodyCount>& p2;
+  const std::array<std::string, kAspectCount>& aspects;
+};
+EventCaptions CaptionsOf(const Quenfar& q);
+
 // The aspect of an event as the listings and the exports name it: the
 // slot's caption ("090"), "c30" for the mirror, a void-of-course period's
 // last aspect ("090"); empty for an event without one.
+std::string AspectText(const EventCaptions& captions, const Event& e);
 std::string AspectText(const Quenfar& q, const Event& e);
 
 // Whether an event lasts, its influenceStart and influenceEnd then holding

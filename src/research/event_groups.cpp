@@ -36,7 +36,7 @@ bool OneBody(EventKind k) {
 
 }  // namespace
 
-std::string EventGroupName(const Quenfar& q, const EventPass& pass, const Event& e, bool mergePairOrders) {
+std::string EventGroupName(const EventCaptions& q, const EventPass& pass, const Event& e, bool mergePairOrders) {
   const std::string body1 = BodyName(q, e.p1, 1);
   if (OneBody(e.kind)) return OneBodyName(body1, e);
   const std::string what = EventName(q, pass, e);
@@ -48,24 +48,17 @@ std::string EventGroupName(const Quenfar& q, const EventPass& pass, const Event&
     return BodyName(q, e.p2, 1) + " " + what + " " + BodyName(q, e.p1, 1);
   // The second body as the event table shows it (", natal"; the degree; the sign entered).
   std::string body2;
-  if (e.kind == EventKind::kDegreeTransit) {  // an ingress: the sign entered; else the degree
-    for (size_t p = 0; p < q.passes.size() && body2.empty(); ++p)
-      if (&q.passes[p] == &pass) {
-        const auto at = static_cast<int32_t>(&e - pass.events.data());
-        body2 = ExploreCellText(q, EventRef{static_cast<int32_t>(p), at}, kColBody2);
-      }
-  } else {
-    body2 = BodyName(q, e.p2, 2) + (pass.natal ? ", natal" : "");
-  }
+  if (e.kind == EventKind::kDegreeTransit) body2 = SecondBodyText(q, pass, e);  // an ingress: the sign entered; else the degree
+  else body2 = BodyName(q, e.p2, 2) + (pass.natal ? ", natal" : "");
   return body1 + " " + what + (body2.empty() ? std::string() : " " + body2);
 }
 
-GroupedEvents GroupEvents(const Quenfar& q, bool mergePairOrders) {
+GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, bool mergePairOrders) {
   std::vector<std::string> names;
   GroupedEvents out;
-  for (const EventPass& pass : q.passes)
+  for (const EventPass& pass : runs)
     for (const Event& e : pass.events) {
-      names.push_back(EventGroupName(q, pass, e, mergePairOrders));
+      names.push_back(EventGroupName(captions, pass, e, mergePairOrders));
       out.jd.push_back(e.jd);
     }
   std::map<std::string, int32_t> index;
@@ -78,11 +71,12 @@ GroupedEvents GroupEvents(const Quenfar& q, bool mergePairOrders) {
   return out;
 }
 
-StudyResult StudyLastCommand(const Quenfar& q, const Series& series, const StudyOptions& options, bool mergePairOrders) {
-  const GroupedEvents grouped = GroupEvents(q, mergePairOrders);
+StudyResult StudyCommandEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone,
+                               const Series& series, const StudyOptions& options, bool mergePairOrders) {
+  const GroupedEvents grouped = GroupEvents(runs, captions, mergePairOrders);
   StudyEvents events;
   events.groupNames = grouped.groupNames;
-  events.eventBar = BarsOfMoments(series, grouped.jd, ZoneOfText(q.txtTZ));
+  events.eventBar = BarsOfMoments(series, grouped.jd, zone);
   events.eventGroup = grouped.group;
   return RunStudy(series.value, events, options);
 }

@@ -1,4 +1,4 @@
-// The events of the last command, grouped by what they are, for a study
+// The events of a command's runs, grouped by what they are, for a study
 // against a series: kind, bodies and aspect, named as a researcher reads
 // them ("Mars 090 Saturn", "Mars 090 Saturn, natal", "Mercury station
 // retrograde", "Full Moon", "Moon out of bounds north, start", "Mars ingress
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "base/quenfar_state.h"
+#include "astro/time_zone.h"
+#include "base/event_record.h"
+#include "output/event_views.h"
 #include "research/event_study.h"
 #include "research/series_file.h"
 
@@ -20,16 +22,18 @@ struct GroupedEvents {
   std::vector<int32_t> group;           // each event's group
 };
 
-// The group name of an event of a run. mergePairOrders: "Saturn 090 Mars"
-// is named "Mars 090 Saturn" (the two bodies in the order of the body
-// list) for the pairs of moving bodies.
-std::string EventGroupName(const Quenfar& q, const EventPass& pass, const Event& e, bool mergePairOrders);
+// The group name of an event of a run, in the captions of the form the
+// command ran with. mergePairOrders: "Saturn 090 Mars" is named "Mars 090
+// Saturn" (the two bodies in the order of the body list) for the pairs of
+// moving bodies.
+std::string EventGroupName(const EventCaptions& captions, const EventPass& pass, const Event& e, bool mergePairOrders);
 
-// Every event of the state's runs, with its group.
-GroupedEvents GroupEvents(const Quenfar& q, bool mergePairOrders);
+// Every event of a command's runs, with its group.
+GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, bool mergePairOrders);
 
-// The study of the last command's events against a series: each event on
-// its bar in the time zone of the state, then RunStudy.
-StudyResult StudyLastCommand(const Quenfar& q, const Series& series, const StudyOptions& options, bool mergePairOrders);
+// The study of a command's events against a series: each event on its bar
+// in the time zone the command ran in, then RunStudy.
+StudyResult StudyCommandEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone,
+                               const Series& series, const StudyOptions& options, bool mergePairOrders);
 
 }  // namespace quenfar

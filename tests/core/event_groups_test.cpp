@@ -92,16 +92,16 @@ TEST(EventGroups, EachKindIsNamedAsAResearcherReadsIt) {
   ASSERT_EQ(q.passes.size(), expected.size());
   for (size_t p = 0; p < q.passes.size(); ++p)
     for (size_t i = 0; i < q.passes[p].events.size(); ++i)
-      EXPECT_EQ(EventGroupName(q, q.passes[p], q.passes[p].events[i], false), expected[p][i]) << p << " " << i;
+      EXPECT_EQ(EventGroupName(CaptionsOf(q), q.passes[p], q.passes[p].events[i], false), expected[p][i]) << p << " " << i;
   // Merged, both orders of a pair of moving bodies are one group; the natal side keeps its order.
-  EXPECT_EQ(EventGroupName(q, q.passes[0], q.passes[0].events[1], true), "Mars 090 Saturn");
-  EXPECT_EQ(EventGroupName(q, q.passes[1], q.passes[1].events[0], true), "Saturn 090 Mars, natal");
+  EXPECT_EQ(EventGroupName(CaptionsOf(q), q.passes[0], q.passes[0].events[1], true), "Mars 090 Saturn");
+  EXPECT_EQ(EventGroupName(CaptionsOf(q), q.passes[1], q.passes[1].events[0], true), "Saturn 090 Mars, natal");
 }
 
 TEST(EventGroups, GroupsAreSortedByNameAndEveryEventKeepsItsMoment) {
   const Quenfar q = StateWithEvents();
   for (bool merge : {false, true}) {
-    const GroupedEvents g = GroupEvents(q, merge);
+    const GroupedEvents g = GroupEvents(q.passes, CaptionsOf(q), merge);
     ASSERT_EQ(g.jd.size(), 12u);
     ASSERT_EQ(g.group.size(), 12u);
     EXPECT_TRUE(std::is_sorted(g.groupNames.begin(), g.groupNames.end()));
@@ -126,7 +126,7 @@ TEST(EventGroups, TheStudyOfTheLastCommandPutsEventsOnBarsInTheRunsTimeZone) {
   o.draws = 0;
   o.change = ChangeKind::kDifference;
   q.txtTZ = "0";
-  StudyResult r = StudyLastCommand(q, *read.series, o, false);
+  StudyResult r = StudyCommandEvents(q.passes, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, false);
   ASSERT_TRUE(r.ok()) << r.problem;
   const auto group = [&](const std::string& name) -> const GroupStudy& {
     for (const GroupStudy& g : r.groups)
@@ -141,7 +141,7 @@ TEST(EventGroups, TheStudyOfTheLastCommandPutsEventsOnBarsInTheRunsTimeZone) {
   EXPECT_DOUBLE_EQ(group("Mars 090 Saturn").horizons[0].mean, ((2 * 1 + 1) + (2 * 10 + 1)) / 2.0);
   // Five hours west, 0 h UT on 1 January is still 31 December: off the series.
   q.txtTZ = "5";
-  r = StudyLastCommand(q, *read.series, o, false);
+  r = StudyCommandEvents(q.passes, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, false);
   ASSERT_TRUE(r.ok()) << r.problem;
   EXPECT_EQ(group("Mars 090 Saturn").onSeries, 1);
   EXPECT_EQ(r.eventsOffSeries, 1);

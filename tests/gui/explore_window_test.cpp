@@ -211,7 +211,8 @@ class ExploreWindowTest : public QObject {
     options.draws = 200;
     options.seed = 77;
     options.change = ChangeKind::kDifference;
-    const StudyResult expected = StudyLastCommand(*e->model()->state(), *read.series, options, false);
+    const Quenfar& ran = *e->model()->state();
+    const StudyResult expected = StudyCommandEvents(ran.passes, CaptionsOf(ran), ZoneOfText(ran.txtTZ), *read.series, options, false);
     QCOMPARE(StudyTableCsv(*study, "s"), StudyTableCsv(expected, "s"));
     QCOMPARE(study->groups.size(), size_t(4));  // the four phases
 

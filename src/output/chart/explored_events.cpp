@@ -82,7 +82,9 @@ RowNumbers NumbersOf(const Event& e) {
 // body (", natal"), the degree or the sign entered, the Sun or the Moon of
 // a lunation or an eclipse, the last aspect of a void-of-course period, the
 // pair of a midpoint.
-std::string Body2Text(const Quenfar& q, const EventPass& pass, const Event& e) {
+}  // namespace
+
+std::string SecondBodyText(const EventCaptions& q, const EventPass& pass, const Event& e) {
   switch (e.kind) {
     case EventKind::kDegreeTransit:
       if (Ingress(pass, e)) return SignEntered(e);
@@ -92,13 +94,15 @@ std::string Body2Text(const Quenfar& q, const EventPass& pass, const Event& e) {
     case EventKind::kVoidOfCourse:
       if (e.detail == event_detail::kVoidFromIngress) return "no aspect in " + SignAbbreviation(e.signDuring);
       return "last " + AspectText(q, e) + " " + BodyName(q, e.p2, 2);
-    case EventKind::kMidpoint: return PairCaption(q, e.pair[0], e.pair[1]);
+    case EventKind::kMidpoint: return BodyName(q, e.pair[0], 0) + "/" + BodyName(q, e.pair[1], 0);
     case EventKind::kAspect:
     case EventKind::kDeclinationAspect:
     case EventKind::kMirror: return BodyName(q, e.p2, 2) + (pass.natal ? ", natal" : "");
     default: return std::string();
   }
 }
+
+namespace {
 
 const char* RunText(const EventPass& pass, const Event& e) {
   switch (e.kind) {
@@ -176,13 +180,16 @@ bool ExploreColumnIsNumeric(int column) {
   }
 }
 
-std::string BodyName(const Quenfar& q, int16_t body, int set) {
-  if (body < 0 || body > kLastBodyIndex) return "body " + IntegerText(body);
-  const auto& captions = set == 2 ? q.chkP2PlanetsCaption : q.chkP1PlanetsCaption;
-  return TrimBlanks(captions[static_cast<size_t>(body)]);
+std::string BodyName(const EventCaptions& captions, int16_t body, int set) {
+  if (body < 0 || body > kLastBodyIndex) return set == 0 ? std::string() : "body " + IntegerText(body);
+  return TrimBlanks((set == 2 ? captions.p2 : captions.p1)[static_cast<size_t>(body)]);
 }
 
-std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e) {
+std::string BodyName(const Quenfar& q, int16_t body, int set) { return BodyName(CaptionsOf(q), body, set); }
+
+std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e) { return EventName(CaptionsOf(q), pass, e); }
+
+std::string EventName(const EventCaptions& q, const EventPass& pass, const Event& e) {
   if (OneBody(e.kind)) return SingleBodyLabel(e);
   if (e.kind == EventKind::kMirror) return "30 mirror";
   if (e.kind == EventKind::kDeclinationAspect) return e.slot == kParallelSlot ? "parallel" : "contra-parallel";
@@ -235,7 +242,7 @@ std::string ExploreCellText(const Quenfar& q, EventRef r, int column) {
     case kColUtc: return TimeText(e.jd, 0);
     case kColBody1: return BodyName(q, e.p1, 1);
     case kColEvent: return EventName(q, pass, e);
-    case kColBody2: return Body2Text(q, pass, e);
+    case kColBody2: return SecondBodyText(CaptionsOf(q), pass, e);
     case kColPosition1: return n.position1 == kNone ? std::string() : DegreesText(n.position1);
     case kColPosition2: return n.position2 == kNone ? std::string() : DegreesText(n.position2);
     case kColSpeed1: return n.speed1 == kNone ? std::string() : DegreesText(n.speed1);

@@ -3,10 +3,12 @@
 // and the texts a choice of rows is copied or exported as.
 #pragma once
 
-#include "astro/time_zone.h"
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "astro/time_zone.h"
+#include "output/event_views.h"
 
 #include "base/quenfar_state.h"
 
@@ -57,13 +59,22 @@ std::string ExploreCellText(const Quenfar& q, EventRef r, int column);
 // The number a numeric column sorts by (-infinity for an empty cell).
 double ExploreCellNumber(const Quenfar& q, EventRef r, int column);
 
-// A body's caption without its padding, from the P1 (set 1) or P2 (set 2) captions.
+// A body's caption without its padding, from the P1 (set 1) or P2 (set 2)
+// captions; "body N" for an index that names no body (set 0: P1's
+// captions, and empty for such an index, as the pairs of midpoints write it).
+std::string BodyName(const EventCaptions& captions, int16_t body, int set);
 std::string BodyName(const Quenfar& q, int16_t body, int set);
 
 // The event column's text of an event (also the aspect filter's choices):
 // the aspect as the exports name it, the label of an event of one body,
 // the lunation's phase, the eclipse's type, "void of course".
+std::string EventName(const EventCaptions& captions, const EventPass& pass, const Event& e);
 std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e);
+
+// The second body's column of an event: the P2 body (", natal"), the degree
+// or the sign an ingress enters, the midpoint's pair, the Moon or the Sun of
+// a lunation or eclipse, a void-of-course period's last aspect.
+std::string SecondBodyText(const EventCaptions& captions, const EventPass& pass, const Event& e);
 
 // Whether the event involves the body (as body 1, or as the moving or natal body 2).
 bool EventInvolves(const Event& e, int16_t body);
