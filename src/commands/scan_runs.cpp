@@ -60,7 +60,7 @@ bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options, CommandOu
     return false;
   }
   const EventPass& pass = KeepRun(q, std::move(run), in);
-  ResultsBox(q) = Display_Aspects(q, pass);
+  ResultsBox(q) = Display_Aspects(ListingStyleOf(q), pass);
   return true;
 }
 
@@ -116,7 +116,7 @@ bool RunListedScan(Quenfar& q, const SearchFunction& scan, bool withNatal, Listi
     return false;
   }
   const EventPass& pass = KeepRun(q, std::move(run), in);
-  ResultsBox(q) = listing(q, pass);
+  ResultsBox(q) = listing(ListingStyleOf(q), pass);
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/quenfar_state.h"
 #include "commands/command_outcome.h"
+#include "output/event_views.h"
 #include "search/common/search_inputs.h"
 #include "search/common/search_run.h"
 #include "search/longitude/longitude_scan.h"
@@ -42,7 +43,7 @@ bool RunScan(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListi
 
 // A search of any kind with its own listing; as RunScan otherwise.
 using SearchFunction = std::function<SearchRun(const SearchInputs& in, const RunControl& control)>;
-using ListingFunction = std::string (*)(const Quenfar& q, const EventPass& pass);
+using ListingFunction = std::string (*)(const ListingStyle& style, const EventPass& pass);
 bool RunListedScan(Quenfar& q, const SearchFunction& scan, bool withNatal, ListingFunction listing,
                    CommandOutcome& o);
 

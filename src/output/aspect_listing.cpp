@@ -23,16 +23,16 @@ const std::string& CaptionAt(const std::array<std::string, N>& captions, int ind
 // Aspect part of a line: "c30" of the 30-degree mirror scan, the degree
 // reached for an ingress ("000" for Aries from either side of 0 degrees),
 // otherwise the aspect slot's caption.
-std::string AspectPart(const Quenfar& q, const EventPass& pass, const Event& e) {
+std::string AspectPart(const ListingStyle& s, const EventPass& pass, const Event& e) {
   if (e.kind == EventKind::kMirror) return "c30";
   if (pass.calcMode == CalcMode::kIngresses) return FormatPicture(DegreeReached(e.lon1), "000");
-  return CaptionAt(q.chkAspectsCaption, e.slot);
+  return CaptionAt(s.aspects, e.slot);
 }
 
 // Start of influence, exact time and end of influence, three blanks apart.
-std::string InfluenceTimes(const Quenfar& q, const Event& e) {
-  return InfluenceTimeText(q, e.influenceStart) + "   " + LocalTimeText(q, e.jd) + "   " +
-         InfluenceTimeText(q, e.influenceEnd);
+std::string InfluenceTimes(const ListingStyle& s, const Event& e) {
+  return InfluenceTimeText(s, e.influenceStart) + "   " + LocalTimeText(s, e.jd) + "   " +
+         InfluenceTimeText(s, e.influenceEnd);
 }
 
 bool DeclinationKind(const Event& e) { return e.kind == EventKind::kDeclinationAspect || e.kind == EventKind::kMirror; }
@@ -50,14 +50,14 @@ std::string VelmiraColumns(const Event& e) {
   return s;
 }
 
-std::string DegreeText(const Quenfar& q) { return FormatPicture(ZodiacDegreeOf(q.txtZodiacDegree), "0.000"); }
+std::string DegreeText(const ListingStyle& s) { return FormatPicture(s.zodiacDegree, "0.000"); }
 
 }  // namespace
 
-std::string Display_Aspects(const Quenfar& q, const EventPass& pass) {
-  if (q.mnuUseDorsekDisplaySettings) return Display_Aspects_Dorsek(q, pass);
+std::string Display_Aspects(const ListingStyle& q, const EventPass& pass) {
+  if (q.layout == ListingStyle::Layout::kDorsek) return Display_Aspects_Dorsek(q, pass);
   std::string text;
-  const CaptionColumn body1(q.chkP1PlanetsCaption, pass, false), body2(q.chkP2PlanetsCaption, pass, true);
+  const CaptionColumn body1(q.p1, pass, false), body2(q.p2, pass, true);
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
     text += q.lineEnd;
@@ -68,23 +68,23 @@ std::string Display_Aspects(const Quenfar& q, const EventPass& pass) {
     else if (pass.calcMode != CalcMode::kIngresses)
       text += DegreeText(q) + " ";
     text += pass.calcMode == CalcMode::kInfluence ? InfluenceTimes(q, e) : LocalTimeText(q, e.jd);
-    if (q.mnuUseVelmiraDisplaySettings) text += VelmiraColumns(e) + q.lineEnd;
+    if (q.layout == ListingStyle::Layout::kVelmira) text += VelmiraColumns(e) + q.lineEnd;
   }
   text += q.lineEnd;
   return text;
 }
 
-std::string Display_Aspects_Dorsek(const Quenfar& q, const EventPass& pass) {
+std::string Display_Aspects_Dorsek(const ListingStyle& q, const EventPass& pass) {
   std::string text;
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
-    const DataRow data = DataOutputRow(q, e);
+    const DataRow data = DataOutputRow(q.zone, q.aspectCodes, e);
     text += q.lineEnd;
     text += CellPlainText(data[1]) + ", ";
-    text += ThreeLetterName(CaptionAt(q.chkP1PlanetsCaption, e.p1)) + " ";
+    text += ThreeLetterName(CaptionAt(q.p1, e.p1)) + " ";
     text += AspectPart(q, pass, e) + " ";
     if (pass.pairMode != 0)
-      text += ThreeLetterName(CaptionAt(q.chkP2PlanetsCaption, e.p2)) + ", ";
+      text += ThreeLetterName(CaptionAt(q.p2, e.p2)) + ", ";
     else if (pass.calcMode != CalcMode::kIngresses)
       text += DegreeText(q) + ", ";
     if (pass.calcMode == CalcMode::kInfluence) text += InfluenceTimes(q, e) + ", ";

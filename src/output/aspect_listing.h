@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "output/event_views.h"
 
 namespace quenfar {
 
 // The listing of a run's events by time, in the layout the menus choose.
-std::string Display_Aspects(const Quenfar& q, const EventPass& pass);
-std::string Display_Aspects_Dorsek(const Quenfar& q, const EventPass& pass);
+std::string Display_Aspects(const ListingStyle& style, const EventPass& pass);
+std::string Display_Aspects_Dorsek(const ListingStyle& style, const EventPass& pass);
 
 }  // namespace quenfar

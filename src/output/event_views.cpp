@@ -127,23 +127,46 @@ std::string CaptionColumn::operator()(int16_t body) const {
   return caption;
 }
 
-std::string LocalTimeText(const Quenfar& q, double jd) {
-  const TimeZone zone = ZoneOfText(q.txtTZ);
-  std::string text = FormatEventTime(q.dateStyle(), zone, jd).Both();
+ListingStyle ListingStyleOf(const Quenfar& q) {
+  ListingStyle s;
+  s.dates = q.dateStyle();
+  s.zone = ZoneOfText(q.txtTZ);
+  s.lineEnd = q.lineEnd;
+  s.p1 = q.chkP1PlanetsCaption;
+  s.p2 = q.chkP2PlanetsCaption;
+  s.aspects = q.chkAspectsCaption;
+  s.aspectCodes = q.txtAspectCode;
+  s.zodiacDegree = ZodiacDegreeOf(q.txtZodiacDegree);
+  s.layout = q.mnuUseDorsekDisplaySettings    ? ListingStyle::Layout::kDorsek
+             : q.mnuUseVelmiraDisplaySettings ? ListingStyle::Layout::kVelmira
+                                              : ListingStyle::Layout::kPlain;
+  return s;
+}
+
+std::string LocalTimeText(const DateStyle& dates, const TimeZone& zone, double jd) {
+  std::string text = FormatEventTime(dates, zone, jd).Both();
   // In the hour the clocks repeat, the offset tells the two readings apart.
   if (zone.RepeatedAt(jd)) text += " " + OffsetText(zone.HoursWestAt(jd));
   return text;
 }
 
-std::string InfluenceTimeText(const Quenfar& q, double jd) {
+std::string LocalTimeText(const ListingStyle& style, double jd) { return LocalTimeText(style.dates, style.zone, jd); }
+
+std::string LocalTimeText(const Quenfar& q, double jd) { return LocalTimeText(q.dateStyle(), ZoneOfText(q.txtTZ), jd); }
+
+std::string InfluenceTimeText(const DateStyle& dates, const TimeZone& zone, double jd) {
   if (jd == 0) return std::string(10, ' ') + " " + std::string(8, ' ');
-  return LocalTimeText(q, jd);
+  return LocalTimeText(dates, zone, jd);
 }
 
-DataRow DataOutputRow(const Quenfar& q, const Event& e) {
+std::string InfluenceTimeText(const ListingStyle& style, double jd) { return InfluenceTimeText(style.dates, style.zone, jd); }
+
+DataRow DataOutputRow(const Quenfar& q, const Event& e) { return DataOutputRow(ZoneOfText(q.txtTZ), q.txtAspectCode, e); }
+
+DataRow DataOutputRow(const TimeZone& zone, const std::string& aspectCodes, const Event& e) {
   DataRow d{};
   d[0] = e.jd;
-  d[1] = FormatIsoLocalTime(EventLocalTime(e.jd, ZoneOfText(q.txtTZ)));
+  d[1] = FormatIsoLocalTime(EventLocalTime(e.jd, zone));
   d[2] = e.p1;
   switch (e.kind) {
     case EventKind::kAspect:
@@ -151,8 +174,8 @@ DataRow DataOutputRow(const Quenfar& q, const Event& e) {
     case EventKind::kMirror:
       d[3] = static_cast<double>(SignNumber(e.lon1));
       if (e.kind != EventKind::kAspect) d[4] = static_cast<int16_t>(e.slot - 10);
-      else if (e.slot < kCustomSlot) d[4] = static_cast<int16_t>(AspectCode(q.txtAspectCode, e.slot));
-      else d[4] = AspectCode(q.txtAspectCode, e.slot);
+      else if (e.slot < kCustomSlot) d[4] = static_cast<int16_t>(AspectCode(aspectCodes, e.slot));
+      else d[4] = AspectCode(aspectCodes, e.slot);
       d[5] = e.p2;
       d[6] = static_cast<double>(SignNumber(e.lon2));
       d[7] = std::string();
@@ -256,8 +279,9 @@ std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, 
   c[6] = GeneralNumberText(e.lon2);
   c[7] = RelativePositionMark(e.lon1, e.lon2);
   if (pass.calcMode == CalcMode::kInfluence) {
-    c[10] = InfluenceTimeText(q, e.influenceStart);
-    c[11] = InfluenceTimeText(q, e.influenceEnd);
+    const TimeZone zone = ZoneOfText(q.txtTZ);
+    c[10] = InfluenceTimeText(q.dateStyle(), zone, e.influenceStart);
+    c[11] = InfluenceTimeText(q.dateStyle(), zone, e.influenceEnd);
   }
   c[12] = IntegerText(SignOfEvent(e));
   c[13] = GeneralNumberText(e.jd);

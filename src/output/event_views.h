@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "astro/time_zone.h"
+#include "base/date_style.h"
 #include "base/quenfar_state.h"
 
 namespace quenfar {
@@ -23,6 +25,8 @@ using DataRow = std::array<DataCell, kDataOutputLastColumn + 1>;
 // 1..9999), 2 the P1 body, then by kind the signs, the aspect code, the P2
 // body, the record code, the mark and the geocentric positions and speeds.
 DataRow DataOutputRow(const Quenfar& q, const Event& e);
+// The same from the zone and the custom slot's data code (txtAspectCode).
+DataRow DataOutputRow(const TimeZone& zone, const std::string& aspectCodes, const Event& e);
 
 // The 14 text cells of an event's row in the event table of a run: 0 P1, 1
 // the slot (or "c30"), 2 P2 (or the label of a single-body event), 3 the
@@ -103,11 +107,29 @@ class CaptionColumn {
   size_t width_ = 0;
 };
 
-// The local date and time text of a moment in the state's time zone and date
-// order; in an hour a named zone's clocks repeat, followed by the offset
-// in force ("10/30/2005 02:30:00 +01:00").
+// How the listings write a command's runs: made once from the form when
+// the results are listed, so that a listing reads nothing else.
+struct ListingStyle {
+  DateStyle dates;
+  TimeZone zone;
+  std::string lineEnd = "\r\n";
+  std::array<std::string, kBodyCount> p1, p2;    // the bodies' captions of the two sets
+  std::array<std::string, kAspectCount> aspects;  // the slots' captions
+  std::string aspectCodes;                        // the custom slot's data code (txtAspectCode)
+  double zodiacDegree = 0;                        // the degree the transits to a degree name
+  enum class Layout { kPlain, kVelmira, kDorsek } layout = Layout::kPlain;
+  EventCaptions captions() const { return {p1, p2, aspects}; }
+};
+ListingStyle ListingStyleOf(const Quenfar& q);
+
+// The local date and time text of a moment in a time zone and date order;
+// in an hour a named zone's clocks repeat, followed by the offset in force
+// ("10/30/2005 02:30:00 +01:00").
+std::string LocalTimeText(const DateStyle& dates, const TimeZone& zone, double jd);
+std::string LocalTimeText(const ListingStyle& style, double jd);
 std::string LocalTimeText(const Quenfar& q, double jd);
 // The same for a start or end of influence; blanks for one not found (0).
-std::string InfluenceTimeText(const Quenfar& q, double jd);
+std::string InfluenceTimeText(const DateStyle& dates, const TimeZone& zone, double jd);
+std::string InfluenceTimeText(const ListingStyle& style, double jd);
 
 }  // namespace quenfar

@@ -11,10 +11,10 @@
 namespace quenfar {
 namespace {
 
-const std::string& Caption(const Quenfar& q, int16_t body) {
+const std::string& Caption(const std::array<std::string, kBodyCount>& p1, int16_t body) {
   static const std::string kNone;
   if (body < 0 || body > kLastBodyIndex) return kNone;
-  return q.chkP1PlanetsCaption[static_cast<size_t>(body)];
+  return p1[static_cast<size_t>(body)];
 }
 
 std::string Padded(std::string text, size_t width) {
@@ -23,7 +23,7 @@ std::string Padded(std::string text, size_t width) {
 }
 
 // The events of a run by time, one line each.
-std::string Listing(const Quenfar& q, const EventPass& pass, const std::function<std::string(const Event&)>& line) {
+std::string Listing(const ListingStyle& q, const EventPass& pass, const std::function<std::string(const Event&)>& line) {
   std::string text;
   for (int32_t i : pass.byTime) text += q.lineEnd + line(pass.events[static_cast<size_t>(i)]);
   text += q.lineEnd;
@@ -36,12 +36,16 @@ std::string DegreeInSignText(double longitude) {
   return FormatPicture(DegreeInSign(longitude), "00.00") + " " + SignAbbreviation(SignNumber(longitude));
 }
 
-std::string BodyName(const Quenfar& q, int16_t body) { return TrimBlanks(Caption(q, body)); }
+std::string BodyName(const Quenfar& q, int16_t body) { return TrimBlanks(Caption(q.chkP1PlanetsCaption, body)); }
 
-std::string PairCaption(const Quenfar& q, int16_t a, int16_t b) { return BodyName(q, a) + "/" + BodyName(q, b); }
+std::string PairCaption(const Quenfar& q, int16_t a, int16_t b) { return PairCaption(CaptionsOf(q), a, b); }
 
-std::string ListOutOfBounds(const Quenfar& q, const EventPass& pass) {
-  const CaptionColumn body(q.chkP1PlanetsCaption, pass, false);
+std::string PairCaption(const EventCaptions& captions, int16_t a, int16_t b) {
+  return TrimBlanks(Caption(captions.p1, a)) + "/" + TrimBlanks(Caption(captions.p1, b));
+}
+
+std::string ListOutOfBounds(const ListingStyle& q, const EventPass& pass) {
+  const CaptionColumn body(q.p1, pass, false);
   return Listing(q, pass, [&](const Event& e) {
     std::string line = body(e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);
     if (e.peakJd != 0)
@@ -50,37 +54,37 @@ std::string ListOutOfBounds(const Quenfar& q, const EventPass& pass) {
   });
 }
 
-std::string ListLunations(const Quenfar& q, const EventPass& pass) {
+std::string ListLunations(const ListingStyle& q, const EventPass& pass) {
   return Listing(q, pass, [&](const Event& e) {
     return Padded(LunationName(e.detail), 13) + " " + LocalTimeText(q, e.jd) + "   " + DegreeInSignText(e.lon1);
   });
 }
 
-std::string ListEclipses(const Quenfar& q, const EventPass& pass) {
+std::string ListEclipses(const ListingStyle& q, const EventPass& pass) {
   return Listing(q, pass, [&](const Event& e) {
     return Padded(EclipseName(e.detail), 23) + " " + LocalTimeText(q, e.jd) + "   magnitude " +
-           FormatPicture(e.magnitude, "0.0000") + "   " + BodyName(q, e.p1) + " " + DegreeInSignText(e.lon1);
+           FormatPicture(e.magnitude, "0.0000") + "   " + TrimBlanks(Caption(q.p1, e.p1)) + " " + DegreeInSignText(e.lon1);
   });
 }
 
-std::string ListVoidOfCourse(const Quenfar& q, const EventPass& pass) {
+std::string ListVoidOfCourse(const ListingStyle& q, const EventPass& pass) {
   return Listing(q, pass, [&](const Event& e) {
-    std::string line = Caption(q, e.p1) + " " + LocalTimeText(q, e.influenceStart) + " - " +
+    std::string line = Caption(q.p1, e.p1) + " " + LocalTimeText(q, e.influenceStart) + " - " +
                        LocalTimeText(q, e.influenceEnd) + " = " + SingleBodyLabel(e);
     if (e.detail == event_detail::kVoidFromIngress)
       line += ", no aspect in " + SignAbbreviation(e.signDuring);
     else
-      line += ", last " + FormatPicture(e.angle, "000") + " " + BodyName(q, e.p2);
+      line += ", last " + FormatPicture(e.angle, "000") + " " + TrimBlanks(Caption(q.p1, e.p2));
     return line + ", enters " + SignAbbreviation(e.signAfter);
   });
 }
 
-std::string ListMidpoints(const Quenfar& q, const EventPass& pass) {
-  const CaptionColumn body(q.chkP1PlanetsCaption, pass, false);
+std::string ListMidpoints(const ListingStyle& q, const EventPass& pass) {
+  const CaptionColumn body(q.p1, pass, false);
   return Listing(q, pass, [&](const Event& e) {
     const std::string aspect =
-        e.slot >= 0 && e.slot < kAspectCount ? q.chkAspectsCaption[static_cast<size_t>(e.slot)] : std::string();
-    return body(e.p1) + " " + aspect + " " + Padded(PairCaption(q, e.pair[0], e.pair[1]), 19) + " " +
+        e.slot >= 0 && e.slot < kAspectCount ? q.aspects[static_cast<size_t>(e.slot)] : std::string();
+    return body(e.p1) + " " + aspect + " " + Padded(PairCaption(q.captions(), e.pair[0], e.pair[1]), 19) + " " +
            LocalTimeText(q, e.jd);
   });
 }

@@ -6,24 +6,27 @@
 #include <string>
 
 #include "base/quenfar_state.h"
+#include "output/event_views.h"
 
 namespace quenfar {
 
 // "Mars      05/03/2005 12:00:01 = out of bounds S   greatest -24.5678 at 06/01/2005 03:04:05"
-std::string ListOutOfBounds(const Quenfar& q, const EventPass& pass);
+std::string ListOutOfBounds(const ListingStyle& style, const EventPass& pass);
 // "New Moon      01/10/2005 12:03:04   19.52 Cap"
-std::string ListLunations(const Quenfar& q, const EventPass& pass);
+std::string ListLunations(const ListingStyle& style, const EventPass& pass);
 // "total solar eclipse     04/08/2005 20:36:51   magnitude 1.0074   Sun 19.06 Ari"
-std::string ListEclipses(const Quenfar& q, const EventPass& pass);
+std::string ListEclipses(const ListingStyle& style, const EventPass& pass);
 // "Moon      01/05/2005 12:34:56 - 01/06/2005 02:03:04 = void of course, last 090 Saturn, enters Leo"
-std::string ListVoidOfCourse(const Quenfar& q, const EventPass& pass);
+std::string ListVoidOfCourse(const ListingStyle& style, const EventPass& pass);
 // "Sun       090 Mars/Jupiter        12/05/2005 14:23:05"
-std::string ListMidpoints(const Quenfar& q, const EventPass& pass);
+std::string ListMidpoints(const ListingStyle& style, const EventPass& pass);
 
 // A longitude as its degrees in the sign and the sign: "19.52 Cap".
 std::string DegreeInSignText(double longitude);
 // "Mars/Jupiter": the two captions without their blanks.
 std::string PairCaption(const Quenfar& q, int16_t a, int16_t b);
+// The two bodies of a pair, "Jupiter/Saturn", from the P1 captions.
+std::string PairCaption(const EventCaptions& captions, int16_t a, int16_t b);
 // A body's caption in the P1 set without its blanks ("" for no body).
 std::string BodyName(const Quenfar& q, int16_t body);
 

@@ -4,9 +4,9 @@
 
 namespace quenfar {
 
-std::string ListSingleBodyEvents(const Quenfar& q, const EventPass& pass) {
+std::string ListSingleBodyEvents(const ListingStyle& q, const EventPass& pass) {
   std::string text;
-  const CaptionColumn body(q.chkP1PlanetsCaption, pass, false);
+  const CaptionColumn body(q.p1, pass, false);
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
     text += q.lineEnd + body(e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);

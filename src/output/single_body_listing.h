@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "output/event_views.h"
 
 namespace quenfar {
 
 // For each event by time a line end, the caption of chkP1Planets at its
 // body, " ", the local date and time, " = " and the label; then one more
 // line end.
-std::string ListSingleBodyEvents(const Quenfar& q, const EventPass& pass);
+std::string ListSingleBodyEvents(const ListingStyle& style, const EventPass& pass);
 
 }  // namespace quenfar

@@ -51,7 +51,7 @@ class AspectListing : public ::testing::Test {
   std::string List(const std::vector<Event>& events) {
     pass.events = events;
     pass.byTime = OrderByLocalTime(pass.events, 8.0);
-    return Display_Aspects(q, pass);
+    return Display_Aspects(ListingStyleOf(q), pass);
   }
   Quenfar q;
   EventPass pass;
