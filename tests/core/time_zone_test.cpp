@@ -6,6 +6,7 @@
 // clock time of that zone on its day, also in the hour the clocks repeat.
 #include <date/tz.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <swephexp.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "commands/commands.h"
 #include "commands/natal_local.h"
 #include "commands/search_request.h"
+#include "output/event_export.h"
 #include "search/common/event_order.h"
 #include "support/test_program.h"
 
@@ -179,6 +181,8 @@ TEST(NamedZoneRuns, LunationsOfAYearAtBerlinsClockTime) {
   ASSERT_EQ(listing.size(), events.size());
   const std::vector<std::string> rows = FileLines(q.outputFolder + "/data_output/lunations_20050101_20051231.txt");
   ASSERT_EQ(rows.size(), events.size() + 1);
+  const std::vector<std::string> json = Lines(EventsAsJsonLines(q));
+  ASSERT_GE(json.size(), events.size());
   int summer = 0;
   for (size_t i = 0; i < events.size(); ++i) {
     const Event& e = events[i];
@@ -203,6 +207,10 @@ TEST(NamedZoneRuns, LunationsOfAYearAtBerlinsClockTime) {
     int y = 0, m = 0, d = 0, h = 0, min = 0, s = 0;
     ASSERT_EQ(std::sscanf(f[1].c_str(), "%d-%d-%d %d:%d:%d", &y, &m, &d, &h, &min, &s), 6) << rows[i + 1];
     EXPECT_NEAR(UtJd(y, m, d, h, min, s), local, 0.6 * kSecond) << rows[i + 1];
+    // The export's local time carries the offset in force ("+01:00", "+02:00").
+    const nlohmann::json o = nlohmann::json::parse(json[i]);
+    ASSERT_EQ(o["jd"].get<double>(), e.jd);
+    EXPECT_EQ(o["local"].get<std::string>().substr(19), west == -2 ? "+02:00" : "+01:00") << json[i];
   }
   EXPECT_GT(summer, 20);
   EXPECT_LT(summer, static_cast<int>(events.size()) - 10);
