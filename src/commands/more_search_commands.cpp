@@ -36,6 +36,14 @@ int16_t BodyNamed(const Quenfar& q, const std::string& item) {
   return -1;
 }
 
+// A data file of the command's runs, written from its runs and the form's
+// setup, its status kept in the state's lists of files.
+template <FileStatus (*Writer)(const std::vector<EventPass>&, const DataFileSetup&, const std::string&)>
+std::string Written(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
+  const DataFileSetup setup{q.outputFolder, q.run.threads, ZoneOfText(q.txtTZ), q.txtAspectCode};
+  return RecordFile(q, Writer(q.passes, setup, fileName));
+}
+
 // Steps of every command of the menu: dates, mode, caption, a fresh run,
 // the search with its listing, then its file.
 CommandOutcome RunMoreSearch(Quenfar& q, CalcMode calcMode, const char* caption, const SearchFunction& scan,
@@ -87,17 +95,17 @@ std::optional<std::vector<MidpointPair>> ReadMidpointPairs(const Quenfar& q, con
 
 CommandOutcome cmdOutOfBounds_Click(Quenfar& q) {
   return RunMoreSearch(q, CalcMode::kOutOfBounds, " - Out of Bounds", Start_Calcs_Out_Of_Bounds, ListOutOfBounds,
-                       {WriteOutOfBoundsData, "Out of Bounds", "out_of_bounds_"});
+                       {Written<WriteOutOfBoundsData>, "Out of Bounds", "out_of_bounds_"});
 }
 
 CommandOutcome cmdLunations_Click(Quenfar& q) {
   return RunMoreSearch(q, CalcMode::kLunations, " - Lunations", Start_Calcs_Lunations, ListLunations,
-                       {WriteLunationData, "Lunations", "lunations_"});
+                       {Written<WriteLunationData>, "Lunations", "lunations_"});
 }
 
 CommandOutcome cmdEclipses_Click(Quenfar& q) {
   return RunMoreSearch(q, CalcMode::kEclipses, " - Eclipses", Start_Calcs_Eclipses, ListEclipses,
-                       {WriteEclipseData, "Eclipses", "eclipses_"});
+                       {Written<WriteEclipseData>, "Eclipses", "eclipses_"});
 }
 
 CommandOutcome cmdVoidOfCourse_Click(Quenfar& q) {
@@ -107,7 +115,7 @@ CommandOutcome cmdVoidOfCourse_Click(Quenfar& q) {
       [toP2Set](const SearchInputs& in, const RunControl& control) {
         return Start_Calcs_Void_Of_Course(in, toP2Set, control);
       },
-      ListVoidOfCourse, {WriteVoidOfCourseData, "Void of Course Moon", "void_of_course_"});
+      ListVoidOfCourse, {Written<WriteVoidOfCourseData>, "Void of Course Moon", "void_of_course_"});
 }
 
 CommandOutcome cmdMidpoints_Click(Quenfar& q) {
@@ -133,7 +141,7 @@ CommandOutcome cmdMidpoints_Click(Quenfar& q) {
   return RunMoreSearch(
       q, CalcMode::kMidpoints, " - Midpoints",
       [chosen](const SearchInputs& in, const RunControl& control) { return Start_Calcs_Midpoints(in, chosen, control); },
-      ListMidpoints, {WriteMidpointData, "Midpoints", "midpoints_"});
+      ListMidpoints, {Written<WriteMidpointData>, "Midpoints", "midpoints_"});
 }
 
 }  // namespace quenfar

@@ -44,14 +44,21 @@ std::string DateStamp(const Quenfar& q) {
   return FormatDateStamp(q.dateStyle(), q.startDateText) + "_" + FormatDateStamp(q.dateStyle(), q.endDateText);
 }
 
+std::string RecordFile(Quenfar& q, const FileStatus& status) {
+  (status.ok() ? q.writtenFiles : q.unwrittenFiles).push_back(status.path);
+  return status.error;
+}
+
 std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileName, int32_t rows,
                       const std::function<std::string(int32_t)>& lineOf) {
-  const std::string folderPath = q.outputFolder + "/" + folder;
+  return RecordFile(q, WriteLinesFile(q.outputFolder, folder, fileName, rows, lineOf, q.run.threads));
+}
+
+FileStatus WriteLinesFile(const std::string& outputFolder, const char* folder, const std::string& fileName,
+                          int32_t rows, const std::function<std::string(int32_t)>& lineOf, int requestedThreads) {
+  const std::string folderPath = outputFolder + "/" + folder;
   const std::string path = folderPath + "/" + fileName;
-  auto failed = [&](const std::string& message) {
-    q.unwrittenFiles.push_back(path);
-    return message;
-  };
+  auto failed = [&](const std::string& message) { return FileStatus{path, message}; };
   if (fileName.empty() || fileName == "." || fileName == ".." ||
       fileName.find_first_of("/\\") != std::string::npos)
     return failed("Cannot write the file \"" + fileName + "\": not a plain file name");
@@ -65,7 +72,7 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
   AtomicFile file(path);
   // Blocks of lines are formatted on the command's threads at once and
   // written in their order: the same bytes as one line after the other.
-  const int threads = ThreadsFor(q.run.threads);
+  const int threads = ThreadsFor(requestedThreads);
   std::vector<std::string> blocks(static_cast<size_t>(threads));
   std::vector<std::exception_ptr> failures(blocks.size());
   for (int32_t from = 1; from <= rows && file.ok(); from += kLinesPerBlock * threads) {
@@ -92,10 +99,7 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
       if (f) std::rethrow_exception(f);
     for (size_t b = 0; b <= helpers.size(); ++b) file.Write(blocks[b]);
   }
-  const std::string error = file.Commit();
-  if (!error.empty()) return failed(error);
-  q.writtenFiles.push_back(path);
-  return error;
+  return FileStatus{path, file.Commit()};
 }
 
 std::string WriteDataRows(Quenfar& q, const std::string& fileName,

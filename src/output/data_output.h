@@ -28,6 +28,26 @@ std::string DateStamp(const Quenfar& q);
 // "write_to_file") under q.outputFolder. Returns "" or a message naming the
 // file. A name that is not a bare file name (empty, a folder part, "." or
 // "..") is refused, so nothing is written outside the folder.
+// What became of a file the program wrote: its path, and why it was not
+// written (empty when it was, whole).
+struct FileStatus {
+  std::string path;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// Writes the lines lineOf(1..rows), each ended by CR LF, to
+// outputFolder/folder/fileName: whole under its name, or not at all (then
+// the status says why). The lines are formatted in blocks on `threads`
+// threads and written in their order.
+FileStatus WriteLinesFile(const std::string& outputFolder, const char* folder, const std::string& fileName,
+                          int32_t rows, const std::function<std::string(int32_t)>& lineOf, int threads);
+
+// A file's status kept in the state's lists of files written and not
+// written; its error, or "".
+std::string RecordFile(Quenfar& q, const FileStatus& status);
+
+// WriteLinesFile into the state's output folder, on its threads, recorded.
 std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileName, int32_t rows,
                       const std::function<std::string(int32_t)>& lineOf);
 

@@ -8,22 +8,36 @@
 
 #include <string>
 
-#include "base/quenfar_state.h"
+#include <vector>
+
+#include "astro/time_zone.h"
+#include "base/event_record.h"
+#include "output/data_output.h"
 
 namespace quenfar {
 
+// Where and how the data files of the more searches are written: under the
+// output folder's data_output/, the lines formatted on so many threads,
+// local times in the zone, the custom slot's code from aspectCodes.
+struct DataFileSetup {
+  std::string outputFolder;
+  int threads = 1;
+  TimeZone zone;
+  std::string aspectCodes;
+};
+
 // jd,local_time,body,event,hemisphere,declination,obliquity,spell_start_jd,
 // spell_end_jd,greatest_declination,greatest_jd,longitude,longitude_speed
-std::string WriteOutOfBoundsData(Quenfar& q, const std::string& title, const std::string& fileName);
+FileStatus WriteOutOfBoundsData(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName);
 // jd,local_time,phase,moon_longitude,sun_longitude,moon_declination,moon_speed
-std::string WriteLunationData(Quenfar& q, const std::string& title, const std::string& fileName);
+FileStatus WriteLunationData(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName);
 // jd,local_time,eclipse,type,magnitude,body,longitude,declination
-std::string WriteEclipseData(Quenfar& q, const std::string& title, const std::string& fileName);
+FileStatus WriteEclipseData(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName);
 // start_jd,start_local_time,end_jd,end_local_time,hours,last_aspect,aspect_body,
 // moon_longitude,sign,next_sign
-std::string WriteVoidOfCourseData(Quenfar& q, const std::string& title, const std::string& fileName);
+FileStatus WriteVoidOfCourseData(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName);
 // jd,local_time,body,aspect_code,pair_a,pair_b,longitude,midpoint,declination,
 // longitude_speed,midpoint_speed
-std::string WriteMidpointData(Quenfar& q, const std::string& title, const std::string& fileName);
+FileStatus WriteMidpointData(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName);
 
 }  // namespace quenfar

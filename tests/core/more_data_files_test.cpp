@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/more_search_commands.h"
+#include "output/more_data_files.h"
 #include "output/event_views.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
@@ -279,4 +280,21 @@ TEST(MoreDataFiles, MidpointRowsAgainstTheEventsAndTheLibrary) {
     EXPECT_NEAR(Number(r[10]), midSpeed, kShown);
   }
   EXPECT_GT(jupiterSaturn, 0);
+}
+
+// A data file is a function of the command's runs and a setup: written from
+// them alone it holds what the command wrote, and says where it went or why
+// it was not written, without a state to keep the lists.
+TEST(MoreDataFiles, WrittenFromTheRunsAloneWithAStatus) {
+  Quenfar q = Range("01/01/2005", "03/31/2005", "5");
+  ASSERT_TRUE(cmdLunations_Click(q).ok);
+  const std::string folder = MakeTempFolder();
+  const DataFileSetup setup{folder, 2, TimeZone(5.0), q.txtAspectCode};
+  const FileStatus written = WriteLunationData(q.passes, setup, "again.txt");
+  EXPECT_TRUE(written.ok()) << written.error;
+  EXPECT_EQ(written.path, folder + "/data_output/again.txt");
+  EXPECT_EQ(FileText(written.path), FileText(q.outputFolder + "/data_output/lunations_20050101_20050331.txt"));
+  const FileStatus refused = WriteLunationData(q.passes, setup, "sub/again.txt");
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.error.find("not a plain file name"), std::string::npos) << refused.error;
 }
