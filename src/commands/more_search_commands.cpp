@@ -40,8 +40,7 @@ int16_t BodyNamed(const Quenfar& q, const std::string& item) {
 // setup, its status kept in the state's lists of files.
 template <FileStatus (*Writer)(const std::vector<EventPass>&, const DataFileSetup&, const std::string&)>
 std::string Written(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  const DataFileSetup setup{q.outputFolder, q.run.threads, ZoneOfText(q.txtTZ), q.txtAspectCode};
-  return RecordFile(q, Writer(q.passes, setup, fileName));
+  return RecordFile(q, Writer(q.passes, DataFileSetupOf(q), fileName));
 }
 
 // Steps of every command of the menu: dates, mode, caption, a fresh run,

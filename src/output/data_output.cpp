@@ -102,15 +102,33 @@ FileStatus WriteLinesFile(const std::string& outputFolder, const char* folder, c
   return FileStatus{path, file.Commit()};
 }
 
+DataFileSetup DataFileSetupOf(const Quenfar& q) {
+  return {q.outputFolder, q.run.threads, ZoneOfText(q.txtTZ), q.txtAspectCode};
+}
+
+FileStatus WriteDataRows(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName,
+                         const std::function<std::string(const DataRow&)>& layout) {
+  std::vector<const Event*> rows;
+  for (const EventPass& pass : runs)
+    for (const Event& e : pass.events) rows.push_back(&e);
+  return WriteLinesFile(setup.outputFolder, "data_output", fileName, static_cast<int32_t>(rows.size()),
+                        [&](int32_t i) {
+                          return layout(DataOutputRow(setup.zone, setup.aspectCodes, *rows[static_cast<size_t>(i - 1)]));
+                        },
+                        setup.threads);
+}
+
 std::string WriteDataRows(Quenfar& q, const std::string& fileName,
                           const std::function<std::string(const DataRow&)>& layout) {
-  const std::vector<const Event*> rows = DataOutputEvents(q);
-  return WriteRows(q, "data_output", fileName, static_cast<int32_t>(rows.size()),
-                   [&](int32_t i) { return layout(DataOutputRow(q, *rows[static_cast<size_t>(i - 1)])); });
+  return RecordFile(q, WriteDataRows(q.passes, DataFileSetupOf(q), fileName, layout));
 }
 
 std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteDataRows(q, fileName, [](const DataRow& row) {
+  return RecordFile(q, WriteDataOutput(q.passes, DataFileSetupOf(q), fileName));
+}
+
+FileStatus WriteDataOutput(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName) {
+  return WriteDataRows(runs, setup, fileName, [](const DataRow& row) {
     std::string line;
     for (int j = 0; j <= kDataOutputLastColumn; ++j) {
       const DataCell& c = row[static_cast<size_t>(j)];
@@ -124,14 +142,18 @@ std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std:
 }
 
 std::string Print_data_to_file_2(Quenfar& q, const std::string& /*title_to_use*/, const std::string& filename_to_use) {
-  const std::vector<const Event*> rows = EventTableRows(q);
-  const TimeZone zone = ZoneOfText(q.txtTZ);
-  return WriteRows(q, "write_to_file", filename_to_use, static_cast<int32_t>(rows.size()), [&](int32_t i) {
-    const Event& e = *rows[static_cast<size_t>(i - 1)];
-    return FormatPicture(e.jd, "0000000.00000000") + "," + FormatIsoLocalTime(EventLocalTime(e.jd, zone)) + "," +
+  return RecordFile(q, Print_data_to_file_2(LastPass(q), DataFileSetupOf(q), filename_to_use));
+}
+
+FileStatus Print_data_to_file_2(const EventPass& lastRun, const DataFileSetup& setup, const std::string& fileName) {
+  const auto lineOf = [&](int32_t i) {
+    const Event& e = lastRun.events[static_cast<size_t>(lastRun.byTime[static_cast<size_t>(i - 1)])];
+    return FormatPicture(e.jd, "0000000.00000000") + "," + FormatIsoLocalTime(EventLocalTime(e.jd, setup.zone)) + "," +
            IntegerText(e.p1) + "," + FormatPicture(e.lon1, "000.0000") + "," + FormatPicture(e.speed1, "00.0000") +
            "," + FormatPicture(SignOfEvent(e), "00");
-  });
+  };
+  return WriteLinesFile(setup.outputFolder, "write_to_file", fileName, static_cast<int32_t>(lastRun.byTime.size()),
+                        lineOf, setup.threads);
 }
 
 }  // namespace quenfar

@@ -43,6 +43,17 @@ struct FileStatus {
 FileStatus WriteLinesFile(const std::string& outputFolder, const char* folder, const std::string& fileName,
                           int32_t rows, const std::function<std::string(int32_t)>& lineOf, int threads);
 
+// Where and how the data files are written: under the output folder, the
+// lines formatted on so many threads, local times in the zone, the custom
+// slot's code from aspectCodes (txtAspectCode).
+struct DataFileSetup {
+  std::string outputFolder;
+  int threads = 1;
+  TimeZone zone;
+  std::string aspectCodes;
+};
+DataFileSetup DataFileSetupOf(const Quenfar& q);
+
 // A file's status kept in the state's lists of files written and not
 // written; its error, or "".
 std::string RecordFile(Quenfar& q, const FileStatus& status);
@@ -53,13 +64,17 @@ std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileNam
 
 // Writes one line per data-output row (the last command's events in the
 // order found) with the given layout into data_output/.
+FileStatus WriteDataRows(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName,
+                         const std::function<std::string(const DataRow&)>& layout);
 std::string WriteDataRows(Quenfar& q, const std::string& fileName,
                           const std::function<std::string(const DataRow&)>& layout);
 
 // Generic 15-field layout of the data-output rows.
+FileStatus WriteDataOutput(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName);
 std::string WriteDataOutput(Quenfar& q, const std::string& title, const std::string& fileName);
 // The event table (the last run by time), into write_to_file/: Julian day,
 // date and time, P1, its longitude, its speed and its sign.
+FileStatus Print_data_to_file_2(const EventPass& lastRun, const DataFileSetup& setup, const std::string& fileName);
 std::string Print_data_to_file_2(Quenfar& q, const std::string& title_to_use, const std::string& filename_to_use);
 
 }  // namespace quenfar

@@ -16,16 +16,6 @@
 
 namespace quenfar {
 
-// Where and how the data files of the more searches are written: under the
-// output folder's data_output/, the lines formatted on so many threads,
-// local times in the zone, the custom slot's code from aspectCodes.
-struct DataFileSetup {
-  std::string outputFolder;
-  int threads = 1;
-  TimeZone zone;
-  std::string aspectCodes;
-};
-
 // jd,local_time,body,event,hemisphere,declination,obliquity,spell_start_jd,
 // spell_end_jd,greatest_declination,greatest_jd,longitude,longitude_speed
 FileStatus WriteOutOfBoundsData(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName);
