@@ -109,7 +109,7 @@ Values ValuesOf(const Event& e) {
   return v;
 }
 
-Json EventObject(const Quenfar& q, const EventPass& pass, const Event& e, const TimeZone& zone) {
+Json EventObject(const EventCaptions& q, const EventPass& pass, const Event& e, const TimeZone& zone) {
   Json o;
   o["jd"] = e.jd;
   o["utc"] = Utc(e.jd);
@@ -166,8 +166,8 @@ Json EventObject(const Quenfar& q, const EventPass& pass, const Event& e, const 
 
 // Every event of every run, each run by time.
 template <typename F>
-void ForEachEvent(const Quenfar& q, F f) {
-  for (const EventPass& pass : q.passes)
+void ForEachEvent(const std::vector<EventPass>& runs, F f) {
+  for (const EventPass& pass : runs)
     for (int32_t i : pass.byTime) f(pass, pass.events[static_cast<size_t>(i)]);
 }
 
@@ -202,7 +202,7 @@ std::string Folded(const std::string& line) {
   return out + line.substr(pos) + "\r\n";
 }
 
-std::string Summary(const Quenfar& q, const EventPass& pass, const Event& e) {
+std::string Summary(const EventCaptions& q, const EventPass& pass, const Event& e) {
   const std::string p1 = BodyName(q, e.p1);
   switch (e.kind) {
     case EventKind::kAspect:
@@ -219,7 +219,7 @@ std::string Summary(const Quenfar& q, const EventPass& pass, const Event& e) {
   }
 }
 
-std::string Description(const Quenfar& q, const Event& e) {
+std::string Description(const EventCaptions& q, const Event& e) {
   std::string text =
       "Exact: " + FormatIsoLocalTime(EventLocalTime(e.jd, 0.0, DateCalendar::kProlepticGregorian)) + " UT";
   const Values v = ValuesOf(e);
@@ -247,18 +247,24 @@ std::string ICalendarTime(double jd) {
   return text;
 }
 
-std::string EventsAsJsonLines(const Quenfar& q) {
-  const TimeZone zone = ZoneOfText(q.txtTZ);
+std::string EventsAsJsonLines(const Quenfar& q) { return EventsAsJsonLines(q.passes, CaptionsOf(q), ZoneOfText(q.txtTZ)); }
+
+std::string EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& q, const TimeZone& zone) {
   std::string text;
-  ForEachEvent(q, [&](const EventPass& pass, const Event& e) { text += EventObject(q, pass, e, zone).dump() + "\n"; });
+  ForEachEvent(runs, [&](const EventPass& pass, const Event& e) { text += EventObject(q, pass, e, zone).dump() + "\n"; });
   return text;
 }
 
 std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp) {
-  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + Folded("PRODID:-//Quenfar//Quenfar " + q.versionText + "//EN") +
+  return EventsAsICalendar(q.passes, CaptionsOf(q), q.versionText, dtstamp);
+}
+
+std::string EventsAsICalendar(const std::vector<EventPass>& runs, const EventCaptions& q, const std::string& versionText,
+                              const std::string& dtstamp) {
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + Folded("PRODID:-//Quenfar//Quenfar " + versionText + "//EN") +
                      "CALSCALE:GREGORIAN\r\n";
   std::set<std::string> uids;
-  ForEachEvent(q, [&](const EventPass& pass, const Event& e) {
+  ForEachEvent(runs, [&](const EventPass& pass, const Event& e) {
     double start = e.jd, end = 0;
     if (e.kind == EventKind::kVoidOfCourse) {
       start = e.influenceStart;

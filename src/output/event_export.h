@@ -7,7 +7,11 @@
 
 #include <string>
 
+#include <vector>
+
+#include "astro/time_zone.h"
 #include "base/quenfar_state.h"
+#include "output/event_views.h"
 
 namespace quenfar {
 
@@ -25,6 +29,8 @@ namespace quenfar {
 // "hemisphere", "obliquity", "greatest_declination", "greatest_jd", "phase",
 // "eclipse", "magnitude", "pair").
 std::string EventsAsJsonLines(const Quenfar& q);
+// The same from a command's runs, the captions it ran with and its zone.
+std::string EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone);
 
 // An RFC 5545 calendar, CR LF line ends, lines folded at 75 octets: VERSION,
 // PRODID, CALSCALE, then one VEVENT per event with UID (stable: made of the
@@ -34,6 +40,9 @@ std::string EventsAsJsonLines(const Quenfar& q);
 // period), SUMMARY (the listing's words) and DESCRIPTION (moment and positions).
 // Its times are proleptic Gregorian (CALSCALE:GREGORIAN), as in the JSON.
 std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp);
+// The same from a command's runs, the captions it ran with and the program's version.
+std::string EventsAsICalendar(const std::vector<EventPass>& runs, const EventCaptions& captions,
+                              const std::string& versionText, const std::string& dtstamp);
 
 // A moment as "yyyymmddThhmmssZ" (UTC, to the nearest second, proleptic Gregorian).
 std::string ICalendarTime(double jd);

@@ -29,5 +29,7 @@ std::string PairCaption(const Quenfar& q, int16_t a, int16_t b);
 std::string PairCaption(const EventCaptions& captions, int16_t a, int16_t b);
 // A body's caption in the P1 set without its blanks ("" for no body).
 std::string BodyName(const Quenfar& q, int16_t body);
+// A body's caption in the P1 set without its padding; empty for an index that names no body.
+std::string BodyName(const EventCaptions& captions, int16_t body);
 
 }  // namespace quenfar
