@@ -78,7 +78,7 @@ NatalFromLocal ConvertNatalFromLocal(const DateStyle& style, std::string_view da
     r.problem = "The local birth time " + dateIn + " " + timeIn + " lies outside the years 1 to 9999 in UT.";
     return r;
   }
-  char natalTime[16];
+  char natalTime[48];
   std::snprintf(natalTime, sizeof natalTime, "%ld.%02ld", minuteOfDay / 60, minuteOfDay % 60);
   r.natalDate = FormatDateByMode(style, ut.when.date);
   r.natalTime = natalTime;
