@@ -52,8 +52,15 @@ std::string BodyName(const std::array<std::string, kBodyCount>& captions, const 
   return ThreeLetterName(captions[static_cast<size_t>(index)]);
 }
 // P1 body of column 2, P2 body of column 5.
-std::string P1Name(const Quenfar& q, const DataRow& row) { return BodyName(q.chkP1PlanetsCaption, row[2]); }
-std::string P2Name(const Quenfar& q, const DataRow& row) { return BodyName(q.chkP2PlanetsCaption, row[5]); }
+// What the layouts name rows by: the captions the command ran with and the
+// custom slot's data code.
+struct Names {
+  const EventCaptions& captions;
+  const std::string& aspectCodes;
+};
+
+std::string P1Name(const Names& q, const DataRow& row) { return BodyName(q.captions.p1, row[2]); }
+std::string P2Name(const Names& q, const DataRow& row) { return BodyName(q.captions.p2, row[5]); }
 
 std::string SignOf(const DataCell& cell) { return SignAbbreviation(WholeNumber(cell)); }
 
@@ -76,7 +83,7 @@ std::string Join(std::initializer_list<std::string> fields) {
 // own slot (the slot caption's leading number as "000"); a code without a
 // longitude slot (parallels, the custom code) nothing. Each row shows its
 // own angle, never one left over from an earlier row.
-std::string AngleText(const Quenfar& q, const DataCell& codeCell) {
+std::string AngleText(const Names& q, const DataCell& codeCell) {
   const double code = CellNumber(codeCell);
   static const struct {
     int code;
@@ -86,12 +93,12 @@ std::string AngleText(const Quenfar& q, const DataCell& codeCell) {
   for (const auto& entry : kAngleTable)
     if (code == entry.code) return entry.text;
   for (int16_t slot = 0; slot < kCustomSlot; ++slot)
-    if (code == AspectCode(q.txtAspectCode, slot)) return FormatPicture(Val(q.chkAspectsCaption[static_cast<size_t>(slot)]), "000");
+    if (code == AspectCode(q.aspectCodes, slot)) return FormatPicture(Val(q.captions.aspects[static_cast<size_t>(slot)]), "000");
   return std::string();
 }
 
 // Date field, the three-letter P1 name, the angle text and the P2 name.
-std::string QkAspectHead(const Quenfar& q, const DataRow& row) {
+std::string QkAspectHead(const Names& q, const DataRow& row) {
   return CellPlainText(row[1]) + "," + P1Name(q, row) + " " + AngleText(q, row[4]) + " " + P2Name(q, row);
 }
 
@@ -105,22 +112,35 @@ std::string QkSignAndDegree(const DataCell& body, const DataCell& sign, const Da
 
 // Writes every data-output row through the frame with the given line layout.
 template <typename Layout>
-std::string WriteLayout(Quenfar& q, const std::string& fileName, Layout layout) {
-  return WriteDataRows(q, fileName, layout);
+FileStatus WriteLayout(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName,
+                       Layout layout) {
+  return WriteDataRows(runs, setup, fileName, layout);
 }
 
 }  // namespace
 
 // ZV record: twelve fields, the record code in field 9, an empty twelfth field.
 std::string WriteIngressDataZV(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteLayout(q, fileName, [&](const DataRow& r) {
+  return RecordFile(q, WriteIngressDataZV(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
+}
+
+FileStatus WriteIngressDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+                              const std::string& fileName) {
+  const Names q{captions, setup.aspectCodes};
+  return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), "", "", "", "", "4", CellPicture(r[9], "0.0000"), "", ""});
   });
 }
 
 std::string WriteAspectDataZV(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteLayout(q, fileName, [&](const DataRow& r) {
+  return RecordFile(q, WriteAspectDataZV(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
+}
+
+FileStatus WriteAspectDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+                             const std::string& fileName) {
+  const Names q{captions, setup.aspectCodes};
+  return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), "", CellPlainText(r[4]), CellPlainText(r[5]), CellPlainText(r[6]), "2",
                  CellPicture(r[9], "0.0000"), CellPicture(r[11], "0.0000"), ""});
@@ -128,42 +148,84 @@ std::string WriteAspectDataZV(Quenfar& q, const std::string& /*title*/, const st
 }
 
 std::string WriteStationDataZV(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteLayout(q, fileName, [&](const DataRow& r) {
+  return RecordFile(q, WriteStationDataZV(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
+}
+
+FileStatus WriteStationDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+                              const std::string& fileName) {
+  const Names q{captions, setup.aspectCodes};
+  return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), CellPlainText(r[7]), "", "", "", "3", CellPicture(r[9], "0.0000"), "", ""});
   });
 }
 
 std::string WriteAspectDataQK(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteLayout(q, fileName, [&](const DataRow& r) { return QkAspectHead(q, r); });
+  return RecordFile(q, WriteAspectDataQK(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
+}
+
+FileStatus WriteAspectDataQK(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+                             const std::string& fileName) {
+  const Names q{captions, setup.aspectCodes};
+  return WriteLayout(runs, setup, fileName, [&](const DataRow& r) { return QkAspectHead(q, r); });
 }
 
 std::string WriteAspectDataQK2(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteLayout(q, fileName, [&](const DataRow& r) {
+  return RecordFile(q, WriteAspectDataQK2(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
+}
+
+FileStatus WriteAspectDataQK2(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+                              const std::string& fileName) {
+  const Names q{captions, setup.aspectCodes};
+  return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return QkAspectHead(q, r) + QkSignAndDegree(r[2], r[3], r[9]) + QkSignAndDegree(r[5], r[6], r[11]);
   });
 }
 
 std::string WriteAspectDataQK3(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteLayout(q, fileName, [&](const DataRow& r) {
+  return RecordFile(q, WriteAspectDataQK3(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
+}
+
+FileStatus WriteAspectDataQK3(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+                              const std::string& fileName) {
+  const Names q{captions, setup.aspectCodes};
+  return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return QkAspectHead(q, r) + "," + Join({SignOf(r[3]), SignOf(r[6]), MotionMark(r[13]), MotionMark(r[14])});
   });
 }
 
 std::string WriteStationDataQK(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteLayout(q, fileName, [&](const DataRow& r) {
+  return RecordFile(q, WriteStationDataQK(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
+}
+
+FileStatus WriteStationDataQK(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+                              const std::string& fileName) {
+  const Names q{captions, setup.aspectCodes};
+  return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return CellPlainText(r[1]) + "," + P1Name(q, r) + " -> " + CellPlainText(r[7]);
   });
 }
 
 std::string WriteDirectionChangeData(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteLayout(q, fileName, [&](const DataRow& r) {
+  return RecordFile(q, WriteDirectionChangeData(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
+}
+
+FileStatus WriteDirectionChangeData(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+                                    const std::string& fileName) {
+  const Names q{captions, setup.aspectCodes};
+  return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({CellPlainText(r[1]), P1Name(q, r), SignOf(r[3]), "going " + CellPlainText(r[7]), "", ""});
   });
 }
 
 std::string WriteDirectionChangeDataYB(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return WriteLayout(q, fileName, [&](const DataRow& r) {
+  return RecordFile(q, WriteDirectionChangeDataYB(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
+}
+
+FileStatus WriteDirectionChangeDataYB(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+                                      const std::string& fileName) {
+  const Names q{captions, setup.aspectCodes};
+  return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({P1Name(q, r), CellPlainText(r[2]), SignOf(r[3]), IntegerText(WholeNumber(r[3])),
                  CellPicture(r[9], "0.0000"), CellPlainText(r[1]), "going " + CellPlainText(r[7]), ""});
   });
