@@ -124,9 +124,8 @@ std::string WriteIngressDataZV(Quenfar& q, const std::string& /*title*/, const s
   return RecordFile(q, WriteIngressDataZV(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
 }
 
-FileStatus WriteIngressDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+FileStatus WriteIngressDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& /*captions*/,
                               const std::string& fileName) {
-  const Names q{captions, setup.aspectCodes};
   return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), "", "", "", "", "4", CellPicture(r[9], "0.0000"), "", ""});
@@ -137,9 +136,8 @@ std::string WriteAspectDataZV(Quenfar& q, const std::string& /*title*/, const st
   return RecordFile(q, WriteAspectDataZV(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
 }
 
-FileStatus WriteAspectDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+FileStatus WriteAspectDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& /*captions*/,
                              const std::string& fileName) {
-  const Names q{captions, setup.aspectCodes};
   return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), "", CellPlainText(r[4]), CellPlainText(r[5]), CellPlainText(r[6]), "2",
@@ -151,9 +149,8 @@ std::string WriteStationDataZV(Quenfar& q, const std::string& /*title*/, const s
   return RecordFile(q, WriteStationDataZV(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
 }
 
-FileStatus WriteStationDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
+FileStatus WriteStationDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& /*captions*/,
                               const std::string& fileName) {
-  const Names q{captions, setup.aspectCodes};
   return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), CellPlainText(r[7]), "", "", "", "3", CellPicture(r[9], "0.0000"), "", ""});

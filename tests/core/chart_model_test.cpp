@@ -299,7 +299,7 @@ TEST(ChartAxes, TicksInTheProgramsCalendar) {
   const std::vector<ChartTick> months = TimeTicks(from, to, 0.0, 14);
   ASSERT_EQ(months.size(), 12u);
   for (int m = 1; m <= 12; ++m) {
-    char label[16];
+    char label[32];
     std::snprintf(label, sizeof label, "1000-%02d", m);
     EXPECT_EQ(months[static_cast<size_t>(m - 1)].label, label);
     EXPECT_DOUBLE_EQ(months[static_cast<size_t>(m - 1)].at, swe_julday(1000, m, 1, 0.0, SE_JUL_CAL)) << label;

@@ -208,9 +208,9 @@ TEST(NamedZoneRuns, LunationsOfAYearAtBerlinsClockTime) {
     ASSERT_EQ(std::sscanf(f[1].c_str(), "%d-%d-%d %d:%d:%d", &y, &m, &d, &h, &min, &s), 6) << rows[i + 1];
     EXPECT_NEAR(UtJd(y, m, d, h, min, s), local, 0.6 * kSecond) << rows[i + 1];
     // The export's local time carries the offset in force ("+01:00", "+02:00").
-    const nlohmann::json o = nlohmann::json::parse(json[i]);
-    ASSERT_EQ(o["jd"].get<double>(), e.jd);
-    EXPECT_EQ(o["local"].get<std::string>().substr(19), west == -2 ? "+02:00" : "+01:00") << json[i];
+    const nlohmann::json exported = nlohmann::json::parse(json[i]);
+    ASSERT_EQ(exported["jd"].get<double>(), e.jd);
+    EXPECT_EQ(exported["local"].get<std::string>().substr(19), west == -2 ? "+02:00" : "+01:00") << json[i];
   }
   EXPECT_GT(summer, 20);
   EXPECT_LT(summer, static_cast<int>(events.size()) - 10);
