@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "astro/comma_items.h"
+#include "astro/time_zone.h"
 #include "base/number_text.h"
 #include "cli/cli_options.h"
 #include "commands/command_dates.h"
@@ -35,9 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!cli::ParseArguments(4, argv, inv).empty()) continue;
     Quenfar q = fuzz::StartedState();
     if (!cli::ApplyOptions(q, inv).empty()) continue;
+    const std::string o = option;
+    if (o == "--tz" && IsZoneName(argument)) {
+      // A time zone may be a zone's name: one the database has.
+      fuzz::Require(TimeZone::Named(TrimBlanks(argument)).has_value(), "an accepted zone name names a zone");
+      continue;
+    }
     const auto accepted = WholeNumber(argument);
     fuzz::Require(accepted.has_value(), "an accepted number option is one whole number");
-    const std::string o = option;
     if (o == "--tz" && std::fabs(*accepted) > 24.0)
       fuzz::Require(!CheckCommandDates(q, false).empty(), "a time zone beyond 24 hours is refused before a search");
     if (o == "--natal-time") fuzz::Require(*accepted >= 0.0 && *accepted < 24.0, "--natal-time from 0 to under 24");
