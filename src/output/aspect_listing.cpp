@@ -20,10 +20,10 @@ const std::string& CaptionAt(const std::array<std::string, N>& captions, int ind
   return captions[static_cast<size_t>(index)];
 }
 
-// Aspect part of a line: "c30" of the 30-degree mirror scan, the degree
+// The aspect column of a line: "c30" of the 30-degree mirror scan, the degree
 // reached for an ingress ("000" for Aries from either side of 0 degrees),
 // otherwise the aspect slot's caption.
-std::string AspectPart(const ListingStyle& s, const EventPass& pass, const Event& e) {
+std::string AspectColumn(const ListingStyle& s, const EventPass& pass, const Event& e) {
   if (e.kind == EventKind::kMirror) return "c30";
   if (pass.calcMode == CalcMode::kIngresses) return FormatPicture(DegreeReached(e.lon1), "000");
   return CaptionAt(s.aspects, e.slot);
@@ -62,7 +62,7 @@ std::string Display_Aspects(const ListingStyle& q, const EventPass& pass) {
     const Event& e = pass.events[static_cast<size_t>(i)];
     text += q.lineEnd;
     text += body1(e.p1) + " ";
-    text += AspectPart(q, pass, e) + " ";
+    text += AspectColumn(q, pass, e) + " ";
     if (pass.pairMode != 0)
       text += body2(e.p2) + " ";
     else if (pass.calcMode != CalcMode::kIngresses)
@@ -82,7 +82,7 @@ std::string Display_Aspects_Dorsek(const ListingStyle& q, const EventPass& pass)
     text += q.lineEnd;
     text += CellPlainText(data[1]) + ", ";
     text += ThreeLetterName(CaptionAt(q.p1, e.p1)) + " ";
-    text += AspectPart(q, pass, e) + " ";
+    text += AspectColumn(q, pass, e) + " ";
     if (pass.pairMode != 0)
       text += ThreeLetterName(CaptionAt(q.p2, e.p2)) + ", ";
     else if (pass.calcMode != CalcMode::kIngresses)
