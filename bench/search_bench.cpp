@@ -62,7 +62,7 @@ Measured RunOnce(const Quenfar& base, const char* command, int threads, bool cou
   swe::CountUniqueQuestions(countUnique);
   const uint64_t callsBefore = swe::PositionCallCount();
   const double cpu0 = CpuSeconds(), wall0 = WallSeconds();
-  const CommandOutcome o = RunCommand(q, *FindCommand(command));
+  const Result o = RunCommand(q, *FindCommand(command));
   Measured m;
   m.cpu = CpuSeconds() - cpu0;
   m.wall = WallSeconds() - wall0;

@@ -59,16 +59,26 @@ bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio) {
 }
 
 std::string PartWayReason(const Quenfar& q, const std::string& reason, double jd) {
-  return reason + " (from " + FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), jd).Both() + " on" + std::string(kPartWayNote);
+  return PartWayReason(q.dateStyle(), ZoneOfText(q.txtTZ), reason, jd);
 }
 
-bool LibraryFailedInRange(const Quenfar& q) {
-  for (const auto& [body, reason] : q.unavailableBodies)
+std::string PartWayReason(const DateStyle& dates, const TimeZone& zone, const std::string& reason, double jd) {
+  return reason + " (from " + FormatEventTime(dates, zone, jd).Both() + " on" + std::string(kPartWayNote);
+}
+
+bool LibraryFailedInRange(const Quenfar& q) { return LibraryFailedInRange(q.unavailableBodies); }
+
+bool LibraryFailedInRange(const BodyNotes& notes) {
+  for (const auto& [body, reason] : notes)
     if (reason.rfind(kLibraryFailureNote, 0) == 0 || reason.find(kPartWayNote) != std::string::npos) return true;
   return false;
 }
 
 std::string UnavailableBodiesMessage(const Quenfar& q) {
+  return UnavailableBodiesMessage(q.unavailableBodies, q.chkP1PlanetsCaption);
+}
+
+std::string UnavailableBodiesMessage(const BodyNotes& notes, const std::array<std::string, kBodyCount>& captions) {
   // One line per reason, naming every body it left out: twelve minor planets
   // without their ephemeris files make one line, not twelve.
   struct Group {
@@ -77,13 +87,13 @@ std::string UnavailableBodiesMessage(const Quenfar& q) {
   std::map<std::string, Group> groups;
   std::vector<std::string> order;
   const std::string missingFile = "SwissEph file '";
-  for (const auto& [body, reason] : q.unavailableBodies) {
+  for (const auto& [body, reason] : notes) {
     std::string key = reason, file;
     if (MissingFileReason(reason) && reason.find(kPartWayNote) == std::string::npos) {
       file = reason.substr(missingFile.size(), reason.find('\'', missingFile.size()) - missingFile.size());
       key = "no ephemeris file in the program folder or the system's ephemeris folder";
     }
-    std::string caption = TrimBlanks(q.chkP1PlanetsCaption[static_cast<size_t>(body)]);
+    std::string caption = TrimBlanks(captions[static_cast<size_t>(body)]);
     if (caption.empty()) caption = "body " + std::to_string(body);
     Group& g = groups[key];
     if (g.bodies.empty()) order.push_back(key);

@@ -123,7 +123,7 @@ std::string PlotOptionsError(const Invocation& inv) {
   if (inv.modulo != 0 && inv.plotFile.empty()) return "--modulo goes with --plot FILE";
   if (inv.plotFile.empty()) return std::string();
   const CommandInfo* command = FindCommand(inv.command);
-  if (command->run == NatalLongitudeCommand || command->run == NatalDeclLatCommand)
+  if (IsNatalReport(*command))
     return "--plot draws the results of a search; " + inv.command + " is a report";
   if (!EndsInCaseless(inv.plotFile, ".png") && !EndsInCaseless(inv.plotFile, ".svg"))
     return "--plot " + inv.plotFile + ": the file name must end in .png or .svg";
@@ -477,19 +477,19 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv, std::vector<std::str
   return std::string();
 }
 
-std::string OutputClashesWithDataFiles(const Quenfar& q, const Invocation& inv) {
+std::string OutputClashesWithDataFiles(const Result& outcome, const Invocation& inv) {
   for (const auto& [option, file] : NamedOutputs(inv))
-    for (const std::string& data : q.writtenFiles)
-      if (SameOutputFile(*file, data))
-        return std::string(option) + " " + *file + " names the data file " + data +
+    for (const FileStatus& data : outcome.files)
+      if (data.ok() && SameOutputFile(*file, data.path))
+        return std::string(option) + " " + *file + " names the data file " + data.path +
                " that this run has just written; it was kept, and " + option + " was not written";
   return std::string();
 }
 
-std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp,
+std::string WriteExports(const Result& outcome, const Invocation& inv, const std::string& dtstamp,
                          std::vector<std::string>* written) {
   std::string errors;
-  if (KeepFilesAfterLibraryFailure(q)) {
+  if (KeepFilesAfterLibraryFailure(outcome)) {
     for (const auto& [option, file] : NamedOutputs(inv))
       if (std::string(option) != "--plot")
         errors += "The file " + *file + " (" + option +
@@ -501,8 +501,10 @@ std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::str
     if (!e.empty()) errors += e + "\n";
     else if (written) written->push_back(path);
   };
-  if (!inv.jsonFile.empty()) write(inv.jsonFile, EventsAsJsonLines(q));
-  if (!inv.icsFile.empty()) write(inv.icsFile, EventsAsICalendar(q, dtstamp));
+  if (!inv.jsonFile.empty())
+    write(inv.jsonFile, EventsAsJsonLines(outcome.runs, outcome.style.captions(), outcome.style.zone));
+  if (!inv.icsFile.empty())
+    write(inv.icsFile, EventsAsICalendar(outcome.runs, outcome.style.captions(), kVersionText, dtstamp));
   return errors;
 }
 
@@ -528,10 +530,10 @@ int GraphedGroup(const StudyResult& study, const Invocation& inv, std::string* p
   return group;
 }
 
-std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
+std::string WriteStudy(const Result& outcome, const Invocation& inv, const Series& series, std::string* standardOutput,
                        std::string* note, std::vector<std::string>* written, StudyResult* result) {
   const StudyResult study =
-      StudyCommandEvents(q.passes, CaptionsOf(q), ZoneOfText(q.txtTZ), series, inv.study.options, inv.study.mergePairs);
+      StudyCommandEvents(outcome.runs, outcome.style.captions(), outcome.style.zone, series, inv.study.options, inv.study.mergePairs);
   if (result) *result = study;
   if (!study.ok()) return "quenfar-cli: no study of the events against " + inv.study.seriesFile + ": " + study.problem + "\n";
   const std::string what = StudiedSeries(inv, series);

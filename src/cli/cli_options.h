@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/quenfar_state.h"
+#include "commands/command_result.h"
 #include "research/event_study.h"
 #include "research/series_file.h"
 
@@ -50,7 +51,7 @@ std::string HelpText();
 // "" or the message of what could not be done; *note gets the line for the
 // user (the seed and where the table went); the paths of the files written
 // whole are added to *written when it is given.
-std::string WriteStudy(const Quenfar& q, const Invocation& inv, const Series& series, std::string* standardOutput,
+std::string WriteStudy(const Result& outcome, const Invocation& inv, const Series& series, std::string* standardOutput,
                        std::string* note, std::vector<std::string>* written = nullptr, StudyResult* result = nullptr);
 
 // What a study names the series by: its file, column and bars.
@@ -65,11 +66,11 @@ int GraphedGroup(const StudyResult& study, const Invocation& inv, std::string* p
 // from its events (DTSTAMP of the calendar as given, "yyyymmddThhmmssZ").
 // "" or the usage error of an export (--json, --ics, --plot) that names a
 // data file the command has just written.
-std::string OutputClashesWithDataFiles(const Quenfar& q, const Invocation& inv);
+std::string OutputClashesWithDataFiles(const Result& outcome, const Invocation& inv);
 
 // "" or the messages of the files that could not be written; the paths of
 // those written whole are added to *written when it is given.
-std::string WriteExports(const Quenfar& q, const Invocation& inv, const std::string& dtstamp,
+std::string WriteExports(const Result& outcome, const Invocation& inv, const std::string& dtstamp,
                          std::vector<std::string>* written = nullptr);
 
 }  // namespace quenfar::cli

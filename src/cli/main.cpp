@@ -158,11 +158,11 @@ int main(int argc, char** argv) {
   CatchStopSignals(q.run.cancel.get());
 
   const CommandInfo& command = *FindCommand(inv.command);
-  if (command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand) {  // the data files' folders
+  if (!IsNatalReport(command)) {  // the data files' folders
     for (const std::string& note : {PrepareOutputFolders(q), TakeUserFolderNotice(q)})
       if (!note.empty()) std::cerr << "quenfar-cli: " << note << "\n";
   }
-  const CommandOutcome outcome = RunCommand(q, command);
+  const Result outcome = RunCommand(q, command);
   if (showProgress) std::fprintf(stderr, "\r                 \r");
   // A stop during the search ends the run with nothing written. Once the
   // search is over the outputs are being written: a stop then lets every one
@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   std::string studyErrors;
   std::vector<std::string> exported;  // the files written besides the data files
   StudyResult study;
-  if (series) studyErrors = cli::WriteStudy(q, inv, *series, &shown, &studyNote, &exported, &study);
+  if (series) studyErrors = cli::WriteStudy(outcome, inv, *series, &shown, &studyNote, &exported, &study);
   int code = PrintOrFail(shown);
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
   if (!studyErrors.empty()) {
@@ -195,21 +195,22 @@ int main(int argc, char** argv) {
   }
   std::cerr << studyNote;
   // A data file that could not be written is a failure of the run.
-  if (!q.unwrittenFiles.empty() || outcome.libraryFailed) code = 1;
-  const std::string clash = cli::OutputClashesWithDataFiles(q, inv);
+  if (outcome.filesFailed || outcome.libraryFailed) code = 1;
+  const std::string clash = cli::OutputClashesWithDataFiles(outcome, inv);
   if (!clash.empty()) {
     std::cerr << "quenfar-cli: " << clash << "\n";
     return 2;
   }
-  const std::string exportErrors = cli::WriteExports(q, inv, NowAsICalendarStamp(), &exported);
+  const std::string exportErrors = cli::WriteExports(outcome, inv, NowAsICalendarStamp(), &exported);
   if (!exportErrors.empty()) {
     std::cerr << exportErrors;
     code = 1;
   }
   // Every file the run wrote, one line each, so that the user sees where they went.
-  for (const std::vector<std::string>* files : {&q.writtenFiles, &exported})
-    for (const std::string& path : *files) std::cerr << "quenfar-cli: wrote " << path << "\n";
-  if (!inv.plotFile.empty() && KeepFilesAfterLibraryFailure(q)) {
+  for (const FileStatus& file : outcome.files)
+    if (file.ok()) std::cerr << "quenfar-cli: wrote " << file.path << "\n";
+  for (const std::string& path : exported) std::cerr << "quenfar-cli: wrote " << path << "\n";
+  if (!inv.plotFile.empty() && KeepFilesAfterLibraryFailure(outcome)) {
     std::cerr << "The file " << inv.plotFile
               << " (--plot) was left as it was: the ephemeris library failed and nothing was found to write.\n";
   } else if (!inv.plotFile.empty()) {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "commands/command_dates.h"
 #include "app/positions.h"
+#include "commands/form_request.h"
 #include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
 #include "commands/natal_reports.h"
@@ -14,41 +14,13 @@
 
 namespace quenfar {
 
-namespace {
-
-// A natal report as a command outcome: the report, or the message when the
-// natal date does not read.
-CommandOutcome NatalReportOutcome(const Quenfar& q, const std::optional<std::string>& report) {
-  CommandOutcome o;
-  if (!report) {
-    o.ok = false;
-    o.error = UnreadableDateMessage(q.dateStyle(), "natal date", q.txtNatalDate);
-    return o;
-  }
-  o.text = *report;
-  return o;
+void ForTransitToTransit(Request& r) {
+  r.transitToTransit = true;
+  r.ignoreDups = 1;
 }
 
-// A natal time the window's box would not take stops a report before it runs.
-std::optional<CommandOutcome> NatalTimeRefused(const Quenfar& q) {
-  const std::string problem = CheckNatalTimeText(q);
-  if (problem.empty()) return std::nullopt;
-  CommandOutcome o;
-  o.ok = false;
-  o.error = problem;
-  return o;
-}
-
-}  // namespace
-
-CommandOutcome NatalLongitudeCommand(Quenfar& q) {
-  if (auto refused = NatalTimeRefused(q)) return *refused;
-  return NatalReportOutcome(q, RunNatalLongitudeReport(q));
-}
-
-CommandOutcome NatalDeclLatCommand(Quenfar& q) {
-  if (auto refused = NatalTimeRefused(q)) return *refused;
-  return NatalReportOutcome(q, RunNatalDeclLatReport(q));
+bool IsNatalReport(const CommandInfo& command) {
+  return command.run == NatalLongitudeCommand || command.run == NatalDeclLatCommand;
 }
 
 const std::vector<CommandInfo>& Commands() {
@@ -59,53 +31,53 @@ const std::vector<CommandInfo>& Commands() {
        "natal declinations or latitudes of every body (F12)", NatalDeclLatCommand},
       {"aspectarian", "cmdAspectarian", "1 - Calc longitude aspectarian",
        "longitude aspects between the P1 and P2 bodies (button 1)", cmdAspectarian_Click,
-       {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kNatalToo},
+       {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kNatalToo, ForTransitToTransit},
       {"ingresses", "cmdLongitudeIngresses", "2 - Calc longitude ingresses",
        "sign ingresses of the P1 bodies (button 2)", cmdLongitudeIngresses_Click,
-       {true, true}},
+       {true, true}, TransitToTransit::kAsTicked, ForIngresses},
       {"direction-change", "cmdChangeDirection", "3 - Calc longitude dir. change",
        "stations of the P1 bodies (button 3)", cmdChangeDirection_Click,
-       {true, false, false, SlotNeed::kNone, true}},
+       {true, false, false, SlotNeed::kNone, true}, TransitToTransit::kAsTicked, ForTransitToTransit},
       {"declination-aspects", "cmdAspectarian_Declination", "4 - Calc declination aspectarian",
        "parallels and contra-parallels (button 4)", cmdAspectarian_Declination_Click,
-       {true, true, true, SlotNeed::kDeclination}, TransitToTransit::kNatalToo},
+       {true, true, true, SlotNeed::kDeclination}, TransitToTransit::kNatalToo, ForTransitToTransit},
       {"declination-zero-cross", "cmdDecl_Zero_Cross", "5- Calc declination zero cross",
        "declination zero crossings of the P1 bodies (button 5)", cmdDecl_Zero_Cross_Click,
-       {true}},
+       {true}, TransitToTransit::kAsTicked, ForTransitToTransit},
       {"max-declination", "cmdMaxDecl", "6 - Calc max declination",
        "declination extremes of the P1 bodies (button 6)", cmdMaxDecl_Click,
-       {true}},
+       {true}, TransitToTransit::kAsTicked, ForTransitToTransit},
       {"declination-30", "cmdDecl_30", "7 - 30 - current Decl (mirror)",
        "declinations on opposite sides adding up to 30 degrees (button 7)", cmdDecl_30_Click,
-       {true, true, true}, TransitToTransit::kOnly},
+       {true, true, true}, TransitToTransit::kOnly, ForTransitToTransit},
       {"buttons-1-and-4", "cmd_buttons_1_and_4", "Buttons #1 and #4 together",
        "longitude aspectarian, then declination aspectarian", cmd_buttons_1_and_4_Click,
-       {true, true, true, SlotNeed::kEither}, TransitToTransit::kNatalToo},
+       {true, true, true, SlotNeed::kEither}, TransitToTransit::kNatalToo, ForTransitToTransit},
       {"influence", "cmdAspectarian_start_and_end",
        "8 - Calc longitude aspectarian with start and end date influences",
        "longitude aspects with the start and end of their orbs (button 8)", cmdAspectarian_start_and_end_Click,
-       {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kNatalToo},
+       {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kNatalToo, ForTransitToTransit},
       {"zodiac-degree", "cmdCalculate_T_to_Point", "Calculate transit to a Zodiac degree (longitude only)",
        "transits of the P1 bodies to the zodiac degree", cmdCalculate_T_to_Point_Click,
        {true, true, false, SlotNeed::kLongitude}},
       {"aspects-zv", "cmdCalcAspects_ZV", "1 - Calc aspects - ZV",
        "longitude aspects for ZV, with the eclipse filter", cmdCalcAspects_ZV_Click,
-       {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kOnly},
+       {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kOnly, ForTransitToTransit},
       {"declinations-zv", "cmdCalcDeclinations_ZV", "2 - Calc declinations - ZV",
        "parallels and contra-parallels for ZV", cmdCalcDeclinations_ZV_Click,
-       {true, true, true, SlotNeed::kDeclination}, TransitToTransit::kOnly},
+       {true, true, true, SlotNeed::kDeclination}, TransitToTransit::kOnly, ForTransitToTransit},
       {"ingresses-zv", "cmdCalcIngresses_ZV", "3 - Calc ingresses - ZV",
        "sign ingresses for ZV", cmdCalcIngresses_ZV_Click,
-       {true, true}},
+       {true, true}, TransitToTransit::kAsTicked, ForIngresses},
       {"stations-zv", "cmdCalcStations_ZV", "4 - Calc stations - ZV",
        "stations for ZV", cmdCalcStations_ZV_Click,
-       {true, false, false, SlotNeed::kNone, true}},
+       {true, false, false, SlotNeed::kNone, true}, TransitToTransit::kAsTicked, ForTransitToTransit},
       {"aspects-qk", "cmdCalcAspects_QK", "1 - Calc aspects - QK",
        "longitude aspects for QK", cmdCalcAspects_QK_Click,
-       {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kNatalToo},
+       {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kNatalToo, ForTransitToTransit},
       {"stations-qk", "cmdCalcStations", "2 - Calc stations - QK",
        "stations for QK", cmdCalcStations_Click,
-       {true, false, false, SlotNeed::kNone, true}},
+       {true, false, false, SlotNeed::kNone, true}, TransitToTransit::kAsTicked, ForTransitToTransit},
   };
   return kCommands;
 }
@@ -142,37 +114,61 @@ const CommandInfo* FindCommand(std::string_view cliName) {
   return nullptr;
 }
 
-CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command) {
-  if (const std::string refusal = NothingToSearchFor(q, command); !refusal.empty()) {
-    CommandOutcome o;
-    o.ok = false;
-    o.error = refusal;
-    return o;
+Result Run(const CommandInfo& command, const Request& request, const RunControl& control) {
+  swe::TakeFallbacks();  // those of earlier work are not this command's
+  Request adjusted = request;
+  if (command.adjust) command.adjust(adjusted);
+  Result out = command.run(adjusted, control);
+  out.ephemerisNotice = FallbackNotice(swe::TakeFallbacks());
+  out.libraryFailed = LibraryFailedInRange(out.unavailableBodies);
+  for (const FileStatus& f : out.files)
+    if (!f.ok()) out.filesFailed = true;
+  const std::string note = UnavailableBodiesMessage(out.unavailableBodies, adjusted.p1.captions);
+  if (!note.empty()) out.warnings += note;
+  return out;
+}
+
+void ShowResult(Quenfar& q, const Result& out) {
+  if (out.searched) {
+    q.passes = out.runs;
+    q.calcMode = out.calcMode;
+    q.pairMode = static_cast<int16_t>(out.resultsBox == 0 ? 0 : 1);
+    q.txtResults[out.resultsBox == 0 ? 0 : 1] = out.text;
+    q.startDateText = out.startDateText;
+    q.endDateText = out.endDateText;
+    q.startJd = out.startJd;
+    q.endJd = out.endJd;
+  }
+  if (!out.caption.empty()) q.caption = out.caption;
+  if (out.focusResults >= 0) q.focusResults = out.focusResults;
+  if (out.natalRead) {
+    q.natalDateText = out.natalDateText;
+    q.natalHours = out.natalHours;
+    q.natalJd = out.natalJd;
+  }
+  if (out.natalLongitudesKept) {
+    q.natalLongitudes = out.natalLongitudes;
+    q.natalSpeeds = out.natalSpeeds;
+  }
+  if (out.natalDeclinationsKept) q.natalDeclinations = out.natalDeclinations;
+}
+
+Result RunCommand(Quenfar& q, const CommandInfo& command) {
+  RequestReading reading = ReadRequest(q, command);
+  if (!reading.request) {
+    Result refused;
+    refused.ok = false;
+    refused.error = reading.refusal;
+    return refused;
   }
   q.unavailableBodies.clear();
   q.unwrittenFiles.clear();
   q.writtenFiles.clear();
-  swe::TakeFallbacks();  // those of earlier work are not this command's
-  // What a command sets for its own searches (the ingresses' degree of 0,
-  // the transit option, "Ignore duplicates", the slots of the ingresses) is
-  // the command's, not the user's: the user's inputs come back afterwards.
-  const std::string zodiacDegree = q.txtZodiacDegree;
-  const auto transitOption = q.optNatal_Transit_Progressed;
-  const CheckValue ignoreDups = q.chkIgnoreDups;
-  const auto aspects = q.chkAspects;
-  CommandOutcome o = command.run(q);
-  q.txtZodiacDegree = zodiacDegree;
-  q.optNatal_Transit_Progressed = transitOption;
-  q.chkIgnoreDups = ignoreDups;
-  q.chkAspects = aspects;
-  o.ephemerisNotice = FallbackNotice(swe::TakeFallbacks());
-  if (o.ok && o.text.empty() && command.run != NatalLongitudeCommand && command.run != NatalDeclLatCommand)
-    o.text = q.txtResults[q.pairMode == 0 ? 0 : 1];
-  o.libraryFailed = LibraryFailedInRange(q);
-  o.filesFailed = !q.unwrittenFiles.empty();
-  const std::string note = UnavailableBodiesMessage(q);
-  if (!note.empty()) o.warnings += note;
-  return o;
+  Result out = Run(command, *reading.request, q.run);
+  q.unavailableBodies = out.unavailableBodies;
+  for (const FileStatus& f : out.files) (f.ok() ? q.writtenFiles : q.unwrittenFiles).push_back(f.path);
+  if (out.ok && !out.cancelled) ShowResult(q, out);
+  return out;
 }
 
 }  // namespace quenfar

@@ -8,12 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/command_outcome.h"
 #include "base/quenfar_state.h"
+#include "base/run_control.h"
+#include "commands/command_result.h"
+#include "commands/request.h"
 
 namespace quenfar {
 
-using CommandFunction = CommandOutcome (*)(Quenfar&);
+using CommandFunction = Result (*)(const Request& r, const RunControl& control);
+// What a command changes in its request before it runs (transit to transit,
+// the ingresses' slots and degree): a copy is changed, never the user's form.
+using RequestAdjustment = void (*)(Request& r);
 
 // What a search needs ticked to have anything to look for.
 enum class SlotNeed : uint8_t {
@@ -46,7 +51,12 @@ struct CommandInfo {
   CommandFunction run;
   CommandNeeds needs = {};
   TransitToTransit transit = TransitToTransit::kAsTicked;
+  RequestAdjustment adjust = nullptr;
 };
+
+// Transit to transit with "Ignore duplicates", whatever the form says: the
+// pair searches that decide for themselves, the declination and station commands.
+void ForTransitToTransit(Request& r);
 
 const std::vector<CommandInfo>& Commands();
 // The searches of the "More searches" menu (its entries' object names in `control`).
@@ -58,19 +68,28 @@ std::string FallbackNotice(const std::set<std::string>& files);
 
 const CommandInfo* FindCommand(std::string_view cliName);
 
-// Runs a command: refuses a search with nothing to look for (an end date
-// before the start date, no body or slot ticked that it needs) with a message
-// and without changing anything; else clears the list of bodies the library
-// could not compute, runs it, and adds the note about such bodies to the
-// warnings. The text is what the results box shows afterwards (or the report
-// of the natal commands).
-CommandOutcome RunCommand(Quenfar& q, const CommandInfo& command);
+// Runs a command on a request read and checked from the form (ReadRequest):
+// its adjustment, the command, then the note about bodies the library could
+// not compute among the warnings and the note on files it could not open.
+// The text is what the results box shows afterwards (or the report of the
+// natal commands).
+Result Run(const CommandInfo& command, const Request& request, const RunControl& control);
+
+// The entry point of the front ends: reads the command's request from the
+// form (a refusal changes nothing), runs it on q.run, and shows the result
+// in the form's record: its runs, its listing in its results box, its
+// caption, the range and natal moment it read, the notes and the files.
+Result RunCommand(Quenfar& q, const CommandInfo& command);
+
+// Shows a result that ran to its end in the form's record (RunCommand does
+// this after the run).
+void ShowResult(Quenfar& q, const Result& out);
+
+// Whether a command is one of the natal reports (no search, no data files).
+bool IsNatalReport(const CommandInfo& command);
 
 // The message that refuses a search with nothing to look for, or "".
 std::string NothingToSearchFor(const Quenfar& q, const CommandInfo& command);
 
-// The natal report commands without their window.
-CommandOutcome NatalLongitudeCommand(Quenfar& q);
-CommandOutcome NatalDeclLatCommand(Quenfar& q);
 
 }  // namespace quenfar

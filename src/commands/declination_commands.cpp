@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "commands/command_dates.h"
 #include "commands/longitude_commands.h"
 #include "commands/scan_runs.h"
 #include "output/data_output.h"
@@ -17,131 +16,98 @@
 namespace quenfar {
 namespace {
 
-// "Transit to transit planets" (index 1) or "Transit to natal planets" (0).
-void SelectTransitMode(Quenfar& q, int index) {
-  q.optNatal_Transit_Progressed = {index == 0, index == 1};
+// The last steps of every declination command: focus on the results box,
+// the listing, then the data file named by the prefix and the date range.
+void FinishDeclinationCommand(const Request& r, const RunControl& control, const std::string& listing,
+                              const DataFile& file, Result& out) {
+  out.focusResults = 1;
+  out.text = listing;
+  WriteDataFiles(r, control, out, {file});
 }
 
-// Steps 1 to 4 of every declination command: mode, caption, a fresh
-// data-output array, transit to transit with "Ignore duplicates".
-void PrepareDeclinationCommand(Quenfar& q, CalcMode calcMode, const char* captionSuffix) {
-  q.calcMode = calcMode;
-  q.caption = "v" + q.versionText + captionSuffix;
-  ResetDataOutput(q);
-  q.pairMode = 1;
-  SelectTransitMode(q, 1);
-  q.chkIgnoreDups = 1;
+const DataFile kDeclinationAspectsFile{WriteDataOutput, "declination_aspects_"};
+
+// A declination command with one search: its mode, caption, scan and file.
+Result RunDeclinationCommand(const Request& r, const RunControl& control, CalcMode calcMode, const char* caption,
+                             ScanFunction scan, bool withNatal, bool singleBodyListing, const DataFile& file) {
+  Result out;
+  BeginResult(out, r, calcMode, 1, caption);
+  const auto listing = RunScan(r, control, {calcMode, 1, withNatal}, scan, singleBodyListing, out);
+  if (listing) FinishDeclinationCommand(r, control, *listing, file, out);
+  return out;
 }
-
-// Steps 6 and 7: focus on the results box, then the data file named by the
-// prefix and the date range.
-void FinishDeclinationCommand(Quenfar& q, CommandOutcome& o, const DataFile& file) {
-  q.focusResults = 1;
-  WriteDataFiles(q, o, {file});
-  o.text = q.txtResults[1];
-}
-
-CommandOutcome DatesChecked(const Quenfar& q, bool withNatal) {
-  CommandOutcome o;
-  o.error = CheckCommandDates(q, withNatal);
-  o.ok = o.error.empty();
-  return o;
-}
-
-// The single-body scans sync the custom slot's caption with its box first.
-void SyncCustomCaption(Quenfar& q) { q.chkAspectsCaption[kCustomSlot] = q.txtUserDefinedAngle; }
-
-const DataFile kDeclinationAspectsFile{WriteDataOutput, "Declination Aspectarian", "declination_aspects_"};
 
 // Button 4's searches: transit to transit, then with "Do transit to natal
-// too" transit to natal, whose rows follow. False when cancelled.
-bool SearchDeclinationAspectarian(Quenfar& q, CommandOutcome& o) {
-  PrepareDeclinationCommand(q, CalcMode::kDeclinationAspects, " - Declination Aspectarian");
-  if (!RunScan(q, Start_Calcs_Declination, true, false, o)) return false;
-  q.passes.back().heading = "Transit to Transit Aspects";
-  const std::string text = "Transit to Transit Aspects" + q.txtResults[1] + q.lineEnd;
-  if (q.chkDoTransitTONatalToo == 1) {
-    SelectTransitMode(q, 0);
-    q.chkIgnoreDups = 0;
-    if (!RunScan(q, Start_Calcs_Declination, true, false, o)) return false;
-    q.passes.back().heading = "Transit to Natal Aspects";
-    q.txtResults[1] = text + "Transit to Natal Aspects" + q.txtResults[1] + q.lineEnd;
-  } else {
-    q.txtResults[1] = text;
-  }
-  SelectTransitMode(q, 1);
-  q.chkIgnoreDups = 1;
-  return true;
+// too" transit to natal, whose rows follow. The listing, or nothing when cancelled.
+std::optional<std::string> SearchDeclinationAspectarian(const Request& r, const RunControl& control, Result& out) {
+  BeginResult(out, r, CalcMode::kDeclinationAspects, 1, " - Declination Aspectarian");
+  const SearchStep step{CalcMode::kDeclinationAspects, 1, true};
+  const auto transit = RunScan(r, control, step, Start_Calcs_Declination, false, out);
+  if (!transit) return std::nullopt;
+  out.runs.back().heading = "Transit to Transit Aspects";
+  const std::string text = "Transit to Transit Aspects" + *transit + r.lineEnd;
+  if (r.natalToo != 1) return text;
+  Request toNatal = r;
+  toNatal.transitToTransit = false;
+  toNatal.ignoreDups = 0;
+  const auto natal = RunScan(toNatal, control, step, Start_Calcs_Declination, false, out);
+  if (!natal) return std::nullopt;
+  out.runs.back().heading = "Transit to Natal Aspects";
+  return text + "Transit to Natal Aspects" + *natal + r.lineEnd;
 }
 
 }  // namespace
 
-CommandOutcome cmdAspectarian_Declination_Click(Quenfar& q) {
-  CommandOutcome o = DatesChecked(q, true);
-  if (!o.ok) return o;
-  if (SearchDeclinationAspectarian(q, o)) FinishDeclinationCommand(q, o, kDeclinationAspectsFile);
-  return o;
+Result cmdAspectarian_Declination_Click(const Request& r, const RunControl& control) {
+  Result out;
+  if (const auto listing = SearchDeclinationAspectarian(r, control, out))
+    FinishDeclinationCommand(r, control, *listing, kDeclinationAspectsFile, out);
+  return out;
 }
 
-CommandOutcome cmdCalcDeclinations_ZV_Click(Quenfar& q) {
-  CommandOutcome o = DatesChecked(q, true);
-  if (!o.ok) return o;
-  PrepareDeclinationCommand(q, CalcMode::kDeclinationAspects, " - Declination Aspectarian for ZV");
-  if (RunScan(q, Start_Calcs_Declination_ZV, true, false, o))
-    FinishDeclinationCommand(q, o, {WriteAspectDataZV, "Declination Aspectarian - ZV", "declination_aspects_ZV_"});
-  return o;
+Result cmdCalcDeclinations_ZV_Click(const Request& r, const RunControl& control) {
+  return RunDeclinationCommand(r, control, CalcMode::kDeclinationAspects, " - Declination Aspectarian for ZV",
+                               Start_Calcs_Declination_ZV, true, false,
+                               {WriteAspectDataZV, "declination_aspects_ZV_"});
 }
 
-CommandOutcome cmdDecl_Zero_Cross_Click(Quenfar& q) {
-  CommandOutcome o = DatesChecked(q, false);
-  if (!o.ok) return o;
-  PrepareDeclinationCommand(q, CalcMode::kZeroCross, " - Declination Zero Crossing");
-  SyncCustomCaption(q);
-  if (RunScan(q, Start_Calcs_Decl_Zero_Cross, false, true, o))
-    FinishDeclinationCommand(q, o, {WriteDataOutput, "Declination Zero Crossing", "declination_zero_crossing_"});
-  return o;
+Result cmdDecl_Zero_Cross_Click(const Request& r, const RunControl& control) {
+  return RunDeclinationCommand(r, control, CalcMode::kZeroCross, " - Declination Zero Crossing",
+                               Start_Calcs_Decl_Zero_Cross, false, true,
+                               {WriteDataOutput, "declination_zero_crossing_"});
 }
 
-CommandOutcome cmdMaxDecl_Click(Quenfar& q) {
-  CommandOutcome o = DatesChecked(q, false);
-  if (!o.ok) return o;
-  PrepareDeclinationCommand(q, CalcMode::kExtremes, " - Max Declination");
-  SyncCustomCaption(q);
-  if (!RunScan(q, Start_Calcs_Max_Decl, false, true, o)) return o;
-  const char* prefix = q.chkP1Planets_G_or_H == 1 ? "latitude_direction_change_" : "declination_direction_change_";
-  FinishDeclinationCommand(q, o, {WriteDataOutput, "Max Declination", prefix});
-  return o;
+Result cmdMaxDecl_Click(const Request& r, const RunControl& control) {
+  const char* prefix = r.p1.helio == 1 ? "latitude_direction_change_" : "declination_direction_change_";
+  return RunDeclinationCommand(r, control, CalcMode::kExtremes, " - Max Declination", Start_Calcs_Max_Decl, false,
+                               true, {WriteDataOutput, prefix});
 }
 
-CommandOutcome cmdDecl_30_Click(Quenfar& q) {
-  CommandOutcome o = DatesChecked(q, true);
-  if (!o.ok) return o;
-  PrepareDeclinationCommand(q, CalcMode::kDeclination30, " - Declination (30) Aspectarian");
-  if (RunScan(q, Start_Calcs_Declination_30, true, false, o))
-    FinishDeclinationCommand(q, o, {WriteDataOutput, "Declination (30) Aspectarian", "declination_30_aspects_"});
-  return o;
+Result cmdDecl_30_Click(const Request& r, const RunControl& control) {
+  return RunDeclinationCommand(r, control, CalcMode::kDeclination30, " - Declination (30) Aspectarian",
+                               Start_Calcs_Declination_30, true, false,
+                               {WriteDataOutput, "declination_30_aspects_"});
 }
 
-CommandOutcome cmd_buttons_1_and_4_Click(Quenfar& q) {
-  CommandOutcome o = DatesChecked(q, true);
-  if (!o.ok) return o;
+Result cmd_buttons_1_and_4_Click(const Request& r, const RunControl& control) {
+  Result out;
   // Both buttons search first; the files of both follow.
-  if (!SearchLongitudeAspectarian(q, o)) return o;
-  const std::string kept = q.txtResults[1];
-  std::vector<EventPass> longitude = std::move(q.passes);
-  if (!SearchDeclinationAspectarian(q, o)) return o;
-  std::vector<EventPass> declination = std::move(q.passes);
-  q.passes = std::move(longitude);
-  WriteLongitudeAspectarianFiles(q, o);
-  std::vector<EventPass> all = std::move(q.passes);
-  q.passes = std::move(declination);
-  FinishDeclinationCommand(q, o, kDeclinationAspectsFile);
-  q.txtResults[1] = kept + q.txtResults[1];
-  o.text = q.txtResults[1];
+  const auto longitudeListing = SearchLongitudeAspectarian(r, control, out);
+  if (!longitudeListing) return out;
+  std::vector<EventPass> longitude = std::move(out.runs);
+  const auto declinationListing = SearchDeclinationAspectarian(r, control, out);
+  if (!declinationListing) return out;
+  std::vector<EventPass> declination = std::move(out.runs);
+  out.runs = std::move(longitude);
+  WriteLongitudeAspectarianFiles(r, control, out);
+  std::vector<EventPass> all = std::move(out.runs);
+  out.runs = std::move(declination);
+  FinishDeclinationCommand(r, control, *declinationListing, kDeclinationAspectsFile, out);
+  out.text = *longitudeListing + *declinationListing;
   // Every run of both buttons stays for a look at them.
-  all.insert(all.end(), std::make_move_iterator(q.passes.begin()), std::make_move_iterator(q.passes.end()));
-  q.passes = std::move(all);
-  return o;
+  all.insert(all.end(), std::make_move_iterator(out.runs.begin()), std::make_move_iterator(out.runs.end()));
+  out.runs = std::move(all);
+  return out;
 }
 
 }  // namespace quenfar

@@ -1,13 +1,14 @@
-// The station command buttons.
+// The station commands: each takes its request and gives its result.
 #pragma once
 
-#include "commands/command_outcome.h"
-#include "base/quenfar_state.h"
+#include "base/run_control.h"
+#include "commands/command_result.h"
+#include "commands/request.h"
 
 namespace quenfar {
 
-CommandOutcome cmdChangeDirection_Click(Quenfar& q);  // "3 - Calc longitude dir. change"
-CommandOutcome cmdCalcStations_Click(Quenfar& q);     // "2 - Calc stations - QK"
-CommandOutcome cmdCalcStations_ZV_Click(Quenfar& q);  // "4 - Calc stations - ZV"
+Result cmdChangeDirection_Click(const Request& r, const RunControl& control);  // "3 - Calc longitude dir. change"
+Result cmdCalcStations_Click(const Request& r, const RunControl& control);     // "2 - Calc stations - QK"
+Result cmdCalcStations_ZV_Click(const Request& r, const RunControl& control);  // "4 - Calc stations - ZV"
 
 }  // namespace quenfar

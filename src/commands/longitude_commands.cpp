@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/settings_files.h"
 #include "base/number_text.h"
 #include "commands/command_dates.h"
 #include "commands/scan_runs.h"
@@ -13,148 +12,128 @@
 namespace quenfar {
 namespace {
 
-CommandOutcome DatesRefused(const Quenfar& q) {
-  CommandOutcome o;
-  o.error = CheckCommandDates(q, true);
-  o.ok = o.error.empty();
-  return o;
-}
-
-void SetAspectariumCaption(Quenfar& q, const char* suffix) { q.caption = "v" + q.versionText + suffix; }
-
-// The plain longitude scan (Start_Calcs).
-bool LongitudeRun(Quenfar& q, CommandOutcome& o) { return RunLongitudeScan(q, LongitudeScanOptions{}, o); }
+constexpr const char* kAspectarianCaption = " - Longitude Aspectarian";
 
 // The aspect commands: a transit-to-transit run, then, with "Do transit to
 // natal too", a transit-to-natal run whose data rows follow the first's.
-// With titled listings the box shows each run under its heading. False when cancelled.
-bool RunAspectPasses(Quenfar& q, CalcMode calcMode, bool titled, CommandOutcome& o) {
-  q.calcMode = calcMode;
-  SetAspectariumCaption(q, " - Longitude Aspectarian");
-  ResetDataOutput(q);
-  q.pairMode = 1;
-  SelectTransitOption(q, 1);
-  if (!LongitudeRun(q, o)) return false;
-  if (titled) q.passes.back().heading = "Transit to Transit Aspects";
-  const std::string first = (titled ? "Transit to Transit Aspects" : "") + q.txtResults[1] + q.lineEnd;
-  if (q.chkDoTransitTONatalToo != 0) {
-    SelectTransitOption(q, 0);
-    q.chkIgnoreDups = 0;
-    if (!LongitudeRun(q, o)) return false;  // the second run's data rows follow the first run's
-    if (titled) q.passes.back().heading = "Transit to Natal Aspects";
-    q.txtResults[1] = first + (titled ? "Transit to Natal Aspects" : "") + q.txtResults[1] + q.lineEnd;
-  } else if (titled) {
-    q.txtResults[1] = first;
-  }
-  SelectTransitOption(q, 1);
-  SetAspectariumCaption(q, " - Longitude Aspectarian");
-  q.focusResults = 1;
-  return true;
+// With titled listings the box shows each run under its heading. Nothing
+// when cancelled.
+std::optional<std::string> RunAspectPasses(const Request& r, const RunControl& control, CalcMode calcMode,
+                                           bool titled, Result& out) {
+  BeginResult(out, r, calcMode, 1, kAspectarianCaption);
+  out.focusResults = 1;
+  const SearchStep step{calcMode, 1, true};
+  const auto transit = RunLongitudeScan(r, control, step, LongitudeScanOptions{}, out);
+  if (!transit) return std::nullopt;
+  if (titled) out.runs.back().heading = "Transit to Transit Aspects";
+  const std::string first = (titled ? "Transit to Transit Aspects" : "") + *transit + r.lineEnd;
+  if (r.natalToo == 0) return titled ? first : *transit;
+  Request toNatal = r;
+  toNatal.transitToTransit = false;
+  toNatal.ignoreDups = 0;
+  const auto natal = RunLongitudeScan(toNatal, control, step, LongitudeScanOptions{}, out);
+  if (!natal) return std::nullopt;  // the second run's data rows follow the first run's
+  if (titled) out.runs.back().heading = "Transit to Natal Aspects";
+  return first + (titled ? "Transit to Natal Aspects" : "") + *natal + r.lineEnd;
 }
 
-// The ingress commands tick the slots whose angles are multiples of 30,
-// search against 0 degrees, and put the user's ticks back afterwards.
-CommandOutcome RunIngresses(Quenfar& q, FileWriter writer, const char* title, const char* prefix) {
-  CommandOutcome o = DatesRefused(q);
-  if (!o.ok) return o;
-  q.calcMode = CalcMode::kIngresses;
-  const std::array<CheckValue, kAspectCount> remembered = q.chkAspects;
-  q.chkAspects.fill(0);
-  for (int16_t k = 0; k <= kCustomSlot; ++k) {
-    const float angle = static_cast<float>(Val(q.chkAspectsCaption[static_cast<size_t>(k)]));
-    if (ToInt16HalfEven(angle) % 30 == 0) q.chkAspects[static_cast<size_t>(k)] = 1;
-  }
-  q.txtZodiacDegree = "0";
-  ResetDataOutput(q);
-  q.pairMode = 0;
-  const bool done = LongitudeRun(q, o);
-  q.chkAspects = remembered;
-  if (!done) return o;
-  WriteEventTableFile(q, o);
-  WriteDataFiles(q, o, {{writer, title, prefix}});
-  return o;
+// The searches against a degree (the ingresses, a zodiac degree), listed in
+// the fixed-degree box, with the event table and the data file after them.
+Result RunDegreeCommand(const Request& r, const RunControl& control, CalcMode calcMode, const DataFile& file) {
+  Result out;
+  BeginResult(out, r, calcMode, 0, nullptr);
+  const auto listing = RunLongitudeScan(r, control, {calcMode, 0, true}, LongitudeScanOptions{}, out);
+  if (!listing) return out;
+  out.text = *listing;
+  WriteEventTableFile(r, control, out);
+  WriteDataFiles(r, control, out, {file});
+  return out;
 }
 
 }  // namespace
 
-bool SearchLongitudeAspectarian(Quenfar& q, CommandOutcome& o) { return RunAspectPasses(q, CalcMode::kAspects, true, o); }
-
-void WriteLongitudeAspectarianFiles(Quenfar& q, CommandOutcome& o) {
-  WriteEventTableFile(q, o);
-  WriteDataFiles(q, o,
-                 {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"},
-                  {WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"},
-                  {WriteAspectDataQK2, "QK Aspectarian", "QK_aspects_2_"},
-                  {WriteAspectDataQK3, "QK Aspectarian", "QK_aspects_3_"}});
-}
-
-CommandOutcome cmdAspectarian_Click(Quenfar& q) {
-  CommandOutcome o = DatesRefused(q);
-  if (!o.ok) return o;
-  if (SearchLongitudeAspectarian(q, o)) WriteLongitudeAspectarianFiles(q, o);
-  return o;
-}
-
-CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar& q) {
-  CommandOutcome o = DatesRefused(q);
-  if (!o.ok) return o;
-  if (!RunAspectPasses(q, CalcMode::kInfluence, false, o)) return o;
-  WriteEventTableFile(q, o);
-  WriteDataFiles(q, o, {{WriteDataOutput, "Longitude Aspectarian", "longitude_aspects_"}});
-  return o;
-}
-
-CommandOutcome cmdCalcAspects_QK_Click(Quenfar& q) {
-  CommandOutcome o = DatesRefused(q);
-  if (!o.ok) return o;
-  if (!RunAspectPasses(q, CalcMode::kAspects, false, o)) return o;
-  WriteEventTableFile(q, o);
-  WriteDataFiles(q, o, {{WriteAspectDataQK, "QK Aspectarian", "QK_aspects_"}});
-  return o;
-}
-
-CommandOutcome cmdLongitudeIngresses_Click(Quenfar& q) {
-  return RunIngresses(q, WriteDataOutput, "Planet Ingresses", "planet_ingress_");
-}
-
-CommandOutcome cmdCalcIngresses_ZV_Click(Quenfar& q) {
-  return RunIngresses(q, WriteIngressDataZV, "Ingress - ZV", "ingress_ZV_");
-}
-
-CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar& q) {
-  CommandOutcome o = DatesRefused(q);
-  if (!o.ok) return o;
-  // Any other degree is taken modulo 360; one beyond a double has no value.
-  if (const std::string tooLarge = NumberTooLarge("zodiac degree", q.txtZodiacDegree); !tooLarge.empty()) {
-    o.ok = false;
-    o.error = tooLarge + " Nothing was computed or written.";
-    return o;
+void ForIngresses(Request& r) {
+  r.aspectSlots.fill(0);
+  for (int16_t k = 0; k <= kCustomSlot; ++k) {
+    const float angle = static_cast<float>(Val(r.slotCaptions[static_cast<size_t>(k)]));
+    if (ToInt16HalfEven(angle) % 30 == 0) r.aspectSlots[static_cast<size_t>(k)] = 1;
   }
-  q.calcMode = CalcMode::kZodiacDegree;
-  ResetDataOutput(q);
-  q.pairMode = 0;
-  if (!LongitudeRun(q, o)) return o;
-  WriteEventTableFile(q, o);
-  WriteDataFiles(q, o, {{WriteDataOutput, "Planet Ingresses", "planet_ingress_"}});
-  return o;
+  r.zodiacDegreeText = "0";
+  r.zodiacDegree = 0;
 }
 
-CommandOutcome cmdCalcAspects_ZV_Click(Quenfar& q) {
-  CommandOutcome o = DatesRefused(q);
-  if (!o.ok) return o;
-  q.calcMode = CalcMode::kAspects;
-  SetAspectariumCaption(q, " - Longitude Aspectarian for ZV");
-  ResetDataOutput(q);
-  q.pairMode = 1;
-  SelectTransitOption(q, 1);
+std::optional<std::string> SearchLongitudeAspectarian(const Request& r, const RunControl& control, Result& out) {
+  return RunAspectPasses(r, control, CalcMode::kAspects, true, out);
+}
+
+void WriteLongitudeAspectarianFiles(const Request& r, const RunControl& control, Result& out) {
+  WriteEventTableFile(r, control, out);
+  WriteDataFiles(r, control, out,
+                 {{WriteDataOutput, "longitude_aspects_"},
+                  {WriteAspectDataQK, "QK_aspects_"},
+                  {WriteAspectDataQK2, "QK_aspects_2_"},
+                  {WriteAspectDataQK3, "QK_aspects_3_"}});
+}
+
+Result cmdAspectarian_Click(const Request& r, const RunControl& control) {
+  Result out;
+  const auto listing = SearchLongitudeAspectarian(r, control, out);
+  if (!listing) return out;
+  out.text = *listing;
+  WriteLongitudeAspectarianFiles(r, control, out);
+  return out;
+}
+
+Result cmdAspectarian_start_and_end_Click(const Request& r, const RunControl& control) {
+  Result out;
+  const auto listing = RunAspectPasses(r, control, CalcMode::kInfluence, false, out);
+  if (!listing) return out;
+  out.text = *listing;
+  WriteEventTableFile(r, control, out);
+  WriteDataFiles(r, control, out, {{WriteDataOutput, "longitude_aspects_"}});
+  return out;
+}
+
+Result cmdCalcAspects_QK_Click(const Request& r, const RunControl& control) {
+  Result out;
+  const auto listing = RunAspectPasses(r, control, CalcMode::kAspects, false, out);
+  if (!listing) return out;
+  out.text = *listing;
+  WriteEventTableFile(r, control, out);
+  WriteDataFiles(r, control, out, {{WriteAspectDataQK, "QK_aspects_"}});
+  return out;
+}
+
+Result cmdLongitudeIngresses_Click(const Request& r, const RunControl& control) {
+  return RunDegreeCommand(r, control, CalcMode::kIngresses, {WriteDataOutput, "planet_ingress_"});
+}
+
+Result cmdCalcIngresses_ZV_Click(const Request& r, const RunControl& control) {
+  return RunDegreeCommand(r, control, CalcMode::kIngresses, {WriteIngressDataZV, "ingress_ZV_"});
+}
+
+Result cmdCalculate_T_to_Point_Click(const Request& r, const RunControl& control) {
+  // Any other degree is taken modulo 360; one beyond a double has no value.
+  if (const std::string tooLarge = NumberTooLarge("zodiac degree", r.zodiacDegreeText); !tooLarge.empty()) {
+    Result out;
+    out.ok = false;
+    out.error = tooLarge + " Nothing was computed or written.";
+    return out;
+  }
+  return RunDegreeCommand(r, control, CalcMode::kZodiacDegree, {WriteDataOutput, "planet_ingress_"});
+}
+
+Result cmdCalcAspects_ZV_Click(const Request& r, const RunControl& control) {
+  Result out;
+  BeginResult(out, r, CalcMode::kAspects, 1, " - Longitude Aspectarian for ZV");
+  out.focusResults = 1;
   LongitudeScanOptions zv;
   zv.eclipseFilter = true;
-  if (!RunLongitudeScan(q, zv, o)) return o;  // Start_Calcs_ZV: no event-table file
-  SelectTransitOption(q, 1);
-  SetAspectariumCaption(q, " - Longitude Aspectarian for ZV");
-  q.focusResults = 1;
-  WriteDataFiles(q, o, {{WriteAspectDataZV, "Aspects - ZV", "aspects_ZV_"}});
-  return o;
+  const auto listing = RunLongitudeScan(r, control, {CalcMode::kAspects, 1, true}, zv, out);
+  if (!listing) return out;  // Start_Calcs_ZV: no event-table file
+  out.text = *listing;
+  WriteDataFiles(r, control, out, {{WriteAspectDataZV, "aspects_ZV_"}});
+  return out;
 }
 
 }  // namespace quenfar

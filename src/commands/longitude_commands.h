@@ -1,25 +1,30 @@
-// The longitude command buttons: aspects (with and without influence
-// windows, QK, ZV), ingresses (plain and ZV) and transits to a zodiac degree.
-// Each searches first and writes its files only when every search has run to
-// its end: a cancelled command writes nothing.
+// The longitude commands of the main window: each takes its request and
+// gives its result (runs, listing, data files).
 #pragma once
 
-#include "base/quenfar_state.h"
-#include "commands/command_outcome.h"
+#include <string>
+
+#include "base/run_control.h"
+#include "commands/command_result.h"
+#include "commands/request.h"
 
 namespace quenfar {
 
-CommandOutcome cmdAspectarian_Click(Quenfar& q);                 // "1 - Calc longitude aspectarian"
-CommandOutcome cmdAspectarian_start_and_end_Click(Quenfar& q);   // "8 - ... start and end date influences"
-CommandOutcome cmdCalcAspects_QK_Click(Quenfar& q);              // "1 - Calc aspects - QK"
-CommandOutcome cmdLongitudeIngresses_Click(Quenfar& q);          // "2 - Calc longitude ingresses"
-CommandOutcome cmdCalcIngresses_ZV_Click(Quenfar& q);            // "3 - Calc ingresses - ZV"
-CommandOutcome cmdCalculate_T_to_Point_Click(Quenfar& q);        // "Calculate transit to a Zodiac degree ..."
-CommandOutcome cmdCalcAspects_ZV_Click(Quenfar& q);              // "1 - Calc aspects - ZV"
+Result cmdAspectarian_Click(const Request& r, const RunControl& control);                // "1 - Calc longitude aspectarian"
+Result cmdAspectarian_start_and_end_Click(const Request& r, const RunControl& control);  // "8 - ... start and end date influences"
+Result cmdCalcAspects_QK_Click(const Request& r, const RunControl& control);             // "1 - Calc aspects - QK"
+Result cmdLongitudeIngresses_Click(const Request& r, const RunControl& control);         // "2 - Calc longitude ingresses"
+Result cmdCalcIngresses_ZV_Click(const Request& r, const RunControl& control);           // "3 - Calc ingresses - ZV"
+Result cmdCalculate_T_to_Point_Click(const Request& r, const RunControl& control);       // "Calculate transit to a Zodiac degree ..."
+Result cmdCalcAspects_ZV_Click(const Request& r, const RunControl& control);             // "1 - Calc aspects - ZV"
 
-// The two halves of button 1, for "Buttons #1 and #4 together": its searches
-// (false when cancelled) and its files.
-bool SearchLongitudeAspectarian(Quenfar& q, CommandOutcome& o);
-void WriteLongitudeAspectarianFiles(Quenfar& q, CommandOutcome& o);
+// What the ingress commands search with: the slots whose angles are
+// multiples of 30 ticked and no other, against 0 degrees.
+void ForIngresses(Request& r);
+
+// Button 1's searches (for buttons 1 and 4 together): the listing, or
+// nothing when cancelled; and its data files.
+std::optional<std::string> SearchLongitudeAspectarian(const Request& r, const RunControl& control, Result& out);
+void WriteLongitudeAspectarianFiles(const Request& r, const RunControl& control, Result& out);
 
 }  // namespace quenfar

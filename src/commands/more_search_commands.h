@@ -8,24 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "base/quenfar_state.h"
-#include "commands/command_outcome.h"
+#include "base/run_control.h"
+#include "commands/command_result.h"
+#include "commands/request.h"
 #include "search/longitude/midpoints.h"
 
 namespace quenfar {
 
+Result cmdOutOfBounds_Click(const Request& r, const RunControl& control);   // "out_of_bounds_" file
+Result cmdLunations_Click(const Request& r, const RunControl& control);     // "lunations_"
+Result cmdEclipses_Click(const Request& r, const RunControl& control);      // "eclipses_"
+Result cmdVoidOfCourse_Click(const Request& r, const RunControl& control);  // "void_of_course_"; to the P2 set with voidOfCourseToP2Set
+Result cmdMidpoints_Click(const Request& r, const RunControl& control);     // "midpoints_", the pairs of r.midpointPairs
 
-CommandOutcome cmdOutOfBounds_Click(Quenfar& q);   // "out_of_bounds_" file
-CommandOutcome cmdLunations_Click(Quenfar& q);     // "lunations_"
-CommandOutcome cmdEclipses_Click(Quenfar& q);      // "eclipses_"
-CommandOutcome cmdVoidOfCourse_Click(Quenfar& q);  // "void_of_course_"; to the P2 set with voidOfCourseToP2Set
-CommandOutcome cmdMidpoints_Click(Quenfar& q);     // "midpoints_", the pairs of q.midpointPairs
-
-// The pairs of a text "A/B,C/D": each body by its caption (blanks and case
-// ignored) or its index. Nothing, with the message in *error, when an item
+// The pairs of a text "A/B,C/D": each body by its caption in the P2 set
+// (blanks and case ignored) or its index. Nothing, with the message in *error, when an item
 // is not two bodies joined by "/", names a body twice, or the text holds no
 // pair.
-std::optional<std::vector<MidpointPair>> ReadMidpointPairs(const Quenfar& q, const std::string& text,
+std::optional<std::vector<MidpointPair>> ReadMidpointPairs(const std::array<std::string, kBodyCount>& p2Captions,
+                                                           const std::string& text,
                                                            std::string* error);
 
 }  // namespace quenfar

@@ -1,94 +1,79 @@
 #include "commands/natal_reports.h"
 
-#include "app/form_readers.h"
 #include "astro/body_catalogue.h"
 #include "astro/ephemeris.h"
-#include "astro/time_conversions.h"
 
 namespace quenfar {
-namespace {
-
-// Notes every body the report would show but the library cannot compute at
-// the natal moment, so that the report leaves it out and the command names it.
-void CheckReportBodies(Quenfar& q, Ephemeris& ephemeris) {
-  const CheckValue helio = q.chkP2Planets_G_or_H;
-  for (int16_t i = 0; i <= kLastBodyIndex; ++i)
-    if (PassesFrameClass(i, helio)) ephemeris.Computable(q.natalJd, i, helio != 0, &q.unavailableBodies);
-}
-
-}  // namespace
-
-bool PrepareNatalMoment(Quenfar& q) {
-  q.natalDateText = q.txtNatalDate;
-  auto d = ParseDateText(q.dateStyle(), q.natalDateText);
-  if (!d) return false;
-  q.natalJd = GetJulianDay(*d);
-  q.natalHours = DecodeNatalHours(q.txtNatalTime);
-  q.natalJd += q.natalHours / 24.0;
-  return true;
-}
 
 // Every body is computed, ticked or not, on one ephemeris (the settings and
-// the place file are read once); a body the library cannot compute keeps 0
-// here. The notes of such bodies are not kept: a scan names only the bodies
-// it uses, and the reports check the bodies they show.
-void Get_Natal_Planets_Longitude(Quenfar& q) {
-  Ephemeris ephemeris(ReadEphemerisSettings(q));
-  const bool helio = q.chkP2Planets_G_or_H != 0;
+// the place file were read with the request); a body the library cannot
+// compute keeps 0 here. The notes of such bodies are not kept: a scan names
+// only the bodies it uses, and the reports check the bodies they show.
+void Get_Natal_Planets_Longitude(const Request& r, Result& out) {
+  Ephemeris ephemeris(*r.ephemeris);
   BodyNotes notKept;
   for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
-    const Position at = ephemeris.At(q.natalJd, p, helio, Coordinate::kLongitude, &notKept);
-    q.natalLongitudes[static_cast<size_t>(p)] = at.value;
-    q.natalSpeeds[static_cast<size_t>(p)] = at.speed;
+    const Position at = ephemeris.At(r.natalJd, p, r.p2.Helio(), Coordinate::kLongitude, &notKept);
+    out.natalLongitudes[static_cast<size_t>(p)] = at.value;
+    out.natalSpeeds[static_cast<size_t>(p)] = at.speed;
   }
+  out.natalLongitudesKept = true;
 }
 
-void Get_Natal_Planets_Decl_Lat(Quenfar& q) {
-  Ephemeris ephemeris(ReadEphemerisSettings(q));
-  const bool helio = q.chkP2Planets_G_or_H != 0;
+void Get_Natal_Planets_Decl_Lat(const Request& r, Result& out) {
+  Ephemeris ephemeris(*r.ephemeris);
   BodyNotes notKept;
   for (int16_t p = 0; p <= kLastBodyIndex; ++p)
-    q.natalDeclinations[static_cast<size_t>(p)] =
-        ephemeris.At(q.natalJd, p, helio, Coordinate::kDeclination, &notKept).value;
+    out.natalDeclinations[static_cast<size_t>(p)] =
+        ephemeris.At(r.natalJd, p, r.p2.Helio(), Coordinate::kDeclination, &notKept).value;
+  out.natalDeclinationsKept = true;
 }
 
-NatalPositions NatalPositionsOf(const Quenfar& q) {
+NatalPositions NatalPositionsOf(const Result& out) {
   NatalPositions p;
-  p.longitudes = q.natalLongitudes;
-  p.speeds = q.natalSpeeds;
-  p.declinations = q.natalDeclinations;
-  for (const auto& entry : q.unavailableBodies) p.notComputed.insert(entry.first);
+  p.longitudes = out.natalLongitudes;
+  p.speeds = out.natalSpeeds;
+  p.declinations = out.natalDeclinations;
+  for (const auto& entry : out.unavailableBodies) p.notComputed.insert(entry.first);
   return p;
 }
 
-NatalReportLayout NatalReportLayoutOf(const Quenfar& q) {
+NatalReportLayout NatalReportLayoutOf(const Request& r) {
   NatalReportLayout layout;
-  layout.helio = q.chkP2Planets_G_or_H;
-  layout.captions = q.chkP2PlanetsCaption;
-  layout.lineEnd = q.lineEnd;
+  layout.helio = r.p2.helio;
+  layout.captions = r.p2.captions;
+  layout.lineEnd = r.lineEnd;
   return layout;
 }
 
 namespace {
 
 // A report: the natal moment, the positions it shows, the bodies it leaves out, its text.
-std::optional<std::string> RunNatalReport(Quenfar& q, void (*compute)(Quenfar&),
-                                          std::string (*text)(const NatalPositions&, const NatalReportLayout&)) {
-  if (!PrepareNatalMoment(q)) return std::nullopt;
-  compute(q);
-  Ephemeris ephemeris(ReadEphemerisSettings(q));
-  CheckReportBodies(q, ephemeris);
-  return text(NatalPositionsOf(q), NatalReportLayoutOf(q));
+Result NatalReport(const Request& r, void (*compute)(const Request&, Result&),
+                   std::string (*text)(const NatalPositions&, const NatalReportLayout&)) {
+  Result out;
+  out.natalRead = true;
+  out.natalDateText = r.natalText;
+  out.natalHours = r.natalHours;
+  out.natalJd = r.natalJd;
+  compute(r, out);
+  // Every body the report would show but the library cannot compute is
+  // noted, so that the report leaves it out and the command names it.
+  Ephemeris ephemeris(*r.ephemeris);
+  for (int16_t i = 0; i <= kLastBodyIndex; ++i)
+    if (PassesFrameClass(i, r.p2.helio)) ephemeris.Computable(r.natalJd, i, r.p2.Helio(), &out.unavailableBodies);
+  out.text = text(NatalPositionsOf(out), NatalReportLayoutOf(r));
+  return out;
 }
 
 }  // namespace
 
-std::optional<std::string> RunNatalLongitudeReport(Quenfar& q) {
-  return RunNatalReport(q, Get_Natal_Planets_Longitude, NatalLongitudeReportText);
+Result NatalLongitudeCommand(const Request& r, const RunControl& /*control*/) {
+  return NatalReport(r, Get_Natal_Planets_Longitude, NatalLongitudeReportText);
 }
 
-std::optional<std::string> RunNatalDeclLatReport(Quenfar& q) {
-  return RunNatalReport(q, Get_Natal_Planets_Decl_Lat, NatalDeclLatReportText);
+Result NatalDeclLatCommand(const Request& r, const RunControl& /*control*/) {
+  return NatalReport(r, Get_Natal_Planets_Decl_Lat, NatalDeclLatReportText);
 }
 
 }  // namespace quenfar

@@ -1,123 +1,134 @@
-#include "commands/search_request.h"
-#include "app/form_readers.h"
 #include "commands/scan_runs.h"
 
 #include <utility>
 
-#include "astro/aspect_catalogue.h"
 #include "app/positions.h"
-#include "astro/time_conversions.h"
+#include "commands/search_request.h"
 #include "output/aspect_listing.h"
 #include "output/data_output.h"
-#include "commands/natal_reports.h"
 #include "output/single_body_listing.h"
 
 namespace quenfar {
 namespace {
 
-std::string& ResultsBox(Quenfar& q) { return q.txtResults[q.pairMode == 0 ? 0 : 1]; }
-
 // Keeps a finished run: its events become the last run, its notes name the
-// bodies it left out, and its natal positions stay in the state record.
-EventPass& KeepRun(Quenfar& q, SearchRun&& run, const SearchInputs& in) {
+// bodies it left out, and its natal positions are the result's.
+EventPass& KeepRun(const Request& r, SearchRun&& run, const SearchInputs& in, Result& out) {
   // A body the library failed for on a file that is there was checked at
   // the start of the range; one it stopped giving later says from when.
   for (const auto& [body, reason] : run.notes)
-    q.unavailableBodies.insert(
+    out.unavailableBodies.insert(
         {body, reason.rfind(kLibraryFailureNote, 0) == 0
-                   ? reason + " (from the start of the range, " + q.startDateText + ")"
+                   ? reason + " (from the start of the range, " + r.startText + ")"
                    : reason});
-  for (const auto& [note, jd] : run.failedFrom) q.unavailableBodies.insert({note.first, PartWayReason(q, note.second, jd)});
+  for (const auto& [note, jd] : run.failedFrom)
+    out.unavailableBodies.insert({note.first, PartWayReason(r.dates, r.zone, note.second, jd)});
   if (run.pass.natal) {
-    q.natalLongitudes = in.natalLongitudes;
-    q.natalSpeeds = in.natalSpeeds;
-    q.natalDeclinations = in.natalDeclinations;
+    out.natalLongitudes = in.natalLongitudes;
+    out.natalSpeeds = in.natalSpeeds;
+    out.natalDeclinations = in.natalDeclinations;
+    out.natalLongitudesKept = out.natalDeclinationsKept = true;
   }
-  q.passes.push_back(std::move(run.pass));
-  return q.passes.back();
+  out.runs.push_back(std::move(run.pass));
+  return out.runs.back();
+}
+
+// The file a failed library left as it was, said in the words of a file error.
+std::string KeptAsItWas(const Request& r, const char* folder, const std::string& name) {
+  return "The file " + r.outputFolder + "/" + folder + "/" + name +
+         " was left as it was: the ephemeris library failed and nothing was found to write.";
+}
+
+void Keep(Result& out, const FileStatus& status) {
+  out.files.push_back(status);
+  if (!status.ok()) out.warnings += status.error + "\n";
 }
 
 }  // namespace
 
-void ResetDataOutput(Quenfar& q) { q.passes.clear(); }
-
-void BeginRun(Quenfar& q, bool withNatal) {
-  q.startDateText = q.txtStartdate;
-  q.endDateText = q.txtEndDate;
-  if (withNatal) PrepareNatalMoment(q);
-  if (const auto d = ParseDateText(q.dateStyle(), q.startDateText)) q.startJd = GetJulianDay(*d);
-  if (const auto d = ParseDateText(q.dateStyle(), q.endDateText)) q.endJd = GetJulianDay(*d);
-  ResultsBox(q).clear();
+void BeginResult(Result& out, const Request& r, CalcMode calcMode, int resultsBox, const char* captionSuffix) {
+  out.searched = true;
+  out.calcMode = calcMode;
+  out.resultsBox = resultsBox;
+  if (captionSuffix) out.caption = "v" + r.versionText + captionSuffix;
+  out.runs.clear();
+  out.startDateText = r.startText;
+  out.endDateText = r.endText;
+  out.startJd = r.startDay;
+  out.endJd = r.endDay;
+  out.style = ListingStyleOf(r);
 }
 
-bool RunLongitudeScan(Quenfar& q, const LongitudeScanOptions& options, CommandOutcome& o) {
-  SyncCustomAspectCaption(q);
-  BeginRun(q, true);
-  const SearchInputs in = ReadSearchInputs(q);
-  SearchRun run = Start_Calcs(in, options, q.run);
-  if (run.cancelled) {
-    o.cancelled = true;
-    return false;
+std::optional<std::string> RunListedScan(const Request& r, const RunControl& control, const SearchStep& step,
+                                         const SearchFunction& scan, ListingFunction listing, Result& out) {
+  if (step.withNatal) {
+    out.natalRead = true;
+    out.natalDateText = r.natalText;
+    out.natalHours = r.natalHours;
+    out.natalJd = r.natalJd;
   }
-  const EventPass& pass = KeepRun(q, std::move(run), in);
-  ResultsBox(q) = Display_Aspects(ListingStyleOf(q), pass);
-  return true;
+  const SearchInputs in = SearchInputsOf(r, step.calcMode, step.pairMode);
+  SearchRun run = scan(in, control);
+  if (run.cancelled) {
+    out.cancelled = true;
+    return std::nullopt;
+  }
+  const EventPass& pass = KeepRun(r, std::move(run), in, out);
+  return listing(ListingStyleOf(r), pass);
 }
 
-bool KeepFilesAfterLibraryFailure(const Quenfar& q) {
-  if (!LibraryFailedInRange(q)) return false;
-  for (const EventPass& pass : q.passes)
+std::optional<std::string> RunLongitudeScan(const Request& r, const RunControl& control, const SearchStep& step,
+                                            const LongitudeScanOptions& options, Result& out) {
+  return RunListedScan(
+      r, control, step, [&options](const SearchInputs& in, const RunControl& c) { return Start_Calcs(in, options, c); },
+      Display_Aspects, out);
+}
+
+std::optional<std::string> RunScan(const Request& r, const RunControl& control, const SearchStep& step,
+                                   ScanFunction scan, bool singleBodyListing, Result& out) {
+  return RunListedScan(r, control, step, scan, singleBodyListing ? ListSingleBodyEvents : Display_Aspects, out);
+}
+
+bool KeepFilesAfterLibraryFailure(const Result& out) {
+  if (!LibraryFailedInRange(out.unavailableBodies)) return false;
+  for (const EventPass& pass : out.runs)
     if (!pass.events.empty()) return false;
   return true;
 }
 
-namespace {
-
-// The file a failed library left as it was, said in the words of a file error.
-std::string KeptAsItWas(const Quenfar& q, const char* folder, const std::string& name) {
-  return "The file " + q.outputFolder + "/" + folder + "/" + name +
-         " was left as it was: the ephemeris library failed and nothing was found to write.";
-}
-
-}  // namespace
-
-void WriteEventTableFile(Quenfar& q, CommandOutcome& o) {
-  if (q.chkWriteToFile == 0) return;
-  if (KeepFilesAfterLibraryFailure(q)) {
-    o.warnings += KeptAsItWas(q, "write_to_file", "planet_ingress_2_" + DateStamp(q) + ".txt") + "\n";
+void WriteEventTableFile(const Request& r, const RunControl& control, Result& out) {
+  if (!r.writeEventTable) return;
+  const std::string name = "planet_ingress_2_" + DateStamp(r) + ".txt";
+  if (KeepFilesAfterLibraryFailure(out)) {
+    out.warnings += KeptAsItWas(r, "write_to_file", name) + "\n";
     return;
   }
-  const std::string error = Print_data_to_file_2(q, "Planet Ingresses 2", "planet_ingress_2_" + DateStamp(q) + ".txt");
-  if (!error.empty()) o.warnings += error + "\n";
+  static const EventPass kNone;
+  Keep(out, Print_data_to_file_2(out.runs.empty() ? kNone : out.runs.back(), DataFileSetupOf(r, control.threads), name));
 }
 
-void WriteDataFiles(Quenfar& q, CommandOutcome& o, std::initializer_list<DataFile> files) {
+DataFile::DataFile(RunsFileWriter writer, const char* filePrefix)
+    : write([writer](const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions&,
+                     const std::string& fileName) { return writer(runs, setup, fileName); }),
+      prefix(filePrefix) {}
+
+DataFile::DataFile(NamedFileWriter writer, const char* filePrefix) : write(writer), prefix(filePrefix) {}
+
+void WriteDataFilesAnyway(const Request& r, const RunControl& control, Result& out,
+                          std::initializer_list<DataFile> files) {
+  const ListingStyle style = ListingStyleOf(r);
+  for (const DataFile& f : files)
+    Keep(out, f.write(out.runs, DataFileSetupOf(r, control.threads), style.captions(), f.prefix + DateStamp(r) + ".txt"));
+}
+
+void WriteDataFiles(const Request& r, const RunControl& control, Result& out, std::initializer_list<DataFile> files) {
   for (const DataFile& f : files) {
-    if (KeepFilesAfterLibraryFailure(q)) {
-      o.warnings += KeptAsItWas(q, "data_output", f.prefix + DateStamp(q) + ".txt") + "\n";
+    if (KeepFilesAfterLibraryFailure(out)) {
+      out.warnings += KeptAsItWas(r, "data_output", f.prefix + DateStamp(r) + ".txt") + "\n";
       continue;
     }
-    const std::string error = f.writer(q, f.title, f.prefix + DateStamp(q) + ".txt");
-    if (!error.empty()) o.warnings += error + "\n";
+    WriteDataFilesAnyway(r, control, out, {f});
   }
-}
-
-bool RunScan(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListing, CommandOutcome& o) {
-  return RunListedScan(q, scan, withNatal, singleBodyListing ? ListSingleBodyEvents : Display_Aspects, o);
-}
-
-bool RunListedScan(Quenfar& q, const SearchFunction& scan, bool withNatal, ListingFunction listing,
-                   CommandOutcome& o) {
-  BeginRun(q, withNatal);
-  const SearchInputs in = ReadSearchInputs(q);
-  SearchRun run = scan(in, q.run);
-  if (run.cancelled) {
-    o.cancelled = true;
-    return false;
-  }
-  const EventPass& pass = KeepRun(q, std::move(run), in);
-  ResultsBox(q) = listing(ListingStyleOf(q), pass);
-  return true;
 }
 
 }  // namespace quenfar

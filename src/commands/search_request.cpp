@@ -1,19 +1,15 @@
 #include "commands/search_request.h"
 
-#include "app/form_readers.h"
 #include "astro/aspect_catalogue.h"
-#include "astro/time_conversions.h"
-#include "base/number_text.h"
 
 namespace quenfar {
 
-SearchInputs ReadSearchInputs(const Quenfar& q) {
+SearchInputs SearchInputsOf(const Request& r, CalcMode calcMode, int16_t pairMode) {
   SearchInputs in;
-  if (const auto d = ParseDateText(q.dateStyle(), q.txtStartdate)) in.startJd = GetJulianDay(*d);
-  if (const auto d = ParseDateText(q.dateStyle(), q.txtEndDate)) in.endJd = GetJulianDay(*d);
-  if (const auto d = ParseDateText(q.dateStyle(), q.txtNatalDate))
-    in.natalJd = GetJulianDay(*d) + DecodeNatalHours(q.txtNatalTime) / 24.0;
-  in.timeZone = ZoneOfText(q.txtTZ);
+  in.startJd = r.startDay;
+  in.endJd = r.endDay;
+  in.natalJd = r.natalJd;
+  in.timeZone = r.zone;
   // The dates are the user's, in the run's time zone: the range runs from
   // the first moment the clock reads the start date's 00:00 to the first it
   // reads the day after the end date (a 00:00 the clocks skip is where they
@@ -26,25 +22,25 @@ SearchInputs ReadSearchInputs(const Quenfar& q) {
     const double end = in.timeZone.FromLocal(endLocal + 1.0).earliestJd;
     if (end != in.endJd + 1.0) in.rangeEndJd = end;
   }
-  in.calcMode = q.calcMode;
-  in.pairMode = q.pairMode;
-  in.transit = q.optNatal_Transit_Progressed[1];
-  in.p1 = q.chkP1Planets;
-  in.p2 = q.chkP2Planets;
-  in.p1HelioBox = q.chkP1Planets_G_or_H;
-  in.p2HelioBox = q.chkP2Planets_G_or_H;
-  in.p1Helio = q.chkP1Planets_G_or_H != 0;
-  in.p2Helio = q.chkP2Planets_G_or_H != 0;
-  in.ignoreDups = q.chkIgnoreDups;
-  in.oneToOther = q.chk_1_tr_to_other_tr_planets;
-  in.aspects = q.chkAspects;
+  in.calcMode = calcMode;
+  in.pairMode = pairMode;
+  in.transit = r.transitToTransit;
+  in.p1 = r.p1.ticked;
+  in.p2 = r.p2.ticked;
+  in.p1HelioBox = r.p1.helio;
+  in.p2HelioBox = r.p2.helio;
+  in.p1Helio = r.p1.Helio();
+  in.p2Helio = r.p2.Helio();
+  in.ignoreDups = r.ignoreDups;
+  in.oneToOther = r.oneToOther;
+  in.aspects = r.aspectSlots;
   for (int16_t k = 0; k <= kLastAspectIndex; ++k) {
-    in.angles[static_cast<size_t>(k)] = AspectAngle(q.chkAspectsCaption, k);
-    in.orbs[static_cast<size_t>(k)] = AspectOrb(q.txtAspOrb, k);
+    in.angles[static_cast<size_t>(k)] = AspectAngle(r.slotCaptions, k);
+    in.orbs[static_cast<size_t>(k)] = AspectOrb(r.orbTexts, k);
   }
-  in.zodiacDegree = ZodiacDegreeOf(q.txtZodiacDegree);
-  in.eclipseCheck = q.chkEclipse != 0;
-  in.ephemeris = std::make_shared<const EphemerisSettings>(ReadEphemerisSettings(q));
+  in.zodiacDegree = r.zodiacDegree;
+  in.eclipseCheck = r.eclipseCheck;
+  in.ephemeris = r.ephemeris;
   if (!in.transit) ComputeNatalPositions(in);
   return in;
 }

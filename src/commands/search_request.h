@@ -1,15 +1,13 @@
-// The inputs of a search, taken from the form as the command has set it up:
-// the one place where a search's dates, time zone, bodies, slots and options
-// are read from the boxes.
+// The inputs of one search of a command: its request, with the mode and the
+// pair mode the command runs it in.
 #pragma once
 
-#include "base/quenfar_state.h"
+#include "commands/request.h"
 #include "search/common/search_inputs.h"
 
 namespace quenfar {
 
-// The dates must read (the command checks them first); the natal positions
-// are computed when the P2 side is natal.
-SearchInputs ReadSearchInputs(const Quenfar& q);
+// The natal positions are computed when the P2 side is natal.
+SearchInputs SearchInputsOf(const Request& r, CalcMode calcMode, int16_t pairMode);
 
 }  // namespace quenfar

@@ -31,7 +31,7 @@ namespace quenfar::gui {
 struct CommandJob {
   const CommandInfo* command = nullptr;
   Quenfar state;
-  CommandOutcome outcome;
+  Result outcome;
   std::string folderProblem;
 };
 
@@ -166,7 +166,7 @@ void QuenfarWindow::cancelCommand() {
 void QuenfarWindow::finishCommand(const std::shared_ptr<CommandJob>& job) {
   setRunning(false, QString());
   cancel_.reset();
-  const CommandOutcome& outcome = job->outcome;
+  const Result& outcome = job->outcome;
   if (outcome.cancelled) {
     statusBar()->showMessage("The search was cancelled: the results and the files are as they were.");
   } else {

@@ -107,7 +107,7 @@ void QuenfarWindow::showNatalReport(bool declLat) {
   if (!command || commandRunning_) return;
   controlsToState();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const CommandOutcome outcome = RunCommand(q_, *command);
+  const Result outcome = RunCommand(q_, *command);
   QApplication::restoreOverrideCursor();
   stateToControls();
   if (!outcome.ok) {

@@ -49,7 +49,7 @@ Quenfar Ran(const char* command, const char* start, const char* end, std::initia
   TickOnly(q.chkP1Planets, p1);
   TickOnly(q.chkP2Planets, p2);
   q.chkAspects[kParallelSlot] = q.chkAspects[kContraParallelSlot] = 1;
-  const CommandOutcome o = RunCommand(q, *FindCommand(command));
+  const Result o = RunCommand(q, *FindCommand(command));
   EXPECT_TRUE(o.ok) << o.error;
   return q;
 }
@@ -506,7 +506,7 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
   q.chkAspects.fill(0);
   for (int slot : {0, 7, 14}) q.chkAspects[static_cast<size_t>(slot)] = 1;  // 000, 090, 180
   q.midpointPairs = "Jupiter/Saturn, Sun/Moon";
-  const CommandOutcome o = RunCommand(q, *FindCommand(k.command));
+  const Result o = RunCommand(q, *FindCommand(k.command));
   ASSERT_TRUE(o.ok) << o.error;
   const std::vector<EventRef> rows = ExploredEvents(q);
   ASSERT_GE(rows.size(), 2u) << k.command;

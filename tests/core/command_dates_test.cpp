@@ -105,7 +105,7 @@ TEST(CommandDates, ADateThatDoesNotExistIsNamedInEveryOrder) {
             "The start date \"29.02.2005\" does not exist: February 2005 has 28 days. Nothing was computed or written.");
   q.txtStartdate = "01.12.2005";
   q.txtNatalDate = "31.06.1949";
-  const CommandOutcome report = RunCommand(q, *FindCommand("natal-longitude"));
+  const Result report = RunCommand(q, *FindCommand("natal-longitude"));
   EXPECT_FALSE(report.ok);
   EXPECT_EQ(report.error, "The natal date \"31.06.1949\" does not exist: June 1949 has 30 days.");
 }
@@ -149,7 +149,7 @@ TEST(CommandDates, ARefusedRunWritesNothingAndKeepsTheResultsBefore) {
   const auto before = files();
   for (const char* zone : {"1e308", "25", "x"}) {
     q.txtTZ = zone;
-    const CommandOutcome o = RunCommand(q, *ingresses);
+    const Result o = RunCommand(q, *ingresses);
     EXPECT_FALSE(o.ok) << zone;
     EXPECT_NE(o.error.find(zone), std::string::npos) << o.error;
     EXPECT_EQ(q.txtResults[0], listing);
@@ -171,7 +171,7 @@ TEST(CommandDates, TheEarliestDatesTakenAreWrittenInFull) {
   q.txtEndDate = "03/31/0001";
   q.txtTZ = "0";
   ASSERT_EQ(CheckCommandDates(q, true), "");
-  const CommandOutcome o = RunCommand(q, *FindCommand("ingresses"));
+  const Result o = RunCommand(q, *FindCommand("ingresses"));
   ASSERT_TRUE(o.ok) << o.error;
   const auto rows = DataOutputEvents(q);
   ASSERT_GT(rows.size(), 3u);
@@ -202,7 +202,7 @@ TEST(CommandDates, AYearBeforeTheGregorianCalendarListsThatYear) {
   q.txtEndDate = "12/31/1000";
   q.txtTZ = "0";
   ASSERT_EQ(CheckCommandDates(q, false), "");
-  const CommandOutcome o = RunCommand(q, *FindCommand("aspectarian"));
+  const Result o = RunCommand(q, *FindCommand("aspectarian"));
   ASSERT_TRUE(o.ok) << o.error;
   const auto julianDate = [](double jd, const char* pattern) {
     int y = 0, m = 0, d = 0;

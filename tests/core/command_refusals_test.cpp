@@ -53,7 +53,7 @@ TEST(CommandRefusals, NothingToSearchForIsSaidAndNothingIsWritten) {
     Quenfar q = StartedProgram();
     q.txtResults[1] = "earlier results";
     r.setUp(q);
-    const CommandOutcome o = RunCommand(q, *FindCommand(r.command));
+    const Result o = RunCommand(q, *FindCommand(r.command));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.error, r.message);
     EXPECT_EQ(q.txtResults[1], "earlier results");
@@ -76,7 +76,7 @@ TEST(CommandRefusals, EnoughToSearchForRuns) {
     SCOPED_TRACE(command);
     Quenfar q = StartedProgram();
     setUp(q);
-    const CommandOutcome o = RunCommand(q, *FindCommand(command));
+    const Result o = RunCommand(q, *FindCommand(command));
     EXPECT_TRUE(o.ok) << o.error;
     EXPECT_FALSE(FolderEmpty(q.outputFolder + "/data_output"));
   }
@@ -103,7 +103,7 @@ TEST(CommandRefusals, OverflowingNumbersAndRangesBeyondTheFiles) {
     SCOPED_TRACE(r.command);
     Quenfar q = StartedProgram();
     r.setUp(q);
-    const CommandOutcome o = RunCommand(q, *FindCommand(r.command));
+    const Result o = RunCommand(q, *FindCommand(r.command));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.error.rfind(r.message, 0), 0u) << o.error;
     EXPECT_TRUE(FolderEmpty(q.outputFolder + "/data_output"));
@@ -112,8 +112,8 @@ TEST(CommandRefusals, OverflowingNumbersAndRangesBeyondTheFiles) {
   Quenfar a = StartedProgram(), b = StartedProgram();
   a.txtZodiacDegree = "540";
   b.txtZodiacDegree = "180";
-  const CommandOutcome oa = RunCommand(a, *FindCommand("zodiac-degree"));
-  const CommandOutcome ob = RunCommand(b, *FindCommand("zodiac-degree"));
+  const Result oa = RunCommand(a, *FindCommand("zodiac-degree"));
+  const Result ob = RunCommand(b, *FindCommand("zodiac-degree"));
   ASSERT_TRUE(oa.ok && ob.ok);
   EXPECT_EQ(oa.text, ob.text);
   EXPECT_FALSE(oa.text.empty());

@@ -188,7 +188,7 @@ TEST(CommandTableCases, CoverEveryCommand) {
 TEST_P(CommandTable, WritesItsFilesInTheirLayouts) {
   const CommandCase& c = GetParam();
   Quenfar q = ProgramFor(c);
-  const CommandOutcome o = RunCommand(q, Command(c));
+  const Result o = RunCommand(q, Command(c));
   ASSERT_TRUE(o.ok) << o.error;
   if (c.readsRange) {
     EXPECT_EQ(o.warnings, "");  // the natal reports name the minor planets
@@ -225,7 +225,7 @@ TEST_P(CommandTable, AnUnreadableDateItReadsWritesNothingAndKeepsTheResults) {
     const std::string b = box;
     std::string& text = b == "start date" ? q.txtStartdate : b == "end date" ? q.txtEndDate : q.txtNatalDate;
     text = "31/31/2005";
-    const CommandOutcome o = RunCommand(q, Command(c));
+    const Result o = RunCommand(q, Command(c));
     const bool reads = b == "natal date" ? c.readsNatal : c.readsRange;
     if (!reads) {
       EXPECT_TRUE(o.ok) << o.error;
@@ -260,7 +260,7 @@ TEST_P(SearchCommand, ARangeBeyondABodysEphemerisIsRefusedBeforeTheSearch) {
   if (!c.p2.empty()) q.chkP2Planets[kChiron] = 1;
   q.chkDoTransitTONatalToo = 1;
   q.txtResults[0] = "left results";
-  const CommandOutcome o = RunCommand(q, Command(c));
+  const Result o = RunCommand(q, Command(c));
   ASSERT_FALSE(o.ok);
   EXPECT_NE(o.error.find("reaches beyond the ephemeris files: they give Chiron (body 15) only up to 12/31/4649 "
                          "(the library: the ephemeris library failed: Chiron's ephemeris is restricted"),

@@ -19,11 +19,12 @@
 #include "support/test_program.h"
 
 using namespace quenfar;
+using quenfar::testing::Click;
 using quenfar::testing::FileLines;
 
 namespace {
 
-using Command = CommandOutcome (*)(Quenfar&);
+using Command = CommandFunction;
 
 class DeclinationCommands : public ::testing::Test {
  protected:
@@ -54,17 +55,16 @@ class DeclinationCommands : public ::testing::Test {
     copy.pairMode = 1;
     copy.optNatal_Transit_Progressed = {natal, !natal};
     copy.chkIgnoreDups = natal ? 0 : 1;
-    ResetDataOutput(copy);
-    CommandOutcome o;
-    EXPECT_TRUE(RunScan(copy, Start_Calcs_Declination, true, false, o));
+    EXPECT_TRUE(quenfar::testing::ScanShown(copy, Start_Calcs_Declination, true, false));
     return copy.txtResults[1];
   }
 };
 
-void ExpectLeftInTransitMode(const Quenfar& q) {
-  EXPECT_TRUE(q.optNatal_Transit_Progressed[1]);
-  EXPECT_FALSE(q.optNatal_Transit_Progressed[0]);
-  EXPECT_EQ(q.chkIgnoreDups, 1);
+// The command searched transit to transit (its first run), whatever the
+// user chose, listed into the second box and gave it the focus.
+void ExpectRunAsTransitToTransit(const Quenfar& q) {
+  ASSERT_FALSE(q.passes.empty());
+  EXPECT_FALSE(q.passes.front().natal);
   EXPECT_EQ(q.pairMode, 1);
   EXPECT_EQ(q.focusResults, 1);
 }
@@ -90,7 +90,7 @@ TEST_F(DeclinationCommands, EachCommandSetsItsCaptionModeAndFile) {
     SCOPED_TRACE(c.caption);
     q.optNatal_Transit_Progressed = {true, false};  // the user had chosen transit to natal
     q.chkIgnoreDups = 0;
-    const CommandOutcome o = c.run(q);
+    const Result o = Click(q, c.run);
     ASSERT_TRUE(o.ok) << o.error;
     EXPECT_EQ(o.warnings, "");
     EXPECT_EQ(q.calcMode, static_cast<CalcMode>(c.calcMode));
@@ -100,7 +100,10 @@ TEST_F(DeclinationCommands, EachCommandSetsItsCaptionModeAndFile) {
     EXPECT_EQ(lines.size(), DataOutputEvents(q).size());
     EXPECT_GT(lines.size(), 0u);
     EXPECT_EQ(o.text, q.txtResults[1]);
-    ExpectLeftInTransitMode(q);
+    ExpectRunAsTransitToTransit(q);
+    // The user's choice is the user's: the command changed its own request.
+    EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(q.chkIgnoreDups, 0);
   }
 }
 
@@ -116,7 +119,7 @@ TEST_F(DeclinationCommands, TheExtremeFileIsNamedByTheHelioBoxAlone) {
     q.chkP1Planets_G_or_H = c.helio;
     q.chkUseLatitudes = c.latitudes;
     q.chkP1Planets[14] = 1;  // Earth, for the heliocentric runs
-    ASSERT_TRUE(cmdMaxDecl_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdMaxDecl_Click).ok);
     EXPECT_TRUE(Exists(std::string(c.prefix) + "20051201_20051231.txt")) << c.prefix << c.latitudes;
   }
 }
@@ -125,7 +128,7 @@ TEST_F(DeclinationCommands, BothPassesGoIntoOneDataFileUnderTheirHeadings) {
   q.chkDoTransitTONatalToo = 1;
   const std::string transitListing = ListingOf(false);
   const std::string natalListing = ListingOf(true);
-  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
   EXPECT_EQ(q.txtResults[1], "Transit to Transit Aspects" + transitListing + q.lineEnd + "Transit to Natal Aspects" +
                                  natalListing + q.lineEnd);
   // Rows of the transit pass first, then those of the natal pass.
@@ -137,14 +140,14 @@ TEST_F(DeclinationCommands, BothPassesGoIntoOneDataFileUnderTheirHeadings) {
   EXPECT_EQ(lines.size(), transitRows + natalRows);
   EXPECT_EQ(EventTableRows(q).size(), natalRows);  // the table holds the last pass
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_FALSE(lines[i].empty()) << i;
-  ExpectLeftInTransitMode(q);
+  ExpectRunAsTransitToTransit(q);
 }
 
 TEST_F(DeclinationCommands, NatalPassAloneFillsTheFileWhenTheTransitPassFindsNothing) {
   q.chkP2Planets.fill(0);
   q.chkP2Planets[1] = 1;  // the Moon against itself: no transit pair, but its natal place
   q.chkDoTransitTONatalToo = 1;
-  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
   const auto lines = Lines("declination_aspects_20051201_20051231.txt");
   ASSERT_GT(lines.size(), 0u);
   EXPECT_EQ(lines.size(), EventTableRows(q).size());
@@ -156,35 +159,35 @@ TEST_F(DeclinationCommands, NatalPassAloneFillsTheFileWhenTheTransitPassFindsNot
 
 TEST_F(DeclinationCommands, OnePassWithoutTheNatalBox) {
   const std::string listing = ListingOf(false);
-  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
   EXPECT_EQ(q.txtResults[1], "Transit to Transit Aspects" + listing + q.lineEnd);
-  ExpectLeftInTransitMode(q);
+  ExpectRunAsTransitToTransit(q);
 }
 
 TEST_F(DeclinationCommands, TheOtherCommandsLeaveTheListingAsTheScanWroteIt) {
   const std::string listing = ListingOf(false);
-  ASSERT_TRUE(cmdCalcDeclinations_ZV_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdCalcDeclinations_ZV_Click).ok);
   EXPECT_EQ(q.txtResults[1], listing);
 }
 
 TEST_F(DeclinationCommands, ButtonsOneAndFourListBothSearchesAndWriteBothFiles) {
   Quenfar first = q;
-  const CommandOutcome longitude = cmdAspectarian_Click(first);
+  const Result longitude = Click(first, cmdAspectarian_Click);
   ASSERT_TRUE(longitude.ok) << longitude.error;
   const std::string longitudeText = first.txtResults[1];
   Quenfar second = first;
-  ASSERT_TRUE(cmdAspectarian_Declination_Click(second).ok);
+  ASSERT_TRUE(Click(second, cmdAspectarian_Declination_Click).ok);
   const std::string declinationText = second.txtResults[1];
 
   q.outputFolder = quenfar::testing::MakeTempFolder();
   std::filesystem::create_directories(q.outputFolder + "/data_output");
   std::filesystem::create_directories(q.outputFolder + "/write_to_file");
-  const CommandOutcome o = cmd_buttons_1_and_4_Click(q);
+  const Result o = Click(q, cmd_buttons_1_and_4_Click);
   ASSERT_TRUE(o.ok) << o.error;
   EXPECT_EQ(q.txtResults[1], longitudeText + declinationText);
   EXPECT_EQ(o.text, q.txtResults[1]);
   EXPECT_TRUE(Exists("longitude_aspects_20051201_20051231.txt"));
   EXPECT_TRUE(Exists("declination_aspects_20051201_20051231.txt"));
   EXPECT_EQ(q.calcMode, CalcMode::kDeclinationAspects);
-  ExpectLeftInTransitMode(q);
+  ExpectRunAsTransitToTransit(q);
 }

@@ -79,7 +79,7 @@ std::vector<double> SampledSignChanges(const Quenfar& q, int other, bool latitud
 void ExpectNoneMissedNoneTwice(bool latitudes) {
   SCOPED_TRACE(latitudes ? "ecliptic latitudes" : "declinations");
   Quenfar q = YearOfMoonPairs(latitudes);
-  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
   int changes = 0, contraParallels = 0;
   for (int other : {0, 2, 3, 4, 5, 6, 7, 8, 9}) {
     SCOPED_TRACE("body " + std::to_string(other));
@@ -135,7 +135,7 @@ TEST(DeclinationCompleteness, ContraParallelWhereTheMoonCrossesTheEquatorInTheSt
   TickOnly(q.chkP1Planets, {0, kMoon});
   TickOnly(q.chkP2Planets, {0, kMoon});
   TickAspects(q, {kParallelSlot, kContraParallelSlot});
-  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
   bool found = false;
   for (const Event& e : LastPass(q).events)
     if (e.p1 == kMoon && e.p2 == 0 && e.slot == kContraParallelSlot) {
@@ -149,7 +149,7 @@ TEST(DeclinationCompleteness, ContraParallelWhereTheMoonCrossesTheEquatorInTheSt
 // hemispheres over the year is listed, each once.
 TEST(DeclinationCompleteness, AYearOfMoonMirrors) {
   Quenfar q = YearOfMoonPairs(false);
-  ASSERT_TRUE(cmdDecl_30_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdDecl_30_Click).ok);
   int changes = 0;
   for (int other : {0, 2, 3, 4, 5, 6, 7, 8, 9}) {
     SCOPED_TRACE("body " + std::to_string(other));
@@ -196,7 +196,7 @@ TEST(DeclinationCompleteness, ElevenYearsOfMoonPairsSampledHourly) {
   TickOnly(q.chkP1Planets, {kMoon});
   TickOnly(q.chkP2Planets, {0, 2, 3});
   TickAspects(q, {kParallelSlot, kContraParallelSlot});
-  ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
 
   constexpr double kHour = 1.0 / 24.0;
   const double from = 2453371.5, to = 2457388.5;  // 1 Jan 2005 .. 1 Jan 2016, 0 h UT
@@ -268,7 +268,7 @@ TEST(DeclinationCompleteness, TwoRootsInOneStepAtTheMoonsTurn) {
     TickOnly(q.chkP1Planets, {kMoon});
     TickOnly(q.chkP2Planets, {c.other});
     TickAspects(q, {c.slot});
-    ASSERT_TRUE(cmdAspectarian_Declination_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
     std::vector<std::string> times;
     for (const Event& e : EventsWith(q, c.other)) times.push_back(LocalTimeText(q, e.jd));
     std::sort(times.begin(), times.end());

@@ -45,9 +45,7 @@ class DeclinationExtremes : public ::testing::Test {
   }
 
   std::vector<Found> Run(ScanFunction scan) {
-    ResetDataOutput(q);
-    CommandOutcome o;
-    EXPECT_TRUE(RunScan(q, scan, false, true, o));
+    EXPECT_TRUE(quenfar::testing::ScanShown(q, scan, false, true));
     EXPECT_EQ(EventTableRows(q).size(), DataOutputEvents(q).size());
     std::vector<Found> found;
     for (const Event* row : EventTableRows(q)) {

@@ -57,9 +57,7 @@ class DeclinationScan : public ::testing::Test {
   // Runs a scan as its command does (fresh data-output array first) and
   // returns the events of its table, each checked against its data-output row.
   std::vector<Found> Run(ScanFunction scan) {
-    ResetDataOutput(q);
-    CommandOutcome o;
-    EXPECT_TRUE(RunScan(q, scan, true, false, o));
+    EXPECT_TRUE(quenfar::testing::ScanShown(q, scan, true, false));
     std::vector<Found> events;
     EXPECT_EQ(EventTableRows(q).size(), DataOutputEvents(q).size());
     for (const Event* row : EventTableRows(q)) {

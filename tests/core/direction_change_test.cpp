@@ -22,6 +22,7 @@
 #include "search/direction/direction_change_scan.h"
 #include "commands/direction_commands.h"
 #include "support/ephemeris_check.h"
+#include "commands/form_request.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
@@ -67,9 +68,7 @@ std::vector<Station> FoundStations(const Quenfar& q) {
 // The station scan as its commands run it.
 void Scan(Quenfar& q) {
   q.calcMode = CalcMode::kStations;
-  ResetDataOutput(q);
-  CommandOutcome o;
-  EXPECT_TRUE(RunScan(q, Start_Calcs_Direction_Change, false, true, o));
+  EXPECT_TRUE(quenfar::testing::ScanShown(q, Start_Calcs_Direction_Change, false, true));
 }
 
 size_t Rows(const Quenfar& q) { return EventTableRows(q).size(); }
@@ -117,7 +116,7 @@ std::set<std::string> FilesIn(const std::string& folder) {
 // library's speed changes sign, labelled by the direction about to begin.
 TEST(DirectionChangeScan, EachTimeIsTheLastSecondBeforeTheSpeedChangesSign) {
   Quenfar q = ProgramWithBodies({kMercury, kVenus, kMars, kJupiter, kChiron}, "01/01/2005", "12/31/2005");
-  ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdChangeDirection_Click).ok);
   const auto found = FoundStations(q);
   std::set<int16_t> bodiesSeen;
   for (const Station& s : found) {
@@ -168,10 +167,16 @@ TEST(DirectionChangeScan, SunAndMoonGiveNoRows) {
   Quenfar q = ProgramWithBodies({0, 1}, "01/01/2005", "12/31/2005");
   int progressCalls = 0;
   q.run.progress = [&](double) { ++progressCalls; };
-  ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
-  EXPECT_EQ(Rows(q), 0u);
-  EXPECT_TRUE(DataOutputEvents(q).empty());
-  EXPECT_EQ(q.txtResults[1], "\r\n");
+  // The window refuses the command (they never turn); the command itself,
+  // asked anyway, scans neither body.
+  EXPECT_FALSE(Click(q, cmdChangeDirection_Click).ok);
+  Request r = RequestOf(q);
+  ForTransitToTransit(r);
+  const Result o = cmdChangeDirection_Click(r, q.run);
+  ASSERT_TRUE(o.ok);
+  ASSERT_EQ(o.runs.size(), 1u);
+  EXPECT_TRUE(o.runs[0].events.empty());
+  EXPECT_EQ(o.text, "\r\n");
   EXPECT_EQ(progressCalls, 0) << "neither body is scanned";
 }
 
@@ -181,7 +186,7 @@ TEST(DirectionChangeScan, EarthIsScannedOnlyWithTheP1HelioBoxTicked) {
     q.chkP1Planets_G_or_H = helio;
     std::vector<double> progress;
     q.run.progress = [&](double f) { progress.push_back(f); };
-    ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdChangeDirection_Click).ok);
     EXPECT_EQ(progress.empty(), helio == 0) << "helio " << helio;
     if (helio) {
       EXPECT_EQ(progress.back(), 1.0);
@@ -214,7 +219,7 @@ TEST(DirectionChangeScan, StationInTheLastDayOfTheRangeIsFound) {
 
 TEST(DirectionChangeScan, ListingLinesAreInTimeOrderAndDataRowsInBodyOrder) {
   Quenfar q = ProgramWithBodies({kMercury, kMars}, "09/01/2005", "12/31/2005");
-  ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdChangeDirection_Click).ok);
   const auto found = FoundStations(q);
   ASSERT_GE(found.size(), 3u);
   // The listing: a line end, then one line per row, then a final line end.
@@ -247,9 +252,9 @@ TEST(DirectionChangeCommands, FilesMatchTheirLayoutsForARealRange) {
     int signNumber;
   };
   Quenfar q = ProgramWithBodies({kMercury, kMars}, "01/01/2005", "12/31/2005");
-  ASSERT_TRUE(cmdChangeDirection_Click(q).ok);
-  ASSERT_TRUE(cmdCalcStations_Click(q).ok);
-  ASSERT_TRUE(cmdCalcStations_ZV_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdChangeDirection_Click).ok);
+  ASSERT_TRUE(Click(q, cmdCalcStations_Click).ok);
+  ASSERT_TRUE(Click(q, cmdCalcStations_ZV_Click).ok);
   std::vector<Expected> rows;
   for (const Event* e : DataOutputEvents(q)) {
     const double jd = e->jd;
@@ -301,7 +306,7 @@ TEST(DirectionChangeCommands, RangeWithoutStationsGivesEmptyFiles) {
   ASSERT_TRUE(CoarseStationBrackets(kMercury, 2453371.5, 2453402.5).empty());
   ASSERT_TRUE(CoarseStationBrackets(kJupiter, 2453371.5, 2453402.5).empty());
   for (auto command : {cmdChangeDirection_Click, cmdCalcStations_Click, cmdCalcStations_ZV_Click}) {
-    const CommandOutcome o = command(q);
+    const Result o = Click(q, command);
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(o.warnings, "");
     EXPECT_EQ(Rows(q), 0u);
@@ -324,13 +329,14 @@ TEST(DirectionChangeCommands, SetTheirModesCaptionAndFocus) {
     q.chkIgnoreDups = 0;
     q.pairMode = 0;
     q.calcMode = CalcMode::kAspects;
-    ASSERT_TRUE(command(q).ok);
+    ASSERT_TRUE(Click(q, command).ok);
     EXPECT_EQ(q.caption, "v5.54 - Direction Change");
     EXPECT_EQ(q.calcMode, CalcMode::kStations);
     EXPECT_EQ(q.pairMode, 1);
     EXPECT_EQ(q.focusResults, 1);
-    EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{false, true}));
-    EXPECT_EQ(q.chkIgnoreDups, 1);
+    // The stations are searched transit to transit; the user's choice stays.
+    EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{true, false}));
+    EXPECT_EQ(q.chkIgnoreDups, 0);
     EXPECT_EQ(Rows(q), 1u) << "Mercury turns direct in December 2005";
   }
 }

@@ -140,7 +140,7 @@ Quenfar RunSearch(const CommandInfo& c) {
   TickAspects(q, {0, 5, 7, 9, 14, kParallelSlot, kContraParallelSlot});
   q.chkDoTransitTONatalToo = 1;
   q.midpointPairs = "Jupiter/Saturn";
-  const CommandOutcome o = RunCommand(q, c);
+  const Result o = RunCommand(q, c);
   EXPECT_TRUE(o.ok) << c.cliName << ": " << o.error;
   return q;
 }

@@ -180,7 +180,7 @@ FileSet RunCase(const GoldenCase& c, int threads) {
   const CommandInfo* command = FindCommand(inv.command);
   FileSet files;
   if (!command) return files;
-  const CommandOutcome o = RunCommand(q, *command);
+  const Result o = RunCommand(q, *command);
   files["results.txt"] = o.text;
   files["messages.txt"] = (o.ok ? std::string() : "error: " + o.error + "\n") + o.warnings;
   CollectFiles(fs::path(out) / "data_output", files, "data_output/");

@@ -43,7 +43,7 @@ TEST(InfluenceWindow, StartsAndEndsLieAtTheOrbAroundTheExactTime) {
   q.txtEndDate = "12/31/2005";
   TickOnly(q.chkP1Planets, {2, 4});  // Mercury and Mars, both with retrograde spells in 2005
   TickOnly(q.chkP2Planets, {5, 6});
-  ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
   const auto rows = EventTableRows(q);
   ASSERT_GT(rows.size(), 10u);
   bool sawRetrograde = false;
@@ -79,11 +79,9 @@ TEST(InfluenceWindow, AnOuterPlanetInOrbForMoreThanAYearHasABlankStart) {
   q.chkAspects.fill(0);
   q.chkAspects[0] = 1;
   q.calcMode = CalcMode::kInfluence;
-  ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 0);
-  CommandOutcome o;
-  ASSERT_TRUE(RunLongitudeScan(q, {}, o));
+  ASSERT_TRUE(quenfar::testing::LongitudeScanShown(q));
   const auto rows = EventTableRows(q);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]->influenceStart, 0.0);
@@ -101,7 +99,7 @@ TEST(InfluenceWindow, OrbZeroGivesTheExactMomentAsStartAndEnd) {
   q.txtAspOrb[5] = "0";
   q.txtStartdate = "01/01/2005";
   q.txtEndDate = "12/31/2005";
-  ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
   ASSERT_GE(EventTableRows(q).size(), 1u);
   for (const Event* e : EventTableRows(q)) {
     EXPECT_NEAR(e->influenceStart, e->jd, 1.5 / 86400.0);
@@ -116,9 +114,9 @@ TEST(ZvAspects, WithoutTheEclipseBoxTheEventsAreThoseOfTheOrdinarySearch) {
   TickOnly(q.chkP1Planets, {0, 1, 2});
   TickOnly(q.chkP2Planets, {0, 3, 4});
   Quenfar ordinary = q;
-  ASSERT_TRUE(cmdAspectarian_Click(ordinary).ok);
+  ASSERT_TRUE(Click(ordinary, cmdAspectarian_Click).ok);
   q.chkWriteToFile = 1;
-  ASSERT_TRUE(cmdCalcAspects_ZV_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdCalcAspects_ZV_Click).ok);
   const auto rows = EventTableRows(q), ordinaryRows = EventTableRows(ordinary);
   ASSERT_EQ(rows.size(), ordinaryRows.size());
   for (size_t r = 0; r < rows.size(); ++r)
@@ -138,9 +136,9 @@ TEST(ZvAspects, TheEclipseBoxKeepsExactlyTheEventsWithTheMoonNearANode) {
   q.txtUserDefinedAngle = "1";  // a slot close to the conjunction: two events in one step
   q.chkAspects[kCustomSlot] = 1;
   Quenfar ordinary = q;
-  ASSERT_TRUE(cmdAspectarian_Click(ordinary).ok);
+  ASSERT_TRUE(Click(ordinary, cmdAspectarian_Click).ok);
   q.chkEclipse = 1;
-  ASSERT_TRUE(cmdCalcAspects_ZV_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdCalcAspects_ZV_Click).ok);
 
   std::multiset<std::tuple<int, int, int, double>> expected, found;
   int kept = 0, dropped = 0;
@@ -182,7 +180,7 @@ TEST(InfluenceWindow, AStartOrEndOnTheDayOfTheInitialTextIsKept) {
     TickOnly(q.chkP2Planets, {0});
     TickAspects(q, {0});
     q.chkDoTransitTONatalToo = 1;
-    ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
     const auto rows = EventTableRows(q);
     ASSERT_EQ(rows.size(), 1u) << c.natalDate;
     const Event& e = *rows[0];

@@ -62,7 +62,7 @@ TEST(InfluenceEdges, EachEdgeWithinAHundredthOfASecondOfItsTrueMoment) {
   q.txtTZ = "0";
   TickOnly(q.chkP1Planets, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   TickOnly(q.chkP2Planets, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-  ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
   int edges = 0;
   for (const Event& e : LastPass(q).events) {
     const double angle = static_cast<double>(AspectAngle(q.chkAspectsCaption, e.slot));
@@ -90,7 +90,7 @@ TEST(InfluenceEdges, PlutoSquareMoonEndsBesideTheStation) {
   TickOnly(q.chkP1Planets, {9});
   TickOnly(q.chkP2Planets, {1});
   TickAspects(q, {7});
-  ASSERT_TRUE(cmdAspectarian_start_and_end_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
   bool found = false;
   for (const Event& e : LastPass(q).events) {
     if (e.p1 != 9 || e.slot != 7) continue;

@@ -74,7 +74,7 @@ void ExpectEveryAspectOnce(const Span& span, const std::vector<PairCase>& pairs,
       slots.push_back(k);
     }
     q.chkAspects[kCustomSlot] = 0;
-    ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
     std::vector<std::vector<double>> found(kCustomSlot);
     for (const Event& e : LastPass(q).events) {
       if (e.p1 != p.p1 || e.p2 != p.p2) continue;

@@ -27,6 +27,7 @@
 #include "search/longitude/longitude_scan.h"
 #include "commands/commands.h"
 #include "support/ephemeris_check.h"
+#include "commands/form_request.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
@@ -84,7 +85,7 @@ TEST(LongitudeScan, MoonToVenusInDecember2005) {
   Quenfar q = StartedProgram();
   TickOnly(q.chkP1Planets, {1});
   TickOnly(q.chkP2Planets, {3});
-  const CommandOutcome o = cmdAspectarian_Click(q);
+  const Result o = Click(q, cmdAspectarian_Click);
   ASSERT_TRUE(o.ok) << o.error;
   // Per turn of the Moon against Venus: conjunction and opposition once, the
   // other four default aspects on both sides; December holds about one turn.
@@ -132,7 +133,7 @@ TEST(LongitudeScan, AYearOfAspectsAreRootsListedOnce) {
     q.chkP2Planets.fill(0);
     for (int b : c.p1) q.chkP1Planets[static_cast<size_t>(b)] = 1;
     for (int b : c.p2) q.chkP2Planets[static_cast<size_t>(b)] = 1;
-    ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
     EXPECT_GT(EventCount(q), c.atLeast);
     ExpectRowsAreRoots(q, c.seconds);
   }
@@ -153,7 +154,7 @@ TEST(LongitudeScan, DataRowsAndTheEventTableFileOfARealRun) {
   TickOnly(q.chkP1Planets, {2, 3});
   TickOnly(q.chkP2Planets, {4, 5});
   TickAspects(q, {0, 5, 7, 9, 12, 14});  // 000 060 090 120 150 180
-  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
   const auto events = DataOutputEvents(q);
   ASSERT_GT(events.size(), 5u);
 
@@ -255,7 +256,7 @@ TEST(LongitudeScan, AnIngressNamesTheSignEntered) {
     q.chkWriteToFile = 1;
     TickOnly(q.chkP1Planets, {1, 2, 4});  // Moon, Mercury, Mars
     if (c.helio) TickOnly(q.chkP1Planets, {2, 4});
-    ASSERT_TRUE(cmdLongitudeIngresses_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdLongitudeIngresses_Click).ok);
     const Frame frame{.helio = c.helio != 0, .sidereal = c.sidereal != 0};
     int backward = 0, belowEdge = 0;
     for (const Event* e : EventTableRows(q)) {
@@ -287,7 +288,7 @@ TEST(LongitudeScan, IngressCommandTicksOnlyMultiplesOf30) {
   Quenfar q = StartedProgram();
   q.txtUserDefinedAngle = "210";
   TickOnly(q.chkP1Planets, {2});
-  ASSERT_TRUE(cmdLongitudeIngresses_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdLongitudeIngresses_Click).ok);
   std::set<int> slots;
   for (const Event* e : EventTableRows(q)) slots.insert(e->slot);
   for (int k : slots) EXPECT_TRUE(k == 0 || k == 1 || k == 5 || k == 7 || k == 9 || k == 12 || k == 14 || k == 15) << k;
@@ -300,7 +301,7 @@ TEST(LongitudeScan, SunPassesTheDefaultZodiacDegreeInSeptember) {
     q.txtEndDate = std::string("12/31/") + year;
     TickOnly(q.chkP1Planets, {0});
     TickAspects(q, {0});
-    ASSERT_TRUE(cmdCalculate_T_to_Point_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdCalculate_T_to_Point_Click).ok);
     ASSERT_EQ(EventCount(q), 1u);
     const int y = std::stoi(year);
     EXPECT_NEAR(EventTableRows(q)[0]->jd, GetJulianDay(9, 22, static_cast<int16_t>(y)) + 0.5, 1.0);
@@ -314,11 +315,9 @@ TEST(LongitudeScan, TransitToNatalPositions) {
   TickOnly(q.chkP1Planets, {1});
   TickOnly(q.chkP2Planets, {0, 3});
   q.calcMode = CalcMode::kAspects;
-  ResetDataOutput(q);
   q.pairMode = 1;
   SelectTransitOption(q, 0);
-  CommandOutcome o;
-  ASSERT_TRUE(RunLongitudeScan(q, {}, o));
+  ASSERT_TRUE(quenfar::testing::LongitudeScanShown(q));
   ASSERT_GT(EventCount(q), 10u);
   ExpectRowsAreRoots(q);
   // The data rows hold the P2 body's moving position, not its natal one.
@@ -331,10 +330,10 @@ TEST(LongitudeScan, TransitToNatalTooPutsBothRunsInOneDataFile) {
   Quenfar q = StartedProgram();
   TickOnly(q.chkP1Planets, {1});
   TickOnly(q.chkP2Planets, {3});
-  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
   const size_t transitRows = DataOutputEvents(q).size();
   q.chkDoTransitTONatalToo = 1;
-  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
   const size_t natalRows = EventCount(q);  // the table holds the last run
   EXPECT_EQ(DataOutputEvents(q).size(), transitRows + natalRows);
   const auto lines = Lines(FileText(q.outputFolder + "/data_output/longitude_aspects_20051201_20051231.txt"));
@@ -343,15 +342,17 @@ TEST(LongitudeScan, TransitToNatalTooPutsBothRunsInOneDataFile) {
   const size_t natalHeading = box.find("Transit to Natal Aspects");
   ASSERT_NE(natalHeading, std::string::npos);
   EXPECT_EQ(box.rfind("Transit to Transit Aspects", 0), 0u);
-  EXPECT_TRUE(q.optNatal_Transit_Progressed[1]);
-  EXPECT_EQ(q.chkIgnoreDups, 1);
+  // The second run was the command's own: the user's transit choice stays.
+  const Quenfar fresh = StartedProgram();
+  EXPECT_EQ(q.optNatal_Transit_Progressed, fresh.optNatal_Transit_Progressed);
+  EXPECT_EQ(q.chkIgnoreDups, fresh.chkIgnoreDups);
 }
 
 TEST(LongitudeScanPairs, FiltersOfTheTwoSets) {
   Quenfar q = StartedProgram();
   q.pairMode = 1;
   auto pairs = [&] {
-    const SearchInputs in = ReadSearchInputs(q);
+    const SearchInputs in = quenfar::testing::SearchInputsOfForm(q);
     Ephemeris ephemeris(*in.ephemeris);
     BodyNotes notes;
     return LongitudeScanPairs(in, ephemeris, &notes);
@@ -426,10 +427,13 @@ TEST(LongitudeScanSteps, WhichDaysTheStepsCover) {
     TickOnly(q.chkP1Planets, {c.body});
     TickAspects(q, {0});
     q.txtZodiacDegree = GeneralNumberText(LibraryPositionAt(d + c.transitAt, c.body).longitude);
-    ASSERT_TRUE(cmdCalculate_T_to_Point_Click(q).ok);
-    ASSERT_EQ(EventCount(q), c.found ? 1u : 0u);
+    // The command itself, on a range the window would refuse too.
+    const Result o = cmdCalculate_T_to_Point_Click(RequestOf(q), q.run);
+    ASSERT_TRUE(o.ok);
+    ASSERT_EQ(o.runs.size(), 1u);
+    ASSERT_EQ(o.runs[0].events.size(), c.found ? 1u : 0u);
     if (c.found) {
-      EXPECT_NEAR(EventTableRows(q)[0]->jd, d + c.transitAt, 1e-4);
+      EXPECT_NEAR(o.runs[0].events[0].jd, d + c.transitAt, 1e-4);
     }
   }
 }
@@ -445,7 +449,7 @@ TEST(LongitudeScan, TheAnglesAreScannedInTwentyMinuteSteps) {
     TickOnly(q.chkP1Planets, {37, 38});
     TickOnly(q.chkP2Planets, {0});
     TickAspects(q, {0, 14});
-    ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
     EXPECT_DOUBLE_EQ(PairScanStep(37, 0), 1.0 / 72.0);
     EXPECT_GE(EventCount(q), 4u);
     EXPECT_LE(EventCount(q), 10u);
@@ -467,7 +471,7 @@ TEST(LongitudeScan, BothAnglesAtThePlaceOfThePlaceFile) {
   TickOnly(q.chkP1Planets, {37, 38});
   TickOnly(q.chkP2Planets, {0, 1});
   TickAspects(q, {0, 7, 14});  // 000, 090, 180
-  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
   EXPECT_TRUE(q.unavailableBodies.empty());
   size_t midheaven = 0;
   for (const Event* e : EventTableRows(q)) {
@@ -491,9 +495,9 @@ TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {
   TickOnly(q.chkP1Planets, {0});
   TickOnly(q.chkP2Planets, {4});
   TickAspects(q, {kCustomSlot});
-  ASSERT_TRUE(cmdAspectarian_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
   EXPECT_EQ(EventCount(q), 0u);
-  EXPECT_TRUE(std::isinf(AspectAngle(q.chkAspectsCaption, kCustomSlot)));
+  EXPECT_TRUE(std::isinf(AspectAngle(RequestOf(q).slotCaptions, kCustomSlot)));
 }
 
 // A walk the library stopped part-way keeps what it found before the step

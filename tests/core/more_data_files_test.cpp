@@ -77,7 +77,7 @@ void ExpectMoment(const std::vector<std::string>& row, size_t at, double jd, dou
 TEST(MoreDataFiles, OutOfBoundsRowsAgainstTheEventsAndTheLibrary) {
   Quenfar q = Range("01/01/2005", "06/30/2005", "-5.5");
   TickOnly(q.chkP1Planets, {kMoon, 4});  // the Moon, Mars
-  ASSERT_TRUE(cmdOutOfBounds_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdOutOfBounds_Click).ok);
   const auto rows = Rows(q, "out_of_bounds_20050101_20050630.txt",
                          "jd,local_time,body,event,hemisphere,declination,obliquity,spell_start_jd,spell_end_jd,"
                          "greatest_declination,greatest_jd,longitude,longitude_speed",
@@ -125,7 +125,7 @@ TEST(MoreDataFiles, OutOfBoundsRowsAgainstTheEventsAndTheLibrary) {
 
 TEST(MoreDataFiles, LunationRowsAgainstTheEventsAndTheLibrary) {
   Quenfar q = Range("01/01/2005", "03/31/2005", "5");
-  ASSERT_TRUE(cmdLunations_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdLunations_Click).ok);
   const auto rows = Rows(q, "lunations_20050101_20050331.txt",
                          "jd,local_time,phase,moon_longitude,sun_longitude,moon_declination,moon_speed", 7);
   const auto events = Listed(q);
@@ -151,7 +151,7 @@ TEST(MoreDataFiles, LunationRowsAgainstTheEventsAndTheLibrary) {
 
 TEST(MoreDataFiles, EclipseRowsAgainstTheEventsAndTheLibrary) {
   Quenfar q = Range("01/01/2005", "12/31/2006", "0");
-  ASSERT_TRUE(cmdEclipses_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdEclipses_Click).ok);
   const auto rows =
       Rows(q, "eclipses_20050101_20061231.txt", "jd,local_time,eclipse,type,magnitude,body,longitude,declination", 8);
   const auto events = Listed(q);
@@ -197,7 +197,7 @@ TEST(MoreDataFiles, VoidOfCourseRowsAgainstTheEventsAndTheLibrary) {
     Quenfar q = Range("01/01/2005", "02/28/2005", "8");
     q.voidOfCourseToP2Set = plutoAlone;
     TickOnly(q.chkP2Planets, {9});
-    ASSERT_TRUE(cmdVoidOfCourse_Click(q).ok);
+    ASSERT_TRUE(Click(q, cmdVoidOfCourse_Click).ok);
     const auto rows = Rows(q, "void_of_course_20050101_20050228.txt",
                            "start_jd,start_local_time,end_jd,end_local_time,hours,last_aspect,aspect_body,"
                            "moon_longitude,sign,next_sign",
@@ -246,7 +246,7 @@ TEST(MoreDataFiles, MidpointRowsAgainstTheEventsAndTheLibrary) {
   TickOnly(q.chkP1Planets, {kSun, 3, 4});  // Sun, Venus, Mars
   TickAspects(q, {0, 7, 14});               // 000, 090, 180
   q.midpointPairs = "Jupiter/Saturn,Sun/Moon";
-  ASSERT_TRUE(cmdMidpoints_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdMidpoints_Click).ok);
   const auto rows = Rows(q, "midpoints_20050101_20050630.txt",
                          "jd,local_time,body,aspect_code,pair_a,pair_b,longitude,midpoint,declination,"
                          "longitude_speed,midpoint_speed",
@@ -287,7 +287,7 @@ TEST(MoreDataFiles, MidpointRowsAgainstTheEventsAndTheLibrary) {
 // it was not written, without a state to keep the lists.
 TEST(MoreDataFiles, WrittenFromTheRunsAloneWithAStatus) {
   Quenfar q = Range("01/01/2005", "03/31/2005", "5");
-  ASSERT_TRUE(cmdLunations_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdLunations_Click).ok);
   const std::string folder = MakeTempFolder();
   const DataFileSetup setup{folder, 2, TimeZone(5.0), q.txtAspectCode};
   const FileStatus written = WriteLunationData(q.passes, setup, "again.txt");

@@ -134,7 +134,7 @@ TEST(OutOfBounds, AYearOfTheMoonAndThePlanetsAgainstTheLibrary) {
     Quenfar q = Year();
     TickOnly(q.chkP1Planets, {kMoon, 2, 3, 4});  // Moon, Mercury, Venus, Mars
     q.chkUseLatitudes = latitudes ? 1 : 0;       // out of bounds is a matter of declination all the same
-    const CommandOutcome o = cmdOutOfBounds_Click(q);
+    const Result o = Click(q, cmdOutOfBounds_Click);
     ASSERT_TRUE(o.ok) << o.error;
     int spells = 0;
     for (int body : {kMoon, 2, 3, 4}) {
@@ -169,14 +169,14 @@ TEST(OutOfBounds, PointsOnTheEclipticAreLeftOut) {
   q.txtStartdate = "01/01/1990";
   q.txtEndDate = "12/31/2010";
   TickOnly(q.chkP1Planets, {kSun, 10, 11, kAscendant, kMidheaven});
-  ASSERT_TRUE(cmdOutOfBounds_Click(q).ok);
+  ASSERT_TRUE(Click(q, cmdOutOfBounds_Click).ok);
   EXPECT_TRUE(LastPass(q).events.empty()) << q.txtResults[1];
   EXPECT_EQ(q.txtResults[1], "\r\n");
 }
 
 TEST(Lunations, AYearAgainstTheLibrary) {
   Quenfar q = Year();
-  const CommandOutcome o = cmdLunations_Click(q);
+  const Result o = Click(q, cmdLunations_Click);
   ASSERT_TRUE(o.ok) << o.error;
   int all = 0;
   for (int phase = 0; phase < 4; ++phase) {
@@ -199,7 +199,7 @@ TEST(Eclipses, ADecadeAgainstTheLibrary) {
   q.txtStartdate = "01/01/2001";
   q.txtEndDate = "12/31/2010";
   q.txtTZ = "0";
-  const CommandOutcome o = cmdEclipses_Click(q);
+  const Result o = Click(q, cmdEclipses_Click);
   ASSERT_TRUE(o.ok) << o.error;
   const double from = 2451910.5, to = 2455562.5;  // 1 Jan 2001 .. 1 Jan 2011
   const std::vector<Event>& events = LastPass(q).events;
@@ -260,7 +260,7 @@ TEST(Eclipses, ADecadeAgainstTheLibrary) {
 
 TEST(VoidOfCourse, AYearAgainstTheLibrary) {
   Quenfar q = Year();
-  const CommandOutcome o = cmdVoidOfCourse_Click(q);  // to Sun..Pluto
+  const Result o = Click(q, cmdVoidOfCourse_Click);  // to Sun..Pluto
   ASSERT_TRUE(o.ok) << o.error;
   const double from = kYearFrom - 3, to = kYearTo + 3;
   // Ingresses: the Moon's longitude past each multiple of 30.
@@ -331,7 +331,7 @@ TEST(VoidOfCourse, SignsAreThoseOfThePeriodAndOfTheNextIngress) {
     Quenfar q = Year();
     q.voidOfCourseToP2Set = plutoAlone;
     TickOnly(q.chkP2Planets, {9});
-    const CommandOutcome o = cmdVoidOfCourse_Click(q);
+    const Result o = Click(q, cmdVoidOfCourse_Click);
     ASSERT_TRUE(o.ok) << o.error;
     int fromIngress = 0;
     for (const Event& e : LastPass(q).events) {
@@ -372,7 +372,7 @@ TEST(Midpoints, AYearAgainstTheLibrary) {
   TickOnly(q.chkP1Planets, {kSun, 3, 4});  // Sun, Venus, Mars
   TickAspects(q, {0, 7, 14});               // 000, 090, 180
   q.midpointPairs = "Jupiter/Saturn, Sun/Moon";
-  const CommandOutcome o = cmdMidpoints_Click(q);
+  const Result o = Click(q, cmdMidpoints_Click);
   ASSERT_TRUE(o.ok) << o.error;
   const std::pair<int, int> pairs[] = {{5, 6}, {kSun, kMoon}};
   size_t total = 0;
@@ -404,7 +404,7 @@ TEST(Midpoints, AYearAgainstTheLibrary) {
 TEST(Midpoints, PairsAreReadByCaptionOrIndexAndRefusedWithTheirMessage) {
   const Quenfar q = StartedProgram();
   std::string error;
-  const auto pairs = ReadMidpointPairs(q, " mars/JUPITER ,0/1,", &error);
+  const auto pairs = ReadMidpointPairs(q.chkP2PlanetsCaption, " mars/JUPITER ,0/1,", &error);
   ASSERT_TRUE(pairs.has_value()) << error;
   ASSERT_EQ(pairs->size(), 2u);
   EXPECT_EQ((*pairs)[0].a, 4);
@@ -421,13 +421,13 @@ TEST(Midpoints, PairsAreReadByCaptionOrIndexAndRefusedWithTheirMessage) {
                  {"Mars/Jupiter,99/1", "\"99/1\""}};
   for (const auto& c : refused) {
     error.clear();
-    EXPECT_FALSE(ReadMidpointPairs(q, c.text, &error).has_value()) << c.text;
+    EXPECT_FALSE(ReadMidpointPairs(q.chkP2PlanetsCaption, c.text, &error).has_value()) << c.text;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.text << ": " << error;
   }
   Quenfar helio = StartedProgram();
   helio.midpointPairs = "Sun/Moon";
   helio.chkP2Planets_G_or_H = 1;
-  const CommandOutcome o = cmdMidpoints_Click(helio);
+  const Result o = Click(helio, cmdMidpoints_Click);
   EXPECT_FALSE(o.ok);
   EXPECT_NE(o.error.find("no heliocentric position"), std::string::npos) << o.error;
 }
@@ -438,7 +438,7 @@ TEST(MoreSearches, AnUnreadableDateWritesNothing) {
     Quenfar q = StartedProgram();
     q.txtStartdate = "13/2005";
     q.midpointPairs = "Mars/Jupiter";
-    const CommandOutcome o = RunCommand(q, c);
+    const Result o = RunCommand(q, c);
     EXPECT_FALSE(o.ok) << c.cliName;
     EXPECT_NE(o.error.find("Cannot read the start date"), std::string::npos) << o.error;
     EXPECT_TRUE(q.passes.empty()) << c.cliName;

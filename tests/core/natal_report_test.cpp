@@ -9,6 +9,7 @@
 
 #include "commands/commands.h"
 #include "app/positions.h"
+#include "commands/form_request.h"
 #include "commands/natal_reports.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"
@@ -17,6 +18,17 @@ using namespace quenfar;
 using namespace quenfar::testing;
 
 namespace {
+
+// The positions a report shows: the natal arrays of the form's record, and
+// the bodies it notes as not computed.
+NatalPositions PositionsOf(const Quenfar& q) {
+  NatalPositions p;
+  p.longitudes = q.natalLongitudes;
+  p.speeds = q.natalSpeeds;
+  p.declinations = q.natalDeclinations;
+  for (const auto& entry : q.unavailableBodies) p.notComputed.insert(entry.first);
+  return p;
+}
 
 const char* kSigns[] = {"ARI", "TAU", "GEM", "CAN", "LEO", "VIR", "LIB", "SCO", "SAG", "CPR", "AQU", "PIS"};
 
@@ -91,14 +103,14 @@ TEST(NatalReports, LinesFillsGroupsAndBlankLines) {
   q.natalDeclinations[3] = 34.5;
   q.natalDeclinations[4] = 5.0;
 
-  const std::vector<std::string> lon = TextLines(NatalLongitudeReportText(NatalPositionsOf(q), NatalReportLayoutOf(q)));
+  const std::vector<std::string> lon = TextLines(NatalLongitudeReportText(PositionsOf(q), NatalReportLayoutOf(RequestOf(q))));
   EXPECT_EQ(lon[0], "Sun" + std::string(8, ' ') + " " + "29 VIR 19m 52s" + "  " + "179.331227" + "   ");
   EXPECT_EQ(lon[0], Padded(LibraryName(0)) + " 29 VIR 19m 52s  179.331227   ");
   EXPECT_EQ(lon[2], Padded(LibraryName(2)) + " 05 ARI 30m 00s    5.500000   ");
   EXPECT_EQ(lon[3], Padded(LibraryName(3)) + " 15 ARI 00m 00s   15.000000   ");
   EXPECT_EQ(lon[4], Padded(LibraryName(4)) + " 15 CPR 00m 00s  285.000000   ");
 
-  const std::vector<std::string> decl = TextLines(NatalDeclLatReportText(NatalPositionsOf(q), NatalReportLayoutOf(q)));
+  const std::vector<std::string> decl = TextLines(NatalDeclLatReportText(PositionsOf(q), NatalReportLayoutOf(RequestOf(q))));
   EXPECT_EQ(decl[0], Padded(LibraryName(0)) + "  23 N 26   23.43920   ");
   EXPECT_EQ(decl[1], Padded(LibraryName(1)) + "  05 S 15   -5.25000   ");
   EXPECT_EQ(decl[2], Padded(LibraryName(2)) + "  12 S 30  -12.50000   ");
@@ -125,7 +137,7 @@ TEST(NatalReports, LinesFillsGroupsAndBlankLines) {
 TEST(NatalReports, HelioBoxLeavesOutTheGeocentricBodiesAndKeepsTheBlankLines) {
   Quenfar q = StartedProgram();
   q.chkP2Planets_G_or_H = 1;
-  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(NatalPositionsOf(q), NatalReportLayoutOf(q)));
+  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(PositionsOf(q), NatalReportLayoutOf(RequestOf(q))));
   // 2..9, empty, 14, empty, 15..16, empty, 17..20, empty, 21..38.
   ASSERT_EQ(lines.size(), 8u + 1 + 1 + 1 + 2 + 1 + 4 + 1 + 18);
   EXPECT_EQ(lines[0].substr(0, 11), Padded(LibraryName(2)));
@@ -141,7 +153,7 @@ TEST(NatalReports, NamesAreCutToElevenCharactersAndUncomputedBodiesLeftOut) {
   q.chkP2PlanetsCaption[21] = "A caption far longer than eleven";
   q.unavailableBodies.insert({3, "test"});
   q.unavailableBodies.insert({22, "test"});
-  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(NatalPositionsOf(q), NatalReportLayoutOf(q)));
+  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(PositionsOf(q), NatalReportLayoutOf(RequestOf(q))));
   ASSERT_EQ(lines.size(), 42u - 2u);
   EXPECT_EQ(lines[3].substr(0, 11), Padded(LibraryName(4)));  // Venus left out
   EXPECT_EQ(lines[22], "");
@@ -154,7 +166,7 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
   ASSERT_EQ(q.txtNatalDate, "09/22/1949");
   ASSERT_EQ(q.txtNatalTime, "16.43");
   UseMinorPlanetsWithoutFiles(q);
-  const CommandOutcome o = RunCommand(q, *FindCommand("natal-longitude"));
+  const Result o = RunCommand(q, *FindCommand("natal-longitude"));
   ASSERT_TRUE(o.ok) << o.error;
   // The natal time in double precision: 16:43 UT to the microsecond (the
   // angles turn a degree in four minutes).
@@ -204,7 +216,7 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
 TEST(NatalReports, DefaultNatalDeclinationsAgreeWithTheLibrary) {
   Quenfar q = StartedProgram();
   UseMinorPlanetsWithoutFiles(q);
-  const CommandOutcome o = RunCommand(q, *FindCommand("natal-decl"));
+  const Result o = RunCommand(q, *FindCommand("natal-decl"));
   ASSERT_TRUE(o.ok) << o.error;
   const double jd = swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL) + static_cast<double>(16.716667f) / 24.0;
   const std::vector<std::string> lines = TextLines(o.text);
@@ -234,7 +246,7 @@ TEST(NatalReports, DefaultNatalDeclinationsAgreeWithTheLibrary) {
 TEST(NatalReports, HelioReportLeavesOutTheAnglesAndNamesThem) {
   Quenfar q = StartedProgram();
   q.chkP2Planets_G_or_H = 1;
-  const CommandOutcome o = RunCommand(q, *FindCommand("natal-longitude"));
+  const Result o = RunCommand(q, *FindCommand("natal-longitude"));
   ASSERT_TRUE(o.ok);
   EXPECT_EQ(o.text.find("Ascendant"), std::string::npos);
   EXPECT_EQ(o.text.find("Midheaven"), std::string::npos);
@@ -248,25 +260,27 @@ TEST(NatalReports, HelioReportLeavesOutTheAnglesAndNamesThem) {
 
 TEST(NatalReports, TheNatalArraysComputeEveryBodyWithoutNotes) {
   Quenfar q = StartedProgram();
-  ASSERT_TRUE(PrepareNatalMoment(q));
-  Get_Natal_Planets_Longitude(q);
-  Get_Natal_Planets_Decl_Lat(q);
-  EXPECT_TRUE(q.unavailableBodies.empty());  // the scans check the bodies they use
-  const LibraryPosition mars = LibraryPositionAt(q.natalJd, 4);
+  const Request r = RequestOf(q);
+  ASSERT_TRUE(r.natalReads);
+  Result out;
+  Get_Natal_Planets_Longitude(r, out);
+  Get_Natal_Planets_Decl_Lat(r, out);
+  EXPECT_TRUE(out.unavailableBodies.empty());  // the scans check the bodies they use
+  const LibraryPosition mars = LibraryPositionAt(r.natalJd, 4);
   ASSERT_TRUE(mars.ok);
-  EXPECT_DOUBLE_EQ(q.natalLongitudes[4], mars.longitude);
-  EXPECT_DOUBLE_EQ(q.natalSpeeds[4], mars.speed);
-  EXPECT_DOUBLE_EQ(q.natalDeclinations[4], mars.declination);
+  EXPECT_DOUBLE_EQ(out.natalLongitudes[4], mars.longitude);
+  EXPECT_DOUBLE_EQ(out.natalSpeeds[4], mars.speed);
+  EXPECT_DOUBLE_EQ(out.natalDeclinations[4], mars.declination);
 }
 
 TEST(NatalReports, AnUnreadableNatalDateChangesNothing) {
   Quenfar q = StartedProgram();
   q.natalLongitudes.fill(42.0);
   q.txtNatalDate = "31/31/1949";
-  EXPECT_FALSE(RunNatalLongitudeReport(q));
-  EXPECT_FALSE(RunNatalDeclLatReport(q));
+  EXPECT_FALSE(ReadRequest(q, *FindCommand("natal-longitude")).request);
+  EXPECT_FALSE(ReadRequest(q, *FindCommand("natal-decl")).request);
   EXPECT_EQ(q.natalLongitudes[0], 42.0);
-  const CommandOutcome o = RunCommand(q, *FindCommand("natal-longitude"));
+  const Result o = RunCommand(q, *FindCommand("natal-longitude"));
   EXPECT_FALSE(o.ok);
   EXPECT_NE(o.error.find("31/31/1949"), std::string::npos);
   EXPECT_TRUE(o.text.empty());
@@ -275,6 +289,7 @@ TEST(NatalReports, AnUnreadableNatalDateChangesNothing) {
 TEST(NatalReports, NatalTimeTextThatIsNoNumberIsMidnight) {
   Quenfar q = StartedProgram();
   q.txtNatalTime = "noon";
-  ASSERT_TRUE(PrepareNatalMoment(q));
-  EXPECT_DOUBLE_EQ(q.natalJd, swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL));
+  const Request r = RequestOf(q);
+  ASSERT_TRUE(r.natalReads);
+  EXPECT_DOUBLE_EQ(r.natalJd, swe_julday(1949, 9, 22, 0.0, SE_GREG_CAL));
 }

@@ -46,7 +46,7 @@ std::vector<Found> RunOver(const CommandInfo& command, const char* start, const 
   TickOnly(q.chkP2Planets, {0, 3, 5});  // Sun, Venus, Jupiter
   TickAspects(q, {0, 7, 14, 16, 17});   // 000, 090, 180, par, c.p
   q.midpointPairs = "Jupiter/Saturn";
-  const CommandOutcome o = RunCommand(q, command);
+  const Result o = RunCommand(q, command);
   EXPECT_TRUE(o.ok) << command.cliName << ": " << o.error;
   std::vector<Found> found;
   for (size_t run = 0; run < q.passes.size(); ++run)

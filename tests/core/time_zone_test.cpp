@@ -170,7 +170,7 @@ TEST(NamedZoneRuns, LunationsOfAYearAtBerlinsClockTime) {
   q.txtStartdate = "01/01/2005";
   q.txtEndDate = "12/31/2005";
   q.txtTZ = "Europe/Berlin";
-  const CommandOutcome o = RunCommand(q, *FindCommand("lunations"));
+  const Result o = RunCommand(q, *FindCommand("lunations"));
   ASSERT_TRUE(o.ok) << o.error;
   ASSERT_EQ(q.passes.size(), 1u);
   const std::vector<Event>& events = q.passes[0].events;
@@ -241,7 +241,7 @@ TEST(NamedZoneRuns, TheRepeatedHourShowsItsOffsetInTheListing) {
     char degree[32];
     std::snprintf(degree, sizeof degree, "%.9f", moon[0]);
     q.txtZodiacDegree = degree;
-    const CommandOutcome o = RunCommand(q, *FindCommand("zodiac-degree"));
+    const Result o = RunCommand(q, *FindCommand("zodiac-degree"));
     ASSERT_TRUE(o.ok) << o.error;
     ASSERT_EQ(q.passes.at(0).events.size(), 1u) << q.txtResults[0];
     EXPECT_NEAR(q.passes[0].events[0].jd, c.jd, 0.01 * kSecond);
@@ -343,7 +343,7 @@ TEST(NamedZoneRuns, TheRangeIsTheZonesLocalDays) {
     q.txtTZ = c.zone;
     q.txtStartdate = c.start;
     q.txtEndDate = c.end;
-    const SearchInputs in = ReadSearchInputs(q);
+    const SearchInputs in = quenfar::testing::SearchInputsOfForm(q);
     EXPECT_NEAR(in.startJd, c.startJd, 0.01 * kSecond) << c.zone << " " << c.start;
     EXPECT_NEAR(RangeEnd(in), c.endJd, 0.01 * kSecond) << c.zone << " " << c.end;
   }

@@ -156,7 +156,7 @@ class CommandRunTest : public QObject {
     direct.outputFolder = s.window.state().outputFolder + "/direct";
     std::filesystem::create_directories(direct.outputFolder + "/data_output");
     std::filesystem::create_directories(direct.outputFolder + "/write_to_file");
-    const CommandOutcome expected = RunCommand(direct, *FindCommand("aspectarian"));
+    const Result expected = RunCommand(direct, *FindCommand("aspectarian"));
     QVERIFY(expected.ok && !expected.text.empty());
     ButtonOf(s.window.controls(), "aspectarian")->click();
     QVERIFY(WaitUntilFinished(s.window));

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
+#include "commands/commands.h"
 #include "commands/natal_reports.h"
 #include "gui/natal_local_dialog.h"
 #include "gui/natal_window.h"
@@ -25,8 +26,8 @@ class NatalWindowTest : public QObject {
   static std::string ExpectedReport(QuenfarWindow& window, bool declLat) {
     window.controlsToState();
     Quenfar copy = window.state();
-    const auto text = declLat ? RunNatalDeclLatReport(copy) : RunNatalLongitudeReport(copy);
-    return text.value_or(std::string());
+    const Result report = RunCommand(copy, *FindCommand(declLat ? "natal-decl" : "natal-longitude"));
+    return report.ok ? report.text : std::string();
   }
 
  private slots:

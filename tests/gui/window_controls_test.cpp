@@ -415,7 +415,7 @@ class WindowControlsTest : public QObject {
       alone.outputFolder = elsewhere.path().toStdString();
       QDir().mkpath(elsewhere.path() + "/data_output");
       QDir().mkpath(elsewhere.path() + "/write_to_file");
-      const CommandOutcome expected = RunCommand(alone, *command);
+      const Result expected = RunCommand(alone, *command);
       QVERIFY2(expected.ok, command->cliName);
 
       ClickAndWait(s.window, button);

@@ -4,12 +4,16 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
 
 #include "app/startup.h"
+#include "commands/form_request.h"
+#include "commands/search_request.h"
 #include "astro/comma_items.h"
 
 namespace quenfar::testing {
@@ -113,5 +117,50 @@ void TickAspects(Quenfar& q, std::initializer_list<int> slots) {
   q.chkAspects.fill(0);
   for (int k : slots) q.chkAspects[static_cast<size_t>(k)] = 1;
 }
+
+Result Click(Quenfar& q, CommandFunction command) {
+  for (const auto* table : {&Commands(), &MoreSearchCommands()})
+    for (const CommandInfo& c : *table)
+      if (c.run == command) return RunCommand(q, c);
+  ADD_FAILURE() << "no command of the window runs this procedure";
+  return Result{};
+}
+
+namespace {
+
+bool Shown(Quenfar& q, const std::function<std::optional<std::string>(const Request&, const SearchStep&, Result&)>& run,
+           bool withNatal) {
+  const Request r = RequestOf(q);
+  Result out;
+  BeginResult(out, r, q.calcMode, q.pairMode == 0 ? 0 : 1, nullptr);
+  const auto listing = run(r, {q.calcMode, q.pairMode, withNatal}, out);
+  if (!listing) return false;
+  out.text = *listing;
+  ShowResult(q, out);
+  q.unavailableBodies = out.unavailableBodies;
+  return true;
+}
+
+}  // namespace
+
+bool ScanShown(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListing) {
+  return Shown(
+      q,
+      [&](const Request& r, const SearchStep& step, Result& out) {
+        return RunScan(r, q.run, step, scan, singleBodyListing, out);
+      },
+      withNatal);
+}
+
+bool LongitudeScanShown(Quenfar& q) {
+  return Shown(
+      q,
+      [&](const Request& r, const SearchStep& step, Result& out) {
+        return RunLongitudeScan(r, q.run, step, LongitudeScanOptions{}, out);
+      },
+      true);
+}
+
+SearchInputs SearchInputsOfForm(const Quenfar& q) { return SearchInputsOf(RequestOf(q), q.calcMode, q.pairMode); }
 
 }  // namespace quenfar::testing

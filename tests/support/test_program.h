@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/quenfar_state.h"
+#include "commands/commands.h"
+#include "commands/scan_runs.h"
 
 namespace quenfar::testing {
 
@@ -49,5 +51,19 @@ void UseMinorPlanetsWithoutFiles(Quenfar& q);
 // Ticks exactly the given bodies of a set, or the given aspect slots.
 void TickOnly(std::array<CheckValue, kBodyCount>& boxes, std::initializer_list<int> bodies);
 void TickAspects(Quenfar& q, std::initializer_list<int> slots);
+
+// Runs the command of the window whose procedure this is, as the window
+// runs it (RunCommand): the request read from q, the result shown in q.
+Result Click(Quenfar& q, CommandFunction command);
+
+// One scan as a command runs it, in q.calcMode and q.pairMode, on the
+// request read from q (RequestOf), shown in q as the command's only run:
+// its events, its listing in its results box, its notes. False when cancelled.
+bool ScanShown(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListing);
+// The same for the longitude scan (Start_Calcs), which reads the natal moment.
+bool LongitudeScanShown(Quenfar& q);
+
+// The inputs of a search in q.calcMode and q.pairMode from the form q.
+SearchInputs SearchInputsOfForm(const Quenfar& q);
 
 }  // namespace quenfar::testing
