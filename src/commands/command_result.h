@@ -6,11 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "astro/ephemeris.h"
 #include "base/catalogue_indices.h"
 #include "base/event_record.h"
 #include "output/data_output.h"
@@ -32,6 +34,8 @@ struct Result {
   bool libraryFailed = false;
   // A data file could not be written (its message is among the warnings).
   bool filesFailed = false;
+  // The command ran on a request (false: the form was refused before it).
+  bool ran = false;
 
   // ------------------------------------------------------------ what it found
   // The runs of the command in the order made (a command with "Do transit to
@@ -65,6 +69,10 @@ struct Result {
   // How the runs are named and dated: the date order, the zone, the
   // captions of the two sets and the slots, the layout of the listings.
   ListingStyle style;
+  // The ephemeris the runs were found on (for the curves of the graphs),
+  // and the folder their data files went to.
+  std::shared_ptr<const EphemerisSettings> ephemeris;
+  std::string outputFolder;
 };
 
 }  // namespace quenfar

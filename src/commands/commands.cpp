@@ -119,6 +119,7 @@ Result Run(const CommandInfo& command, const Request& request, const RunControl&
   Request adjusted = request;
   if (command.adjust) command.adjust(adjusted);
   Result out = command.run(adjusted, control);
+  out.ran = true;
   out.ephemerisNotice = FallbackNotice(swe::TakeFallbacks());
   out.libraryFailed = LibraryFailedInRange(out.unavailableBodies);
   for (const FileStatus& f : out.files)
@@ -129,6 +130,12 @@ Result Run(const CommandInfo& command, const Request& request, const RunControl&
 }
 
 void ShowResult(Quenfar& q, const Result& out) {
+  if (!out.ran || out.cancelled) return;
+  q.unavailableBodies = out.unavailableBodies;
+  q.unwrittenFiles.clear();
+  q.writtenFiles.clear();
+  for (const FileStatus& f : out.files) (f.ok() ? q.writtenFiles : q.unwrittenFiles).push_back(f.path);
+  if (!out.ok) return;
   if (out.searched) {
     q.passes = out.runs;
     q.calcMode = out.calcMode;
@@ -161,13 +168,8 @@ Result RunCommand(Quenfar& q, const CommandInfo& command) {
     refused.error = reading.refusal;
     return refused;
   }
-  q.unavailableBodies.clear();
-  q.unwrittenFiles.clear();
-  q.writtenFiles.clear();
   Result out = Run(command, *reading.request, q.run);
-  q.unavailableBodies = out.unavailableBodies;
-  for (const FileStatus& f : out.files) (f.ok() ? q.writtenFiles : q.unwrittenFiles).push_back(f.path);
-  if (out.ok && !out.cancelled) ShowResult(q, out);
+  ShowResult(q, out);
   return out;
 }
 

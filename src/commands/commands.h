@@ -81,8 +81,9 @@ Result Run(const CommandInfo& command, const Request& request, const RunControl&
 // caption, the range and natal moment it read, the notes and the files.
 Result RunCommand(Quenfar& q, const CommandInfo& command);
 
-// Shows a result that ran to its end in the form's record (RunCommand does
-// this after the run).
+// Shows a result in the form's record (RunCommand does this after the run):
+// the notes and the files of a command that ran, and what it found when it
+// ran to its end. A refused or cancelled command changes nothing.
 void ShowResult(Quenfar& q, const Result& out);
 
 // Whether a command is one of the natal reports (no search, no data files).

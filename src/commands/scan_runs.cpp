@@ -57,6 +57,8 @@ void BeginResult(Result& out, const Request& r, CalcMode calcMode, int resultsBo
   out.startJd = r.startDay;
   out.endJd = r.endDay;
   out.style = ListingStyleOf(r);
+  out.ephemeris = r.ephemeris;
+  out.outputFolder = r.outputFolder;
 }
 
 std::optional<std::string> RunListedScan(const Request& r, const RunControl& control, const SearchStep& step,

@@ -1,8 +1,8 @@
 // A search command on a worker thread: the window keeps painting and
 // answering while it runs, shows its progress, and can stop it. The command
-// works on a copy of the state taken when it starts; the window takes the
-// copy back only when the command has run to its end, so a cancelled command
-// leaves the results, the event table and every file as they were.
+// works on the request read from the form when it starts; the window shows
+// its result only when it has run to its end, so a cancelled command leaves
+// the results, the event table and every file as they were.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -19,6 +19,7 @@
 
 #include "app/user_folders.h"
 #include "app/positions.h"
+#include "commands/form_request.h"
 #include "gui/command_button.h"
 #include "gui/input_box.h"
 #include "gui/quenfar_window.h"
@@ -30,7 +31,8 @@ namespace quenfar::gui {
 // What a worker thread runs and gives back.
 struct CommandJob {
   const CommandInfo* command = nullptr;
-  Quenfar state;
+  RequestReading reading;
+  RunControl control;
   Result outcome;
   std::string folderProblem;
 };
@@ -138,16 +140,23 @@ void QuenfarWindow::runCommand(const CommandInfo* command) {
   auto job = std::make_shared<CommandJob>();
   job->command = command;
   job->folderProblem = PrepareOutputFolders(q_);  // the cause of the file errors that follow it
-  job->state = q_;
-  job->state.run = RunControl{};
-  cancel_ = job->state.run.cancel;
+  job->reading = ReadRequest(q_, *command);
+  job->control.threads = q_.run.threads;
+  cancel_ = job->control.cancel;
   QPointer<QuenfarWindow> self(this);
-  job->state.run.progress = [self](double done) {
+  job->control.progress = [self](double done) {
     QMetaObject::invokeMethod(
         qApp, [self, done] { if (self) self->showProgress(done); }, Qt::QueuedConnection);
   };
   setRunning(true, QString::fromUtf8(command->caption));
-  QThread* worker = QThread::create([job] { job->outcome = RunCommand(job->state, *job->command); });
+  QThread* worker = QThread::create([job] {
+    if (job->reading.request) {
+      job->outcome = Run(*job->command, *job->reading.request, job->control);
+    } else {
+      job->outcome.ok = false;
+      job->outcome.error = job->reading.refusal;
+    }
+  });
   worker->setObjectName("searchWorker");
   connect(worker, &QThread::finished, this, [this, job, worker] {
     worker->deleteLater();
@@ -170,10 +179,8 @@ void QuenfarWindow::finishCommand(const std::shared_ptr<CommandJob>& job) {
   if (outcome.cancelled) {
     statusBar()->showMessage("The search was cancelled: the results and the files are as they were.");
   } else {
-    // The command ran to its end: the window takes its state.
-    RunControl run = q_.run;
-    q_ = std::move(job->state);
-    q_.run = std::move(run);
+    // The command ran to its end (or was refused): the window shows its result.
+    ShowResult(q_, outcome);
     stateToControls();
     if (q_.focusResults == 0 || q_.focusResults == 1)
       c_.txtResults[static_cast<size_t>(q_.focusResults)]->setFocus();

@@ -136,8 +136,8 @@ bool Shown(Quenfar& q, const std::function<std::optional<std::string>(const Requ
   const auto listing = run(r, {q.calcMode, q.pairMode, withNatal}, out);
   if (!listing) return false;
   out.text = *listing;
+  out.ran = true;
   ShowResult(q, out);
-  q.unavailableBodies = out.unavailableBodies;
   return true;
 }
 
