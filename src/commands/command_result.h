@@ -15,6 +15,7 @@
 #include "astro/ephemeris.h"
 #include "base/catalogue_indices.h"
 #include "base/event_record.h"
+#include "commands/request.h"
 #include "output/data_output.h"
 #include "output/event_views.h"
 
@@ -73,6 +74,9 @@ struct Result {
   // and the folder their data files went to.
   std::shared_ptr<const EphemerisSettings> ephemeris;
   std::string outputFolder;
+  // The request the command was given, as the user gave it (before the
+  // command's own adjustment): the ticks, frames and slots the graphs draw.
+  std::shared_ptr<const Request> request;
 };
 
 }  // namespace quenfar

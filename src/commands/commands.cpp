@@ -120,6 +120,7 @@ Result Run(const CommandInfo& command, const Request& request, const RunControl&
   if (command.adjust) command.adjust(adjusted);
   Result out = command.run(adjusted, control);
   out.ran = true;
+  out.request = std::make_shared<const Request>(request);
   out.ephemerisNotice = FallbackNotice(swe::TakeFallbacks());
   out.libraryFailed = LibraryFailedInRange(out.unavailableBodies);
   for (const FileStatus& f : out.files)
