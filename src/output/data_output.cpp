@@ -40,20 +40,6 @@ std::string CellPicture(const DataCell& cell, const char* pattern) {
   return FormatPicture(CellNumber(cell), pattern);
 }
 
-std::string DateStamp(const Quenfar& q) {
-  return FormatDateStamp(q.dateStyle(), q.startDateText) + "_" + FormatDateStamp(q.dateStyle(), q.endDateText);
-}
-
-std::string RecordFile(Quenfar& q, const FileStatus& status) {
-  (status.ok() ? q.writtenFiles : q.unwrittenFiles).push_back(status.path);
-  return status.error;
-}
-
-std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileName, int32_t rows,
-                      const std::function<std::string(int32_t)>& lineOf) {
-  return RecordFile(q, WriteLinesFile(q.outputFolder, folder, fileName, rows, lineOf, q.run.threads));
-}
-
 FileStatus WriteLinesFile(const std::string& outputFolder, const char* folder, const std::string& fileName,
                           int32_t rows, const std::function<std::string(int32_t)>& lineOf, int requestedThreads) {
   const std::string folderPath = outputFolder + "/" + folder;
@@ -102,10 +88,6 @@ FileStatus WriteLinesFile(const std::string& outputFolder, const char* folder, c
   return FileStatus{path, file.Commit()};
 }
 
-DataFileSetup DataFileSetupOf(const Quenfar& q) {
-  return {q.outputFolder, q.run.threads, ZoneOfText(q.txtTZ), q.txtAspectCode};
-}
-
 FileStatus WriteDataRows(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName,
                          const std::function<std::string(const DataRow&)>& layout) {
   std::vector<const Event*> rows;
@@ -116,15 +98,6 @@ FileStatus WriteDataRows(const std::vector<EventPass>& runs, const DataFileSetup
                           return layout(DataOutputRow(setup.zone, setup.aspectCodes, *rows[static_cast<size_t>(i - 1)]));
                         },
                         setup.threads);
-}
-
-std::string WriteDataRows(Quenfar& q, const std::string& fileName,
-                          const std::function<std::string(const DataRow&)>& layout) {
-  return RecordFile(q, WriteDataRows(q.passes, DataFileSetupOf(q), fileName, layout));
-}
-
-std::string WriteDataOutput(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteDataOutput(q.passes, DataFileSetupOf(q), fileName));
 }
 
 FileStatus WriteDataOutput(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName) {
@@ -139,10 +112,6 @@ FileStatus WriteDataOutput(const std::vector<EventPass>& runs, const DataFileSet
     }
     return line;
   });
-}
-
-std::string Print_data_to_file_2(Quenfar& q, const std::string& /*title_to_use*/, const std::string& filename_to_use) {
-  return RecordFile(q, Print_data_to_file_2(LastPass(q), DataFileSetupOf(q), filename_to_use));
 }
 
 FileStatus Print_data_to_file_2(const EventPass& lastRun, const DataFileSetup& setup, const std::string& fileName) {

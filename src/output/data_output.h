@@ -21,9 +21,6 @@ double CellNumber(const DataCell& cell);
 // A cell formatted with a number pattern (an empty cell gives an empty field).
 std::string CellPicture(const DataCell& cell, const char* pattern);
 
-// "yyyymmdd_yyyymmdd" of startDateText and endDateText.
-std::string DateStamp(const Quenfar& q);
-
 // Writes lines 1..rows through the frame into folder ("data_output" or
 // "write_to_file") under q.outputFolder. Returns "" or a message naming the
 // file. A name that is not a bare file name (empty, a folder part, "." or
@@ -52,29 +49,17 @@ struct DataFileSetup {
   TimeZone zone;
   std::string aspectCodes;
 };
-DataFileSetup DataFileSetupOf(const Quenfar& q);
 
-// A file's status kept in the state's lists of files written and not
-// written; its error, or "".
-std::string RecordFile(Quenfar& q, const FileStatus& status);
-
-// WriteLinesFile into the state's output folder, on its threads, recorded.
-std::string WriteRows(Quenfar& q, const char* folder, const std::string& fileName, int32_t rows,
-                      const std::function<std::string(int32_t)>& lineOf);
 
 // Writes one line per data-output row (the last command's events in the
 // order found) with the given layout into data_output/.
 FileStatus WriteDataRows(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName,
                          const std::function<std::string(const DataRow&)>& layout);
-std::string WriteDataRows(Quenfar& q, const std::string& fileName,
-                          const std::function<std::string(const DataRow&)>& layout);
 
 // Generic 15-field layout of the data-output rows.
 FileStatus WriteDataOutput(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName);
-std::string WriteDataOutput(Quenfar& q, const std::string& title, const std::string& fileName);
 // The event table (the last run by time), into write_to_file/: Julian day,
 // date and time, P1, its longitude, its speed and its sign.
 FileStatus Print_data_to_file_2(const EventPass& lastRun, const DataFileSetup& setup, const std::string& fileName);
-std::string Print_data_to_file_2(Quenfar& q, const std::string& title_to_use, const std::string& filename_to_use);
 
 }  // namespace quenfar

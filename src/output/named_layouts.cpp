@@ -120,20 +120,12 @@ FileStatus WriteLayout(const std::vector<EventPass>& runs, const DataFileSetup& 
 }  // namespace
 
 // ZV record: twelve fields, the record code in field 9, an empty twelfth field.
-std::string WriteIngressDataZV(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteIngressDataZV(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
-}
-
 FileStatus WriteIngressDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& /*captions*/,
                               const std::string& fileName) {
   return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({CellPlainText(r[1]), CellPicture(r[0], "0000000.00000000"), CellPlainText(r[2]),
                  CellPlainText(r[3]), "", "", "", "", "4", CellPicture(r[9], "0.0000"), "", ""});
   });
-}
-
-std::string WriteAspectDataZV(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteAspectDataZV(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
 }
 
 FileStatus WriteAspectDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& /*captions*/,
@@ -145,10 +137,6 @@ FileStatus WriteAspectDataZV(const std::vector<EventPass>& runs, const DataFileS
   });
 }
 
-std::string WriteStationDataZV(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteStationDataZV(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
-}
-
 FileStatus WriteStationDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& /*captions*/,
                               const std::string& fileName) {
   return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
@@ -157,18 +145,10 @@ FileStatus WriteStationDataZV(const std::vector<EventPass>& runs, const DataFile
   });
 }
 
-std::string WriteAspectDataQK(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteAspectDataQK(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
-}
-
 FileStatus WriteAspectDataQK(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                              const std::string& fileName) {
   const Names q{captions, setup.aspectCodes};
   return WriteLayout(runs, setup, fileName, [&](const DataRow& r) { return QkAspectHead(q, r); });
-}
-
-std::string WriteAspectDataQK2(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteAspectDataQK2(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
 }
 
 FileStatus WriteAspectDataQK2(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
@@ -179,20 +159,12 @@ FileStatus WriteAspectDataQK2(const std::vector<EventPass>& runs, const DataFile
   });
 }
 
-std::string WriteAspectDataQK3(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteAspectDataQK3(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
-}
-
 FileStatus WriteAspectDataQK3(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                               const std::string& fileName) {
   const Names q{captions, setup.aspectCodes};
   return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return QkAspectHead(q, r) + "," + Join({SignOf(r[3]), SignOf(r[6]), MotionMark(r[13]), MotionMark(r[14])});
   });
-}
-
-std::string WriteStationDataQK(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteStationDataQK(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
 }
 
 FileStatus WriteStationDataQK(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
@@ -203,20 +175,12 @@ FileStatus WriteStationDataQK(const std::vector<EventPass>& runs, const DataFile
   });
 }
 
-std::string WriteDirectionChangeData(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteDirectionChangeData(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
-}
-
 FileStatus WriteDirectionChangeData(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                                     const std::string& fileName) {
   const Names q{captions, setup.aspectCodes};
   return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
     return Join({CellPlainText(r[1]), P1Name(q, r), SignOf(r[3]), "going " + CellPlainText(r[7]), "", ""});
   });
-}
-
-std::string WriteDirectionChangeDataYB(Quenfar& q, const std::string& /*title*/, const std::string& fileName) {
-  return RecordFile(q, WriteDirectionChangeDataYB(q.passes, DataFileSetupOf(q), CaptionsOf(q), fileName));
 }
 
 FileStatus WriteDirectionChangeDataYB(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,

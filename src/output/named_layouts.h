@@ -1,16 +1,13 @@
 // Data files in the layouts of particular users (ZV, QK, YB and the
 // direction-change layout), written from the data-output rows into
 // data_output/. Each is a function of the command's runs, the setup and the
-// captions it ran with, returning the file's status; the entry point of the
-// same name on the state records that status and returns "" or the message
-// naming the file it could not write.
+// captions it ran with, returning the file's status.
 #pragma once
 
 #include <string>
 
 #include <vector>
 
-#include "base/quenfar_state.h"
 #include "output/data_output.h"
 #include "output/event_views.h"
 
@@ -28,31 +25,22 @@ std::string ThreeLetterName(const std::string& caption);
 // empty for any other number.
 std::string SignAbbreviation(int signNumber);
 
-std::string WriteIngressDataZV(Quenfar& q, const std::string& title, const std::string& fileName);
 FileStatus WriteIngressDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                               const std::string& fileName);
-std::string WriteAspectDataZV(Quenfar& q, const std::string& title, const std::string& fileName);
 FileStatus WriteAspectDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                              const std::string& fileName);
-std::string WriteStationDataZV(Quenfar& q, const std::string& title, const std::string& fileName);
 FileStatus WriteStationDataZV(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                               const std::string& fileName);
-std::string WriteAspectDataQK(Quenfar& q, const std::string& title, const std::string& fileName);
 FileStatus WriteAspectDataQK(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                              const std::string& fileName);
-std::string WriteAspectDataQK2(Quenfar& q, const std::string& title, const std::string& fileName);
 FileStatus WriteAspectDataQK2(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                               const std::string& fileName);
-std::string WriteAspectDataQK3(Quenfar& q, const std::string& title, const std::string& fileName);
 FileStatus WriteAspectDataQK3(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                               const std::string& fileName);
-std::string WriteStationDataQK(Quenfar& q, const std::string& title, const std::string& fileName);
 FileStatus WriteStationDataQK(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                               const std::string& fileName);
-std::string WriteDirectionChangeData(Quenfar& q, const std::string& title, const std::string& fileName);
 FileStatus WriteDirectionChangeData(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                                     const std::string& fileName);
-std::string WriteDirectionChangeDataYB(Quenfar& q, const std::string& title, const std::string& fileName);
 FileStatus WriteDirectionChangeDataYB(const std::vector<EventPass>& runs, const DataFileSetup& setup, const EventCaptions& captions,
                                       const std::string& fileName);
 

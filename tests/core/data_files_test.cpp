@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/form_request.h"
+#include "commands/scan_runs.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"
 #include "search/common/event_order.h"
@@ -21,7 +23,8 @@ using quenfar::testing::FileLines;
 
 namespace {
 
-using Writer = std::string (*)(Quenfar&, const std::string&, const std::string&);
+// A data-file writer as the commands call it (scan_runs.h).
+using Writer = DataFile;
 
 struct NamedWriter {
   const char* name;
@@ -29,16 +32,16 @@ struct NamedWriter {
 };
 
 const NamedWriter kDataWriters[] = {
-    {"WriteDataOutput", WriteDataOutput},
-    {"WriteIngressDataZV", WriteIngressDataZV},
-    {"WriteAspectDataZV", WriteAspectDataZV},
-    {"WriteStationDataZV", WriteStationDataZV},
-    {"WriteAspectDataQK", WriteAspectDataQK},
-    {"WriteAspectDataQK2", WriteAspectDataQK2},
-    {"WriteAspectDataQK3", WriteAspectDataQK3},
-    {"WriteStationDataQK", WriteStationDataQK},
-    {"WriteDirectionChangeData", WriteDirectionChangeData},
-    {"WriteDirectionChangeDataYB", WriteDirectionChangeDataYB},
+    {"WriteDataOutput", {WriteDataOutput, ""}},
+    {"WriteIngressDataZV", {WriteIngressDataZV, ""}},
+    {"WriteAspectDataZV", {WriteAspectDataZV, ""}},
+    {"WriteStationDataZV", {WriteStationDataZV, ""}},
+    {"WriteAspectDataQK", {WriteAspectDataQK, ""}},
+    {"WriteAspectDataQK2", {WriteAspectDataQK2, ""}},
+    {"WriteAspectDataQK3", {WriteAspectDataQK3, ""}},
+    {"WriteStationDataQK", {WriteStationDataQK, ""}},
+    {"WriteDirectionChangeData", {WriteDirectionChangeData, ""}},
+    {"WriteDirectionChangeDataYB", {WriteDirectionChangeDataYB, ""}},
 };
 
 long Commas(const std::string& line) { return std::count(line.begin(), line.end(), ','); }
@@ -94,9 +97,19 @@ class DataFiles : public ::testing::Test {
     return pass.events.back();
   }
 
+  // Writes the fixture's runs with a writer, from the form's setup and
+  // captions as a command does: the file's status.
+  FileStatus WriteWith(const Writer& writer, const std::string& fileName) {
+    return writer.write(q.passes, DataFileSetupOf(RequestOf(q), q.run.threads), CaptionsOf(q), fileName);
+  }
+  // The event table of the last run, into write_to_file/.
+  FileStatus WriteEventTable(const std::string& fileName) {
+    return Print_data_to_file_2(LastPass(q), DataFileSetupOf(RequestOf(q), q.run.threads), fileName);
+  }
+
   // Writes the run with a writer and returns the lines of the file.
-  std::vector<std::string> Write(Writer writer) {
-    EXPECT_EQ(writer(q, "not used", "out.txt"), "");
+  std::vector<std::string> Write(const Writer& writer) {
+    EXPECT_EQ(WriteWith(writer, "out.txt").error, "");
     return FileLines(q.outputFolder + "/data_output/out.txt");
   }
 
@@ -110,11 +123,11 @@ TEST_F(DataFiles, NoRunGivesAnEmptyFileForEveryLayout) {
   for (const auto& w : kDataWriters) {
     const std::string name = std::string(w.name) + ".txt";
     const std::string path = q.outputFolder + "/data_output/" + name;
-    EXPECT_EQ(w.write(q, "t", name), "") << w.name;
+    EXPECT_EQ(WriteWith(w.write, name).error, "") << w.name;
     EXPECT_TRUE(std::filesystem::exists(path)) << w.name;
     EXPECT_EQ(std::filesystem::file_size(path), 0u) << w.name;
   }
-  EXPECT_EQ(Print_data_to_file_2(q, "Planet Ingresses 2", "p2.txt"), "");
+  EXPECT_EQ(WriteEventTable("p2.txt").error, "");
   EXPECT_TRUE(std::filesystem::exists(q.outputFolder + "/write_to_file/p2.txt"));
   EXPECT_EQ(std::filesystem::file_size(q.outputFolder + "/write_to_file/p2.txt"), 0u);
 }
@@ -123,7 +136,7 @@ TEST_F(DataFiles, GenericLayoutExampleAndItsFifteenFields) {
   AddPair(3, 243.456, 9, 6, 123.456);
   AddPair(3, 359.99996, 9, 6, 123.456).jd = 2453710.5;
   AddBody(EventKind::kDegreeTransit, 0, 269.6, 10);
-  const auto lines = Write(WriteDataOutput);
+  const auto lines = Write({WriteDataOutput, ""});
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], std::string("2453710.09236110,") + kIso +
                           ",3,9,4,6,5,,1,243.4560,-21.3400,123.4560,18.7,1.23456,0.0521");
@@ -140,12 +153,12 @@ TEST_F(DataFiles, AnAriesIngressIsDegreeZeroFromEitherSide) {
   AddBody(EventKind::kDegreeTransit, 0, 359.99998, 1);
   AddBody(EventKind::kDegreeTransit, 1, 0.00002, 1);
   AddBody(EventKind::kDegreeTransit, 2, 29.99998, 2);
-  const auto generic = Write(WriteDataOutput);
+  const auto generic = Write({WriteDataOutput, ""});
   ASSERT_EQ(generic.size(), 3u);
   EXPECT_EQ(generic[0], std::string("2453710.09236110,") + kIso + ",0,1,,,,,3,0.0000,-21.3400,,,,");
   EXPECT_EQ(generic[1], std::string("2453710.09236110,") + kIso + ",1,1,,,,,3,0.0000,-21.3400,,,,");
   EXPECT_EQ(generic[2], std::string("2453710.09236110,") + kIso + ",2,2,,,,,3,30.0000,-21.3400,,,,");
-  const auto zv = Write(WriteIngressDataZV);
+  const auto zv = Write({WriteIngressDataZV, ""});
   ASSERT_EQ(zv.size(), 3u);
   EXPECT_EQ(zv[0], std::string(kIso) + ",2453710.09236110,0,1,,,,,4,0.0000,,");
 }
@@ -154,7 +167,7 @@ TEST_F(DataFiles, TheDateFieldIsTheSameInEveryDateOrder) {
   AddBody(EventKind::kDegreeTransit, 0, 270.0, 10);
   for (int16_t mode = 0; mode <= 2; ++mode) {
     q.dateFormatMode = mode;
-    const auto lines = Write(WriteDataOutput);
+    const auto lines = Write({WriteDataOutput, ""});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], std::string("2453710.09236110,") + kIso + ",0,10,,,,,3,270.0000,-21.3400,,,,") << mode;
   }
@@ -163,10 +176,10 @@ TEST_F(DataFiles, TheDateFieldIsTheSameInEveryDateOrder) {
 TEST_F(DataFiles, SameNameTwiceOverwrites) {
   AddPair(3, 243.456, 9, 6, 123.456);
   AddPair(3, 243.456, 9, 6, 123.456);
-  EXPECT_EQ(Write(WriteDataOutput).size(), 2u);
+  EXPECT_EQ(Write({WriteDataOutput, ""}).size(), 2u);
   q.passes.assign(1, EventPass{});
   AddPair(3, 243.456, 9, 6, 123.456);
-  EXPECT_EQ(Write(WriteDataOutput).size(), 1u);
+  EXPECT_EQ(Write({WriteDataOutput, ""}).size(), 1u);
 }
 
 // Files of many lines are formatted in blocks on several threads: on any
@@ -178,8 +191,9 @@ TEST_F(DataFiles, ManyLinesOnAnyNumberOfThreadsAreWrittenInTheirOrder) {
   for (int32_t i = 1; i <= rows; ++i) expected += "line " + std::to_string(i) + ",end\r\n";
   for (int threads : {1, 2, 3, 8}) {
     q.run.threads = threads;
-    ASSERT_EQ(WriteRows(q, "data_output", "many.txt", rows,
-                        [](int32_t i) { return "line " + std::to_string(i) + ",end"; }),
+    ASSERT_EQ(WriteLinesFile(q.outputFolder, "data_output", "many.txt", rows,
+                             [](int32_t i) { return "line " + std::to_string(i) + ",end"; }, q.run.threads)
+                  .error,
               "");
     std::ifstream in(q.outputFolder + "/data_output/many.txt", std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -197,9 +211,9 @@ TEST_F(DataFiles, ManyLinesOnAnyNumberOfThreadsAreWrittenInTheirOrder) {
   }
   pass.byTime = OrderByLocalTime(pass.events, 0.0);
   q.run.threads = 1;
-  const std::vector<std::string> one = Write(WriteAspectDataQK2);
+  const std::vector<std::string> one = Write({WriteAspectDataQK2, ""});
   q.run.threads = 3;
-  EXPECT_EQ(Write(WriteAspectDataQK2), one);
+  EXPECT_EQ(Write({WriteAspectDataQK2, ""}), one);
   EXPECT_EQ(one.size(), 5000u);
 }
 
@@ -216,7 +230,7 @@ TEST_F(DataFiles, EventTableLayoutExampleAndSignNumbers) {
     e.speed1 = 0.6731;
     Add(e);
   }
-  ASSERT_EQ(Print_data_to_file_2(q, "Planet Ingresses 2", "planet_ingress_2_20051201_20051231.txt"), "");
+  ASSERT_EQ(WriteEventTable("planet_ingress_2_20051201_20051231.txt").error, "");
   const auto lines =
       FileLines(q.outputFolder + "/write_to_file/planet_ingress_2_20051201_20051231.txt");
   ASSERT_EQ(lines.size(), 3u);
@@ -233,18 +247,17 @@ TEST_F(DataFiles, EventTableLayoutExampleAndSignNumbers) {
 TEST_F(DataFiles, FileNamesWithAFolderPartAreRefused) {
   AddPair(3, 243.456, 9, 6, 123.456);
   for (const char* name : {"../escape.txt", "sub/x.txt", "..", "", "a\\b.txt"}) {
-    const std::string message = WriteDataOutput(q, "t", name);
-    EXPECT_NE(message, "") << name;
-    EXPECT_NE(message.find(name), std::string::npos) << message;
+    const FileStatus status = WriteWith({WriteDataOutput, ""}, name);
+    EXPECT_FALSE(status.ok()) << name;
+    EXPECT_NE(status.error.find(name), std::string::npos) << status.error;
   }
   EXPECT_FALSE(std::filesystem::exists(q.outputFolder + "/escape.txt"));
-  EXPECT_EQ(q.unwrittenFiles.size(), 5u);
 }
 
 TEST_F(DataFiles, AFolderRemovedIsMadeAgainAndOneThatCannotBeMadeIsNamed) {
   AddPair(3, 243.456, 4, 6, 123.456);
   std::filesystem::remove_all(q.outputFolder + "/data_output");
-  ASSERT_EQ(WriteAspectDataQK(q, "t", "QK_aspects_20051201_20051231.txt"), "");
+  ASSERT_EQ(WriteWith({WriteAspectDataQK, ""}, "QK_aspects_20051201_20051231.txt").error, "");
   EXPECT_EQ(quenfar::testing::CrLfLines(
                 quenfar::testing::FileText(q.outputFolder + "/data_output/QK_aspects_20051201_20051231.txt"))
                 .size(),
@@ -252,12 +265,12 @@ TEST_F(DataFiles, AFolderRemovedIsMadeAgainAndOneThatCannotBeMadeIsNamed) {
   // A plain file where the folder should be: named with the cause, not a crash.
   std::filesystem::remove_all(q.outputFolder + "/data_output");
   std::ofstream(q.outputFolder + "/data_output") << "x";
-  const std::string message = WriteAspectDataQK(q, "t", "QK_aspects_20051201_20051231.txt");
+  const std::string message = WriteWith({WriteAspectDataQK, ""}, "QK_aspects_20051201_20051231.txt").error;
   EXPECT_NE(message.find(q.outputFolder + "/data_output/QK_aspects_20051201_20051231.txt"), std::string::npos)
       << message;
   EXPECT_NE(message.find("cannot be made"), std::string::npos) << message;
-  ASSERT_EQ(q.unwrittenFiles.size(), 1u);
-  EXPECT_EQ(q.unwrittenFiles[0], q.outputFolder + "/data_output/QK_aspects_20051201_20051231.txt");
+  EXPECT_EQ(WriteWith({WriteAspectDataQK, ""}, "QK_aspects_20051201_20051231.txt").path,
+            q.outputFolder + "/data_output/QK_aspects_20051201_20051231.txt");
 }
 
 TEST_F(DataFiles, ZvRecordsOfIngressAspectAndStation) {
@@ -266,9 +279,9 @@ TEST_F(DataFiles, ZvRecordsOfIngressAspectAndStation) {
     EventKind kind;
     std::string line;
   } cases[] = {
-      {WriteAspectDataZV, EventKind::kAspect, ",2453710.09236110,3,9,,4,6,5,2,243.4560,123.4560,"},
-      {WriteIngressDataZV, EventKind::kDegreeTransit, ",2453710.09236110,3,9,,,,,4,243.0000,,"},
-      {WriteStationDataZV, EventKind::kStation, ",2453710.09236110,3,9,R,,,,3,243.4560,,"},
+      {{WriteAspectDataZV, ""}, EventKind::kAspect, ",2453710.09236110,3,9,,4,6,5,2,243.4560,123.4560,"},
+      {{WriteIngressDataZV, ""}, EventKind::kDegreeTransit, ",2453710.09236110,3,9,,,,,4,243.0000,,"},
+      {{WriteStationDataZV, ""}, EventKind::kStation, ",2453710.09236110,3,9,R,,,,3,243.4560,,"},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -286,9 +299,9 @@ TEST_F(DataFiles, ZvRecordsOfIngressAspectAndStation) {
 TEST_F(DataFiles, QkAspectLayouts) {
   AddPair(3, 243.456, 9, 6, 123.456, 1.2, -0.05);  // Venus 120 Saturn
   AddPair(1, 267.5, 7, 2, 177.5, 13.0, 0.0);       // Moon 090 Mercury
-  ASSERT_EQ(WriteAspectDataQK(q, "t", "qk.txt"), "");
-  ASSERT_EQ(WriteAspectDataQK2(q, "t", "qk2.txt"), "");
-  ASSERT_EQ(WriteAspectDataQK3(q, "t", "qk3.txt"), "");
+  ASSERT_EQ(WriteWith({WriteAspectDataQK, ""}, "qk.txt").error, "");
+  ASSERT_EQ(WriteWith({WriteAspectDataQK2, ""}, "qk2.txt").error, "");
+  ASSERT_EQ(WriteWith({WriteAspectDataQK3, ""}, "qk3.txt").error, "");
   const std::string folder = q.outputFolder + "/data_output/";
   const std::string iso = kIso;
   EXPECT_EQ(FileLines(folder + "qk.txt"),
@@ -301,7 +314,7 @@ TEST_F(DataFiles, QkAspectLayouts) {
 
 TEST_F(DataFiles, Qk2SignAndWholeDegreeAtASignBoundary) {
   AddPair(1, 270.0, 0, 2, 269.999);  // Moon at 270.0, Mercury at 269.999
-  const auto lines = Write(WriteAspectDataQK2);
+  const auto lines = Write({WriteAspectDataQK2, ""});
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], kIso + std::string(",Moo 000 Mer,Cap,0,Sag,29"));
 }
@@ -321,7 +334,7 @@ TEST_F(DataFiles, QkAngleTextOfEveryCodeIsTheRowsOwn) {
     Event& e = AddPair(3, 243.456, c.slot, 6, 123.456);
     if (c.slot >= kParallelSlot) e.kind = EventKind::kDeclinationAspect;
   }
-  const auto lines = Write(WriteAspectDataQK);
+  const auto lines = Write({WriteAspectDataQK, ""});
   ASSERT_EQ(lines.size(), std::size(cases));
   for (size_t i = 0; i < lines.size(); ++i)
     EXPECT_EQ(lines[i], kIso + std::string(",Ven ") + cases[i].angle + " Sat") << "row " << i + 1;
@@ -330,16 +343,16 @@ TEST_F(DataFiles, QkAngleTextOfEveryCodeIsTheRowsOwn) {
 TEST_F(DataFiles, QkAngleOfASlotFollowsItsCaption) {
   q.chkAspectsCaption[2] = "37.5 deg";  // slot 2 (code 14) from an edited aspect file
   AddPair(3, 243.456, 2, 6, 123.456);
-  const auto lines = Write(WriteAspectDataQK3);
+  const auto lines = Write({WriteAspectDataQK3, ""});
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], kIso + std::string(",Ven 038 Sat,Sag,Leo,D,D"));
 }
 
 TEST_F(DataFiles, StationAndDirectionChangeLayouts) {
   AddBody(EventKind::kStation, 2, 245.1234);
-  ASSERT_EQ(WriteStationDataQK(q, "t", "st.txt"), "");
-  ASSERT_EQ(WriteDirectionChangeData(q, "t", "dc.txt"), "");
-  ASSERT_EQ(WriteDirectionChangeDataYB(q, "t", "yb.txt"), "");
+  ASSERT_EQ(WriteWith({WriteStationDataQK, ""}, "st.txt").error, "");
+  ASSERT_EQ(WriteWith({WriteDirectionChangeData, ""}, "dc.txt").error, "");
+  ASSERT_EQ(WriteWith({WriteDirectionChangeDataYB, ""}, "yb.txt").error, "");
   const std::string folder = q.outputFolder + "/data_output/";
   const std::string iso = kIso;
   EXPECT_EQ(FileLines(folder + "st.txt"), (std::vector<std::string>{iso + ",Mer -> R"}));
