@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "astro/swe_gateway.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "output/chart/chart_model.h"
 #include "plot/chart_files.h"
 

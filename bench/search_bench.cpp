@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "astro/swe_gateway.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "output/event_export.h"
 #include "output/event_views.h"
 

@@ -5,6 +5,7 @@
 #include "app/form_readers.h"
 #include "astro/aspect_catalogue.h"
 #include "commands/command_dates.h"
+#include "form/form_checks.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;

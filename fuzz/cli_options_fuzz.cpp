@@ -6,6 +6,7 @@
 
 #include "cli/cli_options.h"
 #include "commands/command_dates.h"
+#include "form/form_checks.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;

@@ -6,6 +6,7 @@
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 #include "commands/command_dates.h"
+#include "form/form_checks.h"
 #include "commands/natal_local.h"
 #include "fuzz_support.h"
 

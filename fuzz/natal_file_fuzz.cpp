@@ -2,6 +2,7 @@
 // of the natal date, natal time and time zone it left.
 #include "app/settings_files.h"
 #include "commands/command_dates.h"
+#include "form/form_checks.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;

@@ -9,6 +9,7 @@
 #include "base/number_text.h"
 #include "cli/cli_options.h"
 #include "commands/command_dates.h"
+#include "form/form_checks.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;

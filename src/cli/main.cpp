@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "app/program_info.h"
 #include "commands/scan_runs.h"
 #include "app/settings_files.h"

@@ -11,17 +11,6 @@
 namespace quenfar {
 namespace {
 
-constexpr const char* kNothingDone = " Nothing was computed or written.";
-// The time zone is hours west of Greenwich; the earth has none beyond a day.
-constexpr double kLargestTimeZone = 24.0;
-// A search finds events up to this many days after 0 h UT of its end date
-// (the longitude scan runs to the next day and solves one step beyond).
-constexpr double kDaysReachedAfterEndDate = 2.0;
-
-// Whether the local date of a Julian day (UT) in the time zone of txtTZ is
-// one the program writes: the years 1 to 9999.
-bool LocalYearWritten(const Quenfar& q, double jd) { return EventLocalTime(jd, ZoneOfText(q.txtTZ)).Representable(); }
-
 std::string DescribeFilter(InputFilter filter) {
   switch (filter) {
     case InputFilter::kDigits: return "digits only";
@@ -73,47 +62,6 @@ std::string NumberTooLarge(const char* what, const std::string& text) {
   if (!LeadingNumberOverflows(text)) return std::string();
   const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
   return std::string("The ") + what + " \"" + shown + "\" is too large for a number.";
-}
-
-std::string CheckNatalTimeText(const Quenfar& q) {
-  std::string problem = BoxTextProblem("natal time", q.txtNatalTime, FilterOfBox("txtNatalTime"));
-  if (problem.empty()) problem = NumberTooLarge("natal time", q.txtNatalTime);
-  return problem.empty() ? problem : problem + " (hours.minutes in UT, for example 16.43)";
-}
-
-std::string CheckCommandDates(const Quenfar& q, bool withNatal) {
-  auto check = [&](const char* what, const std::string& text) -> std::string {
-    if (ParseDateText(q.dateStyle(), text)) return std::string();
-    return UnreadableDateMessage(q.dateStyle(), what, text) + kNothingDone;
-  };
-  std::string msg = check("start date", q.txtStartdate);
-  if (msg.empty()) msg = check("end date", q.txtEndDate);
-  if (msg.empty() && withNatal) msg = check("natal date", q.txtNatalDate);
-  if (msg.empty() && withNatal) {
-    msg = CheckNatalTimeText(q);
-    if (!msg.empty()) msg += kNothingDone;
-  }
-  if (!msg.empty()) return msg;
-
-  msg = TimeZoneTextProblem("time zone", q.txtTZ);
-  if (!msg.empty()) return msg + kNothingDone;
-  if (!IsZoneName(q.txtTZ) && !(std::fabs(Val(q.txtTZ)) <= kLargestTimeZone))
-    return "The time zone \"" + q.txtTZ + "\" lies beyond 24 hours: type the hours west of Greenwich, " +
-           "from -24 to 24." + kNothingDone;
-
-  const double startJd = GetJulianDay(*ParseDateText(q.dateStyle(), q.txtStartdate));
-  const double endJd = GetJulianDay(*ParseDateText(q.dateStyle(), q.txtEndDate));
-  if (!LocalYearWritten(q, startJd))
-    return "The start date \"" + q.txtStartdate + "\" in the time zone " + q.txtTZ +
-           " gives local times before the year 1; the program writes the years 1 to 9999 only." + kNothingDone;
-  if (!LocalYearWritten(q, endJd + kDaysReachedAfterEndDate))
-    return "The end date \"" + q.txtEndDate + "\" in the time zone " + q.txtTZ +
-           " lets the search reach local times after the year 9999; the program writes the years 1 to 9999 "
-           "only." + kNothingDone;
-
-  msg = CheckAspectAngles(q.chkAspectsCaption, q.chkAspects);
-  if (!msg.empty()) return msg + kNothingDone;
-  return std::string();
 }
 
 }  // namespace quenfar

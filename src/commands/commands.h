@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/quenfar_state.h"
 #include "base/run_control.h"
 #include "commands/command_result.h"
 #include "commands/request.h"
@@ -75,22 +74,8 @@ const CommandInfo* FindCommand(std::string_view cliName);
 // natal commands).
 Result Run(const CommandInfo& command, const Request& request, const RunControl& control);
 
-// The entry point of the front ends: reads the command's request from the
-// form (a refusal changes nothing), runs it on q.run, and shows the result
-// in the form's record: its runs, its listing in its results box, its
-// caption, the range and natal moment it read, the notes and the files.
-Result RunCommand(Quenfar& q, const CommandInfo& command);
-
-// Shows a result in the form's record (RunCommand does this after the run):
-// the notes and the files of a command that ran, and what it found when it
-// ran to its end. A refused or cancelled command changes nothing.
-void ShowResult(Quenfar& q, const Result& out);
-
 // Whether a command is one of the natal reports (no search, no data files).
 bool IsNatalReport(const CommandInfo& command);
-
-// The message that refuses a search with nothing to look for, or "".
-std::string NothingToSearchFor(const Quenfar& q, const CommandInfo& command);
 
 
 }  // namespace quenfar

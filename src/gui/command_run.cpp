@@ -17,9 +17,10 @@
 
 #include <cmath>
 
+#include "form/run_command.h"
 #include "app/user_folders.h"
 #include "app/positions.h"
-#include "commands/form_request.h"
+#include "form/form_request.h"
 #include "gui/command_button.h"
 #include "gui/input_box.h"
 #include "gui/quenfar_window.h"

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include "form/run_command.h"
 #include "app/date_format.h"
 #include "app/program_info.h"
 #include "app/settings_files.h"

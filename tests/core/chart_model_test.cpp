@@ -19,6 +19,7 @@
 #include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "output/chart/chart_axes.h"
 #include "output/chart/chart_model.h"
 #include "output/chart/curve_sampler.h"

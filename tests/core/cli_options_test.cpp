@@ -9,6 +9,7 @@
 
 #include "cli/cli_options.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "output/event_views.h"
 #include "support/test_program.h"
 

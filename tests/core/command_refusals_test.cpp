@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

@@ -15,6 +15,7 @@
 #include "astro/ephemeris.h"
 #include "astro/time_conversions.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "output/data_output.h"
 #include "output/event_views.h"
 #include "support/test_program.h"

@@ -22,7 +22,7 @@
 #include "search/direction/direction_change_scan.h"
 #include "commands/direction_commands.h"
 #include "support/ephemeris_check.h"
-#include "commands/form_request.h"
+#include "form/form_request.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

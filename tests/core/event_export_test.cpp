@@ -20,6 +20,7 @@
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "output/event_export.h"
 #include "output/event_views.h"
 #include "output/more_listings.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "app/startup.h"
 #include "cli/cli_options.h"
 #include "support/test_program.h"

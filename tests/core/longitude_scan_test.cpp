@@ -26,8 +26,9 @@
 #include "search/common/search_run.h"
 #include "search/longitude/longitude_scan.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "support/ephemeris_check.h"
-#include "commands/form_request.h"
+#include "form/form_request.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "commands/more_search_commands.h"
 #include "output/event_views.h"
 #include "support/test_program.h"

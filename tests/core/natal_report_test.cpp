@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "app/positions.h"
-#include "commands/form_request.h"
+#include "form/form_request.h"
 #include "commands/natal_reports.h"
 #include "support/ephemeris_check.h"
 #include "support/test_program.h"

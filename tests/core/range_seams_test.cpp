@@ -18,6 +18,7 @@
 
 #include "base/number_text.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "support/test_program.h"
 
 using namespace quenfar;

@@ -18,6 +18,7 @@
 #include "app/startup_settings.h"
 #include "astro/time_zone.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "commands/natal_local.h"
 #include "commands/search_request.h"
 #include "output/event_export.h"
@@ -181,7 +182,7 @@ TEST(NamedZoneRuns, LunationsOfAYearAtBerlinsClockTime) {
   ASSERT_EQ(listing.size(), events.size());
   const std::vector<std::string> rows = FileLines(q.outputFolder + "/data_output/lunations_20050101_20051231.txt");
   ASSERT_EQ(rows.size(), events.size() + 1);
-  const std::vector<std::string> json = Lines(EventsAsJsonLines(q));
+  const std::vector<std::string> json = Lines(EventsAsJsonLines(o.runs, o.style.captions(), o.style.zone));
   ASSERT_GE(json.size(), events.size());
   int summer = 0;
   for (size_t i = 0; i < events.size(); ++i) {

@@ -13,6 +13,7 @@
 
 #include "app/startup_settings.h"
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "gui_test_support.h"
 
 using namespace quenfar;

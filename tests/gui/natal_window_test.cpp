@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "commands/natal_reports.h"
 #include "gui/natal_local_dialog.h"
 #include "gui/natal_window.h"

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 
 #include "commands/commands.h"
+#include "form/run_command.h"
 #include "gui_test_support.h"
 
 using namespace quenfar;

@@ -11,8 +11,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "form/run_command.h"
 #include "app/startup.h"
-#include "commands/form_request.h"
+#include "form/form_request.h"
 #include "commands/search_request.h"
 #include "astro/comma_items.h"
 

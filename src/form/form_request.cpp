@@ -1,4 +1,4 @@
-#include "commands/form_request.h"
+#include "form/form_request.h"
 
 #include <memory>
 
@@ -6,6 +6,7 @@
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 #include "commands/command_dates.h"
+#include "form/form_checks.h"
 
 namespace quenfar {
 namespace {
