@@ -58,24 +58,14 @@ bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio) {
   return ephemeris.Computable(jd, body, helio, &q.unavailableBodies);
 }
 
-std::string PartWayReason(const Quenfar& q, const std::string& reason, double jd) {
-  return PartWayReason(q.dateStyle(), ZoneOfText(q.txtTZ), reason, jd);
-}
-
 std::string PartWayReason(const DateStyle& dates, const TimeZone& zone, const std::string& reason, double jd) {
   return reason + " (from " + FormatEventTime(dates, zone, jd).Both() + " on" + std::string(kPartWayNote);
 }
-
-bool LibraryFailedInRange(const Quenfar& q) { return LibraryFailedInRange(q.unavailableBodies); }
 
 bool LibraryFailedInRange(const BodyNotes& notes) {
   for (const auto& [body, reason] : notes)
     if (reason.rfind(kLibraryFailureNote, 0) == 0 || reason.find(kPartWayNote) != std::string::npos) return true;
   return false;
-}
-
-std::string UnavailableBodiesMessage(const Quenfar& q) {
-  return UnavailableBodiesMessage(q.unavailableBodies, q.chkP1PlanetsCaption);
 }
 
 std::string UnavailableBodiesMessage(const BodyNotes& notes, const std::array<std::string, kBodyCount>& captions) {

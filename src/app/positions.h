@@ -49,7 +49,6 @@ bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio);
 // One line per reason in the notes, naming every body it left out: the
 // caption and the reason.
 std::string UnavailableBodiesMessage(const BodyNotes& notes, const std::array<std::string, kBodyCount>& captions);
-std::string UnavailableBodiesMessage(const Quenfar& q);
 
 // A noted reason of a body the library stopped giving part-way through the
 // range ends so, after " (from DATE TIME on".
@@ -59,12 +58,10 @@ inline constexpr std::string_view kPartWayNote = "; what was found before it is 
 // the range, with the library's reason: the reason, the moment in the run's
 // time zone and date order, and kPartWayNote.
 std::string PartWayReason(const DateStyle& dates, const TimeZone& zone, const std::string& reason, double jd);
-std::string PartWayReason(const Quenfar& q, const std::string& reason, double jd);
 
 // Whether the last command's notes hold a failure of the library on a file
 // that is there, or a body it stopped giving part-way through the range:
 // the run then failed (a body whose file is simply not installed is a note).
 bool LibraryFailedInRange(const BodyNotes& notes);
-bool LibraryFailedInRange(const Quenfar& q);
 
 }  // namespace quenfar

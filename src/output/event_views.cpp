@@ -127,22 +127,6 @@ std::string CaptionColumn::operator()(int16_t body) const {
   return caption;
 }
 
-ListingStyle ListingStyleOf(const Quenfar& q) {
-  ListingStyle s;
-  s.dates = q.dateStyle();
-  s.zone = ZoneOfText(q.txtTZ);
-  s.lineEnd = q.lineEnd;
-  s.p1 = q.chkP1PlanetsCaption;
-  s.p2 = q.chkP2PlanetsCaption;
-  s.aspects = q.chkAspectsCaption;
-  s.aspectCodes = q.txtAspectCode;
-  s.zodiacDegree = ZodiacDegreeOf(q.txtZodiacDegree);
-  s.layout = q.mnuUseDorsekDisplaySettings    ? ListingStyle::Layout::kDorsek
-             : q.mnuUseVelmiraDisplaySettings ? ListingStyle::Layout::kVelmira
-                                              : ListingStyle::Layout::kPlain;
-  return s;
-}
-
 std::string LocalTimeText(const DateStyle& dates, const TimeZone& zone, double jd) {
   std::string text = FormatEventTime(dates, zone, jd).Both();
   // In the hour the clocks repeat, the offset tells the two readings apart.

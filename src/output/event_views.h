@@ -107,7 +107,7 @@ class CaptionColumn {
   size_t width_ = 0;
 };
 
-// How the listings write a command's runs: made once from the form when
+// How the listings write a command's runs: made once from the request when
 // the results are listed, so that a listing reads nothing else.
 struct ListingStyle {
   DateStyle dates;
@@ -120,7 +120,6 @@ struct ListingStyle {
   enum class Layout { kPlain, kVelmira, kDorsek } layout = Layout::kPlain;
   EventCaptions captions() const { return {p1, p2, aspects}; }
 };
-ListingStyle ListingStyleOf(const Quenfar& q);
 
 // The local date and time text of a moment in a time zone and date order;
 // in an hour a named zone's clocks repeat, followed by the offset in force

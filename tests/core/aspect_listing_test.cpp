@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "astro/time_conversions.h"
+#include "form/form_request.h"
 #include "output/aspect_listing.h"
 #include "search/common/event_order.h"
 #include "support/test_program.h"
@@ -51,7 +52,7 @@ class AspectListing : public ::testing::Test {
   std::string List(const std::vector<Event>& events) {
     pass.events = events;
     pass.byTime = OrderByLocalTime(pass.events, 8.0);
-    return Display_Aspects(ListingStyleOf(q), pass);
+    return Display_Aspects(ListingStyleOf(RequestOf(q)), pass);
   }
   Quenfar q;
   EventPass pass;

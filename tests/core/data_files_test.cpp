@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/form_request.h"
+#include "form/form_request.h"
 #include "commands/scan_runs.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"

@@ -303,7 +303,7 @@ TEST(Positions, AsteroidsWithoutEphemerisFilesAreNotedWithTheReason) {
     EXPECT_EQ(reason.find("PATH"), std::string::npos) << reason;
     EXPECT_FALSE(BodyComputable(q, jd, body, false));
     EXPECT_FALSE(BodyComputable(q, jd, body, true));
-    const std::string message = UnavailableBodiesMessage(q);
+    const std::string message = UnavailableBodiesMessage(q.unavailableBodies, q.chkP1PlanetsCaption);
     EXPECT_NE(message.find(TrimBlanks(q.chkP1PlanetsCaption[static_cast<size_t>(body)])), std::string::npos);
   }
   // A minor planet whose file no installation has.
@@ -314,7 +314,7 @@ TEST(Positions, AsteroidsWithoutEphemerisFilesAreNotedWithTheReason) {
   EXPECT_FALSE(BodyComputable(q, jd, 21, false));
   ASSERT_EQ(q.unavailableBodies.size(), 1u);
   EXPECT_NE(q.unavailableBodies.begin()->second.find("500000"), std::string::npos);
-  EXPECT_EQ(UnavailableBodiesMessage(q).rfind("Could not compute Nowhere (body 21): ", 0), 0u) << UnavailableBodiesMessage(q);
+  EXPECT_EQ(UnavailableBodiesMessage(q.unavailableBodies, q.chkP1PlanetsCaption).rfind("Could not compute Nowhere (body 21): ", 0), 0u) << UnavailableBodiesMessage(q.unavailableBodies, q.chkP1PlanetsCaption);
 }
 
 TEST(Positions, RowsThatDefineABodyUnusablyAndIndicesOutsideTheCatalogue) {

@@ -524,13 +524,13 @@ TEST(WalkFailures, WhatWasFoundBeforeTheFailureIsKept) {
 
   Quenfar q = StartedProgram();
   q.txtTZ = "0";
-  q.unavailableBodies.insert({1, PartWayReason(q, damaged.begin()->second, 2453430.5)});  // 03/01/2005 0 h UT
-  EXPECT_TRUE(LibraryFailedInRange(q));
-  EXPECT_NE(UnavailableBodiesMessage(q).find("is damaged (from 03/01/2005 00:00:00 on; what was found before it is listed)."),
+  q.unavailableBodies.insert({1, PartWayReason(q.dateStyle(), ZoneOfText(q.txtTZ), damaged.begin()->second, 2453430.5)});  // 03/01/2005 0 h UT
+  EXPECT_TRUE(LibraryFailedInRange(q.unavailableBodies));
+  EXPECT_NE(UnavailableBodiesMessage(q.unavailableBodies, q.chkP1PlanetsCaption).find("is damaged (from 03/01/2005 00:00:00 on; what was found before it is listed)."),
             std::string::npos)
-      << UnavailableBodiesMessage(q);
+      << UnavailableBodiesMessage(q.unavailableBodies, q.chkP1PlanetsCaption);
   q.unavailableBodies = {{20, "SwissEph file 'se09499s.se1' not found in the ephemeris folders"}};
-  EXPECT_FALSE(LibraryFailedInRange(q));  // a file that is not installed is a note
+  EXPECT_FALSE(LibraryFailedInRange(q.unavailableBodies));  // a file that is not installed is a note
 }
 
 // The span of the ephemeris files, as the library gives a body: the range
