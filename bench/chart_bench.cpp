@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/form_readers.h"
 #include "app/startup.h"
 #include "astro/swe_gateway.h"
 #include "commands/commands.h"
@@ -24,7 +23,7 @@ namespace {
 
 using namespace quenfar;
 
-Quenfar Declinations(const char* start, const char* end) {
+Result Declinations(const char* start, const char* end) {
   Quenfar q;
   StartProgram(q, ExecutableFolder(), "/tmp/quenfar_chart_bench", false);
   q.dateFormatMode = 0;
@@ -34,18 +33,17 @@ Quenfar Declinations(const char* start, const char* end) {
   q.txtTZ = "0";
   q.chkP1Planets.fill(0);
   for (int b = 0; b <= 9; ++b) q.chkP1Planets[static_cast<size_t>(b)] = 1;
-  RunCommand(q, *FindCommand("max-declination"));
-  return q;
+  return RunCommand(q, *FindCommand("max-declination"));
 }
 
-const Quenfar& Century() {
-  static const Quenfar q = Declinations("01/01/1950", "12/31/2049");
-  return q;
+const Result& Century() {
+  static const Result r = Declinations("01/01/1950", "12/31/2049");
+  return r;
 }
 
-const Quenfar& Year() {
-  static const Quenfar q = Declinations("01/01/2005", "12/31/2005");
-  return q;
+const Result& Year() {
+  static const Result r = Declinations("01/01/2005", "12/31/2005");
+  return r;
 }
 
 double CpuSeconds() {
@@ -56,9 +54,9 @@ double CpuSeconds() {
 }
 
 // Sampled (and painted when paint is set) on the benchmark's number of threads.
-void Draw(benchmark::State& state, const Quenfar& q, bool paint) {
-  const Chart plan = PlanChart(q, ChartKind::kDeclinations);
-  const EphemerisSettings settings = ReadEphemerisSettings(q);
+void Draw(benchmark::State& state, const Result& r, bool paint) {
+  const Chart plan = PlanChart(r, ChartKind::kDeclinations);
+  const EphemerisSettings settings = r.ephemeris ? *r.ephemeris : EphemerisSettings();
   const int threads = static_cast<int>(state.range(0));
   uint64_t calls = 0;
   size_t points = 0;

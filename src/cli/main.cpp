@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
                                           QSize(plot::kPlotWidth, plot::kPlotHeight), inv.plotFile);
       }
     } else {
-      error = plot::WriteCommandChart(q, inv.plotFile, inv.modulo, q.run.threads);
+      error = plot::WriteCommandChart(outcome, inv.plotFile, inv.modulo, q.run.threads);
     }
     if (!error.empty()) {
       std::cerr << "quenfar-cli: " << error << "\n";

@@ -182,6 +182,7 @@ void QuenfarWindow::finishCommand(const std::shared_ptr<CommandJob>& job) {
   } else {
     // The command ran to its end (or was refused): the window shows its result.
     ShowResult(q_, outcome);
+    if (outcome.ok && outcome.searched) lastResult_ = std::make_shared<const Result>(outcome);
     stateToControls();
     if (q_.focusResults == 0 || q_.focusResults == 1)
       c_.txtResults[static_cast<size_t>(q_.focusResults)]->setFocus();

@@ -4,14 +4,15 @@ namespace quenfar::gui {
 
 ExploreTableModel::ExploreTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ExploreTableModel::setResults(std::shared_ptr<const Quenfar> q) {
+void ExploreTableModel::setResults(std::shared_ptr<const Result> result) {
   beginResetModel();
-  q_ = std::move(q);
-  events_ = q_ ? ExploredEvents(*q_) : std::vector<EventRef>();
+  result_ = std::move(result);
+  events_ = result_ ? ExploredEvents(*result_) : std::vector<EventRef>();
   texts_.clear();
   texts_.reserve(events_.size() * kExploreColumnCount);
   for (const EventRef& r : events_)
-    for (int c = 0; c < kExploreColumnCount; ++c) texts_.push_back(QString::fromStdString(ExploreCellText(*q_, r, c)));
+    for (int c = 0; c < kExploreColumnCount; ++c)
+      texts_.push_back(QString::fromStdString(ExploreCellText(*result_, r, c)));
   endResetModel();
 }
 
@@ -22,7 +23,7 @@ int ExploreTableModel::rowCount(const QModelIndex& parent) const {
 int ExploreTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kExploreColumnCount; }
 
 QVariant ExploreTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || !q_ || index.row() >= rowCount() || index.column() >= kExploreColumnCount) return QVariant();
+  if (!index.isValid() || !result_ || index.row() >= rowCount() || index.column() >= kExploreColumnCount) return QVariant();
   const size_t row = static_cast<size_t>(index.row());
   const int column = index.column();
   switch (role) {
@@ -30,7 +31,7 @@ QVariant ExploreTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return texts_[row * kExploreColumnCount + static_cast<size_t>(column)];
     case kSortRole:
-      if (ExploreColumnIsNumeric(column)) return ExploreCellNumber(*q_, events_[row], column);
+      if (ExploreColumnIsNumeric(column)) return ExploreCellNumber(*result_, events_[row], column);
       return texts_[row * kExploreColumnCount + static_cast<size_t>(column)];
     case Qt::TextAlignmentRole:
       if (ExploreColumnIsNumeric(column) && column != kColLocalTime && column != kColUtc &&
@@ -73,9 +74,9 @@ void ExploreFilter::setText(const QString& text) {
 
 bool ExploreFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
   const auto* model = qobject_cast<const ExploreTableModel*>(sourceModel());
-  if (!model || !model->state() || sourceRow < 0 || sourceRow >= static_cast<int>(model->events().size())) return false;
+  if (!model || !model->result() || sourceRow < 0 || sourceRow >= static_cast<int>(model->events().size())) return false;
   const EventRef r = model->events()[static_cast<size_t>(sourceRow)];
-  if (body_ >= 0 && !EventInvolves(EventAt(*model->state(), r), static_cast<int16_t>(body_))) return false;
+  if (body_ >= 0 && !EventInvolves(EventAt(*model->result(), r), static_cast<int16_t>(body_))) return false;
   if (!eventName_.isEmpty() &&
       model->index(sourceRow, kColEvent, sourceParent).data().toString() != eventName_)
     return false;

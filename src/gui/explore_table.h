@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/quenfar_state.h"
+#include "commands/command_result.h"
 #include "output/chart/explored_events.h"
 
 namespace quenfar::gui {
@@ -24,9 +24,9 @@ class ExploreTableModel : public QAbstractTableModel {
 
   explicit ExploreTableModel(QObject* parent = nullptr);
 
-  // The results to show (a copy of the state after the command); nothing for none.
-  void setResults(std::shared_ptr<const Quenfar> q);
-  const Quenfar* state() const { return q_.get(); }
+  // The result of the command to show; nothing for none.
+  void setResults(std::shared_ptr<const Result> result);
+  const Result* result() const { return result_.get(); }
   const std::vector<EventRef>& events() const { return events_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -35,7 +35,7 @@ class ExploreTableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  std::shared_ptr<const Quenfar> q_;
+  std::shared_ptr<const Result> result_;
   std::vector<EventRef> events_;
   std::vector<QString> texts_;  // row by row, kExploreColumnCount a row
 };

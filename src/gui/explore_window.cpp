@@ -1,4 +1,3 @@
-#include "app/form_readers.h"
 #include "gui/explore_window.h"
 
 #include <QAction>
@@ -41,13 +40,14 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Whether two states hold the same results: the same runs with the same
+// Whether two results are the same, or hold the same runs with the same
 // events over the same range in the same time zone.
-bool SameResults(const Quenfar& a, const Quenfar& b) {
-  if (a.passes.size() != b.passes.size() || a.startJd != b.startJd || a.endJd != b.endJd || a.txtTZ != b.txtTZ)
+bool SameResults(const Result& a, const Result& b) {
+  if (&a == &b) return true;
+  if (a.runs.size() != b.runs.size() || a.startJd != b.startJd || a.endJd != b.endJd || !(a.style.zone == b.style.zone))
     return false;
-  for (size_t p = 0; p < a.passes.size(); ++p) {
-    const EventPass &x = a.passes[p], &y = b.passes[p];
+  for (size_t p = 0; p < a.runs.size(); ++p) {
+    const EventPass &x = a.runs[p], &y = b.runs[p];
     if (x.calcMode != y.calcMode || x.pairMode != y.pairMode || x.natal != y.natal || x.events.size() != y.events.size())
       return false;
     for (size_t i = 0; i < x.events.size(); ++i) {
@@ -226,16 +226,17 @@ void ExploreWindow::buildControls() {
   modulo_->setEnabled(false);
 }
 
-void ExploreWindow::setResults(const Quenfar& q) {
-  if (q_ && SameResults(*q_, q)) return;
-  q_ = std::make_shared<const Quenfar>(q);
-  settings_ = std::make_shared<const EphemerisSettings>(ReadEphemerisSettings(*q_));
-  setWindowTitle(q_->caption.empty() ? QString("Explore results") : "Explore results - " + Q(q_->caption));
+void ExploreWindow::setResults(std::shared_ptr<const Result> result, int threads) {
+  if (!result) result = std::make_shared<const Result>();  // no command yet: nothing to show
+  if (result_ && SameResults(*result_, *result)) return;
+  result_ = std::move(result);
+  settings_ = result_->ephemeris ? result_->ephemeris : std::make_shared<const EphemerisSettings>();
+  setWindowTitle(result_->caption.empty() ? QString("Explore results") : "Explore results - " + Q(result_->caption));
   // The old selection and scroll position belong to the old events; the
   // columns are sized once the filters are reset and every row is shown.
   view_->setHighlightedEvent(-1);
-  model_->setResults(q_);
-  study_->setResults(q_);
+  model_->setResults(result_);
+  study_->setResults(result_, threads);
   table_->selectionModel()->clear();
   fillFilters();
   table_->sortByColumn(kColUtc, Qt::AscendingOrder);
@@ -245,7 +246,7 @@ void ExploreWindow::setResults(const Quenfar& q) {
   const QSignalBlocker block(kind_);
   const QVariant before = kind_->currentData();
   kind_->clear();
-  for (ChartKind k : ChartKindsFor(*q_)) kind_->addItem(ChartKindName(k), static_cast<int>(k));
+  for (ChartKind k : ChartKindsFor(*result_)) kind_->addItem(ChartKindName(k), static_cast<int>(k));
   const int again = kind_->findData(before);
   kind_->setCurrentIndex(again >= 0 ? again : 0);
   replan();
@@ -257,16 +258,16 @@ void ExploreWindow::fillFilters() {
   event_->clear();
   body_->addItem("All bodies", -1);
   event_->addItem("All events", QString());
-  if (q_) {
+  if (result_) {
     std::set<int16_t> bodies;
     std::set<std::string> names;
     for (const EventRef& r : model_->events()) {
-      const Event& e = EventAt(*q_, r);
+      const Event& e = EventAt(*result_, r);
       for (int16_t b = 0; b <= kLastBodyIndex; ++b)
         if (EventInvolves(e, b)) bodies.insert(b);
-      names.insert(EventName(*q_, PassOf(*q_, r), e));
+      names.insert(EventName(*result_, PassOf(*result_, r), e));
     }
-    for (int16_t b : bodies) body_->addItem(Q(BodyName(*q_, b, 1)), b);
+    for (int16_t b : bodies) body_->addItem(Q(BodyName(*result_, b, 1)), b);
     for (const std::string& n : names) event_->addItem(Q(n), Q(n));
   }
   find_->clear();
@@ -289,10 +290,10 @@ void ExploreWindow::filterChanged() {
 }
 
 void ExploreWindow::replan() {
-  if (!q_) return;
+  if (!result_) return;
   const ChartKind kind = static_cast<ChartKind>(kind_->currentData().toInt());
   modulo_->setEnabled(kind == ChartKind::kGraphicEphemeris);
-  Chart plan = PlanChart(*q_, kind, modulo_->currentData().toInt());
+  Chart plan = PlanChart(*result_, kind, modulo_->currentData().toInt());
   plan.series = strip_;
   plan_ = std::make_shared<const Chart>(std::move(plan));
   sampled_.reset();
@@ -365,17 +366,17 @@ void ExploreWindow::selectEvent(int event) {
 
 void ExploreWindow::rowSelected() {
   const QModelIndex current = table_->selectionModel()->currentIndex();
-  if (!current.isValid() || !q_) {
+  if (!current.isValid() || !result_) {
     view_->setHighlightedEvent(-1);
     return;
   }
   const int event = filter_->mapToSource(current).row();
   view_->setHighlightedEvent(event);
-  view_->reveal(EventAt(*q_, model_->events()[static_cast<size_t>(event)]).jd);
+  view_->reveal(EventAt(*result_, model_->events()[static_cast<size_t>(event)]).jd);
 }
 
 void ExploreWindow::copyRows() {
-  if (!q_) return;
+  if (!result_) return;
   std::vector<std::pair<int, EventRef>> chosen;  // by their place in the table
   for (const QModelIndex& i : table_->selectionModel()->selectedRows())
     chosen.push_back({i.row(), model_->events()[static_cast<size_t>(filter_->mapToSource(i).row())]});
@@ -385,27 +386,27 @@ void ExploreWindow::copyRows() {
   std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<EventRef> rows;
   for (const auto& c : chosen) rows.push_back(c.second);
-  QApplication::clipboard()->setText(Q(ExploreTsv(*q_, rows)));
+  QApplication::clipboard()->setText(Q(ExploreTsv(*result_, rows)));
   showStatus(QString("Copied %1 rows with their headings.").arg(rows.size()));
 }
 
 std::string ExploreWindow::dialogFolder() const {
   if (!lastFolder_.empty()) return lastFolder_;
-  return q_ ? q_->outputFolder : std::string();
+  return result_ ? result_->outputFolder : std::string();
 }
 
 void ExploreWindow::exportCsv() {
-  if (!q_) return;
+  if (!result_) return;
   const std::optional<QString> chosen = dialogs_.ChooseFile(
       this, SaveFileSetup("Export the events as CSV", "csv", dialogFolder(),
-                          "events_" + FormatDateStamp(q_->dateStyle(), q_->startDateText) + "_" +
-                              FormatDateStamp(q_->dateStyle(), q_->endDateText) + ".csv"));
+                          "events_" + FormatDateStamp(result_->style.dates, result_->startDateText) + "_" +
+                              FormatDateStamp(result_->style.dates, result_->endDateText) + ".csv"));
   if (!chosen) return;
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
   std::vector<EventRef> rows;
   for (int r = 0; r < filter_->rowCount(); ++r)
     rows.push_back(model_->events()[static_cast<size_t>(filter_->mapToSource(filter_->index(r, 0)).row())]);
-  const std::string error = WriteFileAtomically(chosen->toStdString(), ExploreCsv(*q_, rows));
+  const std::string error = WriteFileAtomically(chosen->toStdString(), ExploreCsv(*result_, rows));
   if (!error.empty()) {
     dialogs_.ShowMessage(this, "Export the events", Q(error), MessageIcon::kWarning);
     return;
@@ -414,14 +415,14 @@ void ExploreWindow::exportCsv() {
 }
 
 void ExploreWindow::saveGraph(bool svg) {
-  if (!sampled_ || !q_) {
+  if (!sampled_ || !result_) {
     showStatus("The graph is still being drawn.");
     return;
   }
   const std::optional<QString> chosen = dialogs_.ChooseFile(
       this, SaveFileSetup(svg ? "Save the graph as SVG" : "Save the graph as PNG", svg ? "svg" : "png", dialogFolder(),
-                          "graph_" + FormatDateStamp(q_->dateStyle(), q_->startDateText) + "_" +
-                              FormatDateStamp(q_->dateStyle(), q_->endDateText) + (svg ? ".svg" : ".png")));
+                          "graph_" + FormatDateStamp(result_->style.dates, result_->startDateText) + "_" +
+                              FormatDateStamp(result_->style.dates, result_->endDateText) + (svg ? ".svg" : ".png")));
   if (!chosen) return;
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
   std::string path = chosen->toStdString();
@@ -440,9 +441,9 @@ Chart ExploreWindow::SavedChart() const {
   // A zoomed view is titled with its own range.
   const double from = view_->viewFrom(), to = view_->viewTo();
   const double second = 1.0 / 86400.0;
-  if (q_ && to > from && (from > saved.startJd + second || to < saved.endJd - second))
-    saved.title = saved.title.substr(0, saved.title.find(", ")) + ", " + LocalTimeText(*q_, from) + " - " +
-                  LocalTimeText(*q_, to);
+  if (result_ && to > from && (from > saved.startJd + second || to < saved.endJd - second))
+    saved.title = saved.title.substr(0, saved.title.find(", ")) + ", " + LocalTimeText(result_->style, from) +
+                  " - " + LocalTimeText(result_->style, to);
   // A filter's faint marks are named in the title.
   const int all = model_->rowCount(), shown = filter_->rowCount();
   if (shown != all) {

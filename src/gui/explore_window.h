@@ -15,7 +15,7 @@
 #include <string>
 
 #include "astro/ephemeris.h"
-#include "base/quenfar_state.h"
+#include "commands/command_result.h"
 #include "output/chart/chart_model.h"
 
 class QComboBox;
@@ -51,10 +51,11 @@ class ExploreWindow : public QWidget {
   explicit ExploreWindow(UserDialogs& dialogs, QWidget* parent = nullptr);
   ~ExploreWindow() override;
 
-  // Shows the results in the state (a copy is kept). The ephemeris settings
-  // are read here, on the window's thread, before any sampling starts.
-  // Results equal to those shown change nothing.
-  void setResults(const Quenfar& q);
+  // Shows a command's result (kept, shared with its maker), its curves
+  // sampled with the ephemeris settings its runs were found on; a study of
+  // it runs on the given threads (0: every core). Results equal to those
+  // shown change nothing.
+  void setResults(std::shared_ptr<const Result> result, int threads = 0);
 
   // Sizes and places the window for its first showing: as large as it
   // likes to be where the screen of the main window has room, else as much
@@ -98,7 +99,7 @@ class ExploreWindow : public QWidget {
   std::string dialogFolder() const;
 
   UserDialogs& dialogs_;
-  std::shared_ptr<const Quenfar> q_;
+  std::shared_ptr<const Result> result_;
   std::shared_ptr<const EphemerisSettings> settings_;
   std::shared_ptr<const Chart> plan_;     // the graph without samples
   std::shared_ptr<const Chart> sampled_;  // the last sampled graph shown

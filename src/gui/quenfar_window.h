@@ -17,6 +17,7 @@
 #include "app/date_navigation.h"
 #include "app/file_dialog_setup.h"
 #include "base/quenfar_state.h"
+#include "commands/command_result.h"
 #include "gui/window_controls.h"
 
 namespace quenfar::gui {
@@ -109,6 +110,9 @@ class QuenfarWindow : public QMainWindow {
   void withState(Action action);
 
   Quenfar q_;
+  // The result of the last search that ran to its end (null before one):
+  // what the Explore window shows.
+  std::shared_ptr<const Result> lastResult_;
   UserDialogs& dialogs_;
   WindowControls c_;
   QPointer<HelpWindow> help_;

@@ -192,8 +192,9 @@ StudyPanel::StudyPanel(UserDialogs& dialogs, QWidget* parent) : QWidget(parent),
 
 StudyPanel::~StudyPanel() = default;
 
-void StudyPanel::setResults(std::shared_ptr<const Quenfar> q) {
-  q_ = std::move(q);
+void StudyPanel::setResults(std::shared_ptr<const Result> result, int threads) {
+  result_ = std::move(result);
+  threads_ = threads;
   ++generation_;  // a study under way is of the results before
   running_ = false;
   run_->setEnabled(true);
@@ -224,7 +225,7 @@ void StudyPanel::chooseSeries() {
 
 void StudyPanel::runStudy() {
   if (running_) return;
-  if (!q_ || q_->passes.empty()) {
+  if (!result_ || result_->runs.empty()) {
     status_->setText("No results yet: run a search first.");
     return;
   }
@@ -264,13 +265,13 @@ void StudyPanel::runStudy() {
     }
     options.seed = seed;
   }
-  options.threads = q_->run.threads;
+  options.threads = threads_;
   SeriesFormat format;
-  format.dateFormatMode = q_->dateFormatMode;
-  format.dateSeparator = q_->dateSeparator;
+  format.dateFormatMode = result_->style.dates.mode;
+  format.dateSeparator = result_->style.dates.separator;
   format.column = column_->text().trimmed().toStdString();
   const bool merge = merge_->isChecked();
-  const std::shared_ptr<const Quenfar> q = q_;
+  const std::shared_ptr<const Result> result = result_;
   const std::string path = seriesPath_;
   running_ = true;
   run_->setEnabled(false);
@@ -285,7 +286,7 @@ void StudyPanel::runStudy() {
     showOutcome(watcher->result());
     emit studyReady();
   });
-  watcher->setFuture(QtConcurrent::run([q, path, format, options, merge]() {
+  watcher->setFuture(QtConcurrent::run([result, path, format, options, merge]() {
     Outcome o;
     SeriesRead read = ReadSeriesFile(path, format);
     if (!read.series) {
@@ -293,10 +294,11 @@ void StudyPanel::runStudy() {
       return o;
     }
     o.studied = path + ", column " + read.series->column + ", " + std::to_string(read.series->size()) + " bars";
-    const std::vector<double> moments = BarMoments(*read.series, ZoneOfText(q->txtTZ));
+    const std::vector<double> moments = BarMoments(*read.series, result->style.zone);
     o.strip.label = read.series->column + " (" + QFileInfo(QString::fromStdString(path)).fileName().toStdString() + ")";
     for (size_t i = 0; i < moments.size(); ++i) o.strip.points.emplace_back(moments[i], read.series->value[i]);
-    StudyResult s = StudyCommandEvents(q->passes, CaptionsOf(*q), ZoneOfText(q->txtTZ), *read.series, options, merge);
+    StudyResult s = StudyCommandEvents(result->runs, result->style.captions(), result->style.zone, *read.series,
+                                       options, merge);
     if (!s.ok()) {
       o.problem = "No study of the events against " + path + ": " + s.problem;
       return o;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "commands/command_result.h"
 #include "output/chart/chart_model.h"
 #include "research/event_study.h"
 
@@ -35,9 +35,9 @@ class StudyPanel : public QWidget {
   explicit StudyPanel(UserDialogs& dialogs, QWidget* parent = nullptr);
   ~StudyPanel() override;
 
-  // The events studied: the results shown in the Explore window. A study
-  // of earlier results is cleared.
-  void setResults(std::shared_ptr<const Quenfar> q);
+  // The events studied: the result shown in the Explore window, studied on
+  // the given threads (0: every core). A study of earlier results is cleared.
+  void setResults(std::shared_ptr<const Result> result, int threads = 0);
 
   // Whether a study is being run.
   bool running() const { return running_; }
@@ -65,7 +65,8 @@ class StudyPanel : public QWidget {
   void showGroupOfRow();
 
   UserDialogs& dialogs_;
-  std::shared_ptr<const Quenfar> q_;
+  std::shared_ptr<const Result> result_;
+  int threads_ = 0;
   std::string seriesPath_, lastFolder_;
   std::optional<StudyResult> study_;
   std::string studiedSeries_;  // "FILE, column C, N bars"

@@ -10,10 +10,13 @@ ExploreWindow* QuenfarWindow::exploreWindow() const { return explore_; }
 void QuenfarWindow::showExplore() {
   if (!explore_) {
     explore_ = new ExploreWindow(dialogs_, this);
-    // A cancelled or refused command leaves the state's results as they
-    // were; the window then keeps what it shows.
-    connect(this, &QuenfarWindow::commandFinished, explore_, [this] { if (explore_) explore_->setResults(q_); });
-    explore_->setResults(q_);
+    // A cancelled or refused command, or one that searched nothing (the
+    // natal reports), leaves the last search's result as it was; the window
+    // then keeps what it shows.
+    connect(this, &QuenfarWindow::commandFinished, explore_, [this] {
+      if (explore_) explore_->setResults(lastResult_, q_.run.threads);
+    });
+    explore_->setResults(lastResult_, q_.run.threads);
     explore_->placeBeside(this);
     explore_->show();
     explore_->placeBeside(this);  // again with its own frame, where a window manager has put one by now

@@ -1,4 +1,3 @@
-#include "app/form_readers.h"
 #include "plot/chart_files.h"
 
 #include <QBuffer>
@@ -86,15 +85,16 @@ std::string SaveChartImage(const Chart& chart, const PaintOptions& options, QSiz
                    [&](QPainter& painter, const QRectF& target) { PaintChart(painter, target, chart, options); });
 }
 
-std::string WriteCommandChart(const Quenfar& q, const std::string& path, int modulo, int threads) {
-  const ChartKind kind = modulo != 0 ? ChartKind::kGraphicEphemeris : ChartKindOfCommand(LastPass(q).calcMode);
-  Chart chart = PlanChart(q, kind, modulo != 0 ? modulo : 360);
+std::string WriteCommandChart(const Result& result, const std::string& path, int modulo, int threads) {
+  const CalcMode lastRun = result.runs.empty() ? CalcMode::kNone : result.runs.back().calcMode;
+  const ChartKind kind = modulo != 0 ? ChartKind::kGraphicEphemeris : ChartKindOfCommand(lastRun);
+  Chart chart = PlanChart(result, kind, modulo != 0 ? modulo : 360);
   PaintOptions options;
   options.font = QGuiApplication::font();
   options.font.setPixelSize(14);
   const QSize size(kPlotWidth, kPlotHeight);
   const ChartLayout layout = LayoutChart(chart, QRectF(0, 0, size.width(), size.height()), options);
-  const EphemerisSettings settings = ReadEphemerisSettings(q);
+  const EphemerisSettings settings = result.ephemeris ? *result.ephemeris : EphemerisSettings();
   ChartCanvas canvas;
   canvas.fromJd = chart.startJd;
   canvas.toJd = chart.endJd;

@@ -40,9 +40,9 @@ using testing::TickOnly;
 
 constexpr double kSecond = 1.0 / 86400.0;
 
-// A finished command over the dates with the P1 (and P2) bodies ticked.
-Quenfar Ran(const char* command, const char* start, const char* end, std::initializer_list<int> p1,
-            std::initializer_list<int> p2 = {}, const char* tz = "8") {
+// The form set for a search over the dates with the P1 (and P2) bodies ticked.
+Quenfar Form(const char* start, const char* end, std::initializer_list<int> p1, std::initializer_list<int> p2 = {},
+             const char* tz = "8") {
   Quenfar q = StartedProgram();
   q.txtStartdate = start;
   q.txtEndDate = end;
@@ -50,14 +50,28 @@ Quenfar Ran(const char* command, const char* start, const char* end, std::initia
   TickOnly(q.chkP1Planets, p1);
   TickOnly(q.chkP2Planets, p2);
   q.chkAspects[kParallelSlot] = q.chkAspects[kContraParallelSlot] = 1;
-  const Result o = RunCommand(q, *FindCommand(command));
-  EXPECT_TRUE(o.ok) << o.error;
   return q;
 }
 
-Chart Sampled(const Quenfar& q, ChartKind kind, int modulo = 360, int columns = 800, int height = 400) {
-  Chart c = PlanChart(q, kind, modulo);
-  SampleChart(c, ReadEphemerisSettings(q), {c.startJd, c.endJd, columns, height}, 2);
+// The result of a command run on the form.
+Result Ran(Quenfar& q, const char* command) {
+  Result o = RunCommand(q, *FindCommand(command));
+  EXPECT_TRUE(o.ok) << o.error;
+  EXPECT_TRUE(o.searched);
+  return o;
+}
+
+// The result of a finished command over the dates with the P1 (and P2) bodies ticked.
+Result Ran(const char* command, const char* start, const char* end, std::initializer_list<int> p1,
+           std::initializer_list<int> p2 = {}, const char* tz = "8") {
+  Quenfar q = Form(start, end, p1, p2, tz);
+  return Ran(q, command);
+}
+
+Chart Sampled(const Result& r, ChartKind kind, int modulo = 360, int columns = 800, int height = 400) {
+  Chart c = PlanChart(r, kind, modulo);
+  EXPECT_TRUE(r.ephemeris);
+  SampleChart(c, r.ephemeris ? *r.ephemeris : EphemerisSettings(), {c.startJd, c.endJd, columns, height}, 2);
   return c;
 }
 
@@ -87,7 +101,7 @@ const CurveCase kCurveCases[] = {
 
 TEST_P(CurvesThroughLibraryValues, EveryPointIsTheLibrarysValueAndEveryMarkSitsOnItsCurveAtItsEvent) {
   const CurveCase& k = kCurveCases[GetParam()];
-  const Quenfar q = Ran(k.command, "01/01/2005", "06/30/2005", k.p1, k.p2);
+  const Result q = Ran(k.command, "01/01/2005", "06/30/2005", k.p1, k.p2);
   const Chart c = Sampled(q, k.kind, k.modulo);
   ASSERT_TRUE(c.empty.empty()) << c.empty;
   ASSERT_FALSE(c.curves.empty());
@@ -119,9 +133,9 @@ TEST_P(CurvesThroughLibraryValues, EveryPointIsTheLibrarysValueAndEveryMarkSitsO
 INSTANTIATE_TEST_SUITE_P(Commands, CurvesThroughLibraryValues, ::testing::Range(0, 6));
 
 TEST(ChartModel, EveryEventOfTheRunsTheKindShowsHasItsMark) {
-  const Quenfar q = Ran("buttons-1-and-4", "01/01/2005", "03/31/2005", {0, 2, 3}, {4, 5});
+  const Result q = Ran("buttons-1-and-4", "01/01/2005", "03/31/2005", {0, 2, 3}, {4, 5});
   size_t longitude = 0, declination = 0;
-  for (const EventPass& pass : q.passes) (pass.calcMode == CalcMode::kAspects ? longitude : declination) += pass.events.size();
+  for (const EventPass& pass : q.runs) (pass.calcMode == CalcMode::kAspects ? longitude : declination) += pass.events.size();
   ASSERT_GT(longitude, 0u);
   ASSERT_GT(declination, 0u);
   EXPECT_EQ(Sampled(q, ChartKind::kAspectTimeline).marks.size(), longitude);
@@ -136,13 +150,15 @@ TEST(ChartModel, EveryEventOfTheRunsTheKindShowsHasItsMark) {
 TEST(CurveSampler, EveryCrestAndTroughOfTheMoonIsAPointOfItsCurve) {
   // Ten years on 500 columns: a week a column, yet each extreme the search
   // found is drawn (without the events' own positions to help).
-  const Quenfar q = Ran("max-declination", "01/01/2000", "12/31/2009", {1});
-  Ephemeris e(ReadEphemerisSettings(q));
+  const Result q = Ran("max-declination", "01/01/2000", "12/31/2009", {1});
+  ASSERT_TRUE(q.ephemeris);
+  ASSERT_FALSE(q.runs.empty());
+  Ephemeris e(*q.ephemeris);
   const CurveKey moon{1, false, Coordinate::kDeclination, false, 0};
   const std::vector<ChartPoint> points = SampleCurve(e, moon, 0, {q.startJd, q.endJd, 500, 0.15}, {}, nullptr);
   EXPECT_LT(points.size(), 4u * 500 + 8);
   size_t checked = 0;
-  for (const Event& ev : LastPass(q).events) {
+  for (const Event& ev : q.runs.back().events) {
     double best = 0;
     for (const ChartPoint& p : points)
       if (std::fabs(p.jd - ev.jd) < 1.0) best = std::max(best, ev.decl1 > 0 ? p.value : -p.value);
@@ -196,7 +212,7 @@ TEST(CurveSampler, AWrappingCurveCountsItsTurns) {
 }
 
 TEST(ChartModel, RetrogradeStretchesRunFromStationToStation) {
-  const Quenfar q = Ran("direction-change", "01/01/2005", "12/31/2006", {2, 4, 5});
+  const Result q = Ran("direction-change", "01/01/2005", "12/31/2006", {2, 4, 5});
   const Chart c = Sampled(q, ChartKind::kStations);
   ASSERT_FALSE(c.bands.empty());
   std::map<double, const ChartMark*> stations;
@@ -214,7 +230,7 @@ TEST(ChartModel, RetrogradeStretchesRunFromStationToStation) {
 }
 
 TEST(ChartModel, OrbBarsRunFromEnteringToLeavingWithTheExactMomentMarked) {
-  const Quenfar q = Ran("influence", "01/01/2005", "03/31/2005", {0, 4}, {5, 6});
+  const Result q = Ran("influence", "01/01/2005", "03/31/2005", {0, 4}, {5, 6});
   const Chart c = Sampled(q, ChartKind::kInfluence);
   ASSERT_FALSE(c.bars.empty());
   EXPECT_EQ(c.bars.size(), c.marks.size());
@@ -235,7 +251,7 @@ TEST(ChartModel, OrbBarsRunFromEnteringToLeavingWithTheExactMomentMarked) {
 }
 
 TEST(ChartModel, GreatestDeclinationOfTheSunIsTheTrueObliquity) {
-  const Quenfar q = Ran("declination-zero-cross", "01/01/2005", "12/31/2005", {0});
+  const Result q = Ran("declination-zero-cross", "01/01/2005", "12/31/2005", {0});
   const Chart c = Sampled(q, ChartKind::kDeclinations);
   int sides = 0;
   for (const ReferenceLine& line : c.lines) {
@@ -251,9 +267,16 @@ TEST(ChartModel, GreatestDeclinationOfTheSunIsTheTrueObliquity) {
 }
 
 TEST(ChartModel, NoResultsNoGraph) {
-  const Quenfar q = StartedProgram();
-  EXPECT_FALSE(PlanChart(q, ChartKind::kDeclinations).empty.empty());
-  const Quenfar declinations = Ran("max-declination", "01/01/2005", "01/31/2005", {0});
+  const Result none;  // no command ran
+  EXPECT_FALSE(PlanChart(none, ChartKind::kDeclinations).empty.empty());
+  EXPECT_FALSE(PlanChart(none, ChartKind::kGraphicEphemeris).empty.empty());
+  EXPECT_EQ(ChartKindsFor(none), std::vector<ChartKind>{ChartKind::kGraphicEphemeris});
+  const Result declinations = Ran("max-declination", "01/01/2005", "01/31/2005", {0});
+  // Runs without the request they were found on are no results to draw.
+  Result runsAlone = declinations;
+  runsAlone.request.reset();
+  EXPECT_FALSE(PlanChart(runsAlone, ChartKind::kDeclinations).empty.empty());
+  EXPECT_TRUE(PlanChart(declinations, ChartKind::kDeclinations).empty.empty());
   EXPECT_FALSE(PlanChart(declinations, ChartKind::kAspectTimeline).empty.empty());
   EXPECT_TRUE(PlanChart(declinations, ChartKind::kGraphicEphemeris, 45).empty.empty());
   EXPECT_EQ(PlanChart(declinations, ChartKind::kGraphicEphemeris, 7).modulo, 360);
@@ -280,11 +303,18 @@ TEST(ChartAxes, MonthTicksStandAtLocalMidnightOfTheFirst) {
 }
 
 // A graph of transits to the zodiac degree draws the degree that was
-// searched, whatever the box holds afterwards.
+// searched, whatever degree the request names besides.
 TEST(ChartModel, TheDegreeLineIsTheDegreeSearched) {
-  Quenfar q = Ran("zodiac-degree", "01/01/2005", "03/31/2005", {0});
-  ASSERT_EQ(q.txtZodiacDegree, "179.331227");
-  q.txtZodiacDegree = "10";
+  Quenfar form = Form("01/01/2005", "03/31/2005", {0});
+  ASSERT_EQ(form.txtZodiacDegree, "179.331227");
+  Result q = Ran(form, "zodiac-degree");
+  ASSERT_TRUE(q.request);
+  ASSERT_EQ(q.request->zodiacDegreeText, "179.331227");
+  Request other = *q.request;
+  other.zodiacDegreeText = "10";
+  other.zodiacDegree = 10;
+  q.request = std::make_shared<const Request>(other);
+  q.style.zodiacDegree = 10;
   const Chart c = PlanChart(q, ChartKind::kLongitudes);
   std::set<std::string> labels;
   for (const ReferenceLine& line : c.lines) labels.insert(line.label);
@@ -313,7 +343,7 @@ TEST(ChartAxes, TicksInTheProgramsCalendar) {
 }
 
 TEST(ChartAxes, AMarkIsFoundUnderItsPixel) {
-  const Quenfar q = Ran("max-declination", "01/01/2005", "03/31/2005", {0, 1});
+  const Result q = Ran("max-declination", "01/01/2005", "03/31/2005", {0, 1});
   const Chart c = Sampled(q, ChartKind::kDeclinations);
   const AxisMap time{c.startJd, c.endJd, 50, 850};
   const AxisMap value{c.minValue, c.maxValue, 450, 50};
@@ -387,12 +417,12 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
 }
 
 TEST(ExploredEvents, EveryRunsEventsByTime) {
-  Quenfar q = Ran("declination-aspects", "01/01/2005", "06/30/2005", {0, 2}, {3, 4});
-  q.chkDoTransitTONatalToo = 1;
-  RunCommand(q, *FindCommand("declination-aspects"));
-  ASSERT_EQ(q.passes.size(), 2u);
+  Quenfar form = Form("01/01/2005", "06/30/2005", {0, 2}, {3, 4});
+  form.chkDoTransitTONatalToo = 1;
+  const Result q = Ran(form, "declination-aspects");
+  ASSERT_EQ(q.runs.size(), 2u);
   const std::vector<EventRef> rows = ExploredEvents(q);
-  EXPECT_EQ(rows.size(), q.passes[0].events.size() + q.passes[1].events.size());
+  EXPECT_EQ(rows.size(), q.runs[0].events.size() + q.runs[1].events.size());
   for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(EventAt(q, rows[i - 1]).jd, EventAt(q, rows[i]).jd);
   bool natal = false;
   for (const EventRef& r : rows)
@@ -401,7 +431,7 @@ TEST(ExploredEvents, EveryRunsEventsByTime) {
 }
 
 TEST(ExploredEvents, TabSeparatedTextParsesBackIntoTheEvents) {
-  const Quenfar q = Ran("aspectarian", "01/01/2005", "03/31/2005", {0, 3}, {4, 5}, "-5.5");
+  const Result q = Ran("aspectarian", "01/01/2005", "03/31/2005", {0, 3}, {4, 5}, "-5.5");
   const std::vector<EventRef> rows = ExploredEvents(q);
   ASSERT_GT(rows.size(), 5u);
   const std::vector<std::string> lines = CrLfLines(ExploreTsv(q, rows));
@@ -422,8 +452,9 @@ TEST(ExploredEvents, TabSeparatedTextParsesBackIntoTheEvents) {
 }
 
 TEST(ExploredEvents, CsvParsesBackIntoTheEvents) {
-  Quenfar q = Ran("influence", "01/01/2005", "03/31/2005", {0, 2}, {5, 6});
-  q.chkP1PlanetsCaption[0] = "Sun, \"the\" star";  // a caption a CSV field must quote
+  Quenfar form = Form("01/01/2005", "03/31/2005", {0, 2}, {5, 6});
+  form.chkP1PlanetsCaption[0] = "Sun, \"the\" star";  // a caption a CSV field must quote
+  const Result q = Ran(form, "influence");
   const std::vector<EventRef> rows = ExploredEvents(q);
   ASSERT_GT(rows.size(), 3u);
   const std::string csv = ExploreCsv(q, rows);
@@ -509,24 +540,24 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
   q.midpointPairs = "Jupiter/Saturn, Sun/Moon";
   const Result o = RunCommand(q, *FindCommand(k.command));
   ASSERT_TRUE(o.ok) << o.error;
-  const std::vector<EventRef> rows = ExploredEvents(q);
+  const std::vector<EventRef> rows = ExploredEvents(o);
   ASSERT_GE(rows.size(), 2u) << k.command;
 
   // The JSON export's objects, in the same order (one run, by time).
   std::vector<nlohmann::json> exported;
-  std::istringstream lines(EventsAsJsonLines(q));
+  std::istringstream lines(EventsAsJsonLines(o.runs, o.style.captions(), o.style.zone));
   for (std::string line; std::getline(lines, line);) exported.push_back(nlohmann::json::parse(line));
   ASSERT_EQ(exported.size(), rows.size());
-  const std::vector<std::vector<std::string>> csv = ParseCsv(ExploreCsv(q, rows));
+  const std::vector<std::vector<std::string>> csv = ParseCsv(ExploreCsv(o, rows));
   ASSERT_EQ(csv.size(), rows.size() + 1);
   std::set<std::string> names;
   for (size_t i = 0; i < rows.size(); ++i) {
-    const Event& e = EventAt(q, rows[i]);
+    const Event& e = EventAt(o, rows[i]);
     const nlohmann::json& j = exported[i];
-    const std::string body1 = ExploreCellText(q, rows[i], kColBody1);
-    const std::string event = ExploreCellText(q, rows[i], kColEvent);
-    const std::string body2 = ExploreCellText(q, rows[i], kColBody2);
-    names.insert(EventName(q, PassOf(q, rows[i]), e));
+    const std::string body1 = ExploreCellText(o, rows[i], kColBody1);
+    const std::string event = ExploreCellText(o, rows[i], kColEvent);
+    const std::string body2 = ExploreCellText(o, rows[i], kColBody2);
+    names.insert(EventName(o, PassOf(o, rows[i]), e));
     EXPECT_EQ(body1, j["bodies"][0].get<std::string>());
     if (j.contains("label")) {
       EXPECT_EQ(event, j["label"].get<std::string>());
@@ -549,7 +580,7 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
     if (e.kind != EventKind::kMidpoint) {
       EXPECT_FALSE(event.size() == 3 && std::isdigit(static_cast<unsigned char>(event[0]))) << event;
     }
-    EXPECT_EQ(ExploreCellText(q, rows[i], kColRun), k.run);
+    EXPECT_EQ(ExploreCellText(o, rows[i], kColRun), k.run);
     const std::vector<std::string>& record = csv[i + 1];
     EXPECT_EQ(record[kColBody1], body1);
     EXPECT_EQ(record[kColEvent], event);
@@ -558,15 +589,15 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
       ASSERT_TRUE(j["end_jd"].is_number()) << j.dump();
       EXPECT_NEAR(ParseIso(record[kColInfluenceStart], 8), j["start_jd"].get<double>(), kSecond);
       EXPECT_NEAR(ParseIso(record[kColInfluenceEnd], 8), j["end_jd"].get<double>(), kSecond);
-      EXPECT_NEAR(ParseShown(ExploreCellText(q, rows[i], kColInfluenceEnd), 8), e.influenceEnd, kSecond);
+      EXPECT_NEAR(ParseShown(ExploreCellText(o, rows[i], kColInfluenceEnd), 8), e.influenceEnd, kSecond);
     } else {
       EXPECT_TRUE(record[kColInfluenceEnd].empty());
     }
   }
 
   // The search's own graph, first of the kinds offered.
-  ASSERT_EQ(ChartKindsFor(q).front(), k.kind);
-  const Chart c = Sampled(q, k.kind);
+  ASSERT_EQ(ChartKindsFor(o).front(), k.kind);
+  const Chart c = Sampled(o, k.kind);
   ASSERT_TRUE(c.empty.empty()) << c.empty;
   EXPECT_EQ(c.marks.size(), rows.size());
   for (const LegendEntry& entry : c.legend) {
@@ -576,7 +607,7 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
     EXPECT_TRUE(named) << entry.label;
   }
   for (const ChartMark& m : c.marks) {
-    const Event& e = EventAt(q, rows[static_cast<size_t>(m.event)]);
+    const Event& e = EventAt(o, rows[static_cast<size_t>(m.event)]);
     ASSERT_FALSE(m.points.empty());
     for (const MarkPoint& p : m.points) {
       ASSERT_TRUE(std::isfinite(p.value));
@@ -615,7 +646,7 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
   if (k.kind == ChartKind::kVoidOfCourse) {  // a bar over each period, in the row of the Moon's sign
     ASSERT_EQ(c.bars.size(), rows.size());
     for (const ChartBar& bar : c.bars) {
-      const Event& e = EventAt(q, rows[static_cast<size_t>(bar.event)]);
+      const Event& e = EventAt(o, rows[static_cast<size_t>(bar.event)]);
       EXPECT_EQ(bar.fromJd, e.influenceStart);
       EXPECT_EQ(bar.toJd, e.influenceEnd);
       const int moonSign = static_cast<int>(LibraryPositionAt((e.influenceStart + e.influenceEnd) / 2, 1).longitude / 30.0);

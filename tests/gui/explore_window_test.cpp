@@ -84,6 +84,12 @@ ExploreWindow* OpenExplore(StartedWindow& s) {
   return e;
 }
 
+// The events of the last run the window shows (its event table's rows).
+size_t LastRunEvents(QuenfarWindow& window) {
+  const Quenfar& q = window.state();
+  return q.passes.empty() ? 0 : q.passes.back().byTime.size();
+}
+
 void WaitForGraph(ExploreWindow* e) {
   QSignalSpy ready(e, &ExploreWindow::chartReady);
   while (e->drawing())
@@ -94,7 +100,7 @@ QString Cell(QTableView* table, int row, int column) { return table->model()->in
 
 const Event& EventOfRow(ExploreWindow* e, int proxyRow) {
   const int source = e->filter()->mapToSource(e->filter()->index(proxyRow, 0)).row();
-  return EventAt(*e->model()->state(), e->model()->events()[static_cast<size_t>(source)]);
+  return EventAt(*e->model()->result(), e->model()->events()[static_cast<size_t>(source)]);
 }
 
 }  // namespace
@@ -211,8 +217,12 @@ class ExploreWindowTest : public QObject {
     options.draws = 200;
     options.seed = 77;
     options.change = ChangeKind::kDifference;
-    const Quenfar& ran = *e->model()->state();
-    const StudyResult expected = StudyCommandEvents(ran.passes, CaptionsOf(ran), ZoneOfText(ran.txtTZ), *read.series, options, false);
+    // The events studied are the runs the window shows, named and dated as it shows them.
+    const Quenfar& ran = s.window.state();
+    QVERIFY(e->model()->result());
+    QCOMPARE(e->model()->result()->runs.size(), ran.passes.size());
+    const EventCaptions captions{ran.chkP1PlanetsCaption, ran.chkP2PlanetsCaption, ran.chkAspectsCaption};
+    const StudyResult expected = StudyCommandEvents(ran.passes, captions, ZoneOfText(ran.txtTZ), *read.series, options, false);
     QCOMPARE(StudyTableCsv(*study, "s"), StudyTableCsv(expected, "s"));
     QCOMPARE(study->groups.size(), size_t(4));  // the four phases
 
@@ -281,7 +291,7 @@ class ExploreWindowTest : public QObject {
     QCOMPARE(s.window.controls().mnuExplore->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
     QVERIFY(s.window.findChild<QMenu*>("mnuFile")->actions().contains(s.window.controls().mnuExplore));
     RunSearch(s, "max-declination", {0, 1, 4});
-    const size_t events = EventTableRows(s.window.state()).size();
+    const size_t events = LastRunEvents(s.window);
     QVERIFY(events > 20);
     ExploreWindow* e = OpenExplore(s);
     QVERIFY(e && e->isVisible());
@@ -295,7 +305,21 @@ class ExploreWindowTest : public QObject {
     // Another search: the window shows its results.
     RunSearch(s, "ingresses", {0, 2});
     WaitForGraph(e);
-    QCOMPARE(e->table()->model()->rowCount(), static_cast<int>(EventTableRows(s.window.state()).size()));
+    const int ingresses = static_cast<int>(LastRunEvents(s.window));
+    QCOMPARE(e->table()->model()->rowCount(), ingresses);
+    QCOMPARE(kind->itemText(0), QString("Longitudes"));
+    const Result* shown = e->model()->result();
+    QVERIFY(shown && shown->searched && shown->calcMode == CalcMode::kIngresses);
+    // A natal report searches nothing, and a refused search finds nothing:
+    // the window goes on showing the last search's result.
+    RunAndWait(s.window, FindCommand("natal-longitude"));
+    QCOMPARE(e->model()->result(), shown);
+    s.window.controlsToState();
+    s.window.state().txtEndDate = "13/45/2005";
+    s.window.stateToControls();
+    RunAndWait(s.window, FindCommand("ingresses"));
+    QCOMPARE(e->model()->result(), shown);
+    QCOMPARE(e->table()->model()->rowCount(), ingresses);
     QCOMPARE(kind->itemText(0), QString("Longitudes"));
   }
 
@@ -357,8 +381,8 @@ class ExploreWindowTest : public QObject {
       const QStringList cells = lines[n++].split('\t');
       const Event& ev = EventOfRow(e, r);
       QVERIFY(std::fabs(ParseUtc(cells[kColUtc]) - ev.jd) <= kSecond);
-      QCOMPARE(cells[kColBody1].toStdString(), BodyName(*e->model()->state(), ev.p1, 1));
-      QCOMPARE(cells[kColBody2].toStdString(), BodyName(*e->model()->state(), ev.p2, 2));
+      QCOMPARE(cells[kColBody1].toStdString(), BodyName(*e->model()->result(), ev.p1, 1));
+      QCOMPARE(cells[kColBody2].toStdString(), BodyName(*e->model()->result(), ev.p2, 2));
     }
     selection->clearSelection();
     e->copyRows();  // nothing chosen: every row shown
@@ -389,7 +413,7 @@ class ExploreWindowTest : public QObject {
       QVERIFY(std::fabs(ParseUtc(fields[kColUtc]) - ev.jd) <= kSecond);
       QVERIFY(fields[kColLocalTime].endsWith("-08:00"));
       QVERIFY(std::fabs(ParseUtc(fields[kColLocalTime]) + 8.0 / 24.0 - ev.jd) <= kSecond);
-      QCOMPARE(fields[kColBody1].toStdString(), BodyName(*e->model()->state(), ev.p1, 1));
+      QCOMPARE(fields[kColBody1].toStdString(), BodyName(*e->model()->result(), ev.p1, 1));
     }
     // A file that cannot be written: a warning that names it, no file.
     const QString bad = out.path() + "/no/such/folder/events.csv";
@@ -626,7 +650,7 @@ class ExploreWindowTest : public QObject {
     RunSearch(s, "max-declination", {0, 1});  // no Mars in the new results
     WaitForGraph(e);
     QCOMPARE(body->currentIndex(), 0);
-    QCOMPARE(t->model()->rowCount(), static_cast<int>(EventTableRows(s.window.state()).size()));
+    QCOMPARE(t->model()->rowCount(), static_cast<int>(LastRunEvents(s.window)));
     const QFontMetrics fm(t->font());
     for (int c : {kColLocalTime, kColUtc}) {
       const int text = fm.horizontalAdvance(Cell(t, 0, c));
@@ -733,7 +757,8 @@ class ExploreWindowTest : public QObject {
     s.dialogs.answers.push_back(out.path() + "/zoomed.svg");
     e->findChild<QPushButton*>("cmdSaveSvg")->click();
     const QByteArray saved = FileBytes(out.path() + "/zoomed.svg");
-    const QString title = QString::fromStdString(LocalTimeText(s.window.state(), options.fromJd));
+    const Quenfar& q = s.window.state();
+    const QString title = QString::fromStdString(LocalTimeText(q.dateStyle(), ZoneOfText(q.txtTZ), options.fromJd));
     QVERIFY2(saved.contains(title.toUtf8()), qPrintable(title));
     QVERIFY(!saved.contains("01/01/2005 - 03/31/2005"));
     QVERIFY(saved.contains("in full only Venus"));

@@ -95,20 +95,40 @@ std::string TimeZoneText(const TimeZone& zone) {
   return std::string("Local time (UT ") + (tz > 0 ? "- " : "+ ") + GeneralNumberText(std::fabs(tz)) + " h)";
 }
 
-// Builds the plan of one graph from the state.
+// The last run of a result (an empty run when there is none).
+const EventPass& LastRun(const Result& result) {
+  static const EventPass kNone;
+  return result.runs.empty() ? kNone : result.runs.back();
+}
+
+// The ephemeris settings of the request the result's runs were found on
+// (null when no command ran).
+const EphemerisSettings* SettingsOf(const Result& result) {
+  if (result.request && result.request->ephemeris) return result.request->ephemeris.get();
+  return result.ephemeris.get();
+}
+
+// Whether the runs were found on latitudes rather than declinations, or on
+// the sidereal zodiac.
+bool UsedLatitudes(const Result& result) { return SettingsOf(result) && SettingsOf(result)->latitudes; }
+bool UsedSiderealZodiac(const Result& result) { return SettingsOf(result) && SettingsOf(result)->sidereal; }
+
+// Builds the plan of one graph from a command's result and the request it
+// was given (the ticks, frames and slots).
 class Planner {
  public:
-  Planner(const Quenfar& q, Chart& c) : q_(q), c_(c) {
-    p1Helio_ = q.chkP1Planets_G_or_H != 0;
-    p2Helio_ = q.chkP2Planets_G_or_H != 0;
-    latitudes_ = q.chkUseLatitudes != 0;
+  Planner(const Result& result, Chart& c)
+      : result_(result), request_(*result.request), captions_(result.style.captions()), c_(c) {
+    p1Helio_ = request_.p1.Helio();
+    p2Helio_ = request_.p2.Helio();
+    latitudes_ = UsedLatitudes(result);
   }
 
   void Curves() {
     const Coordinate coordinate =
         c_.kind == ChartKind::kDeclinations ? Coordinate::kDeclination : Coordinate::kLongitude;
     bool p1 = false, p2Moving = false, p2Natal = false;
-    for (const EventPass& pass : q_.passes) {
+    for (const EventPass& pass : result_.runs) {
       if (!Shown(c_.kind, pass)) continue;
       p1 = true;
       const bool pairs = PairRun(pass);
@@ -121,14 +141,14 @@ class Planner {
       return;
     }
     const bool stations = c_.kind == ChartKind::kStations ||
-                          (c_.kind == ChartKind::kGraphicEphemeris && LastPass(q_).calcMode == CalcMode::kStations);
+                          (c_.kind == ChartKind::kGraphicEphemeris && LastRun(result_).calcMode == CalcMode::kStations);
     for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
-      if (q_.chkP1Planets[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, q_.chkP1Planets_G_or_H)) continue;
-      if (stations && (body < kFirstStationBody || (body == kEarth && q_.chkP1Planets_G_or_H != 1))) continue;
+      if (request_.p1.ticked[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, request_.p1.helio)) continue;
+      if (stations && (body < kFirstStationBody || (body == kEarth && request_.p1.helio != 1))) continue;
       AddCurve({body, stations ? false : p1Helio_, coordinate, false, 0}, 1);
     }
     for (int16_t body = 0; body <= kLastBodyIndex; ++body) {
-      if (q_.chkP2Planets[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, q_.chkP2Planets_G_or_H)) continue;
+      if (request_.p2.ticked[static_cast<size_t>(body)] != 1 || !PassesFrameClass(body, request_.p2.helio)) continue;
       if (p2Moving) AddCurve({body, p2Helio_, coordinate, false, 0}, 2);
       if (p2Natal) AddCurve({body, p2Helio_, coordinate, true, NatalValue(body, coordinate)}, 2);
     }
@@ -144,21 +164,21 @@ class Planner {
     const bool timeline = !CurveKind(c_.kind);
     if (timeline) {
       for (const EventRef& r : events) {
-        const EventPass& pass = PassOf(q_, r);
-        const Event& e = EventAt(q_, r);
+        const EventPass& pass = PassOf(result_, r);
+        const Event& e = EventAt(result_, r);
         if (Shown(c_.kind, pass) && e.kind == EventKind::kAspect) rowOf[{pass.natal, e.p1, e.p2}] = 0;
       }
       int n = 0;
       for (auto& [key, row] : rowOf) {
         row = n++;
         const auto& [natal, p1, p2] = key;
-        c_.rows.push_back({BodyName(q_, p1, 1) + " - " + BodyName(q_, p2, 2) + (natal ? ", natal" : ""), 0});
+        c_.rows.push_back({BodyName(captions_, p1, 1) + " - " + BodyName(captions_, p2, 2) + (natal ? ", natal" : ""), 0});
       }
       for (size_t i = 0; i < c_.rows.size(); ++i) c_.rows[i].value = static_cast<double>(c_.rows.size() - 1 - i);
     }
     for (size_t i = 0; i < events.size(); ++i) {
-      const EventPass& pass = PassOf(q_, events[i]);
-      const Event& e = EventAt(q_, events[i]);
+      const EventPass& pass = PassOf(result_, events[i]);
+      const Event& e = EventAt(result_, events[i]);
       if (!Shown(c_.kind, pass)) continue;
       ChartMark m;
       m.event = static_cast<int>(i);
@@ -198,7 +218,7 @@ class Planner {
         if (!latitudes_) ObliquityLines();
         break;
       case ChartKind::kLongitudes:
-        if (LastPass(q_).calcMode == CalcMode::kZodiacDegree) DegreeLines(360);
+        if (LastRun(result_).calcMode == CalcMode::kZodiacDegree) DegreeLines(360);
         else signBoundaries();
         break;
       case ChartKind::kStations:
@@ -220,7 +240,7 @@ class Planner {
       case ChartKind::kGraphicEphemeris:
         if (c_.modulo == 360) signBoundaries();
         else FoldLines();
-        for (const EventPass& pass : q_.passes)
+        for (const EventPass& pass : result_.runs)
           if (pass.calcMode == CalcMode::kZodiacDegree) {
             constant(Folded(pass.zodiacDegree, c_.modulo), "degree " + GeneralNumberText(pass.zodiacDegree), true);
             break;
@@ -242,10 +262,10 @@ class Planner {
     std::map<std::tuple<std::string, int, int>, bool> seen;
     for (const ChartMark& m : c_.marks) {
       const EventRef r = c_.events[static_cast<size_t>(m.event)];
-      const Event& e = EventAt(q_, r);
-      std::string name = EventName(q_, PassOf(q_, r), e);
+      const Event& e = EventAt(result_, r);
+      std::string name = EventName(captions_, PassOf(result_, r), e);
       if (e.kind == EventKind::kVoidOfCourse)
-        name += e.detail == event_detail::kVoidFromIngress ? ", no aspect in the sign" : ", last " + AspectText(q_, e);
+        name += e.detail == event_detail::kVoidFromIngress ? ", no aspect in the sign" : ", last " + AspectText(captions_, e);
       // Body colours: the curves say which; a graph without curves shows its own.
       const int colour = m.colour >= kSlotColour || c_.curves.empty() ? m.colour : kReferenceColour;
       if (seen.emplace(std::make_tuple(name, colour, static_cast<int>(m.shape)), true).second)
@@ -256,7 +276,7 @@ class Planner {
  private:
   double NatalValue(int16_t body, Coordinate coordinate) const {
     const size_t i = static_cast<size_t>(body);
-    return coordinate == Coordinate::kDeclination ? q_.natalDeclinations[i] : q_.natalLongitudes[i];
+    return coordinate == Coordinate::kDeclination ? result_.natalDeclinations[i] : result_.natalLongitudes[i];
   }
 
   int AddCurve(const CurveKey& what, int set) {
@@ -264,7 +284,7 @@ class Planner {
       if (c_.curves[i].what == what) return static_cast<int>(i);
     ChartCurve curve;
     curve.what = what;
-    curve.label = BodyName(q_, what.body, set) + (what.helio ? ", helio" : "") + (what.natal ? ", natal" : "");
+    curve.label = BodyName(captions_, what.body, set) + (what.helio ? ", helio" : "") + (what.natal ? ", natal" : "");
     curve.colour = what.body;
     if (what.coordinate == Coordinate::kLongitude) curve.wrap = c_.kind == ChartKind::kGraphicEphemeris ? c_.modulo : 360;
     c_.curves.push_back(std::move(curve));
@@ -280,7 +300,7 @@ class Planner {
   void Style(const EventPass& pass, const Event& e, ChartMark& m) const {
     switch (e.kind) {
       case EventKind::kAspect:
-        m.shape = ShapeOfAngle(AspectAngle(q_.chkAspectsCaption, e.slot));
+        m.shape = ShapeOfAngle(AspectAngle(request_.slotCaptions, e.slot));
         m.colour = kSlotColour + e.slot;
         break;
       case EventKind::kDegreeTransit:
@@ -288,7 +308,7 @@ class Planner {
           m.shape = MarkShape::kDiamond;
           m.colour = e.p1;
         } else {
-          m.shape = ShapeOfAngle(AspectAngle(q_.chkAspectsCaption, e.slot));
+          m.shape = ShapeOfAngle(AspectAngle(request_.slotCaptions, e.slot));
           m.colour = kSlotColour + e.slot;
         }
         break;
@@ -372,12 +392,12 @@ class Planner {
         const Coordinate coordinate =
             c_.kind == ChartKind::kOutOfBounds ? Coordinate::kDeclination : Coordinate::kLongitude;
         for (int16_t body = 0; body <= kLastBodyIndex; ++body)
-          if (q_.chkP1Planets[static_cast<size_t>(body)] == 1 && PassesFrameClass(body, q_.chkP1Planets_G_or_H))
+          if (request_.p1.ticked[static_cast<size_t>(body)] == 1 && PassesFrameClass(body, request_.p1.helio))
             AddCurve({body, p1Helio_, coordinate, false, 0}, 1);
         if (c_.kind != ChartKind::kMidpoints) break;
         for (const EventRef& r : c_.events) {
-          const Event& e = EventAt(q_, r);
-          if (e.kind != EventKind::kMidpoint || !Shown(c_.kind, PassOf(q_, r))) continue;
+          const Event& e = EventAt(result_, r);
+          if (e.kind != EventKind::kMidpoint || !Shown(c_.kind, PassOf(result_, r))) continue;
           CurveKey what{e.pair[0], p2Helio_, Coordinate::kLongitude, false, 0};
           what.of = CurveOf::kMidpoint;
           what.other = e.pair[1];
@@ -386,7 +406,7 @@ class Planner {
             return c.what.of == CurveOf::kMidpoint;
           }));
           ChartCurve& curve = c_.curves[static_cast<size_t>(AddCurve(what, 2))];
-          curve.label = PairCaption(q_, e.pair[0], e.pair[1]) + (p2Helio_ ? " midpoint, helio" : " midpoint");
+          curve.label = PairCaption(captions_, e.pair[0], e.pair[1]) + (p2Helio_ ? " midpoint, helio" : " midpoint");
           curve.colour = kMidpointColour + 5 * pairs;  // hues far apart
         }
         break;
@@ -410,8 +430,8 @@ class Planner {
     if (c_.kind == ChartKind::kVoidOfCourse)
       for (int s = 0; s < 12; ++s) c_.rows.push_back({std::string("Moon in ") + kSignNames[s], 11.0 - s});
     for (size_t i = 0; i < c_.events.size(); ++i) {
-      const EventPass& pass = PassOf(q_, c_.events[i]);
-      const Event& e = EventAt(q_, c_.events[i]);
+      const EventPass& pass = PassOf(result_, c_.events[i]);
+      const Event& e = EventAt(result_, c_.events[i]);
       if (!Shown(c_.kind, pass)) continue;
       ChartMark m;
       m.event = static_cast<int>(i);
@@ -464,7 +484,7 @@ class Planner {
     const bool declinations = c_.kind == ChartKind::kDeclinations;
     const Coordinate coordinate = declinations ? Coordinate::kDeclination : Coordinate::kLongitude;
     const bool stations = c_.kind == ChartKind::kStations ||
-                          (c_.kind == ChartKind::kGraphicEphemeris && LastPass(q_).calcMode == CalcMode::kStations);
+                          (c_.kind == ChartKind::kGraphicEphemeris && LastRun(result_).calcMode == CalcMode::kStations);
     const bool helio1 = stations ? false : p1Helio_;
     double carried1 = kNaN;
     switch (e.kind) {
@@ -557,11 +577,11 @@ class Planner {
 
   // The degree the last run searched against, and the aspects to it.
   void DegreeLines(double wrap) {
-    const double degree = LastPass(q_).zodiacDegree;
+    const double degree = LastRun(result_).zodiacDegree;
     std::vector<std::pair<double, std::string>> at = {{Folded(degree, wrap), "degree " + GeneralNumberText(degree)}};
     for (int16_t k = 0; k <= kCustomSlot; ++k) {
-      if (q_.chkAspects[static_cast<size_t>(k)] != 1) continue;
-      const double angle = AspectAngle(q_.chkAspectsCaption, k);
+      if (request_.aspectSlots[static_cast<size_t>(k)] != 1) continue;
+      const double angle = AspectAngle(request_.slotCaptions, k);
       const std::string caption = TrimCaption(k);
       for (int side : {1, -1}) {
         const double v = Folded(degree + side * angle, wrap);
@@ -579,36 +599,38 @@ class Planner {
   }
 
   std::string TrimCaption(int16_t slot) const {
-    std::string s = q_.chkAspectsCaption[static_cast<size_t>(slot)];
+    std::string s = request_.slotCaptions[static_cast<size_t>(slot)];
     const size_t a = s.find_first_not_of(' ');
     const size_t b = s.find_last_not_of(' ');
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
   }
 
   std::string Tooltip(EventRef r) const {
-    const EventPass& pass = PassOf(q_, r);
-    const Event& e = EventAt(q_, r);
-    const TimeZone tz = ZoneOfText(q_.txtTZ);
-    std::string text = ExploreCellText(q_, r, kColLocalTime);
-    text += tz.IsUt() ? " UTC" : " local, " + ExploreCellText(q_, r, kColUtc) + " UTC";
-    text += "\n" + ExploreCellText(q_, r, kColBody1) + " " + ExploreCellText(q_, r, kColEvent);
-    const std::string body2 = ExploreCellText(q_, r, kColBody2);
+    const EventPass& pass = PassOf(result_, r);
+    const Event& e = EventAt(result_, r);
+    const TimeZone& tz = result_.style.zone;
+    std::string text = ExploreCellText(result_, r, kColLocalTime);
+    text += tz.IsUt() ? " UTC" : " local, " + ExploreCellText(result_, r, kColUtc) + " UTC";
+    text += "\n" + ExploreCellText(result_, r, kColBody1) + " " + ExploreCellText(result_, r, kColEvent);
+    const std::string body2 = ExploreCellText(result_, r, kColBody2);
     if (!body2.empty()) text += " " + body2;
     const bool declination = e.kind == EventKind::kDeclinationAspect || e.kind == EventKind::kMirror ||
                              e.kind == EventKind::kZeroCrossing || e.kind == EventKind::kExtreme ||
                              e.kind == EventKind::kOutOfBounds;
     text += "\n" + std::string(declination ? (latitudes_ ? "latitude " : "declination ") : "longitude ") +
-            ExploreCellText(q_, r, kColPosition1);
-    const std::string position2 = ExploreCellText(q_, r, kColPosition2);
+            ExploreCellText(result_, r, kColPosition1);
+    const std::string position2 = ExploreCellText(result_, r, kColPosition2);
     if (!position2.empty()) text += " / " + position2;
     if (EventLasts(pass, e))
       text += std::string(e.kind == EventKind::kAspect ? "\norb from " : "\nfrom ") +
-              ExploreCellText(q_, r, kColInfluenceStart) + " to " + ExploreCellText(q_, r, kColInfluenceEnd);
+              ExploreCellText(result_, r, kColInfluenceStart) + " to " + ExploreCellText(result_, r, kColInfluenceEnd);
     if (e.kind == EventKind::kEclipse) text += "\nmagnitude " + FormatPicture(e.magnitude, "0.0000");
     return text;
   }
 
-  const Quenfar& q_;
+  const Result& result_;
+  const Request& request_;
+  const EventCaptions captions_;
   Chart& c_;
   bool p1Helio_ = false, p2Helio_ = false, latitudes_ = false;
 };
@@ -746,43 +768,46 @@ ChartKind ChartKindOfCommand(CalcMode calcMode) {
   return ChartKind::kGraphicEphemeris;
 }
 
-std::vector<ChartKind> ChartKindsFor(const Quenfar& q) {
+std::vector<ChartKind> ChartKindsFor(const Result& result) {
   std::vector<ChartKind> kinds;
   const auto add = [&](ChartKind k) {
     if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
   };
-  if (!q.passes.empty()) add(ChartKindOfCommand(q.passes.back().calcMode));
-  for (const EventPass& pass : q.passes) add(ChartKindOfCommand(pass.calcMode));
+  if (result.request) {
+    if (!result.runs.empty()) add(ChartKindOfCommand(result.runs.back().calcMode));
+    for (const EventPass& pass : result.runs) add(ChartKindOfCommand(pass.calcMode));
+  }
   add(ChartKind::kGraphicEphemeris);
   return kinds;
 }
 
 bool ValidModulo(int modulo) { return modulo == 360 || modulo == 90 || modulo == 45 || modulo == 30; }
 
-Chart PlanChart(const Quenfar& q, ChartKind kind, int modulo) {
+Chart PlanChart(const Result& result, ChartKind kind, int modulo) {
   Chart c;
   c.kind = kind;
   c.modulo = kind == ChartKind::kGraphicEphemeris && ValidModulo(modulo) ? modulo : 360;
-  c.timeZone = ZoneOfText(q.txtTZ);
+  c.timeZone = result.style.zone;
   c.timeLabel = TimeZoneText(c.timeZone);
-  c.startJd = q.startJd;
-  c.endJd = q.endJd > q.startJd ? q.endJd : q.startJd + 1.0;
+  c.startJd = result.startJd;
+  c.endJd = result.endJd > result.startJd ? result.endJd : result.startJd + 1.0;
   c.sampledFromJd = c.startJd;
   c.sampledToJd = c.endJd;
   std::string name = ChartKindName(kind);
   if (kind == ChartKind::kGraphicEphemeris && c.modulo != 360) name += " modulo " + IntegerText(c.modulo);
   c.title = name;
-  if (!q.startDateText.empty() || !q.endDateText.empty()) c.title += ", " + q.startDateText + " - " + q.endDateText;
-  if (q.passes.empty()) {
+  if (!result.startDateText.empty() || !result.endDateText.empty())
+    c.title += ", " + result.startDateText + " - " + result.endDateText;
+  if (result.runs.empty() || !result.request) {
     c.empty = "No results yet: run a search, then explore its results here.";
     return c;
   }
-  if (std::none_of(q.passes.begin(), q.passes.end(), [&](const EventPass& p) { return Shown(kind, p); })) {
+  if (std::none_of(result.runs.begin(), result.runs.end(), [&](const EventPass& p) { return Shown(kind, p); })) {
     c.empty = std::string("The last command's results have no graph of this kind (") + ChartKindName(kind) + ").";
     return c;
   }
-  c.events = ExploredEvents(q);
-  const bool latitudes = q.chkUseLatitudes != 0;
+  c.events = ExploredEvents(result);
+  const bool latitudes = UsedLatitudes(result);
   switch (kind) {
     case ChartKind::kDeclinations:
     case ChartKind::kOutOfBounds:
@@ -813,8 +838,8 @@ Chart PlanChart(const Quenfar& q, ChartKind kind, int modulo) {
   }
   const bool zodiac = kind == ChartKind::kLongitudes || kind == ChartKind::kStations ||
                       kind == ChartKind::kGraphicEphemeris || kind == ChartKind::kMidpoints;
-  if (q.chkUseSiderealZodiac != 0 && zodiac) c.valueLabel.insert(c.valueLabel.find(" ("), ", sidereal");
-  Planner planner(q, c);
+  if (UsedSiderealZodiac(result) && zodiac) c.valueLabel.insert(c.valueLabel.find(" ("), ", sidereal");
+  Planner planner(result, c);
   planner.Curves();
   planner.Marks();
   planner.Lines();

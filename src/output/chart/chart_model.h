@@ -5,7 +5,7 @@
 // and nothing else; every position and moment in it is the program's own.
 //
 // A graph is made in two steps: PlanChart (on the caller's thread, from the
-// state: cheap) says what to draw; SampleChart (on any thread, with the
+// command's result: cheap) says what to draw; SampleChart (on any thread, with the
 // ephemeris settings read before it started) computes the curves for a view
 // of the time axis and puts the marks on them.
 #pragma once
@@ -19,7 +19,7 @@
 
 #include "astro/ephemeris.h"
 #include "astro/time_zone.h"
-#include "base/quenfar_state.h"
+#include "commands/command_result.h"
 #include "output/chart/explored_events.h"
 
 namespace quenfar {
@@ -44,9 +44,9 @@ const char* ChartKindName(ChartKind kind);
 // The graph of a command's runs by the command that made them.
 ChartKind ChartKindOfCommand(CalcMode calcMode);
 
-// The graphs the state's runs can be shown in: the kind of each run (the
+// The graphs a result's runs can be shown in: the kind of each run (the
 // last run's first), then the graphic ephemeris.
-std::vector<ChartKind> ChartKindsFor(const Quenfar& q);
+std::vector<ChartKind> ChartKindsFor(const Result& result);
 
 // Whether a fold of the graphic ephemeris is one of 360, 90, 45 and 30 degrees.
 bool ValidModulo(int modulo);
@@ -196,10 +196,12 @@ struct Chart {
   SeriesStrip series;  // the series studied, if any
 };
 
-// The plan of a graph of the state's runs: curves without samples, the
-// marks of the runs the kind shows, rows, bars and the value axis. A modulo
-// other than 360, 90, 45 or 30 counts as 360.
-Chart PlanChart(const Quenfar& q, ChartKind kind, int modulo = 360);
+// The plan of a graph of a command's result: curves without samples, the
+// marks of the runs the kind shows, rows, bars and the value axis, with the
+// bodies, frames and slots of the request it was given. A modulo other than
+// 360, 90, 45 or 30 counts as 360. A result of no command (no request) has
+// nothing to draw, as one without runs.
+Chart PlanChart(const Result& result, ChartKind kind, int modulo = 360);
 
 // The part of the time axis a graph is drawn for, and its size in pixels.
 struct ChartCanvas {

@@ -38,8 +38,6 @@ std::string DegreesText(double value) { return FormatPicture(value, "0.0000"); }
 
 std::string TimeText(double jd, const TimeZone& zone) { return FormatIsoLocalTime(EventLocalTime(jd, zone)); }
 
-TimeZone TimeZoneOf(const Quenfar& q) { return ZoneOfText(q.txtTZ); }
-
 constexpr double kNone = -std::numeric_limits<double>::infinity();
 
 // The positions and speed a row shows, by kind; kNone where there is none.
@@ -144,18 +142,21 @@ std::string CsvNumber(double value) { return value == kNone ? std::string() : Ge
 
 }  // namespace
 
-std::vector<EventRef> ExploredEvents(const Quenfar& q) {
+std::vector<EventRef> ExploredEvents(const Result& result) {
   std::vector<EventRef> rows;
-  for (size_t p = 0; p < q.passes.size(); ++p)
-    for (int32_t i : q.passes[p].byTime) rows.push_back({static_cast<int32_t>(p), i});
-  std::stable_sort(rows.begin(), rows.end(),
-                   [&](const EventRef& a, const EventRef& b) { return EventAt(q, a).jd < EventAt(q, b).jd; });
+  for (size_t p = 0; p < result.runs.size(); ++p)
+    for (int32_t i : result.runs[p].byTime) rows.push_back({static_cast<int32_t>(p), i});
+  std::stable_sort(rows.begin(), rows.end(), [&](const EventRef& a, const EventRef& b) {
+    return EventAt(result, a).jd < EventAt(result, b).jd;
+  });
   return rows;
 }
 
-const EventPass& PassOf(const Quenfar& q, EventRef r) { return q.passes[static_cast<size_t>(r.pass)]; }
+const EventPass& PassOf(const Result& result, EventRef r) { return result.runs[static_cast<size_t>(r.pass)]; }
 
-const Event& EventAt(const Quenfar& q, EventRef r) { return PassOf(q, r).events[static_cast<size_t>(r.index)]; }
+const Event& EventAt(const Result& result, EventRef r) {
+  return PassOf(result, r).events[static_cast<size_t>(r.index)];
+}
 
 const char* ExploreHeading(int column) {
   static constexpr const char* kHeadings[kExploreColumnCount] = {
@@ -185,9 +186,13 @@ std::string BodyName(const EventCaptions& captions, int16_t body, int set) {
   return TrimBlanks((set == 2 ? captions.p2 : captions.p1)[static_cast<size_t>(body)]);
 }
 
-std::string BodyName(const Quenfar& q, int16_t body, int set) { return BodyName(CaptionsOf(q), body, set); }
+std::string BodyName(const Result& result, int16_t body, int set) {
+  return BodyName(result.style.captions(), body, set);
+}
 
-std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e) { return EventName(CaptionsOf(q), pass, e); }
+std::string EventName(const Result& result, const EventPass& pass, const Event& e) {
+  return EventName(result.style.captions(), pass, e);
+}
 
 std::string EventName(const EventCaptions& q, const EventPass& pass, const Event& e) {
   if (OneBody(e.kind)) return SingleBodyLabel(e);
@@ -211,9 +216,9 @@ bool EventInvolves(const Event& e, int16_t body) {
   return e.p2 == body;
 }
 
-double ExploreCellNumber(const Quenfar& q, EventRef r, int column) {
-  const EventPass& pass = PassOf(q, r);
-  const Event& e = EventAt(q, r);
+namespace {
+
+double CellNumber(const EventPass& pass, const Event& e, int column) {
   const RowNumbers n = NumbersOf(e);
   switch (column) {
     case kColLocalTime:
@@ -233,16 +238,16 @@ double ExploreCellNumber(const Quenfar& q, EventRef r, int column) {
   }
 }
 
-std::string ExploreCellText(const Quenfar& q, EventRef r, int column) {
-  const EventPass& pass = PassOf(q, r);
-  const Event& e = EventAt(q, r);
+// A cell's text, named with the captions and dated in the zone given.
+std::string CellText(const EventCaptions& captions, const TimeZone& zone, const EventPass& pass, const Event& e,
+                     int column) {
   const RowNumbers n = NumbersOf(e);
   switch (column) {
-    case kColLocalTime: return TimeText(e.jd, TimeZoneOf(q));
+    case kColLocalTime: return TimeText(e.jd, zone);
     case kColUtc: return TimeText(e.jd, 0);
-    case kColBody1: return BodyName(q, e.p1, 1);
-    case kColEvent: return EventName(q, pass, e);
-    case kColBody2: return SecondBodyText(CaptionsOf(q), pass, e);
+    case kColBody1: return BodyName(captions, e.p1, 1);
+    case kColEvent: return EventName(captions, pass, e);
+    case kColBody2: return SecondBodyText(captions, pass, e);
     case kColPosition1: return n.position1 == kNone ? std::string() : DegreesText(n.position1);
     case kColPosition2: return n.position2 == kNone ? std::string() : DegreesText(n.position2);
     case kColSpeed1: return n.speed1 == kNone ? std::string() : DegreesText(n.speed1);
@@ -250,7 +255,7 @@ std::string ExploreCellText(const Quenfar& q, EventRef r, int column) {
     case kColInfluenceEnd: {
       const double jd = InfluenceMoment(pass, e, column == kColInfluenceStart);
       if (!EventLasts(pass, e)) return std::string();
-      return jd == 0 ? std::string("not found") : TimeText(jd, TimeZoneOf(q));
+      return jd == 0 ? std::string("not found") : TimeText(jd, zone);
     }
     case kColRun: return RunText(pass, e);
     case kColJulianDay: return FormatPicture(e.jd, "0.000000");
@@ -258,12 +263,27 @@ std::string ExploreCellText(const Quenfar& q, EventRef r, int column) {
   }
 }
 
-std::string ExploreTsv(const Quenfar& q, const std::vector<EventRef>& rows) {
+}  // namespace
+
+double ExploreCellNumber(const Result& result, EventRef r, int column) {
+  return CellNumber(PassOf(result, r), EventAt(result, r), column);
+}
+
+std::string ExploreCellText(const Result& result, EventRef r, int column) {
+  return CellText(result.style.captions(), result.style.zone, PassOf(result, r), EventAt(result, r), column);
+}
+
+std::string ExploreTsv(const Result& result, const std::vector<EventRef>& rows) {
+  const EventCaptions captions = result.style.captions();
+  const TimeZone& zone = result.style.zone;
   std::string out;
   for (int c = 0; c < kExploreColumnCount; ++c) out += (c ? "\t" : "") + std::string(ExploreHeading(c));
   out += kLineEnd;
   for (const EventRef& r : rows) {
-    for (int c = 0; c < kExploreColumnCount; ++c) out += (c ? "\t" : "") + Cleaned(ExploreCellText(q, r, c), ' ');
+    const EventPass& pass = PassOf(result, r);
+    const Event& e = EventAt(result, r);
+    for (int c = 0; c < kExploreColumnCount; ++c)
+      out += (c ? "\t" : "") + Cleaned(CellText(captions, zone, pass, e, c), ' ');
     out += kLineEnd;
   }
   return out;
@@ -292,14 +312,15 @@ std::string IsoLocalText(double jd, const TimeZone& zone) {
   return text + offset;
 }
 
-std::string ExploreCsv(const Quenfar& q, const std::vector<EventRef>& rows) {
+std::string ExploreCsv(const Result& result, const std::vector<EventRef>& rows) {
   std::string out;
   for (int c = 0; c < kExploreColumnCount; ++c) out += (c ? "," : "") + CsvField(ExploreHeading(c));
   out += kLineEnd;
-  const TimeZone tz = TimeZoneOf(q);
+  const EventCaptions captions = result.style.captions();
+  const TimeZone& tz = result.style.zone;
   for (const EventRef& r : rows) {
-    const EventPass& pass = PassOf(q, r);
-    const Event& e = EventAt(q, r);
+    const EventPass& pass = PassOf(result, r);
+    const Event& e = EventAt(result, r);
     std::string line;
     for (int c = 0; c < kExploreColumnCount; ++c) {
       std::string field;
@@ -310,7 +331,7 @@ std::string ExploreCsv(const Quenfar& q, const std::vector<EventRef>& rows) {
         case kColPosition2:
         case kColSpeed1:
         case kColJulianDay:
-          field = CsvNumber(ExploreCellNumber(q, r, c));
+          field = CsvNumber(CellNumber(pass, e, c));
           break;
         case kColInfluenceStart:
         case kColInfluenceEnd: {
@@ -319,7 +340,7 @@ std::string ExploreCsv(const Quenfar& q, const std::vector<EventRef>& rows) {
           break;
         }
         default:
-          field = ExploreCellText(q, r, c);
+          field = CellText(captions, tz, pass, e, c);
       }
       line += (c ? "," : "") + CsvField(field);
     }

@@ -8,25 +8,24 @@
 #include <vector>
 
 #include "astro/time_zone.h"
+#include "commands/command_result.h"
 #include "output/event_views.h"
-
-#include "base/quenfar_state.h"
 
 namespace quenfar {
 
-// An event of the state: its run (index into q.passes) and its place in the
-// run's events.
+// An event of a command's result: its run (index into result.runs) and its
+// place in the run's events.
 struct EventRef {
   int32_t pass = 0;
   int32_t index = 0;
 };
 
-// Every event of the state's runs by time (UT); events of the same moment
+// Every event of the result's runs by time (UT); events of the same moment
 // keep the order of their runs, and within a run the event table's order.
-std::vector<EventRef> ExploredEvents(const Quenfar& q);
+std::vector<EventRef> ExploredEvents(const Result& result);
 
-const Event& EventAt(const Quenfar& q, EventRef r);
-const EventPass& PassOf(const Quenfar& q, EventRef r);
+const Event& EventAt(const Result& result, EventRef r);
+const EventPass& PassOf(const Result& result, EventRef r);
 
 // The columns of the table, in order.
 enum ExploreColumn : int {
@@ -53,23 +52,24 @@ const char* ExploreHeading(int column);
 // Whether a column holds numbers (times count as their Julian days).
 bool ExploreColumnIsNumeric(int column);
 
-// A cell as the table shows it.
-std::string ExploreCellText(const Quenfar& q, EventRef r, int column);
+// A cell as the table shows it: named with the result's captions, dated in
+// its time zone.
+std::string ExploreCellText(const Result& result, EventRef r, int column);
 
 // The number a numeric column sorts by (-infinity for an empty cell).
-double ExploreCellNumber(const Quenfar& q, EventRef r, int column);
+double ExploreCellNumber(const Result& result, EventRef r, int column);
 
 // A body's caption without its padding, from the P1 (set 1) or P2 (set 2)
 // captions; "body N" for an index that names no body (set 0: P1's
 // captions, and empty for such an index, as the pairs of midpoints write it).
 std::string BodyName(const EventCaptions& captions, int16_t body, int set);
-std::string BodyName(const Quenfar& q, int16_t body, int set);
+std::string BodyName(const Result& result, int16_t body, int set);
 
 // The event column's text of an event (also the aspect filter's choices):
 // the aspect as the exports name it, the label of an event of one body,
 // the lunation's phase, the eclipse's type, "void of course".
 std::string EventName(const EventCaptions& captions, const EventPass& pass, const Event& e);
-std::string EventName(const Quenfar& q, const EventPass& pass, const Event& e);
+std::string EventName(const Result& result, const EventPass& pass, const Event& e);
 
 // The second body's column of an event: the P2 body (", natal"), the degree
 // or the sign an ingress enters, the midpoint's pair, the Moon or the Sun of
@@ -82,7 +82,7 @@ bool EventInvolves(const Event& e, int16_t body);
 // The rows as tab-separated text: the headings, then one line per row with
 // the table's texts; tabs and line breaks inside a cell become blanks. Lines
 // end in CR LF.
-std::string ExploreTsv(const Quenfar& q, const std::vector<EventRef>& rows);
+std::string ExploreTsv(const Result& result, const std::vector<EventRef>& rows);
 
 // The rows as comma-separated values (RFC 4180: fields with a comma, a quote
 // or a line break are quoted, quotes doubled; CR LF line ends): a heading row,
@@ -90,7 +90,7 @@ std::string ExploreTsv(const Quenfar& q, const std::vector<EventRef>& rows);
 // local time with its offset ("2005-12-04T13:12:45-08:00"; without an offset
 // when the time zone is no whole number of minutes within a day); numbers
 // with "." and up to 15 significant digits.
-std::string ExploreCsv(const Quenfar& q, const std::vector<EventRef>& rows);
+std::string ExploreCsv(const Result& result, const std::vector<EventRef>& rows);
 
 // ISO 8601 texts of a moment: in UT with "Z", and local (time zone in hours,
 // positive west) with its offset. Empty for a year outside 1..9999.
