@@ -165,13 +165,16 @@ void BM_W1_Exports(benchmark::State& state) {
   Quenfar q = YearState();
   TickRange(q.chkP1Planets, 0, 9);
   TickRange(q.chkP2Planets, 0, 9);
-  RunCommand(q, *FindCommand("aspectarian"));
+  const Result r = RunCommand(q, *FindCommand("aspectarian"));
   size_t bytes = 0;
   for (auto _ : state) {
-    bytes = EventsAsJsonLines(q).size() + EventsAsICalendar(q, "20240101T000000Z").size();
+    bytes = EventsAsJsonLines(r.runs, r.style.captions(), r.style.zone).size() +
+            EventsAsICalendar(r.runs, r.style.captions(), q.versionText, "20240101T000000Z").size();
     benchmark::DoNotOptimize(bytes);
   }
-  state.counters["events"] = static_cast<double>(DataOutputEvents(q).size());
+  size_t events = 0;
+  for (const EventPass& pass : r.runs) events += pass.events.size();
+  state.counters["events"] = static_cast<double>(events);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_W1_Exports)->Unit(benchmark::kMillisecond);

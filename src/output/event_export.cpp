@@ -247,16 +247,10 @@ std::string ICalendarTime(double jd) {
   return text;
 }
 
-std::string EventsAsJsonLines(const Quenfar& q) { return EventsAsJsonLines(q.passes, CaptionsOf(q), ZoneOfText(q.txtTZ)); }
-
 std::string EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& q, const TimeZone& zone) {
   std::string text;
   ForEachEvent(runs, [&](const EventPass& pass, const Event& e) { text += EventObject(q, pass, e, zone).dump() + "\n"; });
   return text;
-}
-
-std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp) {
-  return EventsAsICalendar(q.passes, CaptionsOf(q), q.versionText, dtstamp);
 }
 
 std::string EventsAsICalendar(const std::vector<EventPass>& runs, const EventCaptions& q, const std::string& versionText,

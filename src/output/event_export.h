@@ -1,4 +1,4 @@
-// The events of the last command for other programs: JSON Lines (one JSON
+// The events of a command for other programs: JSON Lines (one JSON
 // object a line) and an iCalendar file (one VEVENT an event). Both are
 // views of the typed events of every run of the command, run after run,
 // each run by local time as its listing shows them; they are formatted
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "astro/time_zone.h"
-#include "base/quenfar_state.h"
 #include "output/event_views.h"
 
 namespace quenfar {
@@ -28,8 +27,7 @@ namespace quenfar {
 // found), and the kind's own fields ("label", "natal", "degree", "angle",
 // "hemisphere", "obliquity", "greatest_declination", "greatest_jd", "phase",
 // "eclipse", "magnitude", "pair").
-std::string EventsAsJsonLines(const Quenfar& q);
-// The same from a command's runs, the captions it ran with and its zone.
+// Made from a command's runs, the captions it ran with and its zone.
 std::string EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone);
 
 // An RFC 5545 calendar, CR LF line ends, lines folded at 75 octets: VERSION,
@@ -39,8 +37,7 @@ std::string EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCap
 // influence window, a spell out of bounds from its start, a void-of-course
 // period), SUMMARY (the listing's words) and DESCRIPTION (moment and positions).
 // Its times are proleptic Gregorian (CALSCALE:GREGORIAN), as in the JSON.
-std::string EventsAsICalendar(const Quenfar& q, const std::string& dtstamp);
-// The same from a command's runs, the captions it ran with and the program's version.
+// Made from a command's runs, the captions it ran with and the program's version.
 std::string EventsAsICalendar(const std::vector<EventPass>& runs, const EventCaptions& captions,
                               const std::string& versionText, const std::string& dtstamp);
 

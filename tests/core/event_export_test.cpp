@@ -47,10 +47,18 @@ std::vector<Json> ParsedLines(const std::string& text) {
   return lines;
 }
 
-size_t EventCount(const Quenfar& q) {
+size_t EventCount(const Result& r) {
   size_t n = 0;
-  for (const EventPass& pass : q.passes) n += pass.events.size();
+  for (const EventPass& pass : r.runs) n += pass.events.size();
   return n;
+}
+
+// The exports of a command's result: its runs named with the captions it
+// ran with, in its zone.
+std::string JsonOf(const Result& r) { return EventsAsJsonLines(r.runs, r.style.captions(), r.style.zone); }
+std::string CalendarOf(const Result& r, const std::string& dtstamp) {
+  EXPECT_TRUE(r.request);
+  return EventsAsICalendar(r.runs, r.style.captions(), r.request ? r.request->versionText : std::string(), dtstamp);
 }
 
 // RFC 5545 as far as a calendar program needs it: CR LF lines of at most 75
@@ -131,8 +139,8 @@ std::vector<std::multimap<std::string, std::string>> ValidCalendar(const std::st
   return events;
 }
 
-// Every search command over a short range, with what each needs.
-Quenfar RunSearch(const CommandInfo& c) {
+// The form of a search over a short range, with what each command needs.
+Quenfar SearchForm() {
   Quenfar q = StartedProgram();
   q.txtStartdate = "01/01/2005";
   q.txtEndDate = "04/30/2005";  // with two eclipses and a station of Mercury
@@ -141,9 +149,15 @@ Quenfar RunSearch(const CommandInfo& c) {
   TickAspects(q, {0, 5, 7, 9, 14, kParallelSlot, kContraParallelSlot});
   q.chkDoTransitTONatalToo = 1;
   q.midpointPairs = "Jupiter/Saturn";
-  const Result o = RunCommand(q, c);
-  EXPECT_TRUE(o.ok) << c.cliName << ": " << o.error;
   return q;
+}
+
+// A search command run on that form.
+Result RunSearch(const CommandInfo& c) {
+  Quenfar q = SearchForm();
+  Result o = RunCommand(q, c);
+  EXPECT_TRUE(o.ok) << c.cliName << ": " << o.error;
+  return o;
 }
 
 TEST(EventExport, EverySearchCommandGivesParsableJsonAndAValidCalendar) {
@@ -156,13 +170,13 @@ TEST(EventExport, EverySearchCommandGivesParsableJsonAndAValidCalendar) {
   const std::regex local("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}[-+][0-9]{2}:[0-9]{2}$");
   for (const CommandInfo* c : all) {
     SCOPED_TRACE(c->cliName);
-    const Quenfar q = RunSearch(*c);
-    const size_t events = EventCount(q);
+    const Result r = RunSearch(*c);
+    const size_t events = EventCount(r);
     EXPECT_GT(events, 0u);
-    const std::vector<Json> lines = ParsedLines(EventsAsJsonLines(q));
+    const std::vector<Json> lines = ParsedLines(JsonOf(r));
     ASSERT_EQ(lines.size(), events);
     size_t n = 0;
-    for (const EventPass& pass : q.passes)
+    for (const EventPass& pass : r.runs)
       for (int32_t i : pass.byTime) {
         const Event& e = pass.events[static_cast<size_t>(i)];
         const Json& o = lines[n++];
@@ -182,7 +196,7 @@ TEST(EventExport, EverySearchCommandGivesParsableJsonAndAValidCalendar) {
           EXPECT_TRUE(o.contains("aspect"));
         }
       }
-    const auto calendar = ValidCalendar(EventsAsICalendar(q, kStamp));
+    const auto calendar = ValidCalendar(CalendarOf(r, kStamp));
     EXPECT_EQ(calendar.size(), events);
     for (const auto& vevent : calendar) EXPECT_EQ(vevent.find("DTSTAMP")->second, kStamp);
   }
@@ -193,8 +207,8 @@ std::string ListingTime(const std::string& iso) {
   return iso.substr(5, 2) + "/" + iso.substr(8, 2) + "/" + iso.substr(0, 4) + " " + iso.substr(11, 8);
 }
 
-std::string CaptionNamed(const Quenfar& q, const std::string& name) {
-  for (const std::string& caption : q.chkP1PlanetsCaption)
+std::string CaptionNamed(const Result& r, const std::string& name) {
+  for (const std::string& caption : r.style.p1)
     if (TrimBlanks(caption) == name) return caption;
   ADD_FAILURE() << "no body " << name;
   return name;
@@ -205,13 +219,14 @@ std::string Padded(std::string s, size_t width) {
   return s;
 }
 
-// A listing line made from one JSON object alone.
-std::string LineFromJson(const Quenfar& q, const Json& o) {
+// A listing line made from one JSON object alone (and the result's date
+// order, zone and captions).
+std::string LineFromJson(const Result& q, const Json& o) {
   const std::string kind = o.at("kind");
   const auto body = [&](size_t n) { return o.at("bodies").at(n).get<std::string>(); };
   const std::string when = ListingTime(o.at("local"));
-  EXPECT_EQ(LocalTimeText(q, o.at("jd")), when);
-  const auto at = [&](const char* key) { return LocalTimeText(q, o.at(key).get<double>()); };
+  EXPECT_EQ(LocalTimeText(q.style, o.at("jd")), when);
+  const auto at = [&](const char* key) { return LocalTimeText(q.style, o.at(key).get<double>()); };
   if (kind == "aspect")
     return at("start_jd") + "   " + CaptionNamed(q, body(0)) + " " + o.at("aspect").get<std::string>() + " " +
            CaptionNamed(q, body(1)) + " " + "|" + at("end_jd");
@@ -239,29 +254,31 @@ TEST(EventExport, TheJsonGivesTheListingBack) {
   for (const char* name : {"declination-zero-cross", "direction-change", "out-of-bounds", "lunations", "eclipses",
                            "void-of-course", "midpoints", "influence"}) {
     SCOPED_TRACE(name);
-    Quenfar q = RunSearch(*FindCommand(name));
+    Quenfar q = SearchForm();
     q.chkDoTransitTONatalToo = 0;  // one run: the box holds its listing alone
     if (std::string(name) == "eclipses") {  // a range with eclipses of every kind
       q.txtStartdate = "01/01/2005";
       q.txtEndDate = "12/31/2006";
     }
-    ASSERT_TRUE(RunCommand(q, *FindCommand(name)).ok);
-    const std::string listing = q.txtResults[1];
+    const Result r = RunCommand(q, *FindCommand(name));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.runs.size(), 1u);
+    const std::string listing = r.text;
     std::string again;
-    for (const Json& o : ParsedLines(EventsAsJsonLines(q))) {
-      std::string line = LineFromJson(q, o);
+    for (const Json& o : ParsedLines(JsonOf(r))) {
+      std::string line = LineFromJson(r, o);
       if (o.at("kind") == "aspect") {
         // The influence listing: start, exact time and end, three blanks apart.
         const size_t bar = line.find('|');
         const std::string start = line.substr(0, line.find("   "));
-        line = line.substr(start.size() + 3, bar - start.size() - 3) + start + "   " + LocalTimeText(q, o.at("jd")) +
+        line = line.substr(start.size() + 3, bar - start.size() - 3) + start + "   " + LocalTimeText(r.style, o.at("jd")) +
                "   " + line.substr(bar + 1);
       }
-      again += q.lineEnd + line;
+      again += r.style.lineEnd + line;
     }
-    again += q.lineEnd;
+    again += r.style.lineEnd;
     EXPECT_TRUE(again == listing) << "made again:\n" << again.substr(0, 600) << "\nlisted:\n" << listing.substr(0, 600);
-    EXPECT_GT(EventCount(q), 0u);
+    EXPECT_GT(EventCount(r), 0u);
   }
 }
 
@@ -272,17 +289,18 @@ TEST(EventExport, TextsAreEscapedAndLongLinesFoldedWithoutCuttingACharacter) {
   TickOnly(q.chkP1Planets, {4});
   const std::string caption = "Märs \"the red\", \\ planet; " + std::string(40, 'x') + " Ärës";
   q.chkP1PlanetsCaption[4] = caption;
-  ASSERT_TRUE(RunCommand(q, *FindCommand("out-of-bounds")).ok);
-  const std::vector<Json> lines = ParsedLines(EventsAsJsonLines(q));
+  const Result r = RunCommand(q, *FindCommand("out-of-bounds"));
+  ASSERT_TRUE(r.ok) << r.error;
+  const std::vector<Json> lines = ParsedLines(JsonOf(r));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].at("bodies").at(0), caption);
-  const auto calendar = ValidCalendar(EventsAsICalendar(q, kStamp));
+  const auto calendar = ValidCalendar(CalendarOf(r, kStamp));
   ASSERT_EQ(calendar.size(), 2u);
   EXPECT_EQ(calendar[0].find("SUMMARY")->second,
             "Märs \"the red\"\\, \\\\ planet\\; " + std::string(40, 'x') + " Ärës out of bounds S");
   // The spell lasts from the first event to the second.
-  EXPECT_EQ(calendar[0].find("DTSTART")->second, ICalendarTime(q.passes[0].events[0].jd));
-  EXPECT_EQ(calendar[0].find("DTEND")->second, ICalendarTime(q.passes[0].events[1].jd));
+  EXPECT_EQ(calendar[0].find("DTSTART")->second, ICalendarTime(r.runs[0].events[0].jd));
+  EXPECT_EQ(calendar[0].find("DTEND")->second, ICalendarTime(r.runs[0].events[1].jd));
   EXPECT_EQ(calendar[1].count("DTEND"), 0u);
   EXPECT_EQ(ICalendarTime(2453710.0923611), "20051205T141300Z");
   // Before 15 October 1582 too the times are proleptic Gregorian, as ISO 8601
@@ -299,8 +317,9 @@ TEST(EventExport, IsoTimesAreProlepticGregorianBefore1582) {
   q.txtStartdate = "01/01/1000";
   q.txtEndDate = "01/31/1000";
   q.txtTZ = "0";
-  ASSERT_TRUE(RunCommand(q, *FindCommand("lunations")).ok);
-  const auto lines = ParsedLines(EventsAsJsonLines(q));
+  const Result r = RunCommand(q, *FindCommand("lunations"));
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto lines = ParsedLines(JsonOf(r));
   ASSERT_GE(lines.size(), 3u);
   for (const Json& o : lines) {
     const double jd = o.at("jd");
@@ -314,7 +333,7 @@ TEST(EventExport, IsoTimesAreProlepticGregorianBefore1582) {
     swe_revjul(jd + 0.000001, SE_JUL_CAL, &y, &m, &d, &hour);
     char listed[16];
     std::snprintf(listed, sizeof listed, "%02d/%02d/%04d", m, d, y);
-    EXPECT_EQ(LocalTimeText(q, jd).substr(0, 10), listed);
+    EXPECT_EQ(LocalTimeText(r.style, jd).substr(0, 10), listed);
   }
 }
 
@@ -324,11 +343,12 @@ TEST(EventExport, LocalTimesCarryTheRunsOffset) {
   q.txtEndDate = "01/31/2005";
   for (const auto& [zone, offset] : {std::pair<const char*, const char*>{"8", "-08:00"}, {"-5.5", "+05:30"}, {"0", "+00:00"}}) {
     q.txtTZ = zone;
-    ASSERT_TRUE(RunCommand(q, *FindCommand("lunations")).ok);
-    for (const Json& o : ParsedLines(EventsAsJsonLines(q))) {
+    const Result r = RunCommand(q, *FindCommand("lunations"));
+    ASSERT_TRUE(r.ok) << r.error;
+    for (const Json& o : ParsedLines(JsonOf(r))) {
       const std::string local = o.at("local");
       EXPECT_EQ(local.substr(19), offset);
-      EXPECT_EQ(ListingTime(local), LocalTimeText(q, o.at("jd")));
+      EXPECT_EQ(ListingTime(local), LocalTimeText(r.style, o.at("jd")));
       EXPECT_EQ(o.at("utc").get<std::string>().substr(0, 19) + "Z", o.at("utc").get<std::string>());
     }
   }
