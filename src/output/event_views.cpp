@@ -66,10 +66,6 @@ const char* SingleBodyLabel(const Event& e) {
   }
 }
 
-EventCaptions CaptionsOf(const Quenfar& q) { return {q.chkP1PlanetsCaption, q.chkP2PlanetsCaption, q.chkAspectsCaption}; }
-
-std::string AspectText(const Quenfar& q, const Event& e) { return AspectText(CaptionsOf(q), e); }
-
 std::string AspectText(const EventCaptions& captions, const Event& e) {
   const auto caption = [&](int16_t slot) {
     return slot >= 0 && slot < kAspectCount ? TrimBlanks(captions.aspects[static_cast<size_t>(slot)]) : std::string();
@@ -136,16 +132,12 @@ std::string LocalTimeText(const DateStyle& dates, const TimeZone& zone, double j
 
 std::string LocalTimeText(const ListingStyle& style, double jd) { return LocalTimeText(style.dates, style.zone, jd); }
 
-std::string LocalTimeText(const Quenfar& q, double jd) { return LocalTimeText(q.dateStyle(), ZoneOfText(q.txtTZ), jd); }
-
 std::string InfluenceTimeText(const DateStyle& dates, const TimeZone& zone, double jd) {
   if (jd == 0) return std::string(10, ' ') + " " + std::string(8, ' ');
   return LocalTimeText(dates, zone, jd);
 }
 
 std::string InfluenceTimeText(const ListingStyle& style, double jd) { return InfluenceTimeText(style.dates, style.zone, jd); }
-
-DataRow DataOutputRow(const Quenfar& q, const Event& e) { return DataOutputRow(ZoneOfText(q.txtTZ), q.txtAspectCode, e); }
 
 DataRow DataOutputRow(const TimeZone& zone, const std::string& aspectCodes, const Event& e) {
   DataRow d{};
@@ -238,11 +230,11 @@ DataRow DataOutputRow(const TimeZone& zone, const std::string& aspectCodes, cons
   return d;
 }
 
-std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, const EventPass& pass,
-                                                               const Event& e) {
+std::array<std::string, kEventLastColumn + 1> EventTableCells(const DateStyle& dates, const TimeZone& zone,
+                                                               const EventPass& pass, const Event& e) {
   std::array<std::string, kEventLastColumn + 1> c{};
   c[0] = IntegerText(e.p1);
-  c[3] = LocalTimeText(q, e.jd);
+  c[3] = LocalTimeText(dates, zone, e.jd);
   if (OneBody(e.kind)) {
     c[2] = SingleBodyLabel(e);
     return c;
@@ -263,32 +255,12 @@ std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, 
   c[6] = GeneralNumberText(e.lon2);
   c[7] = RelativePositionMark(e.lon1, e.lon2);
   if (pass.calcMode == CalcMode::kInfluence) {
-    const TimeZone zone = ZoneOfText(q.txtTZ);
-    c[10] = InfluenceTimeText(q.dateStyle(), zone, e.influenceStart);
-    c[11] = InfluenceTimeText(q.dateStyle(), zone, e.influenceEnd);
+    c[10] = InfluenceTimeText(dates, zone, e.influenceStart);
+    c[11] = InfluenceTimeText(dates, zone, e.influenceEnd);
   }
   c[12] = IntegerText(SignOfEvent(e));
   c[13] = GeneralNumberText(e.jd);
   return c;
-}
-
-std::vector<const Event*> DataOutputEvents(const Quenfar& q) {
-  std::vector<const Event*> rows;
-  for (const EventPass& pass : q.passes)
-    for (const Event& e : pass.events) rows.push_back(&e);
-  return rows;
-}
-
-const EventPass& LastPass(const Quenfar& q) {
-  static const EventPass kNone;
-  return q.passes.empty() ? kNone : q.passes.back();
-}
-
-std::vector<const Event*> EventTableRows(const Quenfar& q) {
-  const EventPass& pass = LastPass(q);
-  std::vector<const Event*> rows;
-  for (int32_t i : pass.byTime) rows.push_back(&pass.events[static_cast<size_t>(i)]);
-  return rows;
 }
 
 }  // namespace quenfar

@@ -11,7 +11,8 @@
 
 #include "astro/time_zone.h"
 #include "base/date_style.h"
-#include "base/quenfar_state.h"
+#include "base/catalogue_indices.h"
+#include "base/event_record.h"
 
 namespace quenfar {
 
@@ -24,7 +25,6 @@ using DataRow = std::array<DataCell, kDataOutputLastColumn + 1>;
 // local date and time "yyyy-mm-dd hh:mm:ss" (empty for a year outside
 // 1..9999), 2 the P1 body, then by kind the signs, the aspect code, the P2
 // body, the record code, the mark and the geocentric positions and speeds.
-DataRow DataOutputRow(const Quenfar& q, const Event& e);
 // The same from the zone and the custom slot's data code (txtAspectCode).
 DataRow DataOutputRow(const TimeZone& zone, const std::string& aspectCodes, const Event& e);
 
@@ -34,14 +34,8 @@ DataRow DataOutputRow(const TimeZone& zone, const std::string& aspectCodes, cons
 // two longitudes (declinations for declination events), 7 the relative
 // position mark, 8 and 9 the longitude speeds, 10 and 11 the start and end
 // of influence (a run with influence windows), 12 P1's sign, 13 the Julian day.
-std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, const EventPass& pass, const Event& e);
-
-// Every event of the last command's runs in the order found: its data-output rows.
-std::vector<const Event*> DataOutputEvents(const Quenfar& q);
-// The last run's events by local time: its event table (empty without a run).
-std::vector<const Event*> EventTableRows(const Quenfar& q);
-// The last run, or an empty one.
-const EventPass& LastPass(const Quenfar& q);
+std::array<std::string, kEventLastColumn + 1> EventTableCells(const DateStyle& dates, const TimeZone& zone,
+                                                               const EventPass& pass, const Event& e);
 
 // Relative position mark: "-1" when p1 - p2 (mod 360) is more than 180
 // degrees, else "1".
@@ -74,13 +68,11 @@ struct EventCaptions {
   const std::array<std::string, kBodyCount>& p2;
   const std::array<std::string, kAspectCount>& aspects;
 };
-EventCaptions CaptionsOf(const Quenfar& q);
 
 // The aspect of an event as the listings and the exports name it: the
 // slot's caption ("090"), "c30" for the mirror, a void-of-course period's
 // last aspect ("090"); empty for an event without one.
 std::string AspectText(const EventCaptions& captions, const Event& e);
-std::string AspectText(const Quenfar& q, const Event& e);
 
 // Whether an event lasts, its influenceStart and influenceEnd then holding
 // the span (0: an end not found): an influence window (a run with influence
@@ -126,7 +118,6 @@ struct ListingStyle {
 // ("10/30/2005 02:30:00 +01:00").
 std::string LocalTimeText(const DateStyle& dates, const TimeZone& zone, double jd);
 std::string LocalTimeText(const ListingStyle& style, double jd);
-std::string LocalTimeText(const Quenfar& q, double jd);
 // The same for a start or end of influence; blanks for one not found (0).
 std::string InfluenceTimeText(const DateStyle& dates, const TimeZone& zone, double jd);
 std::string InfluenceTimeText(const ListingStyle& style, double jd);

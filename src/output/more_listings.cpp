@@ -36,11 +36,7 @@ std::string DegreeInSignText(double longitude) {
   return FormatPicture(DegreeInSign(longitude), "00.00") + " " + SignAbbreviation(SignNumber(longitude));
 }
 
-std::string BodyName(const Quenfar& q, int16_t body) { return TrimBlanks(Caption(q.chkP1PlanetsCaption, body)); }
-
 std::string BodyName(const EventCaptions& captions, int16_t body) { return TrimBlanks(Caption(captions.p1, body)); }
-
-std::string PairCaption(const Quenfar& q, int16_t a, int16_t b) { return PairCaption(CaptionsOf(q), a, b); }
 
 std::string PairCaption(const EventCaptions& captions, int16_t a, int16_t b) {
   return TrimBlanks(Caption(captions.p1, a)) + "/" + TrimBlanks(Caption(captions.p1, b));

@@ -24,11 +24,9 @@ std::string ListMidpoints(const ListingStyle& style, const EventPass& pass);
 // A longitude as its degrees in the sign and the sign: "19.52 Cap".
 std::string DegreeInSignText(double longitude);
 // "Mars/Jupiter": the two captions without their blanks.
-std::string PairCaption(const Quenfar& q, int16_t a, int16_t b);
 // The two bodies of a pair, "Jupiter/Saturn", from the P1 captions.
 std::string PairCaption(const EventCaptions& captions, int16_t a, int16_t b);
 // A body's caption in the P1 set without its blanks ("" for no body).
-std::string BodyName(const Quenfar& q, int16_t body);
 // A body's caption in the P1 set without its padding; empty for an index that names no body.
 std::string BodyName(const EventCaptions& captions, int16_t body);
 

@@ -12,6 +12,7 @@
 #include "base/quenfar_state.h"
 #include "commands/commands.h"
 #include "commands/scan_runs.h"
+#include "support/form_views.h"
 
 namespace quenfar::testing {
 

@@ -1,0 +1,44 @@
+#include "support/form_views.h"
+
+#include "astro/comma_items.h"
+#include "astro/time_zone.h"
+#include "output/more_listings.h"
+
+namespace quenfar {
+
+std::vector<const Event*> DataOutputEvents(const Quenfar& q) {
+  std::vector<const Event*> rows;
+  for (const EventPass& pass : q.passes)
+    for (const Event& e : pass.events) rows.push_back(&e);
+  return rows;
+}
+
+const EventPass& LastPass(const Quenfar& q) {
+  static const EventPass kNone;
+  return q.passes.empty() ? kNone : q.passes.back();
+}
+
+std::vector<const Event*> EventTableRows(const Quenfar& q) {
+  const EventPass& pass = LastPass(q);
+  std::vector<const Event*> rows;
+  for (int32_t i : pass.byTime) rows.push_back(&pass.events[static_cast<size_t>(i)]);
+  return rows;
+}
+
+std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, const EventPass& pass, const Event& e) {
+  return EventTableCells(q.dateStyle(), ZoneOfText(q.txtTZ), pass, e);
+}
+
+DataRow DataOutputRow(const Quenfar& q, const Event& e) { return DataOutputRow(ZoneOfText(q.txtTZ), q.txtAspectCode, e); }
+
+EventCaptions CaptionsOf(const Quenfar& q) { return {q.chkP1PlanetsCaption, q.chkP2PlanetsCaption, q.chkAspectsCaption}; }
+
+std::string AspectText(const Quenfar& q, const Event& e) { return AspectText(CaptionsOf(q), e); }
+
+std::string LocalTimeText(const Quenfar& q, double jd) { return LocalTimeText(q.dateStyle(), ZoneOfText(q.txtTZ), jd); }
+
+std::string BodyName(const Quenfar& q, int16_t body) { return BodyName(CaptionsOf(q), body); }
+
+std::string PairCaption(const Quenfar& q, int16_t a, int16_t b) { return PairCaption(CaptionsOf(q), a, b); }
+
+}  // namespace quenfar
