@@ -70,7 +70,8 @@ Measured RunOnce(const Quenfar& base, const char* command, int threads, bool cou
   m.calls = swe::PositionCallCount() - callsBefore;
   m.unique = swe::UniqueQuestions();
   swe::CountUniqueQuestions(false);
-  m.events = DataOutputEvents(q).size();
+  m.events = 0;
+  for (const EventPass& pass : o.runs) m.events += pass.events.size();
   if (!o.ok) m.events = 0;
   return m;
 }
