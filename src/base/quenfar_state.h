@@ -1,8 +1,10 @@
-// The state of the main window as plain data: the values of its controls, the
-// state record the scans, solvers and listings share, and the program-wide
-// values. The Qt window copies its controls into a Quenfar before a command
-// and back after it; the shell front end fills one from its options. Every
-// procedure of the core works on one instance.
+// The form of the main window as plain data: the values of its controls,
+// what the last command showed in it, and the program-wide values. The Qt
+// window copies its controls into a Quenfar before a command; the shell front
+// end fills one from its options; the settings files read and write it. A
+// command never sees it: the form is read once into a Request
+// (form/form_request.h), and the command's Result is shown in it afterwards
+// (form/run_command.h).
 #pragma once
 
 #include <array>

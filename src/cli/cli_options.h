@@ -39,7 +39,7 @@ struct Invocation {
 // Parses argv; returns an error text for a usage error.
 std::string ParseArguments(int argc, char** argv, Invocation& inv);
 
-// Applies the options to the state; returns an error text for a usage error.
+// Applies the options to the form; returns an error text for a usage error.
 // *notes, when given, gets what the user should read on standard error (the
 // natal moment of --natal-local, with its offset and any warning).
 std::string ApplyOptions(Quenfar& q, const Invocation& inv, std::vector<std::string>* notes = nullptr);
