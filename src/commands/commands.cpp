@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
 #include "commands/natal_reports.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "commands/search_request.h"
 #include "output/aspect_listing.h"
 #include "output/data_output.h"

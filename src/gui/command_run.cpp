@@ -19,7 +19,7 @@
 
 #include "form/run_command.h"
 #include "app/user_folders.h"
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "form/form_request.h"
 #include "gui/command_button.h"
 #include "gui/input_box.h"

@@ -13,7 +13,7 @@
 #include "app/program_info.h"
 #include "app/settings_files.h"
 #include "app/user_folders.h"
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "astro/time_zone.h"
 #include "gui/command_button.h"
 #include "gui/help_window.h"

@@ -8,7 +8,7 @@
 
 #include "commands/commands.h"
 #include "base/number_text.h"
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
 #include "commands/declination_commands.h"

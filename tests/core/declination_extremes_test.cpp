@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "base/number_text.h"
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "commands/declination_commands.h"
 #include "commands/scan_runs.h"
 #include "output/data_output.h"

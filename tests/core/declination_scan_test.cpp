@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "base/number_text.h"
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "commands/scan_runs.h"
 #include "output/data_output.h"

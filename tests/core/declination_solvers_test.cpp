@@ -10,7 +10,7 @@
 
 #include "app/form_readers.h"
 #include "astro/ephemeris.h"
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "search/common/scan_driver.h"
 #include "search/common/sign_change_search.h"
 #include "search/declination/declination_solvers.h"

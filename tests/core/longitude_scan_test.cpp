@@ -16,7 +16,7 @@
 #include "app/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/ephemeris.h"
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"
 #include "output/event_views.h"

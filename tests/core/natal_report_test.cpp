@@ -9,7 +9,7 @@
 
 #include "commands/commands.h"
 #include "form/run_command.h"
-#include "app/positions.h"
+#include "astro/positions.h"
 #include "form/form_request.h"
 #include "commands/natal_reports.h"
 #include "support/ephemeris_check.h"

@@ -1,61 +1,43 @@
-#include "app/form_readers.h"
-#include "app/positions.h"
+#include "astro/positions.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "astro/comma_items.h"
-#include "astro/ephemeris.h"
 #include "astro/time_conversions.h"
 
 namespace quenfar {
-namespace {
 
-Position Ask(Quenfar& q, double jd, int16_t body, bool helio, Coordinate coordinate) {
-  Ephemeris ephemeris(ReadEphemerisSettings(q));
-  const Position p = ephemeris.At(jd, body, helio, coordinate, &q.unavailableBodies);
-  q.bodySpeed = p.speed;
-  return p;
+Position Get_1_Planet_geo(Ephemeris& ephemeris, double jd, int16_t body, BodyNotes* notes) {
+  return ephemeris.At(jd, body, false, Coordinate::kLongitude, notes);
 }
 
-void AngleAt(Quenfar& q, double jd, int16_t angle, std::array<double, 2>& into) {
-  Ephemeris ephemeris(ReadEphemerisSettings(q));
-  const auto [longitude, declination] = ephemeris.AngleAt(jd, angle, &q.unavailableBodies);
-  into = {longitude, declination};
+Position Get_1_Planet_helio(Ephemeris& ephemeris, double jd, int16_t body, BodyNotes* notes) {
+  return ephemeris.At(jd, body, true, Coordinate::kLongitude, notes);
 }
 
-}  // namespace
-
-double Get_1_Planet_geo(Quenfar& q, double jd, int16_t body) {
-  return Ask(q, jd, body, false, Coordinate::kLongitude).value;
+Position Get_1_Planet_decl(Ephemeris& ephemeris, double jd, int16_t body, BodyNotes* notes) {
+  return ephemeris.At(jd, body, false, Coordinate::kDeclination, notes);
 }
 
-double Get_1_Planet_helio(Quenfar& q, double jd, int16_t body) {
-  return Ask(q, jd, body, true, Coordinate::kLongitude).value;
+Position Get_1_Planet_latitude(Ephemeris& ephemeris, double jd, int16_t body, BodyNotes* notes) {
+  return ephemeris.At(jd, body, true, Coordinate::kDeclination, notes);
 }
 
-double Get_1_Planet_decl(Quenfar& q, double jd, int16_t body) {
-  return Ask(q, jd, body, false, Coordinate::kDeclination).value;
+Position Get_correct_planet_calculation(Ephemeris& ephemeris, double jd, int16_t body, int16_t selector,
+                                        BodyNotes* notes) {
+  if (selector == 0) return Get_1_Planet_decl(ephemeris, jd, body, notes);
+  if (selector == 1) return Get_1_Planet_latitude(ephemeris, jd, body, notes);
+  return Position{};
 }
 
-double Get_1_Planet_latitude(Quenfar& q, double jd, int16_t body) {
-  return Ask(q, jd, body, true, Coordinate::kDeclination).value;
+std::pair<double, double> AscendantAt(Ephemeris& ephemeris, double jd, BodyNotes* notes) {
+  return ephemeris.AngleAt(jd, kAscendant, notes);
 }
 
-double Get_correct_planet_calculation(Quenfar& q, double jd, int16_t body, int16_t selector) {
-  if (selector == 0) return Get_1_Planet_decl(q, jd, body);
-  if (selector == 1) return Get_1_Planet_latitude(q, jd, body);
-  return 0.0;
-}
-
-void AscendantAt(Quenfar& q, double jd) { AngleAt(q, jd, kAscendant, q.ascendantValues); }
-
-void MidheavenAt(Quenfar& q, double jd) { AngleAt(q, jd, kMidheaven, q.midheavenValues); }
-
-bool BodyComputable(Quenfar& q, double jd, int16_t body, bool helio) {
-  Ephemeris ephemeris(ReadEphemerisSettings(q));
-  return ephemeris.Computable(jd, body, helio, &q.unavailableBodies);
+std::pair<double, double> MidheavenAt(Ephemeris& ephemeris, double jd, BodyNotes* notes) {
+  return ephemeris.AngleAt(jd, kMidheaven, notes);
 }
 
 std::string PartWayReason(const DateStyle& dates, const TimeZone& zone, const std::string& reason, double jd) {
