@@ -52,12 +52,14 @@ TEST(CommandRefusals, NothingToSearchForIsSaidAndNothingIsWritten) {
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.command);
     Quenfar q = StartedProgram();
-    q.txtResults[1] = "earlier results";
     r.setUp(q);
     const Result o = RunCommand(q, *FindCommand(r.command));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.error, r.message);
-    EXPECT_EQ(q.txtResults[1], "earlier results");
+    EXPECT_FALSE(o.ran);
+    EXPECT_TRUE(o.runs.empty());
+    EXPECT_EQ(o.text, "");
+    EXPECT_TRUE(o.files.empty());
     EXPECT_TRUE(FolderEmpty(q.outputFolder + "/data_output"));
     EXPECT_TRUE(FolderEmpty(q.outputFolder + "/write_to_file"));
   }
