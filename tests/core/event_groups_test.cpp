@@ -34,8 +34,9 @@ Event OneBodyEvent(EventKind kind, int16_t body, uint8_t detail, double jd) {
   return e;
 }
 
-Quenfar StateWithEvents() {
-  Quenfar q = testing::StartedProgram();
+// Runs of every kind, as the commands would have found them: transits, a
+// natal run, single-body events, ingresses and a midpoint.
+std::vector<EventPass> RunsOfEveryKind() {
   EventPass transits;
   transits.calcMode = CalcMode::kAspects;
   transits.events = {Aspect(kMars, kSlot090, kSaturn, 2453371.5), Aspect(kSaturn, kSlot090, kMars, 2453372.5),
@@ -75,12 +76,12 @@ Quenfar StateWithEvents() {
   mid.pair = {kMars, kJupiter};
   mid.p2 = -1;
   midpoints.events = {mid};
-  q.passes = {transits, natal, single, ingresses, midpoints};
-  return q;
+  return {transits, natal, single, ingresses, midpoints};
 }
 
 TEST(EventGroups, EachKindIsNamedAsAResearcherReadsIt) {
-  const Quenfar q = StateWithEvents();
+  const Quenfar q = testing::StartedProgram();
+  const std::vector<EventPass> runs = RunsOfEveryKind();
   const std::vector<std::vector<std::string>> expected = {
       {"Mars 090 Saturn", "Saturn 090 Mars", "Mars 090 Saturn"},
       {"Saturn 090 Mars, natal"},
@@ -89,19 +90,20 @@ TEST(EventGroups, EachKindIsNamedAsAResearcherReadsIt) {
       {"Mars ingress Taurus"},
       {"Sun 000 Mars/Jupiter midpoint"},
   };
-  ASSERT_EQ(q.passes.size(), expected.size());
-  for (size_t p = 0; p < q.passes.size(); ++p)
-    for (size_t i = 0; i < q.passes[p].events.size(); ++i)
-      EXPECT_EQ(EventGroupName(CaptionsOf(q), q.passes[p], q.passes[p].events[i], false), expected[p][i]) << p << " " << i;
+  ASSERT_EQ(runs.size(), expected.size());
+  for (size_t p = 0; p < runs.size(); ++p)
+    for (size_t i = 0; i < runs[p].events.size(); ++i)
+      EXPECT_EQ(EventGroupName(CaptionsOf(q), runs[p], runs[p].events[i], false), expected[p][i]) << p << " " << i;
   // Merged, both orders of a pair of moving bodies are one group; the natal side keeps its order.
-  EXPECT_EQ(EventGroupName(CaptionsOf(q), q.passes[0], q.passes[0].events[1], true), "Mars 090 Saturn");
-  EXPECT_EQ(EventGroupName(CaptionsOf(q), q.passes[1], q.passes[1].events[0], true), "Saturn 090 Mars, natal");
+  EXPECT_EQ(EventGroupName(CaptionsOf(q), runs[0], runs[0].events[1], true), "Mars 090 Saturn");
+  EXPECT_EQ(EventGroupName(CaptionsOf(q), runs[1], runs[1].events[0], true), "Saturn 090 Mars, natal");
 }
 
 TEST(EventGroups, GroupsAreSortedByNameAndEveryEventKeepsItsMoment) {
-  const Quenfar q = StateWithEvents();
+  const Quenfar q = testing::StartedProgram();
+  const std::vector<EventPass> runs = RunsOfEveryKind();
   for (bool merge : {false, true}) {
-    const GroupedEvents g = GroupEvents(q.passes, CaptionsOf(q), merge);
+    const GroupedEvents g = GroupEvents(runs, CaptionsOf(q), merge);
     ASSERT_EQ(g.jd.size(), 12u);
     ASSERT_EQ(g.group.size(), 12u);
     EXPECT_TRUE(std::is_sorted(g.groupNames.begin(), g.groupNames.end()));
@@ -114,7 +116,8 @@ TEST(EventGroups, GroupsAreSortedByNameAndEveryEventKeepsItsMoment) {
 }
 
 TEST(EventGroups, TheStudyOfTheLastCommandPutsEventsOnBarsInTheRunsTimeZone) {
-  Quenfar q = StateWithEvents();
+  Quenfar q = testing::StartedProgram();
+  const std::vector<EventPass> runs = RunsOfEveryKind();
   // One bar a day from 1 to 20 January 2005 (2453371.5 is 0 h UT on 1 January).
   std::string text = "Date,Close\n";
   for (int d = 1; d <= 20; ++d) text += "2005-01-" + std::string(d < 10 ? "0" : "") + std::to_string(d) + "," + std::to_string(100 + d * d) + "\n";
@@ -126,7 +129,7 @@ TEST(EventGroups, TheStudyOfTheLastCommandPutsEventsOnBarsInTheRunsTimeZone) {
   o.draws = 0;
   o.change = ChangeKind::kDifference;
   q.txtTZ = "0";
-  StudyResult r = StudyCommandEvents(q.passes, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, false);
+  StudyResult r = StudyCommandEvents(runs, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, false);
   ASSERT_TRUE(r.ok()) << r.problem;
   const auto group = [&](const std::string& name) -> const GroupStudy& {
     for (const GroupStudy& g : r.groups)
@@ -141,7 +144,7 @@ TEST(EventGroups, TheStudyOfTheLastCommandPutsEventsOnBarsInTheRunsTimeZone) {
   EXPECT_DOUBLE_EQ(group("Mars 090 Saturn").horizons[0].mean, ((2 * 1 + 1) + (2 * 10 + 1)) / 2.0);
   // Five hours west, 0 h UT on 1 January is still 31 December: off the series.
   q.txtTZ = "5";
-  r = StudyCommandEvents(q.passes, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, false);
+  r = StudyCommandEvents(runs, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, false);
   ASSERT_TRUE(r.ok()) << r.problem;
   EXPECT_EQ(group("Mars 090 Saturn").onSeries, 1);
   EXPECT_EQ(r.eventsOffSeries, 1);

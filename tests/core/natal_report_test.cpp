@@ -20,17 +20,6 @@ using namespace quenfar::testing;
 
 namespace {
 
-// The positions a report shows: the natal arrays of the form's record, and
-// the bodies it notes as not computed.
-NatalPositions PositionsOf(const Quenfar& q) {
-  NatalPositions p;
-  p.longitudes = q.natalLongitudes;
-  p.speeds = q.natalSpeeds;
-  p.declinations = q.natalDeclinations;
-  for (const auto& entry : q.unavailableBodies) p.notComputed.insert(entry.first);
-  return p;
-}
-
 const char* kSigns[] = {"ARI", "TAU", "GEM", "CAN", "LEO", "VIR", "LIB", "SCO", "SAG", "CPR", "AQU", "PIS"};
 
 std::string LibraryName(int body) {
@@ -92,26 +81,27 @@ TEST(PrintDecl_Lat, ExamplesAndTheCarry) {
 
 TEST(NatalReports, LinesFillsGroupsAndBlankLines) {
   Quenfar q = StartedProgram();
-  q.natalLongitudes.fill(100.0);
-  q.natalLongitudes[0] = 179.331227;
-  q.natalLongitudes[2] = 5.5;
-  q.natalLongitudes[3] = 15.0;
-  q.natalLongitudes[4] = 285.0;
-  q.natalDeclinations.fill(1.0);
-  q.natalDeclinations[0] = 23.4392;
-  q.natalDeclinations[1] = -5.25;
-  q.natalDeclinations[2] = -12.5;
-  q.natalDeclinations[3] = 34.5;
-  q.natalDeclinations[4] = 5.0;
+  NatalPositions natal;
+  natal.longitudes.fill(100.0);
+  natal.longitudes[0] = 179.331227;
+  natal.longitudes[2] = 5.5;
+  natal.longitudes[3] = 15.0;
+  natal.longitudes[4] = 285.0;
+  natal.declinations.fill(1.0);
+  natal.declinations[0] = 23.4392;
+  natal.declinations[1] = -5.25;
+  natal.declinations[2] = -12.5;
+  natal.declinations[3] = 34.5;
+  natal.declinations[4] = 5.0;
 
-  const std::vector<std::string> lon = TextLines(NatalLongitudeReportText(PositionsOf(q), NatalReportLayoutOf(RequestOf(q))));
+  const std::vector<std::string> lon = TextLines(NatalLongitudeReportText(natal, NatalReportLayoutOf(RequestOf(q))));
   EXPECT_EQ(lon[0], "Sun" + std::string(8, ' ') + " " + "29 VIR 19m 52s" + "  " + "179.331227" + "   ");
   EXPECT_EQ(lon[0], Padded(LibraryName(0)) + " 29 VIR 19m 52s  179.331227   ");
   EXPECT_EQ(lon[2], Padded(LibraryName(2)) + " 05 ARI 30m 00s    5.500000   ");
   EXPECT_EQ(lon[3], Padded(LibraryName(3)) + " 15 ARI 00m 00s   15.000000   ");
   EXPECT_EQ(lon[4], Padded(LibraryName(4)) + " 15 CPR 00m 00s  285.000000   ");
 
-  const std::vector<std::string> decl = TextLines(NatalDeclLatReportText(PositionsOf(q), NatalReportLayoutOf(RequestOf(q))));
+  const std::vector<std::string> decl = TextLines(NatalDeclLatReportText(natal, NatalReportLayoutOf(RequestOf(q))));
   EXPECT_EQ(decl[0], Padded(LibraryName(0)) + "  23 N 26   23.43920   ");
   EXPECT_EQ(decl[1], Padded(LibraryName(1)) + "  05 S 15   -5.25000   ");
   EXPECT_EQ(decl[2], Padded(LibraryName(2)) + "  12 S 30  -12.50000   ");
@@ -138,7 +128,7 @@ TEST(NatalReports, LinesFillsGroupsAndBlankLines) {
 TEST(NatalReports, HelioBoxLeavesOutTheGeocentricBodiesAndKeepsTheBlankLines) {
   Quenfar q = StartedProgram();
   q.chkP2Planets_G_or_H = 1;
-  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(PositionsOf(q), NatalReportLayoutOf(RequestOf(q))));
+  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(NatalPositions{}, NatalReportLayoutOf(RequestOf(q))));
   // 2..9, empty, 14, empty, 15..16, empty, 17..20, empty, 21..38.
   ASSERT_EQ(lines.size(), 8u + 1 + 1 + 1 + 2 + 1 + 4 + 1 + 18);
   EXPECT_EQ(lines[0].substr(0, 11), Padded(LibraryName(2)));
@@ -152,9 +142,9 @@ TEST(NatalReports, HelioBoxLeavesOutTheGeocentricBodiesAndKeepsTheBlankLines) {
 TEST(NatalReports, NamesAreCutToElevenCharactersAndUncomputedBodiesLeftOut) {
   Quenfar q = StartedProgram();
   q.chkP2PlanetsCaption[21] = "A caption far longer than eleven";
-  q.unavailableBodies.insert({3, "test"});
-  q.unavailableBodies.insert({22, "test"});
-  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(PositionsOf(q), NatalReportLayoutOf(RequestOf(q))));
+  NatalPositions natal;
+  natal.notComputed = {3, 22};
+  const std::vector<std::string> lines = TextLines(NatalLongitudeReportText(natal, NatalReportLayoutOf(RequestOf(q))));
   ASSERT_EQ(lines.size(), 42u - 2u);
   EXPECT_EQ(lines[3].substr(0, 11), Padded(LibraryName(4)));  // Venus left out
   EXPECT_EQ(lines[22], "");
@@ -171,9 +161,10 @@ TEST(NatalReports, DefaultNatalLongitudesAgreeWithTheLibrary) {
   ASSERT_TRUE(o.ok) << o.error;
   // The natal time in double precision: 16:43 UT to the microsecond (the
   // angles turn a degree in four minutes).
-  EXPECT_NEAR(q.natalHours, 16.0 + 43.0 / 60.0, 1e-10);
+  EXPECT_TRUE(o.natalRead);
+  EXPECT_NEAR(o.natalHours, 16.0 + 43.0 / 60.0, 1e-10);
   const double jd = swe_julday(1949, 9, 22, 16.0 + 43.0 / 60.0, SE_GREG_CAL);
-  EXPECT_NEAR(q.natalJd, jd, 1e-9);  // 86 microseconds; single precision was 2e-8 day off
+  EXPECT_NEAR(o.natalJd, jd, 1e-9);  // 86 microseconds; single precision was 2e-8 day off
   const std::vector<std::string> lines = TextLines(o.text);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].substr(0, 22), Padded("Sun") + " 29 VIR 19m");
@@ -274,17 +265,19 @@ TEST(NatalReports, TheNatalArraysComputeEveryBodyWithoutNotes) {
   EXPECT_DOUBLE_EQ(out.natalDeclinations[4], mars.declination);
 }
 
-TEST(NatalReports, AnUnreadableNatalDateChangesNothing) {
+TEST(NatalReports, AnUnreadableNatalDateComputesNothing) {
   Quenfar q = StartedProgram();
-  q.natalLongitudes.fill(42.0);
   q.txtNatalDate = "31/31/1949";
   EXPECT_FALSE(ReadRequest(q, *FindCommand("natal-longitude")).request);
   EXPECT_FALSE(ReadRequest(q, *FindCommand("natal-decl")).request);
-  EXPECT_EQ(q.natalLongitudes[0], 42.0);
   const Result o = RunCommand(q, *FindCommand("natal-longitude"));
   EXPECT_FALSE(o.ok);
   EXPECT_NE(o.error.find("31/31/1949"), std::string::npos);
   EXPECT_TRUE(o.text.empty());
+  EXPECT_FALSE(o.ran);
+  EXPECT_FALSE(o.natalRead);
+  EXPECT_FALSE(o.natalLongitudesKept);
+  EXPECT_FALSE(o.natalDeclinationsKept);
 }
 
 TEST(NatalReports, NatalTimeTextThatIsNoNumberIsMidnight) {
