@@ -135,11 +135,12 @@ TEST(CliOptions, ARunUsesWhatTheOptionsSet) {
   ASSERT_EQ(Apply(q, {"aspectarian", "--start", "01/01/2005", "--end", "03/31/2005", "--p1", "Mercury,Venus", "--p2",
                       "Mars", "--aspects", "000,090,180", "--helio1", "--natal-too"}),
             "");
-  ASSERT_TRUE(RunCommand(q, *FindCommand("aspectarian")).ok);
-  ASSERT_EQ(q.passes.size(), 2u);
-  EXPECT_FALSE(q.passes[0].natal);
-  EXPECT_TRUE(q.passes[1].natal);
-  for (const EventPass& pass : q.passes) {
+  const Result r = RunCommand(q, *FindCommand("aspectarian"));
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.runs.size(), 2u);
+  EXPECT_FALSE(r.runs[0].natal);
+  EXPECT_TRUE(r.runs[1].natal);
+  for (const EventPass& pass : r.runs) {
     ASSERT_FALSE(pass.events.empty());
     for (const Event& e : pass.events) {
       EXPECT_TRUE(e.p1 == 2 || e.p1 == 3) << e.p1;
@@ -149,6 +150,6 @@ TEST(CliOptions, ARunUsesWhatTheOptionsSet) {
   }
   // Heliocentric Mercury circles the Sun in 88 days: its longitude at an
   // event is not the geocentric one.
-  const Event& first = q.passes[0].events.front();
+  const Event& first = r.runs[0].events.front();
   EXPECT_GT(std::fabs(first.lon1 - first.geoLon1), 1.0);
 }

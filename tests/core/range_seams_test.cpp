@@ -50,8 +50,8 @@ std::vector<Found> RunOver(const CommandInfo& command, const char* start, const 
   const Result o = RunCommand(q, command);
   EXPECT_TRUE(o.ok) << command.cliName << ": " << o.error;
   std::vector<Found> found;
-  for (size_t run = 0; run < q.passes.size(); ++run)
-    for (const Event& e : q.passes[run].events)
+  for (size_t run = 0; run < o.runs.size(); ++run)
+    for (const Event& e : o.runs[run].events)
       found.push_back({{run, static_cast<int>(e.kind), e.p1, e.p2, e.pair[0], e.pair[1], e.slot, e.detail}, e.jd});
   std::sort(found.begin(), found.end(), Earlier);
   return found;
