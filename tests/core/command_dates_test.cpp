@@ -130,8 +130,8 @@ TEST(CommandDates, AnAngleThatIsNotFiniteIsRefusedWithItsSlotOnlyWhenTicked) {
 }
 
 // Through the command table, as both front ends run it: a refused input
-// leaves the results box and the data files of the run before.
-TEST(CommandDates, ARefusedRunWritesNothingAndKeepsTheResultsBefore) {
+// finds and lists nothing, and leaves the data files of the run before.
+TEST(CommandDates, ARefusedRunWritesNothingAndKeepsTheFilesBefore) {
   Quenfar q = StartedProgram();
   TickOnly(q.chkP1Planets, {0});
   q.txtStartdate = "01/01/2005";
@@ -139,9 +139,10 @@ TEST(CommandDates, ARefusedRunWritesNothingAndKeepsTheResultsBefore) {
   q.txtTZ = "0";
   const CommandInfo* ingresses = FindCommand("ingresses");
   ASSERT_TRUE(ingresses);
-  ASSERT_TRUE(RunCommand(q, *ingresses).ok);
-  const std::string listing = q.txtResults[0];
-  ASSERT_NE(listing, "");
+  const Result first = RunCommand(q, *ingresses);
+  ASSERT_TRUE(first.ok);
+  EXPECT_EQ(first.resultsBox, 0);
+  ASSERT_NE(first.text, "");
   const auto files = [&] {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(q.outputFolder + "/data_output"))
@@ -154,7 +155,10 @@ TEST(CommandDates, ARefusedRunWritesNothingAndKeepsTheResultsBefore) {
     const Result o = RunCommand(q, *ingresses);
     EXPECT_FALSE(o.ok) << zone;
     EXPECT_NE(o.error.find(zone), std::string::npos) << o.error;
-    EXPECT_EQ(q.txtResults[0], listing);
+    EXPECT_FALSE(o.ran);
+    EXPECT_TRUE(o.runs.empty());
+    EXPECT_EQ(o.text, "");
+    EXPECT_TRUE(o.files.empty());
     EXPECT_EQ(files(), before);
   }
   q.txtTZ = "1";
@@ -175,15 +179,15 @@ TEST(CommandDates, TheEarliestDatesTakenAreWrittenInFull) {
   ASSERT_EQ(CheckCommandDates(q, true), "");
   const Result o = RunCommand(q, *FindCommand("ingresses"));
   ASSERT_TRUE(o.ok) << o.error;
-  const auto rows = DataOutputEvents(q);
+  const auto rows = DataOutputEvents(o);
   ASSERT_GT(rows.size(), 3u);
   for (const Event* e : rows) {
-    const std::string iso = CellPlainText(DataOutputRow(q, *e)[1]);
+    const std::string iso = CellPlainText(DataOutputRow(o, *e)[1]);
     EXPECT_EQ(iso.substr(0, 5), "0001-") << iso;
   }
   double lastKey = -1;
-  for (const Event* e : EventTableRows(q)) {
-    const std::string text = LocalTimeText(q, e->jd);
+  for (const Event* e : EventTableRows(o)) {
+    const std::string text = LocalTimeText(o, e->jd);
     const auto dt = ParseDateTimeText(q.dateStyle(), text);
     ASSERT_TRUE(dt) << text;
     EXPECT_GE(DateTimeKey(*dt), lastKey);
@@ -215,14 +219,14 @@ TEST(CommandDates, AYearBeforeTheGregorianCalendarListsThatYear) {
     else std::snprintf(text, sizeof text, "%02d/%02d/%04d", m, d, y);
     return std::string(text);
   };
-  const auto rows = EventTableRows(q);
+  const auto rows = EventTableRows(o);
   for (const Event* e : rows) {
-    const std::string text = LocalTimeText(q, e->jd);
+    const std::string text = LocalTimeText(o, e->jd);
     EXPECT_EQ(text.substr(0, 10), julianDate(e->jd, "mdy")) << e->jd;
     EXPECT_EQ(text.substr(6, 4), "1000") << text;
   }
-  for (const Event* e : DataOutputEvents(q)) {
-    const std::string iso = CellPlainText(DataOutputRow(q, *e)[1]);
+  for (const Event* e : DataOutputEvents(o)) {
+    const std::string iso = CellPlainText(DataOutputRow(o, *e)[1]);
     EXPECT_EQ(iso.substr(0, 10), julianDate(e->jd, "iso")) << iso;
   }
   // New moons of the Julian year 1000 from the library, hour by hour.

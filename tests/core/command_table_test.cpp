@@ -205,24 +205,20 @@ TEST_P(CommandTable, WritesItsFilesInTheirLayouts) {
     const bool eventTable = f.prefix.rfind("write_to_file/", 0) == 0;
     // buttons-1-and-4 writes the longitude files before its declination run.
     if (std::string(c.cliName) != "buttons-1-and-4") {
-      EXPECT_EQ(lines.size(), eventTable ? EventTableRows(q).size() : DataOutputEvents(q).size());
+      EXPECT_EQ(lines.size(), eventTable ? EventTableRows(o).size() : DataOutputEvents(o).size());
     }
   }
 }
 
-// An unreadable date the command reads stops it before anything changes:
-// the message names the box and its text, no file is written, the results,
-// caption, mode and runs stay. A date it does not read does not matter.
-TEST_P(CommandTable, AnUnreadableDateItReadsWritesNothingAndKeepsTheResults) {
+// An unreadable date the command reads stops it before it runs: the
+// message names the box and its text, no file is written, and the refusal
+// brings no listing, caption, mode or runs to show. A date it does not read
+// does not matter.
+TEST_P(CommandTable, AnUnreadableDateItReadsWritesAndShowsNothing) {
   const CommandCase& c = GetParam();
   for (const char* box : {"start date", "end date", "natal date"}) {
     SCOPED_TRACE(box);
     Quenfar q = ProgramFor(c);
-    q.txtResults = {"left results", "right results"};
-    q.caption = "previous caption";
-    q.calcMode = CalcMode::kZodiacDegree;
-    q.passes.resize(2);
-    q.passes[1].events.resize(3);
     const std::string b = box;
     std::string& text = b == "start date" ? q.txtStartdate : b == "end date" ? q.txtEndDate : q.txtNatalDate;
     text = "31/31/2005";
@@ -236,12 +232,13 @@ TEST_P(CommandTable, AnUnreadableDateItReadsWritesNothingAndKeepsTheResults) {
     EXPECT_NE(o.error.find(box), std::string::npos) << o.error;
     EXPECT_NE(o.error.find("\"31/31/2005\""), std::string::npos) << o.error;
     EXPECT_EQ(WrittenFiles(q), std::set<std::string>{});
-    EXPECT_EQ(q.txtResults[0], "left results");
-    EXPECT_EQ(q.txtResults[1], "right results");
-    EXPECT_EQ(q.caption, "previous caption");
-    EXPECT_EQ(q.calcMode, CalcMode::kZodiacDegree);
-    ASSERT_EQ(q.passes.size(), 2u);
-    EXPECT_EQ(q.passes[1].events.size(), 3u);
+    EXPECT_FALSE(o.ran);
+    EXPECT_FALSE(o.searched);
+    EXPECT_EQ(o.text, "");
+    EXPECT_EQ(o.caption, "");
+    EXPECT_EQ(o.calcMode, CalcMode::kNone);
+    EXPECT_TRUE(o.runs.empty());
+    EXPECT_TRUE(o.files.empty());
   }
 }
 
@@ -249,8 +246,8 @@ TEST_P(CommandTable, AnUnreadableDateItReadsWritesNothingAndKeepsTheResults) {
 // would read as 0 and give false events, and a search used to leave Chiron out
 // of the whole range without failing. Every search now refuses the range
 // before it starts, naming how far the library gives Chiron and the
-// library's words; nothing is computed or written and the earlier results
-// stay. The library itself gives Chiron before that date and not at the end.
+// library's words; nothing is computed, listed or written. The library
+// itself gives Chiron before that date and not at the end.
 TEST_P(SearchCommand, ARangeBeyondABodysEphemerisIsRefusedBeforeTheSearch) {
   const CommandCase& c = GetParam();
   constexpr int16_t kChiron = 15;
@@ -260,14 +257,15 @@ TEST_P(SearchCommand, ARangeBeyondABodysEphemerisIsRefusedBeforeTheSearch) {
   q.chkP1Planets[kChiron] = 1;
   if (!c.p2.empty()) q.chkP2Planets[kChiron] = 1;
   q.chkDoTransitTONatalToo = 1;
-  q.txtResults[0] = "left results";
   const Result o = RunCommand(q, Command(c));
   ASSERT_FALSE(o.ok);
   EXPECT_NE(o.error.find("reaches beyond the ephemeris files: they give Chiron (body 15) only up to 12/31/4649 "
                          "(the library: the ephemeris library failed: Chiron's ephemeris is restricted"),
             std::string::npos)
       << o.error;
-  EXPECT_EQ(q.txtResults[0], "left results");
+  EXPECT_TRUE(o.runs.empty());
+  EXPECT_EQ(o.text, "");
+  EXPECT_TRUE(o.files.empty());
   const std::string data = q.outputFolder + "/data_output";
   EXPECT_TRUE(!std::filesystem::exists(data) || std::filesystem::is_empty(data));
   Ephemeris e(ReadEphemerisSettings(q));

@@ -55,7 +55,7 @@ class DataFiles : public ::testing::Test {
   void SetUp() override {
     q = quenfar::testing::StartedProgram();
     q.txtTZ = "0";
-    q.passes.assign(1, EventPass{});
+    runs.assign(1, EventPass{});
   }
 
   // A pair event as the longitude scan records it: slot 9 is the trine (code 4).
@@ -91,7 +91,7 @@ class DataFiles : public ::testing::Test {
   }
 
   Event& Add(const Event& e) {
-    EventPass& pass = q.passes.back();
+    EventPass& pass = runs.back();
     pass.events.push_back(e);
     pass.byTime = OrderByLocalTime(pass.events, 0.0);
     return pass.events.back();
@@ -100,11 +100,13 @@ class DataFiles : public ::testing::Test {
   // Writes the fixture's runs with a writer, from the form's setup and
   // captions as a command does: the file's status.
   FileStatus WriteWith(const Writer& writer, const std::string& fileName) {
-    return writer.write(q.passes, DataFileSetupOf(RequestOf(q), q.run.threads), CaptionsOf(q), fileName);
+    return writer.write(runs, DataFileSetupOf(RequestOf(q), q.run.threads), CaptionsOf(q), fileName);
   }
-  // The event table of the last run, into write_to_file/.
+  // The event table of the last run (an empty one without a run), into write_to_file/.
   FileStatus WriteEventTable(const std::string& fileName) {
-    return Print_data_to_file_2(LastPass(q), DataFileSetupOf(RequestOf(q), q.run.threads), fileName);
+    static const EventPass kNone;
+    return Print_data_to_file_2(runs.empty() ? kNone : runs.back(), DataFileSetupOf(RequestOf(q), q.run.threads),
+                                fileName);
   }
 
   // Writes the run with a writer and returns the lines of the file.
@@ -114,12 +116,14 @@ class DataFiles : public ::testing::Test {
   }
 
   Quenfar q;
+  // The runs the fixture makes, as a command would have found them.
+  std::vector<EventPass> runs;
 };
 
 }  // namespace
 
 TEST_F(DataFiles, NoRunGivesAnEmptyFileForEveryLayout) {
-  q.passes.clear();
+  runs.clear();
   for (const auto& w : kDataWriters) {
     const std::string name = std::string(w.name) + ".txt";
     const std::string path = q.outputFolder + "/data_output/" + name;
@@ -177,7 +181,7 @@ TEST_F(DataFiles, SameNameTwiceOverwrites) {
   AddPair(3, 243.456, 9, 6, 123.456);
   AddPair(3, 243.456, 9, 6, 123.456);
   EXPECT_EQ(Write({WriteDataOutput, ""}).size(), 2u);
-  q.passes.assign(1, EventPass{});
+  runs.assign(1, EventPass{});
   AddPair(3, 243.456, 9, 6, 123.456);
   EXPECT_EQ(Write({WriteDataOutput, ""}).size(), 1u);
 }
@@ -201,7 +205,7 @@ TEST_F(DataFiles, ManyLinesOnAnyNumberOfThreadsAreWrittenInTheirOrder) {
   }
 
   AddPair(3, 243.456, 9, 6, 123.456);
-  EventPass& pass = q.passes.back();
+  EventPass& pass = runs.back();
   for (int i = 1; i < 5000; ++i) {
     Event e = pass.events.front();
     e.p1 = static_cast<int16_t>(i % 10);

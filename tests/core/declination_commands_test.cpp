@@ -1,5 +1,5 @@
 // The declination command buttons: their captions, modes, passes, headings,
-// data files and file names, and what an unreadable date leaves alone.
+// data files and file names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,24 +49,26 @@ class DeclinationCommands : public ::testing::Test {
   }
   std::vector<std::string> Lines(const std::string& name) const { return FileLines(DataFile(name)); }
 
-  // The listing a single scan gives in one mode, on a copy of the state.
+  // The listing a single scan gives in one mode, on a copy of the form.
   std::string ListingOf(bool natal) const {
     Quenfar copy = q;
-    copy.pairMode = 1;
     copy.optNatal_Transit_Progressed = {natal, !natal};
     copy.chkIgnoreDups = natal ? 0 : 1;
-    EXPECT_TRUE(quenfar::testing::ScanShown(copy, Start_Calcs_Declination, true, false));
-    return copy.txtResults[1];
+    const Result scan = quenfar::testing::ScanResult(copy, Start_Calcs_Declination,
+                                                     {CalcMode::kDeclinationAspects, 1, true}, false);
+    EXPECT_FALSE(scan.cancelled);
+    EXPECT_EQ(scan.resultsBox, 1);
+    return scan.text;
   }
 };
 
 // The command searched transit to transit (its first run), whatever the
 // user chose, listed into the second box and gave it the focus.
-void ExpectRunAsTransitToTransit(const Quenfar& q) {
-  ASSERT_FALSE(q.passes.empty());
-  EXPECT_FALSE(q.passes.front().natal);
-  EXPECT_EQ(q.pairMode, 1);
-  EXPECT_EQ(q.focusResults, 1);
+void ExpectRunAsTransitToTransit(const Result& r) {
+  ASSERT_FALSE(r.runs.empty());
+  EXPECT_FALSE(r.runs.front().natal);
+  EXPECT_EQ(r.resultsBox, 1);
+  EXPECT_EQ(r.focusResults, 1);
 }
 
 }  // namespace
@@ -93,14 +95,14 @@ TEST_F(DeclinationCommands, EachCommandSetsItsCaptionModeAndFile) {
     const Result o = Click(q, c.run);
     ASSERT_TRUE(o.ok) << o.error;
     EXPECT_EQ(o.warnings, "");
-    EXPECT_EQ(q.calcMode, static_cast<CalcMode>(c.calcMode));
-    EXPECT_EQ(q.caption, c.caption);
+    EXPECT_EQ(o.calcMode, static_cast<CalcMode>(c.calcMode));
+    EXPECT_EQ(o.caption, c.caption);
     ASSERT_TRUE(Exists(c.file));
     const auto lines = Lines(c.file);
-    EXPECT_EQ(lines.size(), DataOutputEvents(q).size());
+    EXPECT_EQ(lines.size(), DataOutputEvents(o).size());
     EXPECT_GT(lines.size(), 0u);
-    EXPECT_EQ(o.text, q.txtResults[1]);
-    ExpectRunAsTransitToTransit(q);
+    EXPECT_NE(o.text, "");
+    ExpectRunAsTransitToTransit(o);
     // The user's choice is the user's: the command changed its own request.
     EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{true, false}));
     EXPECT_EQ(q.chkIgnoreDups, 0);
@@ -128,9 +130,10 @@ TEST_F(DeclinationCommands, BothPassesGoIntoOneDataFileUnderTheirHeadings) {
   q.chkDoTransitTONatalToo = 1;
   const std::string transitListing = ListingOf(false);
   const std::string natalListing = ListingOf(true);
-  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
-  EXPECT_EQ(q.txtResults[1], "Transit to Transit Aspects" + transitListing + q.lineEnd + "Transit to Natal Aspects" +
-                                 natalListing + q.lineEnd);
+  const Result o = Click(q, cmdAspectarian_Declination_Click);
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.text, "Transit to Transit Aspects" + transitListing + q.lineEnd + "Transit to Natal Aspects" +
+                        natalListing + q.lineEnd);
   // Rows of the transit pass first, then those of the natal pass.
   const auto lines = Lines("declination_aspects_20051201_20051231.txt");
   const size_t transitRows = static_cast<size_t>(std::count(transitListing.begin(), transitListing.end(), '\n')) - 1;
@@ -138,56 +141,63 @@ TEST_F(DeclinationCommands, BothPassesGoIntoOneDataFileUnderTheirHeadings) {
   ASSERT_GT(transitRows, 0u);
   ASSERT_GT(natalRows, 0u);
   EXPECT_EQ(lines.size(), transitRows + natalRows);
-  EXPECT_EQ(EventTableRows(q).size(), natalRows);  // the table holds the last pass
+  EXPECT_EQ(EventTableRows(o).size(), natalRows);  // the table holds the last pass
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_FALSE(lines[i].empty()) << i;
-  ExpectRunAsTransitToTransit(q);
+  ExpectRunAsTransitToTransit(o);
 }
 
 TEST_F(DeclinationCommands, NatalPassAloneFillsTheFileWhenTheTransitPassFindsNothing) {
   q.chkP2Planets.fill(0);
   q.chkP2Planets[1] = 1;  // the Moon against itself: no transit pair, but its natal place
   q.chkDoTransitTONatalToo = 1;
-  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
+  const Result o = Click(q, cmdAspectarian_Declination_Click);
+  ASSERT_TRUE(o.ok);
   const auto lines = Lines("declination_aspects_20051201_20051231.txt");
   ASSERT_GT(lines.size(), 0u);
-  EXPECT_EQ(lines.size(), EventTableRows(q).size());
-  EXPECT_EQ(DataOutputEvents(q).size(), EventTableRows(q).size());
-  EXPECT_EQ(q.txtResults[1].rfind("Transit to Transit Aspects" + q.lineEnd + q.lineEnd + "Transit to Natal Aspects", 0),
+  EXPECT_EQ(lines.size(), EventTableRows(o).size());
+  EXPECT_EQ(DataOutputEvents(o).size(), EventTableRows(o).size());
+  EXPECT_EQ(o.text.rfind("Transit to Transit Aspects" + q.lineEnd + q.lineEnd + "Transit to Natal Aspects", 0),
             0u);  // an empty listing is one line end
-  for (const Event* e : DataOutputEvents(q)) EXPECT_EQ(e->p2, 1);
+  for (const Event* e : DataOutputEvents(o)) EXPECT_EQ(e->p2, 1);
 }
 
 TEST_F(DeclinationCommands, OnePassWithoutTheNatalBox) {
   const std::string listing = ListingOf(false);
-  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
-  EXPECT_EQ(q.txtResults[1], "Transit to Transit Aspects" + listing + q.lineEnd);
-  ExpectRunAsTransitToTransit(q);
+  const Result o = Click(q, cmdAspectarian_Declination_Click);
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.text, "Transit to Transit Aspects" + listing + q.lineEnd);
+  ExpectRunAsTransitToTransit(o);
 }
 
 TEST_F(DeclinationCommands, TheOtherCommandsLeaveTheListingAsTheScanWroteIt) {
   const std::string listing = ListingOf(false);
-  ASSERT_TRUE(Click(q, cmdCalcDeclinations_ZV_Click).ok);
-  EXPECT_EQ(q.txtResults[1], listing);
+  const Result o = Click(q, cmdCalcDeclinations_ZV_Click);
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.resultsBox, 1);
+  EXPECT_EQ(o.text, listing);
 }
 
 TEST_F(DeclinationCommands, ButtonsOneAndFourListBothSearchesAndWriteBothFiles) {
   Quenfar first = q;
   const Result longitude = Click(first, cmdAspectarian_Click);
   ASSERT_TRUE(longitude.ok) << longitude.error;
-  const std::string longitudeText = first.txtResults[1];
+  EXPECT_EQ(longitude.resultsBox, 1);
+  const std::string longitudeText = longitude.text;
   Quenfar second = first;
-  ASSERT_TRUE(Click(second, cmdAspectarian_Declination_Click).ok);
-  const std::string declinationText = second.txtResults[1];
+  const Result declination = Click(second, cmdAspectarian_Declination_Click);
+  ASSERT_TRUE(declination.ok) << declination.error;
+  EXPECT_EQ(declination.resultsBox, 1);
+  const std::string declinationText = declination.text;
 
   q.outputFolder = quenfar::testing::MakeTempFolder();
   std::filesystem::create_directories(q.outputFolder + "/data_output");
   std::filesystem::create_directories(q.outputFolder + "/write_to_file");
   const Result o = Click(q, cmd_buttons_1_and_4_Click);
   ASSERT_TRUE(o.ok) << o.error;
-  EXPECT_EQ(q.txtResults[1], longitudeText + declinationText);
-  EXPECT_EQ(o.text, q.txtResults[1]);
+  EXPECT_EQ(o.text, longitudeText + declinationText);
+  EXPECT_EQ(o.resultsBox, 1);
   EXPECT_TRUE(Exists("longitude_aspects_20051201_20051231.txt"));
   EXPECT_TRUE(Exists("declination_aspects_20051201_20051231.txt"));
-  EXPECT_EQ(q.calcMode, CalcMode::kDeclinationAspects);
-  ExpectRunAsTransitToTransit(q);
+  EXPECT_EQ(o.calcMode, CalcMode::kDeclinationAspects);
+  ExpectRunAsTransitToTransit(o);
 }

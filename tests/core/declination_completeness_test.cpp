@@ -52,9 +52,9 @@ Quenfar YearOfMoonPairs(bool latitudes) {
 }
 
 // The events of the last run of a command for one P2 body.
-std::vector<Event> EventsWith(const Quenfar& q, int other) {
+std::vector<Event> EventsWith(const Result& result, int other) {
   std::vector<Event> found;
-  for (const Event& e : LastPass(q).events)
+  for (const Event& e : LastPass(result).events)
     if (e.p1 == kMoon && e.p2 == other) found.push_back(e);
   return found;
 }
@@ -79,11 +79,12 @@ std::vector<double> SampledSignChanges(const Quenfar& q, int other, bool latitud
 void ExpectNoneMissedNoneTwice(bool latitudes) {
   SCOPED_TRACE(latitudes ? "ecliptic latitudes" : "declinations");
   Quenfar q = YearOfMoonPairs(latitudes);
-  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
+  const Result result = Click(q, cmdAspectarian_Declination_Click);
+  ASSERT_TRUE(result.ok);
   int changes = 0, contraParallels = 0;
   for (int other : {0, 2, 3, 4, 5, 6, 7, 8, 9}) {
     SCOPED_TRACE("body " + std::to_string(other));
-    const std::vector<Event> events = EventsWith(q, other);
+    const std::vector<Event> events = EventsWith(result, other);
     // Every listed event is real: at its second the two sizes are equal to
     // what a second of their relative motion allows, in the hemispheres its slot names.
     for (const Event& e : events) {
@@ -135,25 +136,27 @@ TEST(DeclinationCompleteness, ContraParallelWhereTheMoonCrossesTheEquatorInTheSt
   TickOnly(q.chkP1Planets, {0, kMoon});
   TickOnly(q.chkP2Planets, {0, kMoon});
   TickAspects(q, {kParallelSlot, kContraParallelSlot});
-  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
+  const Result result = Click(q, cmdAspectarian_Declination_Click);
+  ASSERT_TRUE(result.ok);
   bool found = false;
-  for (const Event& e : LastPass(q).events)
+  for (const Event& e : LastPass(result).events)
     if (e.p1 == kMoon && e.p2 == 0 && e.slot == kContraParallelSlot) {
       found = true;
-      EXPECT_EQ(LocalTimeText(q, e.jd), "09/18/2005 07:29:32");
+      EXPECT_EQ(LocalTimeText(result, e.jd), "09/18/2005 07:29:32");
     }
-  EXPECT_TRUE(found) << q.txtResults[1];
+  EXPECT_TRUE(found) << result.text;
 }
 
 // The mirror: every sign change of |other - Moon| - 30 in opposite
 // hemispheres over the year is listed, each once.
 TEST(DeclinationCompleteness, AYearOfMoonMirrors) {
   Quenfar q = YearOfMoonPairs(false);
-  ASSERT_TRUE(Click(q, cmdDecl_30_Click).ok);
+  const Result result = Click(q, cmdDecl_30_Click);
+  ASSERT_TRUE(result.ok);
   int changes = 0;
   for (int other : {0, 2, 3, 4, 5, 6, 7, 8, 9}) {
     SCOPED_TRACE("body " + std::to_string(other));
-    const std::vector<Event> events = EventsWith(q, other);
+    const std::vector<Event> events = EventsWith(result, other);
     for (const Event& e : events) {
       const Value m = LibraryValue(e.jd, kMoon, false), o = LibraryValue(e.jd, other, false);
       const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond + 1e-7;
@@ -196,12 +199,13 @@ TEST(DeclinationCompleteness, ElevenYearsOfMoonPairsSampledHourly) {
   TickOnly(q.chkP1Planets, {kMoon});
   TickOnly(q.chkP2Planets, {0, 2, 3});
   TickAspects(q, {kParallelSlot, kContraParallelSlot});
-  ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
+  const Result result = Click(q, cmdAspectarian_Declination_Click);
+  ASSERT_TRUE(result.ok);
 
   constexpr double kHour = 1.0 / 24.0;
   const double from = 2453371.5, to = 2457388.5;  // 1 Jan 2005 .. 1 Jan 2016, 0 h UT
   std::vector<std::vector<Event>> events;
-  for (int other : others) events.push_back(EventsWith(q, other));
+  for (int other : others) events.push_back(EventsWith(result, other));
   std::vector<int> changes(others.size(), 0);
   auto declinations = [&](double t, std::vector<double>& of) {
     of.resize(others.size() + 1);
@@ -268,11 +272,12 @@ TEST(DeclinationCompleteness, TwoRootsInOneStepAtTheMoonsTurn) {
     TickOnly(q.chkP1Planets, {kMoon});
     TickOnly(q.chkP2Planets, {c.other});
     TickAspects(q, {c.slot});
-    ASSERT_TRUE(Click(q, cmdAspectarian_Declination_Click).ok);
+    const Result result = Click(q, cmdAspectarian_Declination_Click);
+    ASSERT_TRUE(result.ok);
     std::vector<std::string> times;
-    for (const Event& e : EventsWith(q, c.other)) times.push_back(LocalTimeText(q, e.jd));
+    for (const Event& e : EventsWith(result, c.other)) times.push_back(LocalTimeText(result, e.jd));
     std::sort(times.begin(), times.end());
-    EXPECT_EQ(times, c.times) << q.txtResults[1];
+    EXPECT_EQ(times, c.times) << result.text;
   }
 }
 

@@ -35,26 +35,29 @@ class DeclinationExtremes : public ::testing::Test {
  protected:
   Quenfar q = quenfar::testing::StartedProgram();
 
-  void SetUp() override {
-    q.pairMode = 1;
-    q.chkP1Planets.fill(0);
-  }
+  // What the last Run found.
+  Result last;
+
+  void SetUp() override { q.chkP1Planets.fill(0); }
 
   void Tick(std::initializer_list<int16_t> bodies) {
     for (int16_t b : bodies) q.chkP1Planets[static_cast<size_t>(b)] = 1;
   }
 
-  std::vector<Found> Run(ScanFunction scan) {
-    EXPECT_TRUE(quenfar::testing::ScanShown(q, scan, false, true));
-    EXPECT_EQ(EventTableRows(q).size(), DataOutputEvents(q).size());
+  // Runs a scan in a mode against the P2 set, with its short listing.
+  std::vector<Found> Run(ScanFunction scan, CalcMode mode) {
+    last = quenfar::testing::ScanResult(q, scan, {mode, 1, false}, true);
+    EXPECT_FALSE(last.cancelled);
+    EXPECT_EQ(last.resultsBox, 1);
+    EXPECT_EQ(EventTableRows(last).size(), DataOutputEvents(last).size());
     std::vector<Found> found;
-    for (const Event* row : EventTableRows(q)) {
-      const auto cells = EventTableCells(q, LastPass(q), *row);
+    for (const Event* row : EventTableRows(last)) {
+      const auto cells = EventTableCells(last, LastPass(last), *row);
       Found f;
       f.body = row->p1;
       f.label = cells[2];
       f.when = cells[3];
-      f.data = DataOutputRow(q, *row);
+      f.data = DataOutputRow(last, *row);
       f.jd = row->jd;
       EXPECT_EQ(std::get<double>(f.data[0]), f.jd);
       found.push_back(f);
@@ -106,7 +109,7 @@ TEST_F(DeclinationExtremes, TheSunsEquinoxesAndSolstices) {
   q.txtStartdate = "01/01/2005";
   Tick({0});
   for (const Case& c : cases) {
-    const auto found = Run(c.scan);
+    const auto found = Run(c.scan, c.extremes ? CalcMode::kExtremes : CalcMode::kZeroCross);
     ASSERT_EQ(found.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
       EXPECT_NEAR(found[i].jd, c.jd[i], 0.05);
@@ -124,11 +127,11 @@ TEST_F(DeclinationExtremes, TheSunsEquinoxesAndSolstices) {
 
 TEST_F(DeclinationExtremes, EveryMoonAndPlanetEventOfAMonthIsTheLastSecondBeforeTheChange) {
   Tick({1, 2, 3, 4});
-  auto found = Run(Start_Calcs_Decl_Zero_Cross);
+  auto found = Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
   EXPECT_GE(found.size(), 2u);  // the Moon crosses twice a month
   CheckLastSecondBefore(found, false);
   for (size_t i = 1; i < found.size(); ++i) EXPECT_LE(found[i - 1].jd, found[i].jd) << "sorted by time";
-  found = Run(Start_Calcs_Max_Decl);
+  found = Run(Start_Calcs_Max_Decl, CalcMode::kExtremes);
   EXPECT_GE(found.size(), 2u);
   CheckLastSecondBefore(found, true);
 }
@@ -136,7 +139,8 @@ TEST_F(DeclinationExtremes, EveryMoonAndPlanetEventOfAMonthIsTheLastSecondBefore
 TEST_F(DeclinationExtremes, DataRowsCarryTheirCodesAndGeocentricPositions) {
   Tick({1});
   for (bool extremes : {false, true}) {
-    const auto found = Run(extremes ? Start_Calcs_Max_Decl : Start_Calcs_Decl_Zero_Cross);
+    const auto found = extremes ? Run(Start_Calcs_Max_Decl, CalcMode::kExtremes)
+                                : Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
     ASSERT_FALSE(found.empty());
     for (const auto& f : found) {
       const DataRow& d = f.data;
@@ -157,14 +161,14 @@ TEST_F(DeclinationExtremes, TheTrueNodeIsWrittenAsTenOnlyInExtremeRows) {
   q.txtStartdate = "06/01/2006";
   q.txtEndDate = "06/30/2006";
   Tick({11});
-  auto found = Run(Start_Calcs_Max_Decl);
+  auto found = Run(Start_Calcs_Max_Decl, CalcMode::kExtremes);
   ASSERT_FALSE(found.empty());
   for (const auto& f : found) {
     EXPECT_EQ(f.body, 11);
     EXPECT_EQ(std::get<int16_t>(f.data[2]), 10);
   }
-  EXPECT_NE(q.txtResults[1].find(q.chkP1PlanetsCaption[11]), std::string::npos);
-  found = Run(Start_Calcs_Decl_Zero_Cross);  // the true node crosses the equator in June 2006
+  EXPECT_NE(last.text.find(q.chkP1PlanetsCaption[11]), std::string::npos);
+  found = Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);  // the true node crosses the equator in June 2006
   ASSERT_FALSE(found.empty());
   for (const auto& f : found) EXPECT_EQ(std::get<int16_t>(f.data[2]), 11);
   CheckLastSecondBefore(found, false);
@@ -173,7 +177,7 @@ TEST_F(DeclinationExtremes, TheTrueNodeIsWrittenAsTenOnlyInExtremeRows) {
 TEST_F(DeclinationExtremes, TheAnglesAreSteppedByTwentyMinutes) {
   q.txtEndDate = "12/03/2005";  // two days and twenty minutes
   Tick({kAscendant});
-  const auto found = Run(Start_Calcs_Decl_Zero_Cross);
+  const auto found = Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
   EXPECT_GE(found.size(), 4u);  // twice a day, where a whole-day step would see the two cancel
   CheckLastSecondBefore(found, false);
 }
@@ -182,7 +186,7 @@ TEST_F(DeclinationExtremes, HeliocentricSetSearchesEarthAndSkipsTheSun) {
   q.txtStartdate = "01/01/2005";
   Tick({0, 14});
   q.chkP1Planets_G_or_H = 1;
-  const auto found = Run(Start_Calcs_Decl_Zero_Cross);
+  const auto found = Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
   ASSERT_EQ(found.size(), 2u);
   for (const auto& f : found) {
     EXPECT_EQ(f.body, 14);
@@ -191,13 +195,13 @@ TEST_F(DeclinationExtremes, HeliocentricSetSearchesEarthAndSkipsTheSun) {
   }
   CheckLastSecondBefore(found, false);
   q.chkP1Planets_G_or_H = 0;  // geocentric: the Sun, not Earth
-  for (const auto& f : Run(Start_Calcs_Decl_Zero_Cross)) EXPECT_EQ(f.body, 0);
+  for (const auto& f : Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross)) EXPECT_EQ(f.body, 0);
 }
 
 TEST_F(DeclinationExtremes, UseLatitudesKeepsTheLabelsForTheLatitude) {
   q.chkUseLatitudes = 1;
   Tick({1});
-  const auto found = Run(Start_Calcs_Decl_Zero_Cross);
+  const auto found = Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
   ASSERT_GE(found.size(), 2u);  // the Moon crosses the ecliptic twice a month
   CheckLastSecondBefore(found, false);
   for (const auto& f : found) {
@@ -209,17 +213,17 @@ TEST_F(DeclinationExtremes, UseLatitudesKeepsTheLabelsForTheLatitude) {
 
 TEST_F(DeclinationExtremes, ShortListingLinesUpCaptionTimeAndLabel) {
   Tick({0, 1});
-  const auto found = Run(Start_Calcs_Max_Decl);
+  const auto found = Run(Start_Calcs_Max_Decl, CalcMode::kExtremes);
   ASSERT_FALSE(found.empty());
   std::string expected;
   for (const auto& f : found)
     expected += q.lineEnd + q.chkP1PlanetsCaption[static_cast<size_t>(f.body)] + " " + f.when + " = " + f.label;
   expected += q.lineEnd;
-  EXPECT_EQ(q.txtResults[1], expected);
+  EXPECT_EQ(last.text, expected);
 }
 
 TEST_F(DeclinationExtremes, NothingTickedFindsNothing) {
-  Run(Start_Calcs_Decl_Zero_Cross);
-  EXPECT_TRUE(DataOutputEvents(q).empty());
-  EXPECT_EQ(q.txtResults[1], q.lineEnd);
+  Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
+  EXPECT_TRUE(DataOutputEvents(last).empty());
+  EXPECT_EQ(last.text, q.lineEnd);
 }

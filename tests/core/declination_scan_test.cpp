@@ -36,10 +36,10 @@ struct Found {
 class DeclinationScan : public ::testing::Test {
  protected:
   Quenfar q = quenfar::testing::StartedProgram();
+  // What the last Run found.
+  Result last;
 
   void SetUp() override {
-    q.pairMode = 1;
-    q.calcMode = CalcMode::kDeclinationAspects;
     q.chk_1_tr_to_other_tr_planets = 0;
     q.chkIgnoreDups = 1;
     q.chkAspects[kParallelSlot] = 1;
@@ -54,15 +54,19 @@ class DeclinationScan : public ::testing::Test {
     for (int16_t b : p2) q.chkP2Planets[static_cast<size_t>(b)] = 1;
   }
 
-  // Runs a scan as its command does (fresh data-output array first) and
-  // returns the events of its table, each checked against its data-output row.
+  // Runs a scan as its command does, in its command's mode against the P2
+  // set, and returns the events of its table, each checked against its
+  // data-output row.
   std::vector<Found> Run(ScanFunction scan) {
-    EXPECT_TRUE(quenfar::testing::ScanShown(q, scan, true, false));
+    const CalcMode mode =
+        scan == Start_Calcs_Declination_30 ? CalcMode::kDeclination30 : CalcMode::kDeclinationAspects;
+    last = quenfar::testing::ScanResult(q, scan, {mode, 1, true}, false);
+    EXPECT_FALSE(last.cancelled);
     std::vector<Found> events;
-    EXPECT_EQ(EventTableRows(q).size(), DataOutputEvents(q).size());
-    for (const Event* row : EventTableRows(q)) {
-      const auto cells = EventTableCells(q, LastPass(q), *row);
-      const DataRow data = DataOutputRow(q, *row);
+    EXPECT_EQ(EventTableRows(last).size(), DataOutputEvents(last).size());
+    for (const Event* row : EventTableRows(last)) {
+      const auto cells = EventTableCells(last, LastPass(last), *row);
+      const DataRow data = DataOutputRow(last, *row);
       Found e;
       e.p1 = row->p1;
       e.slot = cells[1];
@@ -96,7 +100,7 @@ class DeclinationScan : public ::testing::Test {
     for (const auto& e : events) {
       EXPECT_TRUE(seen.insert({e.p1, e.slot, e.p2, e.when}).second) << "listed twice: " << e.when;
       const Side a = ValueOf(e.p1, e.jd, q.chkP1Planets_G_or_H);
-      const Side b = natal ? Side{q.natalDeclinations[static_cast<size_t>(e.p2)], 0.0}
+      const Side b = natal ? Side{last.natalDeclinations[static_cast<size_t>(e.p2)], 0.0}
                                    : ValueOf(e.p2, e.jd, q.chkP2Planets_G_or_H);
       const bool sameSide = (a.value >= 0) == (b.value >= 0);
       SCOPED_TRACE(e.when + " " + std::to_string(e.p1) + " " + e.slot + " " + std::to_string(e.p2));
@@ -138,7 +142,8 @@ TEST_F(DeclinationScan, EveryParallelAndContraParallelOfAMonthIsExact) {
   EXPECT_GE(Count(events, "17"), 4u);
   for (const auto& e : events) EXPECT_LT(e.p1, e.p2) << "each unordered pair is searched once";
   // The listing shows every event, sorted rows first to last.
-  const std::string& text = q.txtResults[1];
+  EXPECT_EQ(last.resultsBox, 1);
+  const std::string& text = last.text;
   size_t lines = 0;
   for (size_t at = text.find(q.lineEnd); at != std::string::npos; at = text.find(q.lineEnd, at + 2)) ++lines;
   EXPECT_EQ(lines, events.size() + 1);
@@ -221,11 +226,11 @@ TEST_F(DeclinationScan, TransitToNatalUsesTheNatalDeclinations) {
   // The natal declinations, from the library at the natal moment (UT).
   const double natalJd = GetJulianDay(9, 22, 1949) + DecodeNatalHours(q.txtNatalTime) / 24.0;
   for (int b : {3, 4})
-    EXPECT_NEAR(q.natalDeclinations[static_cast<size_t>(b)], LibraryPositionAt(natalJd, b).declination, 1e-9);
+    EXPECT_NEAR(last.natalDeclinations[static_cast<size_t>(b)], LibraryPositionAt(natalJd, b).declination, 1e-9);
   CheckEvents(events, true);
   // The data rows still hold the moving P2 body at the event.
-  for (const Event* row : DataOutputEvents(q)) {
-    const DataRow data = DataOutputRow(q, *row);
+  for (const Event* row : DataOutputEvents(last)) {
+    const DataRow data = DataOutputRow(last, *row);
     const double jd = std::get<double>(data[0]);
     const int p2 = std::get<int16_t>(data[5]);
     EXPECT_NEAR(std::get<double>(data[12]), LibraryPositionAt(jd, p2).declination, 1e-9);
@@ -238,8 +243,8 @@ TEST_F(DeclinationScan, UseLatitudesSearchesLatitudeParallels) {
   const auto events = Run(Start_Calcs_Declination);
   ASSERT_FALSE(events.empty());
   CheckEvents(events);
-  for (const Event* row : DataOutputEvents(q)) {  // data column 10 then holds the latitude too
-    const DataRow data = DataOutputRow(q, *row);
+  for (const Event* row : DataOutputEvents(last)) {  // data column 10 then holds the latitude too
+    const DataRow data = DataOutputRow(last, *row);
     const double jd = std::get<double>(data[0]);
     EXPECT_NEAR(std::get<double>(data[10]), LibraryPositionAt(jd, std::get<int16_t>(data[2])).latitude,
                 1e-9);
@@ -255,7 +260,7 @@ TEST_F(DeclinationScan, HeliocentricSetsAreSearchedHeliocentrically) {
   ASSERT_FALSE(events.empty());
   CheckEvents(events);
   // The data columns 9 to 12 stay geocentric.
-  const DataRow data = DataOutputRow(q, *EventTableRows(q)[0]);
+  const DataRow data = DataOutputRow(last, *EventTableRows(last)[0]);
   const double jd = std::get<double>(data[0]);
   EXPECT_NEAR(std::get<double>(data[10]), LibraryPositionAt(jd, std::get<int16_t>(data[2])).declination, 1e-9);
 }
@@ -268,7 +273,7 @@ TEST_F(DeclinationScan, MirrorEventsAddUpToThirtyOnOppositeSides) {
   ASSERT_GE(events.size(), 2u);
   for (const auto& e : events) EXPECT_EQ(e.slot, "c30");
   CheckEvents(events);
-  EXPECT_NE(q.txtResults[1].find(" c30 "), std::string::npos);
+  EXPECT_NE(last.text.find(" c30 "), std::string::npos);
 }
 
 // The mirror scan steps whole days even with an angle: the Midheaven's
@@ -282,10 +287,10 @@ TEST_F(DeclinationScan, MirrorScanStepsWholeDaysEvenWithAnAngle) {
   CheckEvents(events);
   int crossings = 0;
   double before = 0;
-  for (double t = q.startJd; t <= q.endJd + 1.0; t += 1.0 / 96.0) {
+  for (double t = last.startJd; t <= last.endJd + 1.0; t += 1.0 / 96.0) {
     const double moon = LibraryBodyAt(1, t).declination, mc = LibraryBodyAt(kMidheaven, t).declination;
     const double now = std::fabs(mc - moon) - 30.0;
-    if (t > q.startJd && (before < 0) != (now < 0) && (moon >= 0) != (mc >= 0)) ++crossings;
+    if (t > last.startJd && (before < 0) != (now < 0) && (moon >= 0) != (mc >= 0)) ++crossings;
     before = now;
   }
   EXPECT_GE(crossings, 4);
@@ -299,9 +304,9 @@ TEST_F(DeclinationScan, BodiesTheLibraryCannotComputeAreLeftOut) {
   const auto events = Run(Start_Calcs_Declination);
   ASSERT_FALSE(events.empty());
   for (const auto& e : events) EXPECT_EQ(e.p1, 1);
-  ASSERT_EQ(q.unavailableBodies.size(), 1u);
-  EXPECT_EQ(q.unavailableBodies.begin()->first, 21);
-  EXPECT_NE(q.unavailableBodies.begin()->second.find("se99999s.se1"), std::string::npos);
+  ASSERT_EQ(last.unavailableBodies.size(), 1u);
+  EXPECT_EQ(last.unavailableBodies.begin()->first, 21);
+  EXPECT_NE(last.unavailableBodies.begin()->second.find("se99999s.se1"), std::string::npos);
   CheckEvents(events);
 }
 
@@ -311,8 +316,8 @@ TEST_F(DeclinationScan, AnEndBeforeTheStartFindsNothing) {
   Tick({0, 1}, {3});
   const auto events = Run(Start_Calcs_Declination);
   EXPECT_TRUE(events.empty());
-  EXPECT_TRUE(DataOutputEvents(q).empty());
-  EXPECT_EQ(q.txtResults[1], q.lineEnd);
+  EXPECT_TRUE(DataOutputEvents(last).empty());
+  EXPECT_EQ(last.text, q.lineEnd);
 }
 
 // No event is missed: every moment of the month at which the library's
@@ -332,8 +337,8 @@ TEST_F(DeclinationScan, EveryParallelAndMirrorOfTheLibraryIsFound) {
         if (b <= a) continue;
         const double h = 1.0 / 96.0;
         double before =
-            g(LibraryPositionAt(q.startJd, a).declination, LibraryPositionAt(q.startJd, b).declination);
-        for (double t = q.startJd + h; t <= q.endJd + 1.0; t += h) {
+            g(LibraryPositionAt(last.startJd, a).declination, LibraryPositionAt(last.startJd, b).declination);
+        for (double t = last.startJd + h; t <= last.endJd + 1.0; t += h) {
           const double da = LibraryPositionAt(t, a).declination, db = LibraryPositionAt(t, b).declination;
           const double now = g(da, db);
           if ((before < 0) != (now < 0) && ((da >= 0) == (db >= 0)) != mirror) {

@@ -56,22 +56,23 @@ struct Station {
   double jd;
   std::string label, mark, when;
 };
-std::vector<Station> FoundStations(const Quenfar& q) {
+std::vector<Station> FoundStations(const Result& r) {
   std::vector<Station> found;
-  for (const Event* e : EventTableRows(q)) {
-    const auto cells = EventTableCells(q, LastPass(q), *e);
-    found.push_back({e->p1, e->jd, cells[2], std::get<std::string>(DataOutputRow(q, *e)[7]), cells[3]});
+  for (const Event* e : EventTableRows(r)) {
+    const auto cells = EventTableCells(r, LastPass(r), *e);
+    found.push_back({e->p1, e->jd, cells[2], std::get<std::string>(DataOutputRow(r, *e)[7]), cells[3]});
   }
   return found;
 }
 
 // The station scan as its commands run it.
-void Scan(Quenfar& q) {
-  q.calcMode = CalcMode::kStations;
-  EXPECT_TRUE(quenfar::testing::ScanShown(q, Start_Calcs_Direction_Change, false, true));
+Result Scan(const Quenfar& q) {
+  Result r = quenfar::testing::ScanResult(q, Start_Calcs_Direction_Change, {CalcMode::kStations, 1, false}, true);
+  EXPECT_FALSE(r.cancelled);
+  return r;
 }
 
-size_t Rows(const Quenfar& q) { return EventTableRows(q).size(); }
+size_t Rows(const Result& r) { return EventTableRows(r).size(); }
 
 Quenfar ProgramWithBodies(std::initializer_list<int16_t> bodies, const char* start, const char* end) {
   Quenfar q = quenfar::testing::StartedProgram();
@@ -116,8 +117,9 @@ std::set<std::string> FilesIn(const std::string& folder) {
 // library's speed changes sign, labelled by the direction about to begin.
 TEST(DirectionChangeScan, EachTimeIsTheLastSecondBeforeTheSpeedChangesSign) {
   Quenfar q = ProgramWithBodies({kMercury, kVenus, kMars, kJupiter, kChiron}, "01/01/2005", "12/31/2005");
-  ASSERT_TRUE(Click(q, cmdChangeDirection_Click).ok);
-  const auto found = FoundStations(q);
+  const Result r = Click(q, cmdChangeDirection_Click);
+  ASSERT_TRUE(r.ok);
+  const auto found = FoundStations(r);
   std::set<int16_t> bodiesSeen;
   for (const Station& s : found) {
     bodiesSeen.insert(s.body);
@@ -150,16 +152,16 @@ TEST(DirectionChangeScan, FindsEveryStationOfMercuryInAYear) {
   for (const char* year : {"2005", "2012"}) {
     const std::string start = std::string("01/01/") + year, end = std::string("12/31/") + year;
     Quenfar q = ProgramWithBodies({kMercury}, start.c_str(), end.c_str());
-    Scan(q);
-    const auto found = FoundStations(q);
-    const auto brackets = CoarseStationBrackets(kMercury, q.startJd, q.endJd + 1.0);
+    const Result r = Scan(q);
+    const auto found = FoundStations(r);
+    const auto brackets = CoarseStationBrackets(kMercury, r.startJd, r.endJd + 1.0);
     ASSERT_GE(brackets.size(), 5u) << year;
     ASSERT_EQ(found.size(), brackets.size()) << year;
     for (size_t i = 0; i < found.size(); ++i) {
       EXPECT_GE(found[i].jd, brackets[i] - kSecond) << year << " station " << i;
       EXPECT_LE(found[i].jd, brackets[i] + 0.25) << year << " station " << i;
     }
-    EXPECT_EQ(DataOutputEvents(q).size(), Rows(q));
+    EXPECT_EQ(DataOutputEvents(r).size(), Rows(r));
   }
 }
 
@@ -186,55 +188,56 @@ TEST(DirectionChangeScan, EarthIsScannedOnlyWithTheP1HelioBoxTicked) {
     q.chkP1Planets_G_or_H = helio;
     std::vector<double> progress;
     q.run.progress = [&](double f) { progress.push_back(f); };
-    ASSERT_TRUE(Click(q, cmdChangeDirection_Click).ok);
+    const Result r = Click(q, cmdChangeDirection_Click);
+    ASSERT_TRUE(r.ok);
     EXPECT_EQ(progress.empty(), helio == 0) << "helio " << helio;
     if (helio) {
       EXPECT_EQ(progress.back(), 1.0);
     }
-    EXPECT_EQ(Rows(q), 0u) << "geocentric Earth never turns";
+    EXPECT_EQ(Rows(r), 0u) << "geocentric Earth never turns";
   }
 }
 
 // The day that begins at the end date is searched too; the day after is not.
 TEST(DirectionChangeScan, StationInTheLastDayOfTheRangeIsFound) {
   Quenfar year = ProgramWithBodies({kMercury}, "01/01/2005", "12/31/2005");
-  Scan(year);
-  const auto all = FoundStations(year);
+  const auto all = FoundStations(Scan(year));
   ASSERT_FALSE(all.empty());
   for (const Station& s : {all.front(), all.back()}) {
     const double stationDay = std::floor(s.jd - 0.5) + 0.5;
     const std::string startText = UsDate(stationDay - 5.0);
     const std::string lastDay = UsDate(stationDay), dayBefore = UsDate(stationDay - 1.0);
     Quenfar q = ProgramWithBodies({kMercury}, startText.c_str(), lastDay.c_str());
-    Scan(q);
-    ASSERT_EQ(Rows(q), 1u) << lastDay;
-    EXPECT_DOUBLE_EQ(FoundStations(q)[0].jd, s.jd);
-    EXPECT_NE(q.txtResults[1].find(s.label), std::string::npos);
+    const Result r = Scan(q);
+    ASSERT_EQ(Rows(r), 1u) << lastDay;
+    EXPECT_DOUBLE_EQ(FoundStations(r)[0].jd, s.jd);
+    EXPECT_NE(r.text.find(s.label), std::string::npos);
 
     Quenfar shorter = ProgramWithBodies({kMercury}, startText.c_str(), dayBefore.c_str());
-    Scan(shorter);
-    EXPECT_EQ(Rows(shorter), 0u) << dayBefore;
+    EXPECT_EQ(Rows(Scan(shorter)), 0u) << dayBefore;
   }
 }
 
 TEST(DirectionChangeScan, ListingLinesAreInTimeOrderAndDataRowsInBodyOrder) {
   Quenfar q = ProgramWithBodies({kMercury, kMars}, "09/01/2005", "12/31/2005");
-  ASSERT_TRUE(Click(q, cmdChangeDirection_Click).ok);
-  const auto found = FoundStations(q);
+  const Result r = Click(q, cmdChangeDirection_Click);
+  ASSERT_TRUE(r.ok);
+  const auto found = FoundStations(r);
   ASSERT_GE(found.size(), 3u);
   // The listing: a line end, then one line per row, then a final line end.
   std::string expected;
   for (const Station& s : found)
     expected += "\r\n" + q.chkP1PlanetsCaption[static_cast<size_t>(s.body)] + " " + s.when + " = " + s.label;
   expected += "\r\n";
-  EXPECT_EQ(q.txtResults[1], expected);
+  EXPECT_EQ(r.resultsBox, 1);
+  EXPECT_EQ(r.text, expected);
   // Mars turns retrograde on 1 October, before Mercury's November station:
   // the listing mixes the bodies, the data rows keep Mercury's rows first.
   bool marsBeforeMercury = false;
   for (size_t i = 1; i < found.size(); ++i)
     if (found[i - 1].body == kMars && found[i].body == kMercury) marsBeforeMercury = true;
   EXPECT_TRUE(marsBeforeMercury);
-  const auto rows = DataOutputEvents(q);
+  const auto rows = DataOutputEvents(r);
   for (size_t i = 1; i < rows.size(); ++i) {
     EXPECT_LE(rows[i - 1]->p1, rows[i]->p1);
     if (rows[i - 1]->p1 == rows[i]->p1) {
@@ -254,9 +257,10 @@ TEST(DirectionChangeCommands, FilesMatchTheirLayoutsForARealRange) {
   Quenfar q = ProgramWithBodies({kMercury, kMars}, "01/01/2005", "12/31/2005");
   ASSERT_TRUE(Click(q, cmdChangeDirection_Click).ok);
   ASSERT_TRUE(Click(q, cmdCalcStations_Click).ok);
-  ASSERT_TRUE(Click(q, cmdCalcStations_ZV_Click).ok);
+  const Result last = Click(q, cmdCalcStations_ZV_Click);
+  ASSERT_TRUE(last.ok);
   std::vector<Expected> rows;
-  for (const Event* e : DataOutputEvents(q)) {
+  for (const Event* e : DataOutputEvents(last)) {
     const double jd = e->jd;
     const int16_t body = e->p1;
     const LibraryPosition d = LibraryPositionAt(jd, body);
@@ -309,9 +313,10 @@ TEST(DirectionChangeCommands, RangeWithoutStationsGivesEmptyFiles) {
     const Result o = Click(q, command);
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(o.warnings, "");
-    EXPECT_EQ(Rows(q), 0u);
-    EXPECT_TRUE(DataOutputEvents(q).empty());
-    EXPECT_EQ(q.txtResults[1], "\r\n");
+    EXPECT_EQ(Rows(o), 0u);
+    EXPECT_TRUE(DataOutputEvents(o).empty());
+    EXPECT_EQ(o.resultsBox, 1);
+    EXPECT_EQ(o.text, "\r\n");
   }
   const std::string folder = q.outputFolder + "/data_output/";
   EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"direction_change_20050101_20050131.txt",
@@ -327,16 +332,15 @@ TEST(DirectionChangeCommands, SetTheirModesCaptionAndFocus) {
     Quenfar q = ProgramWithBodies({kMercury}, "12/01/2005", "12/31/2005");
     q.optNatal_Transit_Progressed = {true, false};
     q.chkIgnoreDups = 0;
-    q.pairMode = 0;
-    q.calcMode = CalcMode::kAspects;
-    ASSERT_TRUE(Click(q, command).ok);
-    EXPECT_EQ(q.caption, "v5.54 - Direction Change");
-    EXPECT_EQ(q.calcMode, CalcMode::kStations);
-    EXPECT_EQ(q.pairMode, 1);
-    EXPECT_EQ(q.focusResults, 1);
+    const Result r = Click(q, command);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.caption, "v5.54 - Direction Change");
+    EXPECT_EQ(r.calcMode, CalcMode::kStations);
+    EXPECT_EQ(r.resultsBox, 1);
+    EXPECT_EQ(r.focusResults, 1);
     // The stations are searched transit to transit; the user's choice stays.
     EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{true, false}));
     EXPECT_EQ(q.chkIgnoreDups, 0);
-    EXPECT_EQ(Rows(q), 1u) << "Mercury turns direct in December 2005";
+    EXPECT_EQ(Rows(r), 1u) << "Mercury turns direct in December 2005";
   }
 }

@@ -113,22 +113,20 @@ TEST(Separation, TheP2SideOfEachKindOfRun) {
   TickOnly(q.chkP1Planets, {0});
   TickOnly(q.chkP2Planets, {4});
   TickAspects(q, {0, 3, 7, 14});
-  q.calcMode = CalcMode::kAspects;
+  using quenfar::testing::SearchInputsOfForm;
 
-  q.pairMode = 0;
   q.txtZodiacDegree = "300.25";
-  SearchRun run = Start_Calcs(quenfar::testing::SearchInputsOfForm(q), {}, q.run);
+  SearchRun run = Start_Calcs(SearchInputsOfForm(q, CalcMode::kAspects, 0), {}, q.run);
   ASSERT_FALSE(run.pass.events.empty());
   for (const Event& e : run.pass.events) {
     EXPECT_EQ(e.kind, EventKind::kDegreeTransit);
     EXPECT_EQ(e.lon2, 300.25);
   }
   q.txtZodiacDegree = "";  // no number reads as 0
-  EXPECT_EQ(quenfar::testing::SearchInputsOfForm(q).zodiacDegree, 0.0);
+  EXPECT_EQ(SearchInputsOfForm(q, CalcMode::kAspects, 0).zodiacDegree, 0.0);
 
-  q.pairMode = 1;
   SelectTransitOption(q, 0);
-  const SearchInputs natal = quenfar::testing::SearchInputsOfForm(q);
+  const SearchInputs natal = SearchInputsOfForm(q, CalcMode::kAspects, 1);
   const LibraryPosition marsAtBirth = LibraryPositionAt(natal.natalJd, 4);
   EXPECT_NEAR(natal.natalLongitudes[4], marsAtBirth.longitude, 1e-9);
   EXPECT_NEAR(natal.natalSpeeds[4], marsAtBirth.speed, 1e-9);
@@ -142,7 +140,7 @@ TEST(Separation, TheP2SideOfEachKindOfRun) {
   }
 
   SelectTransitOption(q, 1);
-  run = Start_Calcs(quenfar::testing::SearchInputsOfForm(q), {}, q.run);
+  run = Start_Calcs(SearchInputsOfForm(q, CalcMode::kAspects, 1), {}, q.run);
   ASSERT_FALSE(run.pass.events.empty());
   for (const Event& e : run.pass.events) {
     const LibraryPosition mars = LibraryPositionAt(e.jd, 4);

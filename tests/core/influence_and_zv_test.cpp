@@ -43,8 +43,9 @@ TEST(InfluenceWindow, StartsAndEndsLieAtTheOrbAroundTheExactTime) {
   q.txtEndDate = "12/31/2005";
   TickOnly(q.chkP1Planets, {2, 4});  // Mercury and Mars, both with retrograde spells in 2005
   TickOnly(q.chkP2Planets, {5, 6});
-  ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
-  const auto rows = EventTableRows(q);
+  const Result o = Click(q, cmdAspectarian_start_and_end_Click);
+  ASSERT_TRUE(o.ok);
+  const auto rows = EventTableRows(o);
   ASSERT_GT(rows.size(), 10u);
   bool sawRetrograde = false;
   for (const Event* e : rows) {
@@ -60,8 +61,9 @@ TEST(InfluenceWindow, StartsAndEndsLieAtTheOrbAroundTheExactTime) {
   }
   EXPECT_TRUE(sawRetrograde);
   // The listing shows start, exact and end separated by three blanks.
-  const auto first = EventTableCells(q, LastPass(q), *rows[0]);
-  EXPECT_NE(q.txtResults[1].find(first[10] + "   " + first[3] + "   " + first[11]), std::string::npos);
+  const auto first = EventTableCells(o, LastPass(o), *rows[0]);
+  EXPECT_EQ(o.resultsBox, 1);
+  EXPECT_NE(o.text.find(first[10] + "   " + first[3] + "   " + first[11]), std::string::npos);
   EXPECT_EQ(q.txtZodiacDegree, "179.331227");
 }
 
@@ -78,14 +80,13 @@ TEST(InfluenceWindow, AnOuterPlanetInOrbForMoreThanAYearHasABlankStart) {
   TickOnly(q.chkP2Planets, {9});
   q.chkAspects.fill(0);
   q.chkAspects[0] = 1;
-  q.calcMode = CalcMode::kInfluence;
-  q.pairMode = 1;
   SelectTransitOption(q, 0);
-  ASSERT_TRUE(quenfar::testing::LongitudeScanShown(q));
-  const auto rows = EventTableRows(q);
+  const Result o = LongitudeScanResult(q, CalcMode::kInfluence, 1);
+  ASSERT_FALSE(o.cancelled);
+  const auto rows = EventTableRows(o);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]->influenceStart, 0.0);
-  EXPECT_EQ(EventTableCells(q, LastPass(q), *rows[0])[10], std::string(10, ' ') + " " + std::string(8, ' '));
+  EXPECT_EQ(EventTableCells(o, LastPass(o), *rows[0])[10], std::string(10, ' ') + " " + std::string(8, ' '));
   // Forward, Pluto reaches the orb at its station of March 2006.
   ExpectAtOrb(q, *rows[0], rows[0]->influenceEnd);
 }
@@ -99,9 +100,10 @@ TEST(InfluenceWindow, OrbZeroGivesTheExactMomentAsStartAndEnd) {
   q.txtAspOrb[5] = "0";
   q.txtStartdate = "01/01/2005";
   q.txtEndDate = "12/31/2005";
-  ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
-  ASSERT_GE(EventTableRows(q).size(), 1u);
-  for (const Event* e : EventTableRows(q)) {
+  const Result o = Click(q, cmdAspectarian_start_and_end_Click);
+  ASSERT_TRUE(o.ok);
+  ASSERT_GE(EventTableRows(o).size(), 1u);
+  for (const Event* e : EventTableRows(o)) {
     EXPECT_NEAR(e->influenceStart, e->jd, 1.5 / 86400.0);
     EXPECT_NEAR(e->influenceEnd, e->jd, 1.5 / 86400.0);
   }
@@ -114,14 +116,16 @@ TEST(ZvAspects, WithoutTheEclipseBoxTheEventsAreThoseOfTheOrdinarySearch) {
   TickOnly(q.chkP1Planets, {0, 1, 2});
   TickOnly(q.chkP2Planets, {0, 3, 4});
   Quenfar ordinary = q;
-  ASSERT_TRUE(Click(ordinary, cmdAspectarian_Click).ok);
+  const Result plain = Click(ordinary, cmdAspectarian_Click);
+  ASSERT_TRUE(plain.ok);
   q.chkWriteToFile = 1;
-  ASSERT_TRUE(Click(q, cmdCalcAspects_ZV_Click).ok);
-  const auto rows = EventTableRows(q), ordinaryRows = EventTableRows(ordinary);
+  const Result zv = Click(q, cmdCalcAspects_ZV_Click);
+  ASSERT_TRUE(zv.ok);
+  const auto rows = EventTableRows(zv), ordinaryRows = EventTableRows(plain);
   ASSERT_EQ(rows.size(), ordinaryRows.size());
   for (size_t r = 0; r < rows.size(); ++r)
-    EXPECT_EQ(EventTableCells(q, LastPass(q), *rows[r]), EventTableCells(ordinary, LastPass(ordinary), *ordinaryRows[r]));
-  EXPECT_EQ(q.caption, "v5.54 - Longitude Aspectarian for ZV");
+    EXPECT_EQ(EventTableCells(zv, LastPass(zv), *rows[r]), EventTableCells(plain, LastPass(plain), *ordinaryRows[r]));
+  EXPECT_EQ(zv.caption, "v5.54 - Longitude Aspectarian for ZV");
   // One ZV line per event; no event-table text file.
   EXPECT_EQ(FileText(q.outputFolder + "/write_to_file/planet_ingress_2_20050101_20050630.txt"), "");
   EXPECT_EQ(Lines(FileText(q.outputFolder + "/data_output/aspects_ZV_20050101_20050630.txt")).size(), rows.size());
@@ -136,13 +140,15 @@ TEST(ZvAspects, TheEclipseBoxKeepsExactlyTheEventsWithTheMoonNearANode) {
   q.txtUserDefinedAngle = "1";  // a slot close to the conjunction: two events in one step
   q.chkAspects[kCustomSlot] = 1;
   Quenfar ordinary = q;
-  ASSERT_TRUE(Click(ordinary, cmdAspectarian_Click).ok);
+  const Result plain = Click(ordinary, cmdAspectarian_Click);
+  ASSERT_TRUE(plain.ok);
   q.chkEclipse = 1;
-  ASSERT_TRUE(Click(q, cmdCalcAspects_ZV_Click).ok);
+  const Result zv = Click(q, cmdCalcAspects_ZV_Click);
+  ASSERT_TRUE(zv.ok);
 
   std::multiset<std::tuple<int, int, int, double>> expected, found;
   int kept = 0, dropped = 0;
-  for (const Event* row : EventTableRows(ordinary)) {
+  for (const Event* row : EventTableRows(plain)) {
     const double e = std::fabs(LibraryPositionAt(row->jd, 11).longitude - LibraryPositionAt(row->jd, 1).longitude);
     const bool nearNode = e < 12.25 || (e > 167.75 && e < 192.25) || e > 347.75;
     if (nearNode) {
@@ -152,11 +158,11 @@ TEST(ZvAspects, TheEclipseBoxKeepsExactlyTheEventsWithTheMoonNearANode) {
       ++dropped;
     }
   }
-  for (const Event* row : EventTableRows(q)) found.insert({row->p1, row->slot, row->p2, row->jd});
+  for (const Event* row : EventTableRows(zv)) found.insert({row->p1, row->slot, row->p2, row->jd});
   EXPECT_GT(kept, 0);
   EXPECT_GT(dropped, 0);
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(DataOutputEvents(q).size(), EventTableRows(q).size());
+  EXPECT_EQ(DataOutputEvents(zv).size(), EventTableRows(zv).size());
 }
 
 TEST(InfluenceWindow, AStartOrEndOnTheDayOfTheInitialTextIsKept) {
@@ -180,11 +186,12 @@ TEST(InfluenceWindow, AStartOrEndOnTheDayOfTheInitialTextIsKept) {
     TickOnly(q.chkP2Planets, {0});
     TickAspects(q, {0});
     q.chkDoTransitTONatalToo = 1;
-    ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
-    const auto rows = EventTableRows(q);
+    const Result o = Click(q, cmdAspectarian_start_and_end_Click);
+    ASSERT_TRUE(o.ok);
+    const auto rows = EventTableRows(o);
     ASSERT_EQ(rows.size(), 1u) << c.natalDate;
     const Event& e = *rows[0];
-    const std::string cell = EventTableCells(q, LastPass(q), e)[static_cast<size_t>(c.column)];
+    const std::string cell = EventTableCells(o, LastPass(o), e)[static_cast<size_t>(c.column)];
     ASSERT_EQ(cell.rfind(c.dayOfTheCell, 0), 0u) << cell;  // the case meets the day it is meant to
     const double jd = c.column == 10 ? e.influenceStart : e.influenceEnd;
     ExpectAtOrb(q, e, jd);

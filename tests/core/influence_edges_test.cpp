@@ -62,9 +62,10 @@ TEST(InfluenceEdges, EachEdgeWithinAHundredthOfASecondOfItsTrueMoment) {
   q.txtTZ = "0";
   TickOnly(q.chkP1Planets, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   TickOnly(q.chkP2Planets, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-  ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
+  const Result o = Click(q, cmdAspectarian_start_and_end_Click);
+  ASSERT_TRUE(o.ok);
   int edges = 0;
-  for (const Event& e : LastPass(q).events) {
+  for (const Event& e : LastPass(o).events) {
     const double angle = static_cast<double>(AspectAngle(q.chkAspectsCaption, e.slot));
     const double orb = AspectOrb(q.txtAspOrb, e.slot);
     for (double edge : {e.influenceStart, e.influenceEnd}) {
@@ -72,8 +73,8 @@ TEST(InfluenceEdges, EachEdgeWithinAHundredthOfASecondOfItsTrueMoment) {
       ++edges;
       const bool onOneSide = CrossesWithin(e.p1, edge, e.lon2 - orb, angle, 0.01) ||
                              CrossesWithin(e.p1, edge, e.lon2 + orb, angle, 0.01);
-      EXPECT_TRUE(onOneSide) << "body " << e.p1 << " slot " << e.slot << " exact " << LocalTimeText(q, e.jd)
-                             << ", edge " << LocalTimeText(q, edge);
+      EXPECT_TRUE(onOneSide) << "body " << e.p1 << " slot " << e.slot << " exact " << LocalTimeText(o, e.jd)
+                             << ", edge " << LocalTimeText(o, edge);
     }
   }
   // Sun..Pluto in both sets: the Moon's hundreds of aspects and the others', each with two edges.
@@ -90,14 +91,15 @@ TEST(InfluenceEdges, PlutoSquareMoonEndsBesideTheStation) {
   TickOnly(q.chkP1Planets, {9});
   TickOnly(q.chkP2Planets, {1});
   TickAspects(q, {7});
-  ASSERT_TRUE(Click(q, cmdAspectarian_start_and_end_Click).ok);
+  const Result o = Click(q, cmdAspectarian_start_and_end_Click);
+  ASSERT_TRUE(o.ok);
   bool found = false;
-  for (const Event& e : LastPass(q).events) {
+  for (const Event& e : LastPass(o).events) {
     if (e.p1 != 9 || e.slot != 7) continue;
     found = true;
-    EXPECT_EQ(LocalTimeText(q, e.influenceEnd), "09/01/2005 10:58:30");
+    EXPECT_EQ(LocalTimeText(o, e.influenceEnd), "09/01/2005 10:58:30");
   }
-  EXPECT_TRUE(found) << q.txtResults[1];
+  EXPECT_TRUE(found) << o.text;
 }
 
 // The edges settle on the library from a crossing on P1's table, trusting

@@ -74,9 +74,10 @@ void ExpectEveryAspectOnce(const Span& span, const std::vector<PairCase>& pairs,
       slots.push_back(k);
     }
     q.chkAspects[kCustomSlot] = 0;
-    ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
+    const Result o = Click(q, cmdAspectarian_Click);
+    ASSERT_TRUE(o.ok);
     std::vector<std::vector<double>> found(kCustomSlot);
-    for (const Event& e : LastPass(q).events) {
+    for (const Event& e : LastPass(o).events) {
       if (e.p1 != p.p1 || e.p2 != p.p2) continue;
       ASSERT_LT(e.slot, kCustomSlot);
       found[static_cast<size_t>(e.slot)].push_back(e.jd);

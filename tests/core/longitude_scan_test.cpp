@@ -7,8 +7,10 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 #include "commands/search_request.h"
 #include "app/form_readers.h"
@@ -41,18 +43,19 @@ namespace {
 // angles from the house computation at the place), is within what the given seconds of
 // relative motion allow; the P2 side is the moving body, its natal position
 // or the zodiac degree as the run has it. The time text is that time in the
-// time zone by the library's calendar, and no event is listed twice.
-void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0, Place place = ShippedPlace()) {
+// time zone by the library's calendar, and no event is listed twice. The
+// form q is the one the result o was found from.
+void ExpectRowsAreRoots(const Quenfar& q, const Result& o, double seconds = 1.0, Place place = ShippedPlace()) {
   const bool sidereal = q.chkUseSiderealZodiac != 0;
   const Frame p1Frame{.helio = q.chkP1Planets_G_or_H != 0, .sidereal = sidereal};
   const Frame p2Frame{.helio = q.chkP2Planets_G_or_H != 0, .sidereal = sidereal};
   std::map<std::tuple<int, int, int>, std::vector<double>> seen;
-  const EventPass& pass = LastPass(q);
+  const EventPass& pass = LastPass(o);
   const auto at = [&](int16_t body, double jd, Frame frame) {
     return body == kAscendant || body == kMidheaven ? LibraryAngleAt(jd, body, place, frame)
                                                     : LibraryBodyAt(body, jd, frame);
   };
-  for (const Event* row : EventTableRows(q)) {
+  for (const Event* row : EventTableRows(o)) {
     const Event& e = *row;
     const double jd = e.jd;
     const LibraryPosition a = at(e.p1, jd, p1Frame);
@@ -61,13 +64,13 @@ void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0, Place place = Sh
     if (pass.pairMode == 0) {
       lon2 = std::stod(q.txtZodiacDegree);
     } else if (pass.natal) {
-      lon2 = at(e.p2, q.natalJd, p2Frame).longitude;
+      lon2 = at(e.p2, o.natalJd, p2Frame).longitude;
     } else {
       const LibraryPosition b = at(e.p2, jd, p2Frame);
       lon2 = b.longitude;
       speed2 = b.speed;
     }
-    const std::string when = EventTableCells(q, pass, e)[3];
+    const std::string when = EventTableCells(o, pass, e)[3];
     const double error = std::fabs(AspectError(a.longitude, lon2, AspectAngle(q.chkAspectsCaption, e.slot)));
     const double perSecond = std::fabs(a.speed - speed2) / 86400.0;
     EXPECT_LE(error, perSecond * seconds + 1e-7) << when << " p1 " << e.p1 << " p2 " << e.p2 << " slot " << e.slot;
@@ -78,7 +81,7 @@ void ExpectRowsAreRoots(const Quenfar& q, double seconds = 1.0, Place place = Sh
   }
 }
 
-size_t EventCount(const Quenfar& q) { return EventTableRows(q).size(); }
+size_t EventCount(const Result& o) { return EventTableRows(o).size(); }
 
 }  // namespace
 
@@ -90,14 +93,15 @@ TEST(LongitudeScan, MoonToVenusInDecember2005) {
   ASSERT_TRUE(o.ok) << o.error;
   // Per turn of the Moon against Venus: conjunction and opposition once, the
   // other four default aspects on both sides; December holds about one turn.
-  const auto rows = EventTableRows(q);
+  const auto rows = EventTableRows(o);
   EXPECT_GE(rows.size(), 9u);
   EXPECT_LE(rows.size(), 13u);
-  ExpectRowsAreRoots(q);
+  ExpectRowsAreRoots(q, o);
   // Sorted by time.
   for (size_t r = 1; r < rows.size(); ++r) EXPECT_LE(rows[r - 1]->jd, rows[r]->jd);
-  EXPECT_EQ(q.caption, "v5.54 - Longitude Aspectarian");
-  EXPECT_EQ(q.txtResults[1].rfind("Transit to Transit Aspects\r\n", 0), 0u);
+  EXPECT_EQ(o.caption, "v5.54 - Longitude Aspectarian");
+  EXPECT_EQ(o.resultsBox, 1);
+  EXPECT_EQ(o.text.rfind("Transit to Transit Aspects\r\n", 0), 0u);
   // The data files of the command: the generic one has a line per event.
   const auto lines = Lines(FileText(q.outputFolder + "/data_output/longitude_aspects_20051201_20051231.txt"));
   EXPECT_EQ(lines.size(), rows.size());
@@ -134,9 +138,10 @@ TEST(LongitudeScan, AYearOfAspectsAreRootsListedOnce) {
     q.chkP2Planets.fill(0);
     for (int b : c.p1) q.chkP1Planets[static_cast<size_t>(b)] = 1;
     for (int b : c.p2) q.chkP2Planets[static_cast<size_t>(b)] = 1;
-    ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
-    EXPECT_GT(EventCount(q), c.atLeast);
-    ExpectRowsAreRoots(q, c.seconds);
+    const Result o = Click(q, cmdAspectarian_Click);
+    ASSERT_TRUE(o.ok);
+    EXPECT_GT(EventCount(o), c.atLeast);
+    ExpectRowsAreRoots(q, o, c.seconds);
   }
 }
 
@@ -155,8 +160,9 @@ TEST(LongitudeScan, DataRowsAndTheEventTableFileOfARealRun) {
   TickOnly(q.chkP1Planets, {2, 3});
   TickOnly(q.chkP2Planets, {4, 5});
   TickAspects(q, {0, 5, 7, 9, 12, 14});  // 000 060 090 120 150 180
-  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
-  const auto events = DataOutputEvents(q);
+  const Result o = Click(q, cmdAspectarian_Click);
+  ASSERT_TRUE(o.ok);
+  const auto events = DataOutputEvents(o);
   ASSERT_GT(events.size(), 5u);
 
   // The data-output codes of the ticked angles.
@@ -188,7 +194,7 @@ TEST(LongitudeScan, DataRowsAndTheEventTableFileOfARealRun) {
     EXPECT_NEAR(std::stod(f[14]), b.speed, 0.5e-4);
   }
 
-  const auto table = EventTableRows(q);
+  const auto table = EventTableRows(o);
   const auto lines = FileLines(q.outputFolder + "/write_to_file/planet_ingress_2_20050101_20050331.txt");
   ASSERT_EQ(lines.size(), table.size());
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -220,22 +226,23 @@ TEST(LongitudeScan, IngressesOfTheSunInAYear) {
   q.txtZodiacDegree = "179.5";
   q.optNatal_Transit_Progressed = {true, false};
   q.chkIgnoreDups = 0;
-  ASSERT_TRUE(RunCommand(q, *FindCommand("ingresses")).ok);
-  EXPECT_EQ(EventCount(q), 12u);
+  const Result o = RunCommand(q, *FindCommand("ingresses"));
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(EventCount(o), 12u);
   std::set<int> signs;
-  for (const Event* e : DataOutputEvents(q)) {
+  for (const Event* e : DataOutputEvents(o)) {
     const LibraryPosition sun = LibraryPositionAt(e->jd, 0);
     const double toBoundary = std::fabs(std::remainder(sun.longitude, 30.0));
     EXPECT_LT(toBoundary, sun.speed / 86400.0 + 1e-7);
-    signs.insert(static_cast<int>(CellNumber(DataOutputRow(q, *e)[3])));
+    signs.insert(static_cast<int>(CellNumber(DataOutputRow(o, *e)[3])));
   }
   EXPECT_EQ(signs.size(), 12u);  // kind-3 rows name the sign entered, each once
   EXPECT_EQ(q.chkAspects, before);
   EXPECT_EQ(q.txtZodiacDegree, "179.5");
   EXPECT_EQ(q.optNatal_Transit_Progressed, (std::array<bool, 2>{true, false}));
   EXPECT_EQ(q.chkIgnoreDups, 0);
-  EXPECT_EQ(q.pairMode, 0);
-  EXPECT_FALSE(q.txtResults[0].empty());
+  EXPECT_EQ(o.resultsBox, 0);
+  EXPECT_FALSE(o.text.empty());
   EXPECT_EQ(Lines(FileText(q.outputFolder + "/data_output/planet_ingress_20050101_20051231.txt")).size(), 12u);
 }
 
@@ -257,15 +264,16 @@ TEST(LongitudeScan, AnIngressNamesTheSignEntered) {
     q.chkWriteToFile = 1;
     TickOnly(q.chkP1Planets, {1, 2, 4});  // Moon, Mercury, Mars
     if (c.helio) TickOnly(q.chkP1Planets, {2, 4});
-    ASSERT_TRUE(Click(q, cmdLongitudeIngresses_Click).ok);
+    const Result o = Click(q, cmdLongitudeIngresses_Click);
+    ASSERT_TRUE(o.ok);
     const Frame frame{.helio = c.helio != 0, .sidereal = c.sidereal != 0};
     int backward = 0, belowEdge = 0;
-    for (const Event* e : EventTableRows(q)) {
+    for (const Event* e : EventTableRows(o)) {
       const LibraryPosition later = LibraryPositionAt(e->jd + 60.0 / 86400.0, e->p1, frame);
       const int entered = static_cast<int>(std::floor(later.longitude / 30.0)) + 1;
       EXPECT_EQ(e->signAfter, entered) << e->p1 << " at " << e->jd;
-      EXPECT_EQ(CellNumber(DataOutputRow(q, *e)[3]), entered);
-      EXPECT_EQ(EventTableCells(q, LastPass(q), *e)[12], std::to_string(entered));
+      EXPECT_EQ(CellNumber(DataOutputRow(o, *e)[3]), entered);
+      EXPECT_EQ(EventTableCells(o, LastPass(o), *e)[12], std::to_string(entered));
       if (later.speed < 0) ++backward;
       if (std::fmod(e->lon1, 30.0) > 15.0 && later.speed > 0) ++belowEdge;  // the solve stopped short of the edge
     }
@@ -275,7 +283,7 @@ TEST(LongitudeScan, AnIngressNamesTheSignEntered) {
     EXPECT_GT(belowEdge, 2);
     // The event table's file: the sign in its last column.
     const auto lines = FileLines(q.outputFolder + "/write_to_file/planet_ingress_2_20040101_20061231.txt");
-    const auto rows = EventTableRows(q);
+    const auto rows = EventTableRows(o);
     ASSERT_EQ(lines.size(), rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
       const auto f = Fields(lines[r]);
@@ -289,9 +297,10 @@ TEST(LongitudeScan, IngressCommandTicksOnlyMultiplesOf30) {
   Quenfar q = StartedProgram();
   q.txtUserDefinedAngle = "210";
   TickOnly(q.chkP1Planets, {2});
-  ASSERT_TRUE(Click(q, cmdLongitudeIngresses_Click).ok);
+  const Result o = Click(q, cmdLongitudeIngresses_Click);
+  ASSERT_TRUE(o.ok);
   std::set<int> slots;
-  for (const Event* e : EventTableRows(q)) slots.insert(e->slot);
+  for (const Event* e : EventTableRows(o)) slots.insert(e->slot);
   for (int k : slots) EXPECT_TRUE(k == 0 || k == 1 || k == 5 || k == 7 || k == 9 || k == 12 || k == 14 || k == 15) << k;
 }
 
@@ -302,12 +311,14 @@ TEST(LongitudeScan, SunPassesTheDefaultZodiacDegreeInSeptember) {
     q.txtEndDate = std::string("12/31/") + year;
     TickOnly(q.chkP1Planets, {0});
     TickAspects(q, {0});
-    ASSERT_TRUE(Click(q, cmdCalculate_T_to_Point_Click).ok);
-    ASSERT_EQ(EventCount(q), 1u);
+    const Result o = Click(q, cmdCalculate_T_to_Point_Click);
+    ASSERT_TRUE(o.ok);
+    ASSERT_EQ(EventCount(o), 1u);
     const int y = std::stoi(year);
-    EXPECT_NEAR(EventTableRows(q)[0]->jd, GetJulianDay(9, 22, static_cast<int16_t>(y)) + 0.5, 1.0);
-    ExpectRowsAreRoots(q);
-    EXPECT_NE(q.txtResults[0].find("179.331"), std::string::npos);
+    EXPECT_NEAR(EventTableRows(o)[0]->jd, GetJulianDay(9, 22, static_cast<int16_t>(y)) + 0.5, 1.0);
+    ExpectRowsAreRoots(q, o);
+    EXPECT_EQ(o.resultsBox, 0);
+    EXPECT_NE(o.text.find("179.331"), std::string::npos);
   }
 }
 
@@ -315,14 +326,13 @@ TEST(LongitudeScan, TransitToNatalPositions) {
   Quenfar q = StartedProgram();
   TickOnly(q.chkP1Planets, {1});
   TickOnly(q.chkP2Planets, {0, 3});
-  q.calcMode = CalcMode::kAspects;
-  q.pairMode = 1;
   SelectTransitOption(q, 0);
-  ASSERT_TRUE(quenfar::testing::LongitudeScanShown(q));
-  ASSERT_GT(EventCount(q), 10u);
-  ExpectRowsAreRoots(q);
+  const Result o = quenfar::testing::LongitudeScanResult(q, CalcMode::kAspects, 1);
+  ASSERT_FALSE(o.cancelled);
+  ASSERT_GT(EventCount(o), 10u);
+  ExpectRowsAreRoots(q, o);
   // The data rows hold the P2 body's moving position, not its natal one.
-  const DataRow d = DataOutputRow(q, *DataOutputEvents(q)[0]);
+  const DataRow d = DataOutputRow(o, *DataOutputEvents(o)[0]);
   const int p2 = static_cast<int>(CellNumber(d[5]));
   EXPECT_NEAR(CellNumber(d[11]), LibraryPositionAt(CellNumber(d[0]), p2).longitude, 1e-6);
 }
@@ -331,15 +341,18 @@ TEST(LongitudeScan, TransitToNatalTooPutsBothRunsInOneDataFile) {
   Quenfar q = StartedProgram();
   TickOnly(q.chkP1Planets, {1});
   TickOnly(q.chkP2Planets, {3});
-  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
-  const size_t transitRows = DataOutputEvents(q).size();
+  const Result transit = Click(q, cmdAspectarian_Click);
+  ASSERT_TRUE(transit.ok);
+  const size_t transitRows = DataOutputEvents(transit).size();
   q.chkDoTransitTONatalToo = 1;
-  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
-  const size_t natalRows = EventCount(q);  // the table holds the last run
-  EXPECT_EQ(DataOutputEvents(q).size(), transitRows + natalRows);
+  const Result o = Click(q, cmdAspectarian_Click);
+  ASSERT_TRUE(o.ok);
+  const size_t natalRows = EventCount(o);  // the table holds the last run
+  EXPECT_EQ(DataOutputEvents(o).size(), transitRows + natalRows);
   const auto lines = Lines(FileText(q.outputFolder + "/data_output/longitude_aspects_20051201_20051231.txt"));
   EXPECT_EQ(lines.size(), transitRows + natalRows);
-  const std::string& box = q.txtResults[1];
+  EXPECT_EQ(o.resultsBox, 1);
+  const std::string& box = o.text;
   const size_t natalHeading = box.find("Transit to Natal Aspects");
   ASSERT_NE(natalHeading, std::string::npos);
   EXPECT_EQ(box.rfind("Transit to Transit Aspects", 0), 0u);
@@ -351,9 +364,9 @@ TEST(LongitudeScan, TransitToNatalTooPutsBothRunsInOneDataFile) {
 
 TEST(LongitudeScanPairs, FiltersOfTheTwoSets) {
   Quenfar q = StartedProgram();
-  q.pairMode = 1;
+  int16_t pairMode = 1;
   auto pairs = [&] {
-    const SearchInputs in = quenfar::testing::SearchInputsOfForm(q);
+    const SearchInputs in = quenfar::testing::SearchInputsOfForm(q, CalcMode::kAspects, pairMode);
     Ephemeris ephemeris(*in.ephemeris);
     BodyNotes notes;
     return LongitudeScanPairs(in, ephemeris, &notes);
@@ -384,7 +397,7 @@ TEST(LongitudeScanPairs, FiltersOfTheTwoSets) {
   q.chkIgnoreDups = 0;
   EXPECT_EQ(pairs(), (std::vector<P>{{3, 3}, {3, 4}, {4, 3}, {4, 4}}));
 
-  q.pairMode = 0;  // fixed degree: one pass per P1 body, no P2 tests
+  pairMode = 0;  // fixed degree: one pass per P1 body, no P2 tests
   TickOnly(q.chkP2Planets, {});
   EXPECT_EQ(pairs(), (std::vector<P>{{3, 0}, {4, 0}}));
 }
@@ -450,11 +463,12 @@ TEST(LongitudeScan, TheAnglesAreScannedInTwentyMinuteSteps) {
     TickOnly(q.chkP1Planets, {37, 38});
     TickOnly(q.chkP2Planets, {0});
     TickAspects(q, {0, 14});
-    ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
+    const Result o = Click(q, cmdAspectarian_Click);
+    ASSERT_TRUE(o.ok);
     EXPECT_DOUBLE_EQ(PairScanStep(37, 0), 1.0 / 72.0);
-    EXPECT_GE(EventCount(q), 4u);
-    EXPECT_LE(EventCount(q), 10u);
-    ExpectRowsAreRoots(q);
+    EXPECT_GE(EventCount(o), 4u);
+    EXPECT_LE(EventCount(o), 10u);
+    ExpectRowsAreRoots(q, o);
   }
 }
 
@@ -472,10 +486,11 @@ TEST(LongitudeScan, BothAnglesAtThePlaceOfThePlaceFile) {
   TickOnly(q.chkP1Planets, {37, 38});
   TickOnly(q.chkP2Planets, {0, 1});
   TickAspects(q, {0, 7, 14});  // 000, 090, 180
-  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
-  EXPECT_TRUE(q.unavailableBodies.empty());
+  const Result o = Click(q, cmdAspectarian_Click);
+  ASSERT_TRUE(o.ok);
+  EXPECT_TRUE(o.unavailableBodies.empty());
   size_t midheaven = 0;
-  for (const Event* e : EventTableRows(q)) {
+  for (const Event* e : EventTableRows(o)) {
     if (e->p1 != kMidheaven) continue;
     ++midheaven;
     // An aspect at Delhi's time is far from exact at New York's.
@@ -484,7 +499,7 @@ TEST(LongitudeScan, BothAnglesAtThePlaceOfThePlaceFile) {
     EXPECT_GT(std::fabs(AspectError(newYork.longitude, partner.longitude, AspectAngle(q.chkAspectsCaption, e->slot))), 1.0);
   }
   EXPECT_GE(midheaven, 8u);
-  ExpectRowsAreRoots(q, 1.0, delhi);
+  ExpectRowsAreRoots(q, o, 1.0, delhi);
 }
 
 TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {
@@ -496,8 +511,9 @@ TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {
   TickOnly(q.chkP1Planets, {0});
   TickOnly(q.chkP2Planets, {4});
   TickAspects(q, {kCustomSlot});
-  ASSERT_TRUE(Click(q, cmdAspectarian_Click).ok);
-  EXPECT_EQ(EventCount(q), 0u);
+  const Result o = Click(q, cmdAspectarian_Click);
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(EventCount(o), 0u);
   EXPECT_TRUE(std::isinf(AspectAngle(RequestOf(q).slotCaptions, kCustomSlot)));
 }
 
@@ -524,13 +540,14 @@ TEST(WalkFailures, WhatWasFoundBeforeTheFailureIsKept) {
 
   Quenfar q = StartedProgram();
   q.txtTZ = "0";
-  q.unavailableBodies.insert({1, PartWayReason(q.dateStyle(), ZoneOfText(q.txtTZ), damaged.begin()->second, 2453430.5)});  // 03/01/2005 0 h UT
-  EXPECT_TRUE(LibraryFailedInRange(q.unavailableBodies));
-  EXPECT_NE(UnavailableBodiesMessage(q.unavailableBodies, q.chkP1PlanetsCaption).find("is damaged (from 03/01/2005 00:00:00 on; what was found before it is listed)."),
+  std::set<std::pair<int16_t, std::string>> unavailable;
+  unavailable.insert({1, PartWayReason(q.dateStyle(), ZoneOfText(q.txtTZ), damaged.begin()->second, 2453430.5)});  // 03/01/2005 0 h UT
+  EXPECT_TRUE(LibraryFailedInRange(unavailable));
+  EXPECT_NE(UnavailableBodiesMessage(unavailable, q.chkP1PlanetsCaption).find("is damaged (from 03/01/2005 00:00:00 on; what was found before it is listed)."),
             std::string::npos)
-      << UnavailableBodiesMessage(q.unavailableBodies, q.chkP1PlanetsCaption);
-  q.unavailableBodies = {{20, "SwissEph file 'se09499s.se1' not found in the ephemeris folders"}};
-  EXPECT_FALSE(LibraryFailedInRange(q.unavailableBodies));  // a file that is not installed is a note
+      << UnavailableBodiesMessage(unavailable, q.chkP1PlanetsCaption);
+  unavailable = {{20, "SwissEph file 'se09499s.se1' not found in the ephemeris folders"}};
+  EXPECT_FALSE(LibraryFailedInRange(unavailable));  // a file that is not installed is a note
 }
 
 // The span of the ephemeris files, as the library gives a body: the range

@@ -50,10 +50,10 @@ std::vector<std::vector<std::string>> Rows(const Quenfar& q, const std::string& 
   return rows;
 }
 
-// The events of the last run in the order of the listing.
-std::vector<const Event*> Listed(const Quenfar& q) {
+// The events of the last run of a result in the order of the listing.
+std::vector<const Event*> Listed(const Result& o) {
   std::vector<const Event*> events;
-  const EventPass& pass = LastPass(q);
+  const EventPass& pass = LastPass(o);
   for (int32_t i : pass.byTime) events.push_back(&pass.events[static_cast<size_t>(i)]);
   return events;
 }
@@ -77,12 +77,13 @@ void ExpectMoment(const std::vector<std::string>& row, size_t at, double jd, dou
 TEST(MoreDataFiles, OutOfBoundsRowsAgainstTheEventsAndTheLibrary) {
   Quenfar q = Range("01/01/2005", "06/30/2005", "-5.5");
   TickOnly(q.chkP1Planets, {kMoon, 4});  // the Moon, Mars
-  ASSERT_TRUE(Click(q, cmdOutOfBounds_Click).ok);
+  const Result o = Click(q, cmdOutOfBounds_Click);
+  ASSERT_TRUE(o.ok);
   const auto rows = Rows(q, "out_of_bounds_20050101_20050630.txt",
                          "jd,local_time,body,event,hemisphere,declination,obliquity,spell_start_jd,spell_end_jd,"
                          "greatest_declination,greatest_jd,longitude,longitude_speed",
                          13);
-  const auto events = Listed(q);
+  const auto events = Listed(o);
   ASSERT_EQ(rows.size(), events.size());
   ASSERT_GT(rows.size(), 10u);
   int spells = 0;
@@ -125,10 +126,11 @@ TEST(MoreDataFiles, OutOfBoundsRowsAgainstTheEventsAndTheLibrary) {
 
 TEST(MoreDataFiles, LunationRowsAgainstTheEventsAndTheLibrary) {
   Quenfar q = Range("01/01/2005", "03/31/2005", "5");
-  ASSERT_TRUE(Click(q, cmdLunations_Click).ok);
+  const Result o = Click(q, cmdLunations_Click);
+  ASSERT_TRUE(o.ok);
   const auto rows = Rows(q, "lunations_20050101_20050331.txt",
                          "jd,local_time,phase,moon_longitude,sun_longitude,moon_declination,moon_speed", 7);
-  const auto events = Listed(q);
+  const auto events = Listed(o);
   ASSERT_EQ(rows.size(), events.size());
   ASSERT_GE(rows.size(), 12u);
   const std::string phases[] = {"New Moon", "First Quarter", "Full Moon", "Last Quarter"};
@@ -151,10 +153,11 @@ TEST(MoreDataFiles, LunationRowsAgainstTheEventsAndTheLibrary) {
 
 TEST(MoreDataFiles, EclipseRowsAgainstTheEventsAndTheLibrary) {
   Quenfar q = Range("01/01/2005", "12/31/2006", "0");
-  ASSERT_TRUE(Click(q, cmdEclipses_Click).ok);
+  const Result o = Click(q, cmdEclipses_Click);
+  ASSERT_TRUE(o.ok);
   const auto rows =
       Rows(q, "eclipses_20050101_20061231.txt", "jd,local_time,eclipse,type,magnitude,body,longitude,declination", 8);
-  const auto events = Listed(q);
+  const auto events = Listed(o);
   ASSERT_EQ(rows.size(), events.size());
   ASSERT_GE(rows.size(), 8u);  // four solar and four lunar eclipses
   for (size_t n = 0; n < rows.size(); ++n) {
@@ -197,12 +200,13 @@ TEST(MoreDataFiles, VoidOfCourseRowsAgainstTheEventsAndTheLibrary) {
     Quenfar q = Range("01/01/2005", "02/28/2005", "8");
     q.voidOfCourseToP2Set = plutoAlone;
     TickOnly(q.chkP2Planets, {9});
-    ASSERT_TRUE(Click(q, cmdVoidOfCourse_Click).ok);
+    const Result o = Click(q, cmdVoidOfCourse_Click);
+    ASSERT_TRUE(o.ok);
     const auto rows = Rows(q, "void_of_course_20050101_20050228.txt",
                            "start_jd,start_local_time,end_jd,end_local_time,hours,last_aspect,aspect_body,"
                            "moon_longitude,sign,next_sign",
                            10);
-    const auto events = Listed(q);
+    const auto events = Listed(o);
     ASSERT_EQ(rows.size(), events.size());
     ASSERT_GT(rows.size(), 20u);
     int fromIngress = 0;
@@ -246,12 +250,13 @@ TEST(MoreDataFiles, MidpointRowsAgainstTheEventsAndTheLibrary) {
   TickOnly(q.chkP1Planets, {kSun, 3, 4});  // Sun, Venus, Mars
   TickAspects(q, {0, 7, 14});               // 000, 090, 180
   q.midpointPairs = "Jupiter/Saturn,Sun/Moon";
-  ASSERT_TRUE(Click(q, cmdMidpoints_Click).ok);
+  const Result o = Click(q, cmdMidpoints_Click);
+  ASSERT_TRUE(o.ok);
   const auto rows = Rows(q, "midpoints_20050101_20050630.txt",
                          "jd,local_time,body,aspect_code,pair_a,pair_b,longitude,midpoint,declination,"
                          "longitude_speed,midpoint_speed",
                          11);
-  const auto events = Listed(q);
+  const auto events = Listed(o);
   ASSERT_EQ(rows.size(), events.size());
   ASSERT_GT(rows.size(), 20u);
   int jupiterSaturn = 0;
@@ -287,14 +292,15 @@ TEST(MoreDataFiles, MidpointRowsAgainstTheEventsAndTheLibrary) {
 // it was not written, without a state to keep the lists.
 TEST(MoreDataFiles, WrittenFromTheRunsAloneWithAStatus) {
   Quenfar q = Range("01/01/2005", "03/31/2005", "5");
-  ASSERT_TRUE(Click(q, cmdLunations_Click).ok);
+  const Result o = Click(q, cmdLunations_Click);
+  ASSERT_TRUE(o.ok);
   const std::string folder = MakeTempFolder();
   const DataFileSetup setup{folder, 2, TimeZone(5.0), q.txtAspectCode};
-  const FileStatus written = WriteLunationData(q.passes, setup, "again.txt");
+  const FileStatus written = WriteLunationData(o.runs, setup, "again.txt");
   EXPECT_TRUE(written.ok()) << written.error;
   EXPECT_EQ(written.path, folder + "/data_output/again.txt");
   EXPECT_EQ(FileText(written.path), FileText(q.outputFolder + "/data_output/lunations_20050101_20050331.txt"));
-  const FileStatus refused = WriteLunationData(q.passes, setup, "sub/again.txt");
+  const FileStatus refused = WriteLunationData(o.runs, setup, "sub/again.txt");
   EXPECT_FALSE(refused.ok());
   EXPECT_NE(refused.error.find("not a plain file name"), std::string::npos) << refused.error;
 }

@@ -114,10 +114,10 @@ void ExpectSameMoments(const std::vector<double>& events, const std::vector<doub
   std::printf("%s: %zu events, largest difference from the library %.3f s\n", what.c_str(), events.size(), largest);
 }
 
-// The moments of the events of the last run that pass a test.
-std::vector<double> Moments(const Quenfar& q, const std::function<bool(const Event&)>& keep) {
+// The moments of the events of a result's last run that pass a test.
+std::vector<double> Moments(const Result& o, const std::function<bool(const Event&)>& keep) {
   std::vector<double> jds;
-  for (const Event& e : LastPass(q).events)
+  for (const Event& e : LastPass(o).events)
     if (keep(e)) jds.push_back(e.jd);
   return jds;
 }
@@ -141,9 +141,9 @@ TEST(OutOfBounds, AYearOfTheMoonAndThePlanetsAgainstTheLibrary) {
     for (int body : {kMoon, 2, 3, 4}) {
       const auto excess = [body](double jd) { return std::fabs(Declination(jd, body)) - Obliquity(jd); };
       const std::vector<double> library = Roots(excess, kYearFrom, kYearTo, 30.0);
-      ExpectSameMoments(Moments(q, [&](const Event& e) { return e.p1 == body; }), library,
+      ExpectSameMoments(Moments(o, [&](const Event& e) { return e.p1 == body; }), library,
                         "body " + std::to_string(body));
-      for (const Event& e : LastPass(q).events) {
+      for (const Event& e : LastPass(o).events) {
         if (e.p1 != body) continue;
         // The crossing's direction and hemisphere, and the spell's greatest declination.
         EXPECT_EQ(e.detail == event_detail::kGoesOut, excess(e.jd + 60 * kSecond) > 0) << e.jd;
@@ -160,7 +160,8 @@ TEST(OutOfBounds, AYearOfTheMoonAndThePlanetsAgainstTheLibrary) {
       }
     }
     EXPECT_GT(spells, 24);  // the Moon twice a month, Mars early in the year
-    EXPECT_NE(q.txtResults[1].find("Mars      01/28/2005"), std::string::npos) << q.txtResults[1];
+    EXPECT_EQ(o.resultsBox, 1);
+    EXPECT_NE(o.text.find("Mars      01/28/2005"), std::string::npos) << o.text;
   }
 }
 
@@ -170,9 +171,11 @@ TEST(OutOfBounds, PointsOnTheEclipticAreLeftOut) {
   q.txtStartdate = "01/01/1990";
   q.txtEndDate = "12/31/2010";
   TickOnly(q.chkP1Planets, {kSun, 10, 11, kAscendant, kMidheaven});
-  ASSERT_TRUE(Click(q, cmdOutOfBounds_Click).ok);
-  EXPECT_TRUE(LastPass(q).events.empty()) << q.txtResults[1];
-  EXPECT_EQ(q.txtResults[1], "\r\n");
+  const Result o = Click(q, cmdOutOfBounds_Click);
+  ASSERT_TRUE(o.ok);
+  EXPECT_TRUE(LastPass(o).events.empty()) << o.text;
+  EXPECT_EQ(o.resultsBox, 1);
+  EXPECT_EQ(o.text, "\r\n");
 }
 
 TEST(Lunations, AYearAgainstTheLibrary) {
@@ -185,11 +188,12 @@ TEST(Lunations, AYearAgainstTheLibrary) {
     const std::vector<double> library = Roots(offset, kYearFrom, kYearTo, 60.0);
     EXPECT_GE(library.size(), 12u);
     all += static_cast<int>(library.size());
-    ExpectSameMoments(Moments(q, [&](const Event& e) { return e.detail == phase; }), library,
+    ExpectSameMoments(Moments(o, [&](const Event& e) { return e.detail == phase; }), library,
                       "phase " + std::to_string(phase));
   }
-  EXPECT_EQ(static_cast<int>(LastPass(q).events.size()), all);
-  EXPECT_NE(q.txtResults[1].find("\r\nNew Moon      01/10/2005 12:02:"), std::string::npos) << q.txtResults[1];
+  EXPECT_EQ(static_cast<int>(LastPass(o).events.size()), all);
+  EXPECT_EQ(o.resultsBox, 1);
+  EXPECT_NE(o.text.find("\r\nNew Moon      01/10/2005 12:02:"), std::string::npos) << o.text;
 }
 
 // The library's own moments of a lunar eclipse: the Moon in the Earth's
@@ -203,7 +207,7 @@ TEST(Eclipses, ADecadeAgainstTheLibrary) {
   const Result o = Click(q, cmdEclipses_Click);
   ASSERT_TRUE(o.ok) << o.error;
   const double from = 2451910.5, to = 2455562.5;  // 1 Jan 2001 .. 1 Jan 2011
-  const std::vector<Event>& events = LastPass(q).events;
+  const std::vector<Event>& events = LastPass(o).events;
   int solar = 0, lunar = 0;
   for (int phase : {0, 2}) {
     const auto offset = [phase](double jd) { return Wrap180(Longitude(jd, kMoon) - Longitude(jd, kSun) - 90.0 * phase); };
@@ -254,9 +258,10 @@ TEST(Eclipses, ADecadeAgainstTheLibrary) {
     }
     EXPECT_NEAR(e.lon1, Longitude(e.jd, e.p1), 1e-9);
   }
-  EXPECT_NE(q.txtResults[1].find("hybrid solar eclipse    04/08/2005 20:3"), std::string::npos) << q.txtResults[1];
-  EXPECT_NE(q.txtResults[1].find("total solar eclipse     03/29/2006"), std::string::npos);
-  EXPECT_NE(q.txtResults[1].find("total lunar eclipse     03/03/2007"), std::string::npos);
+  EXPECT_EQ(o.resultsBox, 1);
+  EXPECT_NE(o.text.find("hybrid solar eclipse    04/08/2005 20:3"), std::string::npos) << o.text;
+  EXPECT_NE(o.text.find("total solar eclipse     03/29/2006"), std::string::npos);
+  EXPECT_NE(o.text.find("total lunar eclipse     03/03/2007"), std::string::npos);
 }
 
 TEST(VoidOfCourse, AYearAgainstTheLibrary) {
@@ -302,8 +307,8 @@ TEST(VoidOfCourse, AYearAgainstTheLibrary) {
     lastAspects.push_back(last);
   }
   EXPECT_GT(starts.size(), 150u);  // a period in nearly every sign the Moon passes
-  ExpectSameMoments(Moments(q, [](const Event& e) { return e.kind == EventKind::kVoidOfCourse; }), starts, "starts");
-  for (const Event& e : LastPass(q).events) {
+  ExpectSameMoments(Moments(o, [](const Event& e) { return e.kind == EventKind::kVoidOfCourse; }), starts, "starts");
+  for (const Event& e : LastPass(o).events) {
     for (size_t n = 0; n < starts.size(); ++n) {
       if (std::fabs(e.jd - starts[n]) >= kSecond) continue;
       EXPECT_NEAR(e.influenceStart, starts[n], kSecond);
@@ -335,7 +340,7 @@ TEST(VoidOfCourse, SignsAreThoseOfThePeriodAndOfTheNextIngress) {
     const Result o = Click(q, cmdVoidOfCourse_Click);
     ASSERT_TRUE(o.ok) << o.error;
     int fromIngress = 0;
-    for (const Event& e : LastPass(q).events) {
+    for (const Event& e : LastPass(o).events) {
       const int during = signAt((e.influenceStart + e.influenceEnd) / 2.0);
       const int after = signAt(e.influenceEnd + 60 * kSecond);
       EXPECT_EQ(e.signDuring, during) << e.jd;
@@ -345,9 +350,9 @@ TEST(VoidOfCourse, SignsAreThoseOfThePeriodAndOfTheNextIngress) {
       if (e.detail == event_detail::kVoidFromIngress) {
         ++fromIngress;
         const std::string said = std::string(" = void of course, no aspect in ") + kAbbreviations[during - 1] + ends;
-        EXPECT_NE(q.txtResults[1].find(LocalTimeText(q, e.influenceEnd) + said), std::string::npos) << said;
+        EXPECT_NE(o.text.find(LocalTimeText(o, e.influenceEnd) + said), std::string::npos) << said;
       } else {
-        EXPECT_NE(q.txtResults[1].find(LocalTimeText(q, e.influenceEnd) + " = void of course, last "), std::string::npos);
+        EXPECT_NE(o.text.find(LocalTimeText(o, e.influenceEnd) + " = void of course, last "), std::string::npos);
       }
     }
     if (plutoAlone) {
@@ -356,7 +361,7 @@ TEST(VoidOfCourse, SignsAreThoseOfThePeriodAndOfTheNextIngress) {
     // The data file's sign columns (9 and 10), row by row in the order of the listing.
     const std::vector<std::string> lines =
         FileLines(q.outputFolder + "/data_output/void_of_course_20050101_20051231.txt");
-    const EventPass& pass = LastPass(q);
+    const EventPass& pass = LastPass(o);
     ASSERT_EQ(lines.size(), pass.byTime.size() + 1);
     for (size_t r = 0; r < pass.byTime.size(); ++r) {
       const Event& e = pass.events[static_cast<size_t>(pass.byTime[r])];
@@ -393,13 +398,14 @@ TEST(Midpoints, AYearAgainstTheLibrary) {
           for (double r : Roots(off, kYearFrom, kYearTo, 20.0)) library.push_back(r);
         }
         total += library.size();
-        ExpectSameMoments(Moments(q, [&](const Event& e) { return e.p1 == body && e.pair[0] == a && e.pair[1] == b && e.slot == slot; }),
+        ExpectSameMoments(Moments(o, [&](const Event& e) { return e.p1 == body && e.pair[0] == a && e.pair[1] == b && e.slot == slot; }),
                           library, "body " + std::to_string(body) + " pair " + std::to_string(a) + "/" +
                                        std::to_string(b) + " slot " + std::to_string(slot));
       }
-  EXPECT_EQ(LastPass(q).events.size(), total);
+  EXPECT_EQ(LastPass(o).events.size(), total);
   EXPECT_GT(total, 60u);
-  EXPECT_NE(q.txtResults[1].find("Jupiter/Saturn"), std::string::npos);
+  EXPECT_EQ(o.resultsBox, 1);
+  EXPECT_NE(o.text.find("Jupiter/Saturn"), std::string::npos);
 }
 
 TEST(Midpoints, PairsAreReadByCaptionOrIndexAndRefusedWithTheirMessage) {
@@ -442,7 +448,8 @@ TEST(MoreSearches, AnUnreadableDateWritesNothing) {
     const Result o = RunCommand(q, c);
     EXPECT_FALSE(o.ok) << c.cliName;
     EXPECT_NE(o.error.find("Cannot read the start date"), std::string::npos) << o.error;
-    EXPECT_TRUE(q.passes.empty()) << c.cliName;
+    EXPECT_TRUE(o.runs.empty()) << c.cliName;
+    EXPECT_TRUE(o.files.empty()) << c.cliName;
   }
 }
 

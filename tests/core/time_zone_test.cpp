@@ -173,11 +173,12 @@ TEST(NamedZoneRuns, LunationsOfAYearAtBerlinsClockTime) {
   q.txtTZ = "Europe/Berlin";
   const Result o = RunCommand(q, *FindCommand("lunations"));
   ASSERT_TRUE(o.ok) << o.error;
-  ASSERT_EQ(q.passes.size(), 1u);
-  const std::vector<Event>& events = q.passes[0].events;
+  ASSERT_EQ(o.runs.size(), 1u);
+  const std::vector<Event>& events = o.runs[0].events;
   ASSERT_GE(events.size(), 48u);
+  EXPECT_EQ(o.resultsBox, 1);
   std::vector<std::string> listing;
-  for (const std::string& line : Lines(q.txtResults[1]))
+  for (const std::string& line : Lines(o.text))
     if (!line.empty()) listing.push_back(line);
   ASSERT_EQ(listing.size(), events.size());
   const std::vector<std::string> rows = FileLines(q.outputFolder + "/data_output/lunations_20050101_20051231.txt");
@@ -244,9 +245,10 @@ TEST(NamedZoneRuns, TheRepeatedHourShowsItsOffsetInTheListing) {
     q.txtZodiacDegree = degree;
     const Result o = RunCommand(q, *FindCommand("zodiac-degree"));
     ASSERT_TRUE(o.ok) << o.error;
-    ASSERT_EQ(q.passes.at(0).events.size(), 1u) << q.txtResults[0];
-    EXPECT_NEAR(q.passes[0].events[0].jd, c.jd, 0.01 * kSecond);
-    const std::string listing = q.txtResults[0];  // the zodiac degree's box
+    ASSERT_EQ(o.runs.at(0).events.size(), 1u) << o.text;
+    EXPECT_NEAR(o.runs[0].events[0].jd, c.jd, 0.01 * kSecond);
+    EXPECT_EQ(o.resultsBox, 0);  // the zodiac degree's box
+    const std::string listing = o.text;
     const size_t at = listing.find(c.listed);
     ASSERT_NE(at, std::string::npos) << listing;
     const std::string rest = listing.substr(at + std::string(c.listed).size(), 2);
@@ -344,7 +346,7 @@ TEST(NamedZoneRuns, TheRangeIsTheZonesLocalDays) {
     q.txtTZ = c.zone;
     q.txtStartdate = c.start;
     q.txtEndDate = c.end;
-    const SearchInputs in = quenfar::testing::SearchInputsOfForm(q);
+    const SearchInputs in = quenfar::testing::SearchInputsOfForm(q, CalcMode::kAspects, 1);
     EXPECT_NEAR(in.startJd, c.startJd, 0.01 * kSecond) << c.zone << " " << c.start;
     EXPECT_NEAR(RangeEnd(in), c.endJd, 0.01 * kSecond) << c.zone << " " << c.end;
   }

@@ -6,24 +6,36 @@
 
 namespace quenfar {
 
-std::vector<const Event*> DataOutputEvents(const Quenfar& q) {
+std::vector<const Event*> DataOutputEvents(const Result& r) {
   std::vector<const Event*> rows;
-  for (const EventPass& pass : q.passes)
+  for (const EventPass& pass : r.runs)
     for (const Event& e : pass.events) rows.push_back(&e);
   return rows;
 }
 
-const EventPass& LastPass(const Quenfar& q) {
+const EventPass& LastPass(const Result& r) {
   static const EventPass kNone;
-  return q.passes.empty() ? kNone : q.passes.back();
+  return r.runs.empty() ? kNone : r.runs.back();
 }
 
-std::vector<const Event*> EventTableRows(const Quenfar& q) {
-  const EventPass& pass = LastPass(q);
+std::vector<const Event*> EventTableRows(const Result& r) {
+  const EventPass& pass = LastPass(r);
   std::vector<const Event*> rows;
   for (int32_t i : pass.byTime) rows.push_back(&pass.events[static_cast<size_t>(i)]);
   return rows;
 }
+
+std::array<std::string, kEventLastColumn + 1> EventTableCells(const Result& r, const EventPass& pass, const Event& e) {
+  return EventTableCells(r.style.dates, r.style.zone, pass, e);
+}
+
+DataRow DataOutputRow(const Result& r, const Event& e) { return DataOutputRow(r.style.zone, r.style.aspectCodes, e); }
+
+EventCaptions CaptionsOf(const Result& r) { return r.style.captions(); }
+
+std::string AspectText(const Result& r, const Event& e) { return AspectText(CaptionsOf(r), e); }
+
+std::string LocalTimeText(const Result& r, double jd) { return LocalTimeText(r.style, jd); }
 
 std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, const EventPass& pass, const Event& e) {
   return EventTableCells(q.dateStyle(), ZoneOfText(q.txtTZ), pass, e);

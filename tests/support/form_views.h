@@ -1,6 +1,6 @@
-// What the tests read of the results shown in the form's record (the
-// command's runs, its range, its zone and captions), in the words of the
-// program's own views.
+// What the tests read of a command's result (its runs, and the date order,
+// zone and captions they are named with) and of the form's inputs (its
+// captions), in the words of the program's own views.
 #pragma once
 
 #include <array>
@@ -9,18 +9,27 @@
 #include <vector>
 
 #include "base/quenfar_state.h"
+#include "commands/command_result.h"
 #include "output/event_views.h"
 
 namespace quenfar {
 
-// Every event of the shown runs in the order found: the data-output rows.
-std::vector<const Event*> DataOutputEvents(const Quenfar& q);
+// Every event of a result's runs in the order found: the data-output rows.
+std::vector<const Event*> DataOutputEvents(const Result& r);
 // The last run's events by local time: its event table (empty without a run).
-std::vector<const Event*> EventTableRows(const Quenfar& q);
-// The last run, or an empty one.
-const EventPass& LastPass(const Quenfar& q);
+std::vector<const Event*> EventTableRows(const Result& r);
+// The last run of a result, or an empty one.
+const EventPass& LastPass(const Result& r);
 // The event table's cells, a data-output row, the captions, an aspect's
-// name and a local time as the form's date order, zone and captions give them.
+// name and a local time as a result's listing style gives them.
+std::array<std::string, kEventLastColumn + 1> EventTableCells(const Result& r, const EventPass& pass, const Event& e);
+DataRow DataOutputRow(const Result& r, const Event& e);
+EventCaptions CaptionsOf(const Result& r);
+std::string AspectText(const Result& r, const Event& e);
+std::string LocalTimeText(const Result& r, double jd);
+
+// The same from the form's inputs: its date order, zone and captions (for
+// runs a test makes itself, and for what a command is about to be given).
 std::array<std::string, kEventLastColumn + 1> EventTableCells(const Quenfar& q, const EventPass& pass, const Event& e);
 DataRow DataOutputRow(const Quenfar& q, const Event& e);
 EventCaptions CaptionsOf(const Quenfar& q);

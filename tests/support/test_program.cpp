@@ -129,39 +129,45 @@ Result Click(Quenfar& q, CommandFunction command) {
 
 namespace {
 
-bool Shown(Quenfar& q, const std::function<std::optional<std::string>(const Request&, const SearchStep&, Result&)>& run,
-           bool withNatal) {
+using StepRunner = std::function<std::optional<std::string>(const Request&, const SearchStep&, Result&)>;
+
+Result StepResult(const Quenfar& q, const StepRunner& run, const SearchStep& step) {
   const Request r = RequestOf(q);
   Result out;
-  BeginResult(out, r, q.calcMode, q.pairMode == 0 ? 0 : 1, nullptr);
-  const auto listing = run(r, {q.calcMode, q.pairMode, withNatal}, out);
-  if (!listing) return false;
-  out.text = *listing;
+  BeginResult(out, r, step.calcMode, step.pairMode == 0 ? 0 : 1, nullptr);
   out.ran = true;
-  ShowResult(q, out);
-  return true;
+  const auto listing = run(r, step, out);
+  if (!listing) {
+    out.cancelled = true;
+    out.runs.clear();
+    return out;
+  }
+  out.text = *listing;
+  return out;
 }
 
 }  // namespace
 
-bool ScanShown(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListing) {
-  return Shown(
+Result ScanResult(const Quenfar& q, ScanFunction scan, const SearchStep& step, bool singleBodyListing) {
+  return StepResult(
       q,
-      [&](const Request& r, const SearchStep& step, Result& out) {
-        return RunScan(r, q.run, step, scan, singleBodyListing, out);
+      [&](const Request& r, const SearchStep& s, Result& out) {
+        return RunScan(r, q.run, s, scan, singleBodyListing, out);
       },
-      withNatal);
+      step);
 }
 
-bool LongitudeScanShown(Quenfar& q) {
-  return Shown(
+Result LongitudeScanResult(const Quenfar& q, CalcMode calcMode, int16_t pairMode) {
+  return StepResult(
       q,
-      [&](const Request& r, const SearchStep& step, Result& out) {
-        return RunLongitudeScan(r, q.run, step, LongitudeScanOptions{}, out);
+      [&](const Request& r, const SearchStep& s, Result& out) {
+        return RunLongitudeScan(r, q.run, s, LongitudeScanOptions{}, out);
       },
-      true);
+      {calcMode, pairMode, true});
 }
 
-SearchInputs SearchInputsOfForm(const Quenfar& q) { return SearchInputsOf(RequestOf(q), q.calcMode, q.pairMode); }
+SearchInputs SearchInputsOfForm(const Quenfar& q, CalcMode calcMode, int16_t pairMode) {
+  return SearchInputsOf(RequestOf(q), calcMode, pairMode);
+}
 
 }  // namespace quenfar::testing

@@ -54,17 +54,20 @@ void TickOnly(std::array<CheckValue, kBodyCount>& boxes, std::initializer_list<i
 void TickAspects(Quenfar& q, std::initializer_list<int> slots);
 
 // Runs the command of the window whose procedure this is, as the window
-// runs it (RunCommand): the request read from q, the result shown in q.
+// runs it (RunCommand) on the request read from the form q, and gives back
+// its result: what it found, listed and wrote is read from there.
 Result Click(Quenfar& q, CommandFunction command);
 
-// One scan as a command runs it, in q.calcMode and q.pairMode, on the
-// request read from q (RequestOf), shown in q as the command's only run:
-// its events, its listing in its results box, its notes. False when cancelled.
-bool ScanShown(Quenfar& q, ScanFunction scan, bool withNatal, bool singleBodyListing);
+// One scan as a command runs it, on the request read from the form q, in
+// the given step (its mode, its pair mode, whether it reads the natal
+// moment): a result with the scan as its only run, its listing as text, its
+// notes, its mode and its results box (0 for pair mode 0). A cancelled scan
+// gives a result with cancelled set, no run and no text.
+Result ScanResult(const Quenfar& q, ScanFunction scan, const SearchStep& step, bool singleBodyListing);
 // The same for the longitude scan (Start_Calcs), which reads the natal moment.
-bool LongitudeScanShown(Quenfar& q);
+Result LongitudeScanResult(const Quenfar& q, CalcMode calcMode, int16_t pairMode);
 
-// The inputs of a search in q.calcMode and q.pairMode from the form q.
-SearchInputs SearchInputsOfForm(const Quenfar& q);
+// The inputs of a search in the given mode and pair mode from the form q.
+SearchInputs SearchInputsOfForm(const Quenfar& q, CalcMode calcMode, int16_t pairMode);
 
 }  // namespace quenfar::testing
