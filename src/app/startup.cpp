@@ -79,11 +79,7 @@ std::string StartProgram(Quenfar& q, const std::string& programFolder, const std
   q.asteroidFolder = q.programFolder;
   std::string notText;
   if (!Get_asteroid_data(q, &notText)) return notText.empty() ? kAsteroidFileMissing : notText;
-  q.natalLongitudes = {};
-  q.natalSpeeds = {};
-  q.natalDeclinations = {};
   if (!Get_aspect_data(q, &notText)) return notText.empty() ? kAspectFileMissing : notText;
-  q.caption = "Quenfar - " + q.versionText;
   return std::string();
 }
 

@@ -1,22 +1,17 @@
 // The form of the main window as plain data: the values of its controls,
-// what the last command showed in it, and the program-wide values. The Qt
-// window copies its controls into a Quenfar before a command; the shell front
-// end fills one from its options; the settings files read and write it. A
-// command never sees it: the form is read once into a Request
-// (form/form_request.h), and the command's Result is shown in it afterwards
-// (form/run_command.h).
+// the files and folders they were last read from, and the program-wide
+// values. The Qt window copies its controls into a Quenfar before a command;
+// the shell front end fills one from its options; the settings files read and
+// write it. A command never sees it: the form is read once into a Request
+// (form/form_request.h), and the front end shows the command's Result itself.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "base/catalogue_indices.h"
 #include "base/date_style.h"
-#include "base/event_record.h"
 #include "base/run_control.h"
 
 namespace quenfar {
@@ -40,18 +35,10 @@ struct Quenfar {
   bool installedProgram = false;        // runs from an install prefix: its files are kept in the user's folder
   bool userFolderNamed = false;         // the user has been told this session where the files go
   std::string versionText = kVersionText;
-  std::string caption = std::string("Quenfar - ") + kVersionText;  // window caption
   int16_t dateFormatMode = 0;  // 0 m/d/y, 1 d/m/y, 2 y/m/d
   char dateSeparator = '/';    // the locale's short-date separator
   DateStyle dateStyle() const { return {dateFormatMode, dateSeparator}; }
-  CalcMode calcMode = CalcMode::kNone;  // command that produced the current results
   AsteroidTable asteroidTable{};  // rows 1..16
-  std::array<double, 2> ascendantValues{}, midheavenValues{};  // longitude, declination
-  // What the last command found, run by run (a command with "Do transit to
-  // natal too" makes two). The data-output rows of its files are the events
-  // of every run in the order found; the event table is the last run's
-  // events in time order.
-  std::vector<EventPass> passes;
 
   // --------------------------------------------------------------- controls
   std::string txtStartdate = "12/01/2005";
@@ -85,7 +72,6 @@ struct Quenfar {
   CheckValue chkUse_yyyymmdd_formatting = 0;
   CheckValue chkEclipse = 0;
   CheckValue chkWriteToFile = 0;
-  std::array<std::string, 2> txtResults{};  // 0: fixed-degree listings, 1: all others
   // The pairs whose midpoints the midpoint search takes, "A/B,C/D" by body
   // caption or index (its dialog in the "More searches" menu, --pairs).
   std::string midpointPairs;
@@ -94,35 +80,15 @@ struct Quenfar {
   bool voidOfCourseToP2Set = false;
   bool mnuUseVelmiraDisplaySettings = false;
   bool mnuUseDorsekDisplaySettings = false;
-  int focusResults = -1;  // index of the results box given the focus by the last command
 
-  // ----------------------------------------------------------- state record
+  // ------------------------------------------------------ files and folders
   std::string lineEnd = kLineEnd;
-  // The dates the last command read, and their Julian days (UT; the natal
-  // moment with the natal time taken as UT).
-  std::string startDateText, endDateText, natalDateText;
-  double natalHours = 0;  // decimal hours (UT)
-  int16_t pairMode = 1;
-  double startJd = 0, endJd = 0, natalJd = 0;
-  std::array<double, kBodyCount> natalLongitudes{}, natalSpeeds{}, natalDeclinations{};
   std::string lastFolder;
   std::string natalFilePath, natalFolder;
   std::string settingsFilePath, settingsFolder;
   std::string asteroidFilePath, asteroidFolder;
-  // speed left by the position procedures (degrees per day)
-  double bodySpeed = 0;
 
-  // ----------------------------------------------------- run-time reporting
-  // Bodies the library could not compute during the last command, with the
-  // library's reason; the command names them after it runs.
-  std::set<std::pair<int16_t, std::string>> unavailableBodies;
-  // Paths of the data files the last command could not write (every writer
-  // adds to it; the front ends report them and the shell exits 1).
-  std::vector<std::string> unwrittenFiles;
-  // Paths of the data files the last command wrote whole, in the order
-  // written (the shell names each on stderr, and refuses an export that
-  // names one of them).
-  std::vector<std::string> writtenFiles;
+  // ---------------------------------------------------------------- running
   // What the startup settings reader refused ("" when it read the file or
   // there was none); the front ends show it once.
   std::string startupSettingsProblem;

@@ -1,5 +1,6 @@
 // The entry point the front ends call for a command: the form in, the
-// result out, and the result shown in the form's record.
+// result out. The front end shows the result; the form is left as the user
+// filled it.
 #pragma once
 
 #include "base/quenfar_state.h"
@@ -8,15 +9,9 @@
 
 namespace quenfar {
 
-// The entry point of the front ends: reads the command's request from the
-// form (a refusal changes nothing), runs it on q.run, and shows the result
-// in the form's record: its runs, its listing in its results box, its
-// caption, the range and natal moment it read, the notes and the files.
-Result RunCommand(Quenfar& q, const CommandInfo& command);
-
-// Shows a result in the form's record (RunCommand does this after the run):
-// the notes and the files of a command that ran, and what it found when it
-// ran to its end. A refused or cancelled command changes nothing.
-void ShowResult(Quenfar& q, const Result& out);
+// Reads the command's request from the form and runs it on the form's run
+// control. A form the command cannot take gives a result that is not ok,
+// with the reason as its error, and nothing is run.
+Result RunCommand(const Quenfar& form, const CommandInfo& command);
 
 }  // namespace quenfar

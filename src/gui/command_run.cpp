@@ -137,7 +137,6 @@ void QuenfarWindow::showProgress(double done) {
 void QuenfarWindow::runCommand(const CommandInfo* command) {
   if (!command || commandRunning_) return;
   controlsToState();
-  q_.focusResults = -1;
   auto job = std::make_shared<CommandJob>();
   job->command = command;
   job->folderProblem = PrepareOutputFolders(q_);  // the cause of the file errors that follow it
@@ -181,11 +180,7 @@ void QuenfarWindow::finishCommand(const std::shared_ptr<CommandJob>& job) {
     statusBar()->showMessage("The search was cancelled: the results and the files are as they were.");
   } else {
     // The command ran to its end (or was refused): the window shows its result.
-    ShowResult(q_, outcome);
-    if (outcome.ok && outcome.searched) lastResult_ = std::make_shared<const Result>(outcome);
-    stateToControls();
-    if (q_.focusResults == 0 || q_.focusResults == 1)
-      c_.txtResults[static_cast<size_t>(q_.focusResults)]->setFocus();
+    showResult(outcome);
     QString status = outcome.ok ? QString("%1: done in %2 s.")
                                       .arg(QString::fromUtf8(job->command->caption))
                                       .arg(static_cast<double>(runClock_.elapsed()) / 1000.0, 0, 'f', 1)

@@ -54,13 +54,18 @@ class QuenfarWindow : public QMainWindow {
 
   Quenfar& state() { return q_; }
   const WindowControls& controls() const { return c_; }
+  // The result of the last search that ran to its end, or null.
+  const std::shared_ptr<const Result>& lastResult() const { return lastResult_; }
   HelpWindow* helpWindow() const;
   NatalWindow* natalWindow() const;
   ExploreWindow* exploreWindow() const;
 
-  // Controls -> state and state -> controls.
+  // The form's controls -> the form's record, and back.
   void controlsToState();
   void stateToControls();
+  // Shows what a command gave that ran to its end (a refusal shows nothing):
+  // a search's listing in its results box, the caption it sets, the focus.
+  void showResult(const Result& result);
 
  public slots:
   // A search button: the command runs on a worker thread over a copy of the

@@ -110,7 +110,6 @@ void QuenfarWindow::showNatalReport(bool declLat) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const Result outcome = RunCommand(q_, *command);
   QApplication::restoreOverrideCursor();
-  stateToControls();
   if (!outcome.ok) {
     report(outcome.error, true);
     return;

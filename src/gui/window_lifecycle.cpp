@@ -44,7 +44,7 @@ bool QuenfarWindow::start(const std::string& programFolder) {
   show();
   placeAtStart();  // again with the frame, where it is known by now
   placedAtStart_ = true;
-  setWindowTitle(QString::fromStdString(q_.caption));  // "Quenfar - 5.54"
+  setWindowTitle(QString::fromStdString("Quenfar - " + q_.versionText));
   report(q_.startupSettingsProblem, true);  // a "Quenfar.ini" that was not read
   return true;
 }

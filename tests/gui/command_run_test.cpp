@@ -112,8 +112,9 @@ class CommandRunTest : public QObject {
     ShortSearch(s.window);
     ButtonOf(c, "aspectarian")->click();
     QVERIFY(WaitUntilFinished(s.window));
-    const std::string earlier = s.window.state().txtResults[1];
-    const size_t earlierEvents = s.window.state().passes.back().events.size();
+    const std::string earlier = c.txtResults[1]->programText();
+    QVERIFY(s.window.lastResult());
+    const size_t earlierEvents = s.window.lastResult()->runs.back().events.size();
     QVERIFY(!earlier.empty() && earlierEvents > 0);
     const auto files = FilesUnder(s.window.state().outputFolder);
     QVERIFY(!files.empty());
@@ -124,9 +125,8 @@ class CommandRunTest : public QObject {
     QTest::qWait(300);
     QTest::keyClick(&s.window, Qt::Key_Escape);
     QVERIFY(finished.wait(20000));
-    QCOMPARE(s.window.state().txtResults[1], earlier);
     QCOMPARE(c.txtResults[1]->programText(), earlier);
-    QCOMPARE(s.window.state().passes.back().events.size(), earlierEvents);
+    QCOMPARE(s.window.lastResult()->runs.back().events.size(), earlierEvents);
     QCOMPARE(FilesUnder(s.window.state().outputFolder), files);
     QVERIFY(s.window.statusBar()->currentMessage().contains("cancelled"));
     QVERIFY(s.dialogs.messages.empty());
@@ -161,8 +161,9 @@ class CommandRunTest : public QObject {
     QVERIFY(expected.ok && !expected.text.empty());
     ButtonOf(s.window.controls(), "aspectarian")->click();
     QVERIFY(WaitUntilFinished(s.window));
-    QCOMPARE(s.window.state().txtResults[1], expected.text);
     QCOMPARE(s.window.controls().txtResults[1]->programText(), expected.text);
+    QVERIFY(s.window.lastResult());
+    QCOMPARE(s.window.lastResult()->runs.size(), expected.runs.size());
     const std::string name = "longitude_aspects_20051201_20051215.txt";
     QCOMPARE(FileBytes(QString::fromStdString(s.window.state().outputFolder + "/data_output/" + name)),
              FileBytes(QString::fromStdString(direct.outputFolder + "/data_output/" + name)));

@@ -86,8 +86,8 @@ ExploreWindow* OpenExplore(StartedWindow& s) {
 
 // The events of the last run the window shows (its event table's rows).
 size_t LastRunEvents(QuenfarWindow& window) {
-  const Quenfar& q = window.state();
-  return q.passes.empty() ? 0 : q.passes.back().byTime.size();
+  const auto& result = window.lastResult();
+  return !result || result->runs.empty() ? 0 : result->runs.back().byTime.size();
 }
 
 void WaitForGraph(ExploreWindow* e) {
@@ -220,9 +220,10 @@ class ExploreWindowTest : public QObject {
     // The events studied are the runs the window shows, named and dated as it shows them.
     const Quenfar& ran = s.window.state();
     QVERIFY(e->model()->result());
-    QCOMPARE(e->model()->result()->runs.size(), ran.passes.size());
+    QVERIFY(s.window.lastResult());
+    QCOMPARE(e->model()->result()->runs.size(), s.window.lastResult()->runs.size());
     const EventCaptions captions{ran.chkP1PlanetsCaption, ran.chkP2PlanetsCaption, ran.chkAspectsCaption};
-    const StudyResult expected = StudyCommandEvents(ran.passes, captions, ZoneOfText(ran.txtTZ), *read.series, options, false);
+    const StudyResult expected = StudyCommandEvents(s.window.lastResult()->runs, captions, ZoneOfText(ran.txtTZ), *read.series, options, false);
     QCOMPARE(StudyTableCsv(*study, "s"), StudyTableCsv(expected, "s"));
     QCOMPARE(study->groups.size(), size_t(4));  // the four phases
 

@@ -91,8 +91,7 @@ class MoreSearchesTest : public QObject {
     QVERIFY(s.started);
     SetInputs(s.window, "01/01/2005", "03/31/2005");
     QVERIFY(TriggerAndWait(s.window, Entry(s.window, "mnuLunations")));
-    const std::string listing = s.window.state().txtResults[1];
-    QCOMPARE(s.window.controls().txtResults[1]->programText(), listing);
+    const std::string listing = s.window.controls().txtResults[1]->programText();
     QCOMPARE(LineCount(listing, "New Moon"), 3);
     QCOMPARE(LineCount(listing, "Full Moon"), 3);
     QVERIFY(listing.find("01/10/2005 12:02:") != std::string::npos);  // the new moon of 10 January 2005
@@ -153,7 +152,7 @@ class MoreSearchesTest : public QObject {
     QCOMPARE(pairs->text(), QString("Mars/Jupiter, Sun/Saturn"));
     QTest::keyClick(pairs, Qt::Key_Return);
     QVERIFY(finished.count() == 1 || finished.wait(60000));
-    const std::string listing = s.window.state().txtResults[1];
+    const std::string listing = s.window.controls().txtResults[1]->programText();
     QVERIFY(listing.find("Mars/Jupiter") != std::string::npos);
     QVERIFY(listing.find("Sun/Saturn") != std::string::npos);
     QCOMPARE(s.window.state().midpointPairs, std::string("Mars/Jupiter, Sun/Saturn"));
@@ -170,7 +169,7 @@ class MoreSearchesTest : public QObject {
     QCOMPARE(s.dialogs.messages.size(), size_t(1));
     QVERIFY(s.dialogs.messages[0].text.contains("Mars/Vulcan"));
     QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kWarning);
-    QCOMPARE(s.window.state().txtResults[1], listing);
+    QCOMPARE(s.window.controls().txtResults[1]->programText(), listing);
   }
 
   void voidOfCourseTakesSunToPlutoOrTheTickedP2Bodies() {
@@ -189,11 +188,11 @@ class MoreSearchesTest : public QObject {
       QVERIFY(finished.count() == 1 || finished.wait(60000));
     };
     run("optVoidToSunToPluto");
-    const std::string all = s.window.state().txtResults[1];
+    const std::string all = s.window.controls().txtResults[1]->programText();
     QVERIFY(all.find("Saturn") != std::string::npos);
     QVERIFY(!s.window.state().voidOfCourseToP2Set);
     run("optVoidToP2Set");
-    const std::string venus = s.window.state().txtResults[1];
+    const std::string venus = s.window.controls().txtResults[1]->programText();
     QVERIFY(s.window.state().voidOfCourseToP2Set);
     QVERIFY(venus.find("Saturn") == std::string::npos);
     QVERIFY(venus.find("Venus") != std::string::npos);

@@ -405,12 +405,9 @@ class WindowControlsTest : public QObject {
       }
       s.dialogs.messages.clear();
 
-      // The command on a copy of the state, writing elsewhere; a mode and a
-      // caption no command leaves.
-      s.window.state().calcMode = static_cast<CalcMode>(-1);
-      s.window.state().caption = "before";
-      s.window.stateToControls();
+      // The command on a copy of the form, writing elsewhere.
       s.window.controlsToState();
+      const QString titleBefore = s.window.windowTitle();
       Quenfar alone = s.window.state();
       QTemporaryDir elsewhere;
       alone.outputFolder = elsewhere.path().toStdString();
@@ -425,11 +422,14 @@ class WindowControlsTest : public QObject {
       const QStringList written = QDir(output + "/data_output").entryList(QDir::Files);
       QVERIFY2(!written.isEmpty(), command->cliName);
       QCOMPARE(written, QDir(elsewhere.path() + "/data_output").entryList(QDir::Files));
-      s.window.controlsToState();
-      const auto& boxes = s.window.state().txtResults;
-      QVERIFY2(boxes[0] == expected.text || boxes[1] == expected.text, command->cliName);
-      QCOMPARE(s.window.state().calcMode, alone.calcMode);
-      QCOMPARE(s.window.windowTitle(), "Quenfar " + QString::fromStdString(alone.caption));
+      const size_t box = expected.resultsBox == 0 ? 0 : 1;
+      QCOMPARE(c.txtResults[box]->programText(), expected.text);
+      QVERIFY2(c.txtResults[1 - box]->programText().empty(), command->cliName);
+      QVERIFY(s.window.lastResult());
+      QCOMPARE(s.window.lastResult()->calcMode, expected.calcMode);
+      QCOMPARE(s.window.lastResult()->runs.size(), expected.runs.size());
+      QCOMPARE(s.window.windowTitle(), expected.caption.empty() ? titleBefore
+                                                                : "Quenfar " + QString::fromStdString(expected.caption));
     }
   }
 
@@ -455,14 +455,12 @@ class WindowControlsTest : public QObject {
     StartedWindow s(folder);
     QVERIFY(s.started);
     ResultsBox* box = s.window.controls().txtResults[1];
-    s.window.state().txtResults[1] = "line one\r\nline two\r\n";
-    s.window.stateToControls();
+    box->setProgramText("line one\r\nline two\r\n");
     QCOMPARE(box->toPlainText(), QString("line one\nline two\n"));
     QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(box->textCursor().selectedText().size(), box->toPlainText().size());
     // The box gives the listing back as it was set.
-    s.window.controlsToState();
-    QCOMPARE(s.window.state().txtResults[1], std::string("line one\r\nline two\r\n"));
+    QCOMPARE(box->programText(), std::string("line one\r\nline two\r\n"));
   }
 
   // A listing of megabytes goes into the box in pieces while the window goes
@@ -477,31 +475,25 @@ class WindowControlsTest : public QObject {
     std::string listing;
     for (int i = 0; i < 20000; ++i)
       listing += "Moon      120 Sun       line " + std::to_string(i) + "\r\n";
-    s.window.state().txtResults[1] = listing;
-    s.window.stateToControls();
+    box->setProgramText(listing);
     QVERIFY(box->filling());
     QVERIFY(box->isReadOnly());
     QVERIFY(box->toPlainText().size() < static_cast<qsizetype>(listing.size()) / 2);
-    s.window.controlsToState();
-    QCOMPARE(s.window.state().txtResults[1], listing);
+    QCOMPARE(box->programText(), listing);
     QTRY_VERIFY(!box->filling());
     QVERIFY(!box->isReadOnly());
     QCOMPARE(box->toPlainText(), ShownText(listing));
 
     // A second listing while the first is still going in.
-    s.window.state().txtResults[1] = listing;
-    s.window.stateToControls();  // unchanged: nothing to do
+    box->setProgramText(listing);  // unchanged: nothing to do
     QVERIFY(!box->filling());
     const std::string other = listing.substr(0, listing.size() / 2) + "last line\r\n";
-    s.window.state().txtResults[1] = listing + "x\r\n";
-    s.window.stateToControls();
+    box->setProgramText(listing + "x\r\n");
     QVERIFY(box->filling());
-    s.window.state().txtResults[1] = other;
-    s.window.stateToControls();
+    box->setProgramText(other);
     QTRY_VERIFY(!box->filling());
     QCOMPARE(box->toPlainText(), ShownText(other));
-    s.window.controlsToState();
-    QCOMPARE(s.window.state().txtResults[1], other);
+    QCOMPARE(box->programText(), other);
   }
 };
 
