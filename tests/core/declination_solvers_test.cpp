@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/form_readers.h"
@@ -36,32 +37,32 @@ double OffWholeSecond(double start, double t) {
 TEST(FindSignChangeSecond, ReturnsTheStartOfTheSecondHoldingTheChange) {
   // Roots at various moments of the day after the start (days).
   for (double root : {0.25 + 12.4 * kSecond, 0.5 - 0.3 * kSecond, 0.9999, 0.0417 + 59.9 * kSecond, 0.00001}) {
-    const double found = FindSignChangeSecond(kStart, [&](double t) { return t - (kStart + root); });
-    ASSERT_NE(found, 0.0) << root;
-    EXPECT_LE(found, kStart + root + 1e-9) << root;
-    EXPECT_GT(found + kSecond, kStart + root - 1e-9) << root;
-    EXPECT_LT(OffWholeSecond(kStart, found), 1e-3) << root;
+    const std::optional<double> found = FindSignChangeSecond(kStart, [&](double t) { return t - (kStart + root); });
+    ASSERT_TRUE(found) << root;
+    EXPECT_LE(*found, kStart + root + 1e-9) << root;
+    EXPECT_GT(*found + kSecond, kStart + root - 1e-9) << root;
+    EXPECT_LT(OffWholeSecond(kStart, *found), 1e-3) << root;
   }
 }
 
-TEST(FindSignChangeSecond, GivesZeroWithoutAChangeInTheNextDayAndHour) {
-  EXPECT_EQ(FindSignChangeSecond(kStart, [](double) { return 1.0; }), 0.0);
-  EXPECT_EQ(FindSignChangeSecond(kStart, [](double t) { return t - (kStart + 1.2); }), 0.0);
-  EXPECT_EQ(FindSignChangeSecond(kStart, [](double) { return 0.0; }), 0.0);
+TEST(FindSignChangeSecond, GivesNothingWithoutAChangeInTheNextDayAndHour) {
+  EXPECT_FALSE(FindSignChangeSecond(kStart, [](double) { return 1.0; }));
+  EXPECT_FALSE(FindSignChangeSecond(kStart, [](double t) { return t - (kStart + 1.2); }));
+  EXPECT_FALSE(FindSignChangeSecond(kStart, [](double) { return 0.0; }));
 }
 
 TEST(FindSignChangeSecond, AValueOfExactlyZeroHasASignOfItsOwn) {
   // + to 0 at 6 h: the second before the value reaches 0.
   const double reach = kStart + 0.25;
-  const double found = FindSignChangeSecond(kStart, [&](double t) { return t < reach ? 1.0 : 0.0; });
-  ASSERT_NE(found, 0.0);
-  EXPECT_LT(found, reach);
-  EXPECT_GE(found + kSecond, reach - 1e-9);
+  const std::optional<double> found = FindSignChangeSecond(kStart, [&](double t) { return t < reach ? 1.0 : 0.0; });
+  ASSERT_TRUE(found);
+  EXPECT_LT(*found, reach);
+  EXPECT_GE(*found + kSecond, reach - 1e-9);
   // 0 to + at 6 h: the second at which it leaves 0.
-  const double leave = FindSignChangeSecond(kStart, [&](double t) { return t < reach ? 0.0 : 2.0; });
-  ASSERT_NE(leave, 0.0);
-  EXPECT_LT(leave, reach);
-  EXPECT_GE(leave + kSecond, reach - 1e-9);
+  const std::optional<double> leave = FindSignChangeSecond(kStart, [&](double t) { return t < reach ? 0.0 : 2.0; });
+  ASSERT_TRUE(leave);
+  EXPECT_LT(*leave, reach);
+  EXPECT_GE(*leave + kSecond, reach - 1e-9);
 }
 
 TEST(FindSignChangeSecond, TwoChangesInsideOneHourAreNotSeen) {
@@ -70,8 +71,9 @@ TEST(FindSignChangeSecond, TwoChangesInsideOneHourAreNotSeen) {
   const double dip1 = kStart + (10 * 60 + 10) / 1440.0, dip2 = kStart + (10 * 60 + 20) / 1440.0;
   const double later = kStart + 15.5 / 24.0;
   const auto q = [&](double t) { return (t > dip1 && t < dip2) || t > later ? -1.0 : 1.0; };
-  const double found = FindSignChangeSecond(kStart, q);
-  EXPECT_NEAR(found, later, 1.5 * kSecond);
+  const std::optional<double> found = FindSignChangeSecond(kStart, q);
+  ASSERT_TRUE(found);
+  EXPECT_NEAR(*found, later, 1.5 * kSecond);
 }
 
 TEST(NorthOfEquator, ZeroCountsAsNorth) {
@@ -90,7 +92,7 @@ class DeclinationSolvers : public ::testing::Test {
     return e.At(jd, body, helio, Coordinate::kDeclination).value;
   }
   // A solve of two moving geocentric bodies.
-  DeclinationRoot Solve(int16_t p1, int16_t p2, DeclinationTarget target, double jd1, double jd2) {
+  std::optional<DeclinationRoot> Solve(int16_t p1, int16_t p2, DeclinationTarget target, double jd1, double jd2) {
     DeclinationPair pair;
     pair.p1 = p1;
     pair.p2 = p2;
@@ -101,7 +103,9 @@ class DeclinationSolvers : public ::testing::Test {
 TEST_F(DeclinationSolvers, ZeroCrossingIsTheLastWholeSecondBeforeTheChange) {
   // The Sun crosses the equator going north on 20 March 2005.
   const double t1 = 2453449.5;
-  const double found = Get_exact_time_of_zero_crossing(e, t1, 0, false);
+  const std::optional<double> crossing = Get_exact_time_of_zero_crossing(e, t1, 0, false);
+  ASSERT_TRUE(crossing);
+  const double found = *crossing;
   ASSERT_GT(found, t1);
   ASSERT_LT(found, t1 + 1);
   EXPECT_LT(OffWholeSecond(t1, found), 1e-3);
@@ -114,7 +118,9 @@ TEST_F(DeclinationSolvers, ZeroCrossingIsTheLastWholeSecondBeforeTheChange) {
 TEST_F(DeclinationSolvers, ExtremeIsTheLastWholeSecondBeforeTheSpeedChanges) {
   // The Moon turns south of the equator early on 3 December 2005 (UT).
   const double t1 = 2453707.5;
-  const double found = Get_exact_time_of_max_decl_2(e, t1, 1, false);
+  const std::optional<double> extreme = Get_exact_time_of_max_decl_2(e, t1, 1, false);
+  ASSERT_TRUE(extreme);
+  const double found = *extreme;
   ASSERT_GT(found, t1);
   ASSERT_LT(found, t1 + 1);
   EXPECT_LT(LibraryPositionAt(found, SE_MOON).declinationSpeed, 0.0);  // still going south
@@ -130,7 +136,7 @@ class ChangeRecorder : public ScanTrack {
   int key = -1;
   std::vector<double> zeroCrossings;
   void Step(const ScanGrid& g, size_t i, Ephemeris&) override {
-    if (g.ZeroCrossing(key, i) != 0) zeroCrossings.push_back(g.ZeroCrossing(key, i));
+    if (const std::optional<double> jd = g.ZeroCrossing(key, i)) zeroCrossings.push_back(*jd);
   }
 };
 
@@ -166,9 +172,10 @@ TEST_F(DeclinationSolvers, TwoCrossingsInsideOneStepAreNotSeenButTwentyMinuteSte
 TEST_F(DeclinationSolvers, TheHeliocentricFrameSearchesTheHeliocentricDeclination) {
   // Earth's heliocentric declination (its orbit seen from the Sun) changes
   // sign near the equinoxes too.
-  double jd = 0;
-  for (double t = 2453443.5; t < 2453457.5 && jd == 0; t += 1) jd = Get_exact_time_of_zero_crossing(e, t, 14, true);
-  ASSERT_NE(jd, 0.0);
+  std::optional<double> crossing;
+  for (double t = 2453443.5; t < 2453457.5 && !crossing; t += 1) crossing = Get_exact_time_of_zero_crossing(e, t, 14, true);
+  ASSERT_TRUE(crossing);
+  const double jd = *crossing;
   EXPECT_NE(Declination(jd, 14, true) >= 0, Declination(jd + kSecond, 14, true) >= 0);
   const LibraryPosition lib = LibraryPositionAt(jd, SE_EARTH, {.helio = true});
   EXPECT_LT(std::fabs(lib.declination), OneSecondOf(lib.declinationSpeed));
@@ -176,7 +183,9 @@ TEST_F(DeclinationSolvers, TheHeliocentricFrameSearchesTheHeliocentricDeclinatio
 
 TEST_F(DeclinationSolvers, ParallelIsExactToTheSecondAndContraParallelRejectsEqualDeclinations) {
   // Sun and Venus share a southern declination on 8 December 2005.
-  const DeclinationRoot root = Solve(0, 3, DeclinationTarget::kParallel, 2453713.5, 2453714.5);
+  const std::optional<DeclinationRoot> solved = Solve(0, 3, DeclinationTarget::kParallel, 2453713.5, 2453714.5);
+  ASSERT_TRUE(solved);
+  const DeclinationRoot& root = *solved;
   const double jd = root.jd;
   ASSERT_GT(jd, 2453713.5);
   ASSERT_LT(jd, 2453714.5);
@@ -188,7 +197,7 @@ TEST_F(DeclinationSolvers, ParallelIsExactToTheSecondAndContraParallelRejectsEqu
   EXPECT_NEAR(root.p1.speed, sun.declinationSpeed, 1e-9);
   EXPECT_NEAR(root.p2.value, venus.declination, 1e-9);
   // |Venus| - |Sun| is zero at the same moment, but both lie south.
-  EXPECT_EQ(Solve(0, 3, DeclinationTarget::kContraParallel, 2453713.5, 2453714.5).jd, 0.0);
+  EXPECT_FALSE(Solve(0, 3, DeclinationTarget::kContraParallel, 2453713.5, 2453714.5));
 }
 
 TEST_F(DeclinationSolvers, TransitToNatalSolvesAgainstTheNatalDeclination) {
@@ -198,9 +207,10 @@ TEST_F(DeclinationSolvers, TransitToNatalSolvesAgainstTheNatalDeclination) {
   pair.p2 = 3;
   pair.p2Natal = true;
   pair.p2NatalDeclination = LibraryPositionAt(when, SE_SUN).declination;
-  const DeclinationRoot root =
+  const std::optional<DeclinationRoot> solved =
       SecantMethod_Declination(e, pair, DeclinationTarget::kParallel, 2453699.5, 2453700.5, 0.00007, 100, nullptr);
-  ASSERT_NE(root.jd, 0.0);
+  ASSERT_TRUE(solved);
+  const DeclinationRoot& root = *solved;
   EXPECT_NEAR(root.jd, when, kSecond);
   EXPECT_EQ(root.p2.value, pair.p2NatalDeclination);
   const LibraryPosition sun = LibraryPositionAt(root.jd, SE_SUN);
@@ -209,8 +219,9 @@ TEST_F(DeclinationSolvers, TransitToNatalSolvesAgainstTheNatalDeclination) {
 
 TEST_F(DeclinationSolvers, MirrorSolverFindsThirtyDegreesOnOppositeSides) {
   // Moon north and Venus south 30 degrees apart on 10 December 2005 (UT).
-  const double jd = Solve(1, 3, DeclinationTarget::kMirror, 2453715.0, 2453715.5).jd;
-  ASSERT_NE(jd, 0.0);
+  const std::optional<DeclinationRoot> root = Solve(1, 3, DeclinationTarget::kMirror, 2453715.0, 2453715.5);
+  ASSERT_TRUE(root);
+  const double jd = root->jd;
   const LibraryPosition moon = LibraryPositionAt(jd, SE_MOON);
   const LibraryPosition venus = LibraryPositionAt(jd, SE_VENUS);
   EXPECT_NE(moon.declination >= 0, venus.declination >= 0);
@@ -218,7 +229,7 @@ TEST_F(DeclinationSolvers, MirrorSolverFindsThirtyDegreesOnOppositeSides) {
             OneSecondOf(moon.declinationSpeed - venus.declinationSpeed));
 }
 
-TEST_F(DeclinationSolvers, ASolveThatCannotConvergeGivesZero) {
+TEST_F(DeclinationSolvers, ASolveThatCannotConvergeGivesNothing) {
   // Sun and Jupiter never share a declination in this week.
-  EXPECT_EQ(Solve(0, 5, DeclinationTarget::kParallel, 2453705.5, 2453706.5).jd, 0.0);
+  EXPECT_FALSE(Solve(0, 5, DeclinationTarget::kParallel, 2453705.5, 2453706.5));
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,33 +165,33 @@ TEST(SecantMethod, ConjunctionWithAFixedDegreeAndItsFailures) {
       return SignedSeparation(ephemeris.At(x, 0, false, Coordinate::kLongitude).value, degree, angle);
     };
   };
-  const double root = SecantMethod(separation(sunThen, 0), t, t + 1, 7e-05, 100);
-  ASSERT_NE(root, 0.0);
-  const LibraryPosition at = LibraryPositionAt(root, 0);
+  const std::optional<double> root = SecantMethod(separation(sunThen, 0), t, t + 1, 7e-05, 100);
+  ASSERT_TRUE(root);
+  const LibraryPosition at = LibraryPositionAt(*root, 0);
   EXPECT_LE(std::fabs(at.longitude - sunThen), OneSecondOf(at.speed));
 
   // A degree the Sun reaches only about three weeks later: the first
   // correction is far beyond 1.001 days and the solve fails.
-  EXPECT_EQ(SecantMethod(separation(sunThen + 20, 0), t, t + 1, 7e-05, 100), 0.0);
+  EXPECT_FALSE(SecantMethod(separation(sunThen + 20, 0), t, t + 1, 7e-05, 100));
 
   // A square whose step holds the moment the Sun passes the degree: the
   // separation jumps from about +90 to about -90 there and is no root.
-  EXPECT_EQ(SecantMethod(separation(sunThen, 90), t, t + 1, 7e-05, 100), 0.0);
+  EXPECT_FALSE(SecantMethod(separation(sunThen, 90), t, t + 1, 7e-05, 100));
 
   // Too few iterations for the tolerance: no root.
-  EXPECT_EQ(SecantMethod(separation(sunThen, 0), t, t + 1, 1e-12, 2), 0.0);
+  EXPECT_FALSE(SecantMethod(separation(sunThen, 0), t, t + 1, 1e-12, 2));
 
   // An angle beyond single precision makes every separation infinite: the
   // solve gives up after its first two values instead of iterating on
   // times that are not numbers.
   calls = 0;
-  EXPECT_EQ(SecantMethod(separation(sunThen, std::numeric_limits<float>::infinity()), t, t + 1, 7e-05, 100), 0.0);
+  EXPECT_FALSE(SecantMethod(separation(sunThen, std::numeric_limits<float>::infinity()), t, t + 1, 7e-05, 100));
   EXPECT_EQ(calls, 2);
 }
 
 // Equal values at the two points: their midpoint is the answer.
 TEST(SecantMethod, EqualValuesGiveTheMidpoint) {
-  EXPECT_DOUBLE_EQ(SecantMethod([](double) { return 0.0; }, 10.0, 11.0, 1e-3, 5), 10.5);
+  EXPECT_DOUBLE_EQ(SecantMethod([](double) { return 0.0; }, 10.0, 11.0, 1e-3, 5).value_or(0), 10.5);
   // A straight line is solved in one correction.
-  EXPECT_NEAR(SecantMethod([](double x) { return x - 10.25; }, 10.0, 11.0, 1e-6, 5), 10.25, 1e-12);
+  EXPECT_NEAR(SecantMethod([](double x) { return x - 10.25; }, 10.0, 11.0, 1e-6, 5).value_or(0), 10.25, 1e-12);
 }

@@ -126,8 +126,8 @@ void ScanDriver::Fill(double chunkEnd) {
     g.nextIndex_ = g.end_;
     g.nextTime_ = t;
     g.values_.assign(keys, std::vector<Position>(g.times_.size()));
-    g.zero_.assign(keys, std::vector<double>(g.times_.size(), 0.0));
-    g.extreme_.assign(keys, std::vector<double>(g.times_.size(), 0.0));
+    g.zero_.assign(keys, std::vector<std::optional<double>>(g.times_.size()));
+    g.extreme_.assign(keys, std::vector<std::optional<double>>(g.times_.size()));
     g.failures_.clear();
     const size_t firstToFill = carry ? 1 : 0;
     if (carry)
@@ -182,7 +182,7 @@ void ScanDriver::FindSignChanges() {
     ScanGrid& g = grids_[item.grid];
     const GridKey key = g.keys_[static_cast<size_t>(item.key)];
     const size_t local = item.index - g.begin_;
-    const double found = FindSignChangeSecond(g.times_[local], [&](double jd) {
+    const std::optional<double> found = FindSignChangeSecond(g.times_[local], [&](double jd) {
       const Position p = e.At(jd, key.body, key.helio, key.coordinate);
       return item.ofSpeed ? p.speed : p.value;
     });

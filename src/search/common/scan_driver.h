@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,9 @@ class ScanGrid {
   // The values of a key at step start i (within the current chunk, or the
   // end of its last step).
   const Position& At(int key, size_t i) const { return values_[static_cast<size_t>(key)][i - begin_]; }
-  // Sign changes inside step i of the current chunk (0 when none).
-  double ZeroCrossing(int key, size_t i) const { return zero_[static_cast<size_t>(key)][i - begin_]; }
-  double Extreme(int key, size_t i) const { return extreme_[static_cast<size_t>(key)][i - begin_]; }
+  // The sign change found from step i of the current chunk, if any.
+  std::optional<double> ZeroCrossing(int key, size_t i) const { return zero_[static_cast<size_t>(key)][i - begin_]; }
+  std::optional<double> Extreme(int key, size_t i) const { return extreme_[static_cast<size_t>(key)][i - begin_]; }
   // The library's reason when At(key, i) is not ok.
   const std::string& Failure(int key, size_t i) const;
   // Step start i of the current chunk.
@@ -78,7 +79,7 @@ class ScanGrid {
   size_t begin_ = 0, end_ = 0;
   std::vector<double> times_;
   std::vector<std::vector<Position>> values_;
-  std::vector<std::vector<double>> zero_, extreme_;
+  std::vector<std::vector<std::optional<double>>> zero_, extreme_;
   std::map<std::pair<int, size_t>, std::string> failures_;
   // Where the next chunk starts: its first step index and time.
   size_t nextIndex_ = 0;

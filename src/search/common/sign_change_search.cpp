@@ -13,29 +13,31 @@ constexpr double kMinute = 1.0 / 1440.0;
 
 // One level of the search: walks T = from, from + step, ... while
 // T <= from + span (days) and, at the first pair of ends whose signs differ,
-// asks `inner` about that interval; returns the first nonzero answer of
-// inner, or 0. The value at the far end of one interval is the value at the
+// asks `inner` about that interval; returns the first answer of inner, or
+// nothing. The value at the far end of one interval is the value at the
 // near end of the next (the same sum), so each time is evaluated once.
-double WalkLevel(double from, double step, double span, const std::function<double(double)>& quantity,
-                 const std::function<double(double)>& inner) {
+using Level = std::function<std::optional<double>(double)>;
+
+std::optional<double> WalkLevel(double from, double step, double span, const std::function<double(double)>& quantity,
+                                const Level& inner) {
   const double last = from + span;
   double value = quantity(from);
   for (double t = from; t <= last; t += step) {
     const double next = quantity(t + step);
     if (SignOf(next) != SignOf(value)) {
-      const double found = inner(t);
-      if (found != 0) return found;
+      if (const std::optional<double> found = inner(t)) return found;
     }
     value = next;
   }
-  return 0;
+  return std::nullopt;
 }
 
 }  // namespace
 
-double FindSignChangeSecond(double startJd, const std::function<double(double)>& quantity) {
+std::optional<double> FindSignChangeSecond(double startJd, const std::function<double(double)>& quantity) {
   const auto seconds = [&](double minuteStart) {
-    return WalkLevel(minuteStart, kOneSecond, 3600.0 * kOneSecond, quantity, [](double t) { return t; });
+    return WalkLevel(minuteStart, kOneSecond, 3600.0 * kOneSecond, quantity,
+                     [](double t) { return std::optional<double>(t); });
   };
   const auto minutes = [&](double hourStart) {
     return WalkLevel(hourStart, kMinute, 60.0 * kMinute, quantity, seconds);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 namespace quenfar {
 
@@ -12,13 +13,13 @@ namespace quenfar {
 int SignOf(double value);
 
 // Start (jd, UT) of the first one-second interval, counted from startJd, at
-// whose two ends the sign of quantity(jd) differs; 0 when none is met.
+// whose two ends the sign of quantity(jd) differs; nothing when none is met.
 // Hours T = startJd, startJd + 1/24, ... while T <= startJd + 1; minutes
 // T2 = T, T + 1/1440, ... while T2 <= T + 60/1440; seconds T3 = T2,
 // T2 + 1/86400, ... while T3 <= T2 + 3600/86400; every time grows by
 // repeated addition. An hour or minute whose finer search finds nothing
 // lets the search go on with the next one. Looks at most a day (and an
 // hour) ahead of startJd whatever the caller's period.
-double FindSignChangeSecond(double startJd, const std::function<double(double)>& quantity);
+std::optional<double> FindSignChangeSecond(double startJd, const std::function<double(double)>& quantity);
 
 }  // namespace quenfar

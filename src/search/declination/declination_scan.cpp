@@ -82,8 +82,8 @@ class DeclinationPairTrack : public PairWalk {
     // the scan asks for them) and extremes of the moving bodies inside it.
     // A moment found outside the step does not cut it.
     std::vector<double> breaks = {t, t2};
-    auto add = [&](double jd) {
-      if (jd > 0 && jd >= t && jd <= t2) breaks.push_back(jd);
+    auto add = [&](std::optional<double> jd) {
+      if (jd && *jd >= t && *jd <= t2) breaks.push_back(*jd);
     };
     if (scan_.zeroCrossingsSplit) {
       add(g.ZeroCrossing(key1_, i));
@@ -151,12 +151,12 @@ class DeclinationPairTrack : public PairWalk {
   void SolveMonotonePieces(Ephemeris& e, const DeclinationPair& pair, DeclinationTarget target, int16_t slot,
                            const Ends& from, const Ends& to, int cuts) {
     if (cuts < kMostTurnCuts && to.jd - from.jd > kOneSecond) {
-      const double turn = DeclinationTargetTurn(e, pair, target, from.jd, to.jd,
+      const std::optional<double> turn = DeclinationTargetTurn(e, pair, target, from.jd, to.jd,
                                                 DeclinationTargetRate(pair, target, from.p1, from.p2),
                                                 DeclinationTargetRate(pair, target, to.p1, to.p2), &notes);
-      if (turn != 0) {
-        Ends middle{turn, {}, {}};
-        DeclinationPairAt(e, pair, target, turn, middle.p1, middle.p2, &notes);
+      if (turn) {
+        Ends middle{*turn, {}, {}};
+        DeclinationPairAt(e, pair, target, *turn, middle.p1, middle.p2, &notes);
         SolveMonotonePieces(e, pair, target, slot, from, middle, cuts + 1);
         SolveMonotonePieces(e, pair, target, slot, middle, to, cuts + 1);
         return;
@@ -165,13 +165,13 @@ class DeclinationPairTrack : public PairWalk {
     if (!OnBothSides(DeclinationTargetValue(target, from.p1.value, from.p2.value),
                      DeclinationTargetValue(target, to.p1.value, to.p2.value)))
       return;
-    const DeclinationRoot root =
+    const std::optional<DeclinationRoot> root =
         SolveDeclinationPiece(e, pair, target, from.jd, to.jd, kSolverTolerance, kSolverIterations, &notes);
-    if (root.jd == 0 || root.jd < from.jd || root.jd > to.jd) return;
-    if (recorded_.Seen(slot, root.jd)) return;
-    recorded_.Add(slot, root.jd);
-    events.push_back(Record(e, root, slot, false));
-    if (twin_) twinEvents.push_back(Record(e, root, slot, true));
+    if (!root || root->jd < from.jd || root->jd > to.jd) return;
+    if (recorded_.Seen(slot, root->jd)) return;
+    recorded_.Add(slot, root->jd);
+    events.push_back(Record(e, *root, slot, false));
+    if (twin_) twinEvents.push_back(Record(e, *root, slot, true));
   }
 
   // The event of a root for a slot, of the pair in its order or exchanged.

@@ -11,11 +11,11 @@ namespace quenfar {
 
 bool NorthOfEquator(double declination) { return declination >= 0.0; }
 
-double Get_exact_time_of_zero_crossing(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
+std::optional<double> Get_exact_time_of_zero_crossing(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
   return FindSignChangeSecond(t, [&](double jd) { return ephemeris.At(jd, body, helio, Coordinate::kDeclination).value; });
 }
 
-double Get_exact_time_of_max_decl_2(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
+std::optional<double> Get_exact_time_of_max_decl_2(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
   return FindSignChangeSecond(t, [&](double jd) { return ephemeris.At(jd, body, helio, Coordinate::kDeclination).speed; });
 }
 
@@ -71,11 +71,12 @@ bool Accepted(DeclinationTarget target, double p1, double p2) {
 }
 
 // The root at x with both bodies there, or no root when the hemisphere test fails.
-DeclinationRoot RootAt(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target, double x,
-                       BodyNotes* notes) {
+std::optional<DeclinationRoot> RootAt(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
+                                      double x, BodyNotes* notes) {
   DeclinationRoot root;
   DeclinationPairAt(ephemeris, pair, target, x, root.p1, root.p2, notes);
-  if (Accepted(target, root.p1.value, root.p2.value)) root.jd = x;
+  if (!Accepted(target, root.p1.value, root.p2.value)) return std::nullopt;
+  root.jd = x;
   return root;
 }
 
@@ -84,44 +85,48 @@ constexpr double kBracketTolerance = 1e-8;
 
 }  // namespace
 
-DeclinationRoot SecantMethod_Declination(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
-                                         double jd1, double jd2, double tolerance, int maxIterations,
-                                         BodyNotes* notes) {
+std::optional<DeclinationRoot> SecantMethod_Declination(Ephemeris& ephemeris, const DeclinationPair& pair,
+                                                        DeclinationTarget target, double jd1, double jd2,
+                                                        double tolerance, int maxIterations, BodyNotes* notes) {
   auto value = [&](double t) {
     Position p1, p2;
     DeclinationPairAt(ephemeris, pair, target, t, p1, p2, notes);
     return DeclinationTargetValue(target, p1.value, p2.value);
   };
-  const double x = SecantMethod(value, jd1, jd2, tolerance, maxIterations);
-  if (x == 0) return DeclinationRoot{};
-  return RootAt(ephemeris, pair, target, x, notes);
+  const std::optional<double> x = SecantMethod(value, jd1, jd2, tolerance, maxIterations);
+  if (!x) return std::nullopt;
+  return RootAt(ephemeris, pair, target, *x, notes);
 }
 
-DeclinationRoot SolveDeclinationPiece(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
-                                      double jd1, double jd2, double tolerance, int maxIterations, BodyNotes* notes) {
+std::optional<DeclinationRoot> SolveDeclinationPiece(Ephemeris& ephemeris, const DeclinationPair& pair,
+                                                     DeclinationTarget target, double jd1, double jd2,
+                                                     double tolerance, int maxIterations, BodyNotes* notes) {
   auto value = [&](double t) {
     Position p1, p2;
     DeclinationPairAt(ephemeris, pair, target, t, p1, p2, notes);
     return DeclinationTargetValue(target, p1.value, p2.value);
   };
-  double x = SecantMethod(value, jd1, jd2, tolerance, maxIterations);
+  const std::optional<double> secant = SecantMethod(value, jd1, jd2, tolerance, maxIterations);
+  double x = secant.value_or(NAN);
   if (!(jd1 <= x && x <= jd2)) {
     x = BrentRoot(value, jd1, jd2, value(jd1), value(jd2), kBracketTolerance, maxIterations);
-    if (!(jd1 <= x && x <= jd2)) return DeclinationRoot{};
+    if (!(jd1 <= x && x <= jd2)) return std::nullopt;
   }
   return RootAt(ephemeris, pair, target, x, notes);
 }
 
-double DeclinationTargetTurn(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target, double jd1,
-                             double jd2, double rate1, double rate2, BodyNotes* notes) {
-  if (!((rate1 > 0 && rate2 < 0) || (rate1 < 0 && rate2 > 0))) return 0;
+std::optional<double> DeclinationTargetTurn(Ephemeris& ephemeris, const DeclinationPair& pair,
+                                            DeclinationTarget target, double jd1, double jd2, double rate1,
+                                            double rate2, BodyNotes* notes) {
+  if (!((rate1 > 0 && rate2 < 0) || (rate1 < 0 && rate2 > 0))) return std::nullopt;
   auto rate = [&](double t) {
     Position p1, p2;
     DeclinationPairAt(ephemeris, pair, target, t, p1, p2, notes);
     return DeclinationTargetRate(pair, target, p1, p2);
   };
   const double x = BrentRoot(rate, jd1, jd2, rate1, rate2, kBracketTolerance * 100.0);
-  return jd1 < x && x < jd2 ? x : 0;
+  if (!(jd1 < x && x < jd2)) return std::nullopt;
+  return x;
 }
 
 }  // namespace quenfar

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "astro/ephemeris.h"
 
@@ -15,11 +16,11 @@ namespace quenfar {
 bool NorthOfEquator(double declination);
 
 // Start (jd) of the second in which the body's declination changes sign,
-// searched from t up to a day ahead; 0 when none.
-double Get_exact_time_of_zero_crossing(Ephemeris& ephemeris, double t, int16_t body, bool helio);
+// searched from t up to a day ahead; nothing when none.
+std::optional<double> Get_exact_time_of_zero_crossing(Ephemeris& ephemeris, double t, int16_t body, bool helio);
 // Start (jd) of the second in which the body's declination speed changes
-// sign (a declination extreme), searched from t; 0 when none.
-double Get_exact_time_of_max_decl_2(Ephemeris& ephemeris, double t, int16_t body, bool helio);
+// sign (a declination extreme), searched from t; nothing when none.
+std::optional<double> Get_exact_time_of_max_decl_2(Ephemeris& ephemeris, double t, int16_t body, bool helio);
 
 // What a declination solve looks for.
 enum class DeclinationTarget : uint8_t {
@@ -41,8 +42,8 @@ struct DeclinationPair {
   Position knownP1[2], knownP2[2];
 };
 
-// The root of a solve: its Julian day (UT; 0 when the solve failed or the
-// hemisphere test rejected it) and both bodies' declinations and speeds there.
+// The root of a solve: its Julian day (UT) and both bodies' declinations and
+// speeds there.
 struct DeclinationRoot {
   double jd = 0;
   Position p1, p2;
@@ -51,8 +52,9 @@ struct DeclinationRoot {
 // The exact time of the target by the secant method from jd1 and jd2,
 // tolerance in days (SecantMethod_Declination): the last correction is
 // applied before the hemisphere test (0 counts as north), so the time is
-// exact to the second.
-DeclinationRoot SecantMethod_Declination(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
+// exact to the second. Nothing when the solve fails or the hemisphere test
+// rejects the time it found.
+std::optional<DeclinationRoot> SecantMethod_Declination(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
                                          double jd1, double jd2, double tolerance, int maxIterations,
                                          BodyNotes* notes);
 
@@ -76,16 +78,16 @@ void DeclinationPairAt(Ephemeris& ephemeris, const DeclinationPair& pair, Declin
 // and whose ends it has seen on opposite sides of 0 (or one end on 0).
 // The secant method from the two ends first, as SecantMethod_Declination
 // runs it; when that fails or leaves the interval, Brent's method inside
-// it, which cannot. The hemisphere test is made at the time found; jd is 0
+// it, which cannot. The hemisphere test is made at the time found; nothing
 // when it fails.
-DeclinationRoot SolveDeclinationPiece(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
+std::optional<DeclinationRoot> SolveDeclinationPiece(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
                                       double jd1, double jd2, double tolerance, int maxIterations, BodyNotes* notes);
 
 // The moment inside [jd1, jd2] at which the watched function turns (its
 // rate changes sign), when the rates at the two ends, rate1 and rate2, have
-// opposite signs; 0 when they do not. Found to well under a second by
+// opposite signs; nothing when they do not. Found to well under a second by
 // Brent's method on the rate.
-double DeclinationTargetTurn(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target, double jd1,
+std::optional<double> DeclinationTargetTurn(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target, double jd1,
                              double jd2, double rate1, double rate2, BodyNotes* notes);
 
 }  // namespace quenfar

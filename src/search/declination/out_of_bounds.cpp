@@ -52,8 +52,9 @@ class OutOfBoundsTrack : public BodyTrack {
     lastTime_ = t1;
     lastValue_ = d1;
     // Cut at the extreme: |declination| runs one way on each piece.
-    const double x = g.Extreme(key_, i);
-    if (x > t0 && x < t1) {
+    const std::optional<double> extreme = g.Extreme(key_, i);
+    if (extreme && *extreme > t0 && *extreme < t1) {
+      const double x = *extreme;
       const double dx = Declination(e, x);
       Piece(e, t0, d0, x, dx);
       if (outside_) Candidate(x, dx);
@@ -80,12 +81,15 @@ class OutOfBoundsTrack : public BodyTrack {
     const double fa = Excess(e, a, da), fb = Excess(e, b, db);
     if (SignOf(fa) == SignOf(fb) || fa == 0.0) return;
     const auto excess = [&](double jd) { return Excess(e, jd, Declination(e, jd)); };
-    double root = SecantMethod(excess, a, b, kTolerance, kMaxIterations);
-    if (!(root >= a && root <= b)) {
-      // The secant left the piece: the hour, minute and second walk finds it.
-      const double second = FindSignChangeSecond(a, excess);
-      if (second <= 0 || second > b) return;
-      root = second + kOneSecond / 2.0;
+    const std::optional<double> secant = SecantMethod(excess, a, b, kTolerance, kMaxIterations);
+    double root = 0;
+    if (secant && *secant >= a && *secant <= b) {
+      root = *secant;
+    } else {
+      // The secant failed or left the piece: the hour, minute and second walk finds it.
+      const std::optional<double> second = FindSignChangeSecond(a, excess);
+      if (!second || *second > b) return;
+      root = *second + kOneSecond / 2.0;
     }
     if (lastRecorded_ != 0 && std::fabs(root - lastRecorded_) < kOneSecond) return;
     lastRecorded_ = root;

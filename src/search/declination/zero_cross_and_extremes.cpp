@@ -27,8 +27,9 @@ class SingleBodyTrack : public BodyTrack {
 
   void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
     if (!ReadEnds(g, key_, i)) return;
-    const double jd = extremes_ ? g.Extreme(key_, i) : g.ZeroCrossing(key_, i);
-    if (jd <= 0) return;
+    const std::optional<double> found = extremes_ ? g.Extreme(key_, i) : g.ZeroCrossing(key_, i);
+    if (!found) return;
+    const double jd = *found;
     // A change met again from the next step (it lay on or past the step's
     // end) is the same event.
     if (lastRecorded_ != 0 && std::fabs(jd - lastRecorded_) < kOneSecond) return;

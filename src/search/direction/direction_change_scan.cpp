@@ -24,8 +24,9 @@ class StationTrack : public BodyTrack {
 
   void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
     if (!ReadEnds(g, key_, i)) return;
-    const double jd = g.Extreme(key_, i);  // where the longitude speed changes sign
-    if (jd <= 0) return;
+    const std::optional<double> found = g.Extreme(key_, i);  // where the longitude speed changes sign
+    if (!found) return;
+    const double jd = *found;
     const size_t notesBefore = notes.size();
     Event ev;
     ev.kind = EventKind::kStation;

@@ -203,7 +203,7 @@ class PairTrack : public PairWalk {
       if (!Brackets(CrossingRatio(sepStart, sepEnd))) continue;
       if (CannotHoldARoot(sepStart, sepEnd, s.t2 - s.t, angle)) continue;
       double lastSpeed1 = 0, lastSpeed2 = 0;
-      const double root = SecantMethod(
+      const std::optional<double> solved = SecantMethod(
           [&](double x) {
             // The step's ends are on the grid already.
             const bool start = x == s.t, end = x == s.t2;
@@ -219,7 +219,8 @@ class PairTrack : public PairWalk {
             return swapped ? SignedSeparation(b, a.value, angle) : SignedSeparation(a.value, b, angle);
           },
           s.t, s.t2, kTolerance, kMaxIterations);
-      if (!(s.t <= root && root <= s.t2)) continue;
+      if (!solved || !(s.t <= *solved && *solved <= s.t2)) continue;
+      const double root = *solved;
       if (std::fabs(root - lastRecorded[static_cast<size_t>(k)]) < kOneSecond) continue;
       if (options_.eclipseFilter && in_.eclipseCheck && !MoonNearNodeNoted(e, root)) continue;
       lastRecorded[static_cast<size_t>(k)] = root;

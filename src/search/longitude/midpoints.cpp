@@ -56,8 +56,9 @@ class MidpointTrack : public BodyTrack {
         const double m = jd == t0 ? m0 : jd == t1 ? m1 : Midpoint(e, jd).value;
         return SignedSeparation(x, m, angle);
       };
-      const double root = SecantMethod(separation, t0, t1, kTolerance, kMaxIterations);
-      if (!(root >= t0 && root <= t1)) continue;
+      const std::optional<double> solved = SecantMethod(separation, t0, t1, kTolerance, kMaxIterations);
+      if (!solved || !(*solved >= t0 && *solved <= t1)) continue;
+      const double root = *solved;
       if (std::fabs(separation(root)) > kExact) continue;  // the midpoint's jump, not an aspect
       if (Opposite(e, root)) continue;  // no nearer midpoint: a body of the pair touches 90 there, no more
       double& lastRecorded = lastRecorded_[static_cast<size_t>(k)];
