@@ -406,6 +406,7 @@ class WindowControlsTest : public QObject {
       s.dialogs.messages.clear();
 
       // The command on a copy of the form, writing elsewhere.
+      s.window.stateToControls();
       s.window.controlsToState();
       const QString titleBefore = s.window.windowTitle();
       Quenfar alone = s.window.state();
