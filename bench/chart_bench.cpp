@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/startup.h"
+#include "form/startup.h"
 #include "astro/swe_gateway.h"
 #include "commands/commands.h"
 #include "form/run_command.h"

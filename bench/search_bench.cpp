@@ -11,7 +11,7 @@
 #include <chrono>
 #include <functional>
 
-#include "app/startup.h"
+#include "form/startup.h"
 #include "astro/swe_gateway.h"
 #include "commands/commands.h"
 #include "form/run_command.h"

@@ -2,7 +2,7 @@
 // orb and code, and the check of the angles before a search.
 #include <cmath>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/aspect_catalogue.h"
 #include "commands/command_dates.h"
 #include "form/form_checks.h"

@@ -1,6 +1,6 @@
 // The asteroid specification file: read from a file, then every body
 // resolved as a search would ask the library for it.
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/body_catalogue.h"
 #include "fuzz_support.h"
 

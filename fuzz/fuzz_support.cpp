@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/startup.h"
+#include "form/startup.h"
 
 namespace quenfar::fuzz {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 
 namespace quenfar::fuzz {
 

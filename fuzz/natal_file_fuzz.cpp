@@ -1,6 +1,6 @@
 // Natal data files (.dat): read from a file, then the check a search makes
 // of the natal date, natal time and time zone it left.
-#include "app/settings_files.h"
+#include "form/settings_files.h"
 #include "commands/command_dates.h"
 #include "form/form_checks.h"
 #include "fuzz_support.h"

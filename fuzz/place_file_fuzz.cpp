@@ -2,7 +2,7 @@
 // two chart angles computed from it.
 #include <cmath>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/positions.h"
 #include "fuzz_support.h"
 

@@ -1,6 +1,6 @@
 // Settings files (.opt): read from a file; a settings file written from
 // what was read gives the same set-up when read again.
-#include "app/settings_files.h"
+#include "form/settings_files.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;

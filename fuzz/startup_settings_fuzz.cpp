@@ -2,7 +2,7 @@
 // from the saved file, and gives the same boxes and the same dates.
 #include <optional>
 
-#include "app/startup_settings.h"
+#include "form/startup_settings.h"
 #include "astro/time_conversions.h"
 #include "fuzz_support.h"
 

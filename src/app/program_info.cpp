@@ -1,6 +1,6 @@
 #include "app/program_info.h"
 
-#include "base/quenfar_state.h"
+#include "base/program_text.h"
 
 namespace quenfar {
 namespace {

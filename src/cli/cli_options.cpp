@@ -1,4 +1,4 @@
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "cli/cli_options.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 #include "commands/scan_runs.h"
 #include "base/number_text.h"
 #include "app/named_output.h"
-#include "app/settings_files.h"
+#include "form/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 #include "commands/command_result.h"
 #include "research/event_study.h"
 #include "research/series_file.h"

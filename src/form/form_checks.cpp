@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/comma_items.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/ephemeris.h"

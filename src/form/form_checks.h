@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 #include "commands/commands.h"
 
 namespace quenfar {

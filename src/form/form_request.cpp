@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 #include "commands/command_dates.h"

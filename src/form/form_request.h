@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 #include "commands/commands.h"
 #include "commands/request.h"
 

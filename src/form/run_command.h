@@ -3,7 +3,7 @@
 // filled it.
 #pragma once
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 #include "commands/command_result.h"
 #include "commands/commands.h"
 

@@ -18,7 +18,7 @@
 #include <cmath>
 
 #include "form/run_command.h"
-#include "app/user_folders.h"
+#include "form/user_folders.h"
 #include "astro/positions.h"
 #include "form/form_request.h"
 #include "gui/command_button.h"

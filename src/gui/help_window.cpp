@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/atomic_file.h"
-#include "app/file_dialog_setup.h"
+#include "form/file_dialog_setup.h"
 #include "astro/comma_items.h"
 #include "gui/command_button.h"
 #include "gui/fonts.h"

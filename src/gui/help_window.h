@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 
 class QPlainTextEdit;
 class QPushButton;

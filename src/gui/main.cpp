@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "app/program_info.h"
-#include "app/startup.h"
-#include "app/user_folders.h"
+#include "form/startup.h"
+#include "form/user_folders.h"
 #include "gui/fonts.h"
 #include "gui/quenfar_window.h"
 #include "gui/shutdown_signals.h"

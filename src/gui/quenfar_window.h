@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
-#include "app/date_navigation.h"
-#include "app/file_dialog_setup.h"
-#include "base/quenfar_state.h"
+#include "form/date_navigation.h"
+#include "form/file_dialog_setup.h"
+#include "form/quenfar_state.h"
 #include "commands/command_result.h"
 #include "gui/window_controls.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/file_dialog_setup.h"
+#include "form/file_dialog_setup.h"
 
 class QWidget;
 

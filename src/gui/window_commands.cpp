@@ -9,10 +9,10 @@
 #include <QStatusBar>
 
 #include "form/run_command.h"
-#include "app/date_format.h"
+#include "form/date_format.h"
 #include "app/program_info.h"
-#include "app/settings_files.h"
-#include "app/user_folders.h"
+#include "form/settings_files.h"
+#include "form/user_folders.h"
 #include "astro/positions.h"
 #include "astro/time_zone.h"
 #include "gui/command_button.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 
 class QAction;
 class QLabel;

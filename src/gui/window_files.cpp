@@ -1,6 +1,6 @@
 // The file commands of the main window: natal data files ("Open", "Save"),
 // settings files (Ctrl+L, Ctrl+S) and "Load new asteroid file".
-#include "app/settings_files.h"
+#include "form/settings_files.h"
 #include "gui/quenfar_window.h"
 #include "gui/user_dialogs.h"
 

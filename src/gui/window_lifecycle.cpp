@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "app/startup.h"
-#include "app/startup_settings.h"
-#include "app/user_folders.h"
+#include "form/startup.h"
+#include "form/startup_settings.h"
+#include "form/user_folders.h"
 #include "gui/explore_window.h"
 #include "gui/help_window.h"
 #include "gui/natal_window.h"

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "base/program_text.h"
+#include "base/run_control.h"
 #include "output/event_views.h"
 
 namespace quenfar {

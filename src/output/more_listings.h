@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "base/program_text.h"
 #include "output/event_views.h"
 
 namespace quenfar {

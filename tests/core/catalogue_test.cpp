@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/form_readers.h"
-#include "app/settings_files.h"
-#include "app/startup.h"
+#include "form/form_readers.h"
+#include "form/settings_files.h"
+#include "form/startup.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"

@@ -14,7 +14,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/ephemeris.h"
 #include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
 #include "commands/command_dates.h"

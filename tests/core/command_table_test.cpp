@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/ephemeris.h"
 #include "astro/time_conversions.h"
 #include "commands/commands.h"

@@ -2,8 +2,8 @@
 // date-format boxes switching the order at once.
 #include <gtest/gtest.h>
 
-#include "app/date_format.h"
-#include "app/date_navigation.h"
+#include "form/date_format.h"
+#include "form/date_navigation.h"
 #include "support/test_program.h"
 
 namespace quenfar {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/ephemeris.h"
 #include "astro/positions.h"
 #include "search/common/scan_driver.h"

@@ -15,7 +15,7 @@
 #include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/positions.h"
 #include "astro/swe_gateway.h"
 #include "support/ephemeris_check.h"

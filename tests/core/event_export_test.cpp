@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_files.h"
+#include "form/settings_files.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
 #include "base/number_text.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "commands/search_request.h"
-#include "app/form_readers.h"
-#include "app/settings_files.h"
+#include "form/form_readers.h"
+#include "form/settings_files.h"
 #include "astro/ephemeris.h"
 #include "astro/time_conversions.h"
 #include "output/event_views.h"

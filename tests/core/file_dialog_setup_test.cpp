@@ -1,7 +1,7 @@
 // The set-up of the file dialogs and where a chosen path is kept.
 #include <gtest/gtest.h>
 
-#include "app/file_dialog_setup.h"
+#include "form/file_dialog_setup.h"
 
 namespace quenfar {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "commands/commands.h"
 #include "form/run_command.h"
-#include "app/startup.h"
+#include "form/startup.h"
 #include "cli/cli_options.h"
 #include "support/test_program.h"
 

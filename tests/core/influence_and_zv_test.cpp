@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "base/number_text.h"
-#include "app/settings_files.h"
+#include "form/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
 #include "output/data_output.h"

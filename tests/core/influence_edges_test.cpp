@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/motion_bounds.h"
 #include "commands/longitude_commands.h"

@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "commands/search_request.h"
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "base/number_text.h"
-#include "app/settings_files.h"
+#include "form/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/ephemeris.h"
 #include "astro/positions.h"

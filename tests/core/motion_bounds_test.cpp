@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 #include "astro/ephemeris.h"
 #include "astro/motion_bounds.h"
 #include "support/test_program.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <vector>
 
-#include "app/settings_files.h"
-#include "app/startup.h"
+#include "form/settings_files.h"
+#include "form/startup.h"
 #include "support/test_program.h"
 
 namespace quenfar {

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/settings_files.h"
-#include "app/startup.h"
-#include "app/startup_settings.h"
+#include "form/settings_files.h"
+#include "form/startup.h"
+#include "form/startup_settings.h"
 #include "support/test_program.h"
 
 namespace quenfar {

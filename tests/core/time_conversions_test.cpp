@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 #include "astro/time_conversions.h"
 
 using namespace quenfar;

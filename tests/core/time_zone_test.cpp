@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_files.h"
-#include "app/startup_settings.h"
+#include "form/settings_files.h"
+#include "form/startup_settings.h"
 #include "astro/time_zone.h"
 #include "commands/commands.h"
 #include "form/run_command.h"

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "app/startup.h"
-#include "app/startup_settings.h"
-#include "app/user_folders.h"
+#include "form/startup.h"
+#include "form/startup_settings.h"
+#include "form/user_folders.h"
 #include "support/test_program.h"
 
 namespace {

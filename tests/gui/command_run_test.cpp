@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/startup_settings.h"
+#include "form/startup_settings.h"
 #include "commands/commands.h"
 #include "form/run_command.h"
 #include "gui_test_support.h"

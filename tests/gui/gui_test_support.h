@@ -26,7 +26,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
-#include "app/startup.h"
+#include "form/startup.h"
 #include "gui/command_button.h"
 #include "gui/fonts.h"
 #include "gui/input_box.h"

@@ -10,7 +10,7 @@
 
 #include <QStandardPaths>
 
-#include "app/user_folders.h"
+#include "form/user_folders.h"
 #include "gui/help_window.h"
 #include "gui_test_support.h"
 

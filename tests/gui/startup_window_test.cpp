@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "app/startup_settings.h"
+#include "form/startup_settings.h"
 #include "gui/help_window.h"
 #include "gui/value_check_box.h"
 #include "gui_test_support.h"

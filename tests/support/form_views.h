@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 #include "commands/command_result.h"
 #include "output/event_views.h"
 

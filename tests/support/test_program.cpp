@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "form/run_command.h"
-#include "app/startup.h"
+#include "form/startup.h"
 #include "form/form_request.h"
 #include "commands/search_request.h"
 #include "astro/comma_items.h"

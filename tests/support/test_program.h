@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 #include "commands/commands.h"
 #include "commands/scan_runs.h"
 #include "support/form_views.h"

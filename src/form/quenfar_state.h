@@ -12,20 +12,17 @@
 
 #include "base/catalogue_indices.h"
 #include "base/date_style.h"
+#include "base/program_text.h"
 #include "base/run_control.h"
 
 namespace quenfar {
 
-// The program's version: the project version of the build (CMakeLists.txt),
-// shown in the captions, by quenfar-cli --version and in the About box.
-inline constexpr const char* kVersionText = QUENFAR_VERSION;
-inline constexpr const char* kLineEnd = "\r\n";
 
 
 struct Quenfar {
   // ---------------------------------------------------------------- program
   // The files read beside the program: the executables' folder, or the
-  // installed data folder <prefix>/share/quenfar (app/user_folders.h).
+  // installed data folder <prefix>/share/quenfar (form/user_folders.h).
   std::string programFolder;
   // Holds "Quenfar.ini": the executables' folder, or the user's data folder
   // of an installed program, or when no file can be made beside the executables.

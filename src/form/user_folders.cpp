@@ -1,4 +1,4 @@
-#include "app/user_folders.h"
+#include "form/user_folders.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

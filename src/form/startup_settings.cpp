@@ -1,4 +1,4 @@
-#include "app/startup_settings.h"
+#include "form/startup_settings.h"
 
 #include <sys/stat.h>
 
@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "app/atomic_file.h"
-#include "app/date_format.h"
+#include "form/date_format.h"
 #include "base/number_text.h"
-#include "app/settings_files.h"
+#include "form/settings_files.h"
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
 

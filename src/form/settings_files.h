@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 
 namespace quenfar {
 

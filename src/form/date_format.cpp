@@ -1,4 +1,4 @@
-#include "app/date_format.h"
+#include "form/date_format.h"
 
 #include <langinfo.h>
 

@@ -1,8 +1,8 @@
-#include "app/file_dialog_setup.h"
+#include "form/file_dialog_setup.h"
 
 #include <utility>
 
-#include "app/settings_files.h"
+#include "form/settings_files.h"
 
 namespace quenfar {
 

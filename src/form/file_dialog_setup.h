@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 
 namespace quenfar {
 

@@ -1,4 +1,4 @@
-#include "app/form_readers.h"
+#include "form/form_readers.h"
 
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"

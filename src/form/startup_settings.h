@@ -7,7 +7,7 @@
 #include <string>
 
 #include "astro/time_conversions.h"
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 
 namespace quenfar {
 

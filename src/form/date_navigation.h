@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 
 namespace quenfar {
 

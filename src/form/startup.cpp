@@ -1,13 +1,13 @@
-#include "app/form_readers.h"
-#include "app/startup.h"
+#include "form/form_readers.h"
+#include "form/startup.h"
 
 #include <unistd.h>
 
 #include <climits>
 
-#include "app/date_format.h"
-#include "app/startup_settings.h"
-#include "app/user_folders.h"
+#include "form/date_format.h"
+#include "form/startup_settings.h"
+#include "form/user_folders.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
 #include "astro/swe_gateway.h"

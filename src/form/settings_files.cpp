@@ -1,5 +1,5 @@
-#include "app/form_readers.h"
-#include "app/settings_files.h"
+#include "form/form_readers.h"
+#include "form/settings_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/atomic_file.h"
-#include "app/date_format.h"
+#include "form/date_format.h"
 #include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/quenfar_state.h"
+#include "form/quenfar_state.h"
 
 namespace quenfar {
 
@@ -17,7 +17,7 @@ void ApplyControlDefaults(Quenfar& q);
 // programFolder. Returns the text of a "Fatal error" message when the
 // asteroid or aspect file is missing (the program must then end), or an
 // empty text. The files read beside the program and the folders written are
-// found by the rules of app/user_folders.h; outputFolder, when given, holds
+// found by the rules of form/user_folders.h; outputFolder, when given, holds
 // data_output/ and write_to_file/ instead. readStartupSettings is false for
 // runs that must not depend on "Quenfar.ini".
 std::string StartProgram(Quenfar& q, const std::string& programFolder,

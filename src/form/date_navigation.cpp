@@ -1,4 +1,4 @@
-#include "app/date_navigation.h"
+#include "form/date_navigation.h"
 
 #include "astro/time_conversions.h"
 
