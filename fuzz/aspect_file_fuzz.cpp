@@ -5,7 +5,8 @@
 #include "form/form_readers.h"
 #include "astro/aspect_catalogue.h"
 #include "commands/command_dates.h"
-#include "form/form_checks.h"
+#include "commands/request_checks.h"
+#include "form/form_request.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;
@@ -29,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)AspectCode(q.txtAspectCode, k);
   }
   fuzz::Require(CheckAspectAngles(q.chkAspectsCaption, q.chkAspects).empty() == allFinite, "every slot without a finite angle is refused");
-  fuzz::Require(CheckCommandDates(q, true).empty() == allFinite, "the command check refuses it too");
+  // A command takes the custom slot's angle from its box, the others from the file.
+  SlotTexts commanded = q.chkAspectsCaption;
+  commanded[kCustomSlot] = q.txtUserDefinedAngle;
+  bool commandFinite = true;
+  for (int16_t k = 0; k <= kCustomSlot; ++k)
+    if (!std::isfinite(AspectAngle(commanded, k))) commandFinite = false;
+  fuzz::Require(DatesProblem(RequestOf(q), true).empty() == commandFinite, "the command check refuses it too");
   return 0;
 }

@@ -6,7 +6,8 @@
 
 #include "cli/cli_options.h"
 #include "commands/command_dates.h"
-#include "form/form_checks.h"
+#include "commands/request_checks.h"
+#include "form/form_request.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (inv.help || !usage.empty()) return 0;
   Quenfar q = fuzz::StartedState();
   if (!cli::ApplyOptions(q, inv).empty()) return 0;
-  (void)CheckCommandDates(q, true);
+  (void)DatesProblem(RequestOf(q), true);
   for (CheckValue v : q.chkP1Planets) fuzz::Require(v == 0 || v == 1, "--p1 ticks or clears");
   return 0;
 }

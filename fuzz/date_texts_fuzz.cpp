@@ -6,7 +6,8 @@
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
 #include "commands/command_dates.h"
-#include "form/form_checks.h"
+#include "commands/request_checks.h"
+#include "form/form_request.h"
 #include "commands/natal_local.h"
 #include "fuzz_support.h"
 
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The same text in the time zone, start date and natal time boxes.
   q.txtTZ = text;
-  const bool zoneTaken = CheckCommandDates(q, true).empty();
+  const bool zoneTaken = DatesProblem(RequestOf(q), true).empty();
   if (zoneTaken) {
     fuzz::Require(ParseDateText(q.dateStyle(), FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), 2453705.5).date).has_value(),
                   "an event in a taken zone has a date");
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   q.txtStartdate = text;
   q.txtEndDate = text;
   q.txtNatalTime = text;
-  if (CheckCommandDates(q, true).empty()) {
+  if (DatesProblem(RequestOf(q), true).empty()) {
     const double jd = GetJulianDay(*ParseDateText(q.dateStyle(), text));
     fuzz::Require(ParseDateText(q.dateStyle(), FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), jd).date).has_value(),
                   "a taken date gives events with a date");

@@ -2,7 +2,8 @@
 // of the natal date, natal time and time zone it left.
 #include "form/settings_files.h"
 #include "commands/command_dates.h"
-#include "form/form_checks.h"
+#include "commands/request_checks.h"
+#include "form/form_request.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;
@@ -14,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(q.txtNatalDate == fuzz::StartedState().txtNatalDate, "a refused file changes nothing");
     return 0;
   }
-  (void)CheckCommandDates(q, true);
+  (void)DatesProblem(RequestOf(q), true);
   return 0;
 }

@@ -9,7 +9,8 @@
 #include "base/number_text.h"
 #include "cli/cli_options.h"
 #include "commands/command_dates.h"
-#include "form/form_checks.h"
+#include "commands/request_checks.h"
+#include "form/form_request.h"
 #include "fuzz_support.h"
 
 using namespace quenfar;
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto accepted = WholeNumber(argument);
     fuzz::Require(accepted.has_value(), "an accepted number option is one whole number");
     if (o == "--tz" && std::fabs(*accepted) > 24.0)
-      fuzz::Require(!CheckCommandDates(q, false).empty(), "a time zone beyond 24 hours is refused before a search");
+      fuzz::Require(!DatesProblem(RequestOf(q), false).empty(), "a time zone beyond 24 hours is refused before a search");
     if (o == "--natal-time") fuzz::Require(*accepted >= 0.0 && *accepted < 24.0, "--natal-time from 0 to under 24");
   }
   return 0;

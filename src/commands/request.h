@@ -35,11 +35,13 @@ struct Request {
   // the start to the end date in `zone`.
   std::string startText, endText;
   double startDay = 0, endDay = 0;
+  bool startReads = false, endReads = false;  // the date reads (its day is 0 when not)
   std::string zoneText;  // as typed: hours west of Greenwich, or a zone's name
   TimeZone zone;
-  // The natal moment: the date as typed, the time as decimal hours in UT,
-  // and their Julian day (0 when the date does not read: natalReads false).
-  std::string natalText;
+  // The natal moment: the date and the time as typed, the time as decimal
+  // hours in UT, and their Julian day (0 when the date does not read:
+  // natalReads false).
+  std::string natalText, natalTimeText;
   double natalHours = 0;
   double natalJd = 0;
   bool natalReads = false;

@@ -5,8 +5,7 @@
 #include "form/form_readers.h"
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
-#include "commands/command_dates.h"
-#include "form/form_checks.h"
+#include "commands/request_checks.h"
 
 namespace quenfar {
 namespace {
@@ -27,11 +26,18 @@ Request RequestOf(const Quenfar& q) {
   r.dates = q.dateStyle();
   r.startText = q.txtStartdate;
   r.endText = q.txtEndDate;
-  if (const auto d = ParseDateText(r.dates, r.startText)) r.startDay = GetJulianDay(*d);
-  if (const auto d = ParseDateText(r.dates, r.endText)) r.endDay = GetJulianDay(*d);
+  if (const auto d = ParseDateText(r.dates, r.startText)) {
+    r.startDay = GetJulianDay(*d);
+    r.startReads = true;
+  }
+  if (const auto d = ParseDateText(r.dates, r.endText)) {
+    r.endDay = GetJulianDay(*d);
+    r.endReads = true;
+  }
   r.zoneText = q.txtTZ;
   r.zone = ZoneOfText(q.txtTZ);
   r.natalText = q.txtNatalDate;
+  r.natalTimeText = q.txtNatalTime;
   r.natalHours = DecodeNatalHours(q.txtNatalTime);
   if (const auto d = ParseDateText(r.dates, r.natalText)) {
     r.natalJd = GetJulianDay(*d) + r.natalHours / 24.0;
@@ -66,16 +72,9 @@ Request RequestOf(const Quenfar& q) {
 
 RequestReading ReadRequest(const Quenfar& q, const CommandInfo& command) {
   RequestReading reading;
-  if (IsNatalReport(command)) {
-    // A natal time the window's box would not take stops a report before it runs.
-    reading.refusal = CheckNatalTimeText(q);
-    if (reading.refusal.empty() && !ParseDateText(q.dateStyle(), q.txtNatalDate))
-      reading.refusal = UnreadableDateMessage(q.dateStyle(), "natal date", q.txtNatalDate);
-  } else {
-    reading.refusal = CheckCommandDates(q, command.needs.natalDate);
-    if (reading.refusal.empty()) reading.refusal = NothingToSearchFor(q, command);
-  }
-  if (reading.refusal.empty()) reading.request = RequestOf(q);
+  Request r = RequestOf(q);
+  reading.refusal = RefusalOf(r, command);
+  if (reading.refusal.empty()) reading.request = std::move(r);
   return reading;
 }
 

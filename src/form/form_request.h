@@ -12,8 +12,8 @@
 
 namespace quenfar {
 
-// The form as a request, unchecked: a date that does not read gives 0, and
-// natalReads says whether the natal date read.
+// The form as a request, read once and unchecked: a date that does not read
+// gives day 0 and its "reads" flag false (commands/request_checks.h checks it).
 Request RequestOf(const Quenfar& form);
 
 // The form as the request of a command, checked as the command needs it: its

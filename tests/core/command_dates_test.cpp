@@ -14,7 +14,8 @@
 #include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
 #include "commands/command_dates.h"
-#include "form/form_checks.h"
+#include "commands/request_checks.h"
+#include "form/form_request.h"
 #include "commands/commands.h"
 #include "form/run_command.h"
 #include "output/data_output.h"
@@ -85,7 +86,7 @@ TEST(CommandDates, WhatIsRefusedAndWhatIsNot) {
     q.txtEndDate = c.end;
     q.txtTZ = c.zone;
     q.txtNatalTime = c.natalTime;
-    const std::string message = CheckCommandDates(q, true);
+    const std::string message = DatesProblem(RequestOf(q), true);
     if (!c.refusedText) {
       EXPECT_EQ(message, "") << c.start << " " << c.end << " tz " << c.zone;
     } else {
@@ -103,7 +104,7 @@ TEST(CommandDates, ADateThatDoesNotExistIsNamedInEveryOrder) {
   q.dateSeparator = '.';
   q.txtStartdate = "29.02.2005";
   q.txtEndDate = "31.12.2005";
-  EXPECT_EQ(CheckCommandDates(q, false),
+  EXPECT_EQ(DatesProblem(RequestOf(q), false),
             "The start date \"29.02.2005\" does not exist: February 2005 has 28 days. Nothing was computed or written.");
   q.txtStartdate = "01.12.2005";
   q.txtNatalDate = "31.06.1949";
@@ -117,9 +118,9 @@ TEST(CommandDates, AnAngleThatIsNotFiniteIsRefusedWithItsSlotOnlyWhenTicked) {
   q.txtUserDefinedAngle = std::string(41, '9');  // digits only: the box takes it
   SyncCustomAspectCaption(q);
   q.chkAspects[kCustomSlot] = 0;
-  EXPECT_EQ(CheckCommandDates(q, true), "");
+  EXPECT_EQ(DatesProblem(RequestOf(q), true), "");
   q.chkAspects[kCustomSlot] = 1;
-  EXPECT_NE(CheckCommandDates(q, true).find("The aspect slot 15 (the custom angle) has no angle"), std::string::npos);
+  EXPECT_NE(DatesProblem(RequestOf(q), true).find("The aspect slot 15 (the custom angle) has no angle"), std::string::npos);
   q.chkAspects[kCustomSlot] = 0;
   q.chkAspectsCaption[3] = "1e39";  // from the aspect file
   q.chkAspects[3] = 1;
@@ -176,7 +177,7 @@ TEST(CommandDates, TheEarliestDatesTakenAreWrittenInFull) {
   q.txtStartdate = "01/03/0001";
   q.txtEndDate = "03/31/0001";
   q.txtTZ = "0";
-  ASSERT_EQ(CheckCommandDates(q, true), "");
+  ASSERT_EQ(DatesProblem(RequestOf(q), true), "");
   const Result o = RunCommand(q, *FindCommand("ingresses"));
   ASSERT_TRUE(o.ok) << o.error;
   const auto rows = DataOutputEvents(o);
@@ -207,7 +208,7 @@ TEST(CommandDates, AYearBeforeTheGregorianCalendarListsThatYear) {
   q.txtStartdate = "01/01/1000";
   q.txtEndDate = "12/31/1000";
   q.txtTZ = "0";
-  ASSERT_EQ(CheckCommandDates(q, false), "");
+  ASSERT_EQ(DatesProblem(RequestOf(q), false), "");
   const Result o = RunCommand(q, *FindCommand("aspectarian"));
   ASSERT_TRUE(o.ok) << o.error;
   const auto julianDate = [](double jd, const char* pattern) {

@@ -505,16 +505,21 @@ TEST(LongitudeScan, BothAnglesAtThePlaceOfThePlaceFile) {
 TEST(LongitudeScan, AnAngleBeyondSinglePrecisionFindsNothing) {
   // A custom angle of 1e40 is infinite in single precision: every separation
   // is infinite and no step holds a root (the solver's own answer to such
-  // values is checked with the separation).
+  // values is checked with the separation). The command refuses the angle
+  // before it searches; the scan, given it, finds nothing.
   Quenfar q = StartedProgram();
   q.txtUserDefinedAngle = "1" + std::string(40, '0');
   TickOnly(q.chkP1Planets, {0});
   TickOnly(q.chkP2Planets, {4});
   TickAspects(q, {kCustomSlot});
-  const Result o = Click(q, cmdAspectarian_Click);
-  ASSERT_TRUE(o.ok);
-  EXPECT_EQ(EventCount(o), 0u);
   EXPECT_TRUE(std::isinf(AspectAngle(RequestOf(q).slotCaptions, kCustomSlot)));
+  const Result o = LongitudeScanResult(q, CalcMode::kAspects, 1);
+  ASSERT_TRUE(o.ok);
+  EXPECT_FALSE(o.cancelled);
+  EXPECT_EQ(EventCount(o), 0u);
+  const Result refused = Click(q, cmdAspectarian_Click);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("The aspect slot 15 (the custom angle) has no angle"), std::string::npos) << refused.error;
 }
 
 // A walk the library stopped part-way keeps what it found before the step
