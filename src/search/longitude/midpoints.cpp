@@ -38,7 +38,11 @@ class MidpointTrack : public BodyTrack {
   }
 
   void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
-    if (!(Ends(g, key1_, body_, i) & Ends(g, keyA_, pair_.a, i) & Ends(g, keyB_, pair_.b, i))) {
+    // All three ends are read, and each failure noted, before the step is judged.
+    const bool bodyEnds = Ends(g, key1_, body_, i);
+    const bool aEnds = Ends(g, keyA_, pair_.a, i);
+    const bool bEnds = Ends(g, keyB_, pair_.b, i);
+    if (!(bodyEnds && aEnds && bEnds)) {
       Fail();
       return;
     }
