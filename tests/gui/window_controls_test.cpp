@@ -451,6 +451,80 @@ class WindowControlsTest : public QObject {
     QVERIFY(s.dialogs.messages[0].text.contains("31/31/2005"));
   }
 
+  // Every box of the form goes into the record and comes back from it: each
+  // holds a value the window's defaults do not, the record is then changed
+  // everywhere, and reading the controls gives the values back.
+  void everyBoxOfTheFormGoesIntoTheRecordAndBack() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    Quenfar& q = s.window.state();
+    q.txtStartdate = "02/03/2001";
+    q.txtEndDate = "04/05/2002";
+    q.txtTZ = "-5.5";
+    q.txtNatalDate = "06/07/1960";
+    q.txtNatalTime = "7.08";
+    q.txtZodiacDegree = "12.5";
+    q.txtUserDefinedAngle = "33.3";
+    q.txtAspectCode = "7";
+    for (size_t k = 0; k < q.txtAspOrb.size(); ++k) q.txtAspOrb[k] = std::to_string(k % 9 + 1);  // one digit a box
+    // A pattern that differs between neighbours and between the two sets.
+    for (size_t i = 0; i < kBodyCount; ++i) {
+      q.chkP1Planets[i] = static_cast<CheckValue>(i % 2);
+      q.chkP2Planets[i] = static_cast<CheckValue>(i % 3 == 0);
+    }
+    for (size_t k = 0; k < kAspectCount; ++k) q.chkAspects[k] = static_cast<CheckValue>(k % 2 == 0);
+    CheckValue* single[] = {&q.chkP1Planets_G_or_H,        &q.chkP2Planets_G_or_H,       &q.chk_1_tr_to_other_tr_planets,
+                            &q.chkIgnoreDups,              &q.chkUseSiderealZodiac,      &q.chkDoTransitTONatalToo,
+                            &q.chkUseLatitudes,            &q.chkUse_ddmmyyyy_formatting, &q.chkUse_yyyymmdd_formatting,
+                            &q.chkEclipse,                 &q.chkWriteToFile};
+    for (size_t b = 0; b < std::size(single); ++b) *single[b] = static_cast<CheckValue>(b % 2);
+    q.optNatal_Transit_Progressed = {true, false};
+    q.mnuUseVelmiraDisplaySettings = true;
+    q.mnuUseDorsekDisplaySettings = false;
+    const Quenfar shown = q;
+    s.window.stateToControls();
+    QCOMPARE(s.window.controls().txtTZ->text(), QString("-5.5"));
+    QCOMPARE(s.window.controls().chkAspects[0]->value(), 1);
+
+    // The record changed everywhere, then read back from the controls.
+    for (std::string* text : {&q.txtStartdate, &q.txtEndDate, &q.txtTZ, &q.txtNatalDate, &q.txtNatalTime,
+                              &q.txtZodiacDegree, &q.txtUserDefinedAngle, &q.txtAspectCode})
+      *text = "changed";
+    for (std::string& orb : q.txtAspOrb) orb = "0";
+    for (CheckValue& v : q.chkP1Planets) v = static_cast<CheckValue>(1 - v);
+    for (CheckValue& v : q.chkP2Planets) v = static_cast<CheckValue>(1 - v);
+    for (CheckValue& v : q.chkAspects) v = static_cast<CheckValue>(1 - v);
+    for (CheckValue* v : single) *v = static_cast<CheckValue>(1 - *v);
+    q.optNatal_Transit_Progressed = {false, true};
+    q.mnuUseVelmiraDisplaySettings = false;
+    q.mnuUseDorsekDisplaySettings = true;
+    s.window.controlsToState();
+
+    QCOMPARE(q.txtStartdate, shown.txtStartdate);
+    QCOMPARE(q.txtEndDate, shown.txtEndDate);
+    QCOMPARE(q.txtTZ, shown.txtTZ);
+    QCOMPARE(q.txtNatalDate, shown.txtNatalDate);
+    QCOMPARE(q.txtNatalTime, shown.txtNatalTime);
+    QCOMPARE(q.txtZodiacDegree, shown.txtZodiacDegree);
+    QCOMPARE(q.txtUserDefinedAngle, shown.txtUserDefinedAngle);
+    QCOMPARE(q.txtAspectCode, shown.txtAspectCode);
+    for (size_t k = 0; k < q.txtAspOrb.size(); ++k) QCOMPARE(q.txtAspOrb[k], shown.txtAspOrb[k]);
+    QVERIFY(q.chkP1Planets == shown.chkP1Planets);
+    QVERIFY(q.chkP2Planets == shown.chkP2Planets);
+    QVERIFY(q.chkAspects == shown.chkAspects);
+    const CheckValue* before[] = {&shown.chkP1Planets_G_or_H,        &shown.chkP2Planets_G_or_H,
+                                  &shown.chk_1_tr_to_other_tr_planets, &shown.chkIgnoreDups,
+                                  &shown.chkUseSiderealZodiac,       &shown.chkDoTransitTONatalToo,
+                                  &shown.chkUseLatitudes,            &shown.chkUse_ddmmyyyy_formatting,
+                                  &shown.chkUse_yyyymmdd_formatting, &shown.chkEclipse,
+                                  &shown.chkWriteToFile};
+    for (size_t b = 0; b < std::size(single); ++b) QCOMPARE(*single[b], *before[b]);
+    QVERIFY(q.optNatal_Transit_Progressed == shown.optNatal_Transit_Progressed);
+    QCOMPARE(q.mnuUseVelmiraDisplaySettings, true);
+    QCOMPARE(q.mnuUseDorsekDisplaySettings, false);
+  }
+
   void doubleClickSelectsTheWholeListing() {
     ProgramFolder folder;
     StartedWindow s(folder);
