@@ -69,13 +69,11 @@ std::string RangeBeyondFiles(const Request& r, const CommandNeeds& needs) {
   return std::string();
 }
 
-}  // namespace
-
+// The message that refuses a search with nothing to look for, or "", for a
+// request whose dates read.
 std::string NothingToSearchFor(const Request& r, const CommandInfo& command) {
   const CommandNeeds& needs = command.needs;
   if (!needs.search) return std::string();
-  // A date that does not read is the command's own message.
-  if (!DatesProblem(r, needs.natalDate).empty()) return std::string();
   if (r.endDay < r.startDay) return Refused("The end date " + r.endText + " is before the start date " + r.startText);
   if (!AnyTicked(r.p1.ticked.data(), 0, kLastBodyIndex)) return Refused("No body is ticked in P1 Planets");
   if (needs.turningBody && !AnyTicked(r.p1.ticked.data(), 2, kLastBodyIndex))
@@ -98,6 +96,8 @@ std::string NothingToSearchFor(const Request& r, const CommandInfo& command) {
   }
   return RangeBeyondFiles(r, needs);
 }
+
+}  // namespace
 
 std::string NatalTimeProblem(const Request& r) {
   std::string problem = BoxTextProblem("natal time", r.natalTimeText, FilterOfBox("txtNatalTime"));

@@ -25,12 +25,10 @@ std::string DatesProblem(const Request& r, bool withNatal);
 // fits a double; else the message.
 std::string NatalTimeProblem(const Request& r);
 
-// The message that refuses a search with nothing to look for, or "".
-std::string NothingToSearchFor(const Request& r, const CommandInfo& command);
-
 // The first of these that refuses the command, or "": for a natal report its
 // natal time and date, for a search its dates, zone and angles and then
-// what it looks for.
+// something to look for (a tick in each set and slot it needs, an end date
+// not before the start, a range the ephemeris files give).
 std::string RefusalOf(const Request& r, const CommandInfo& command);
 
 }  // namespace quenfar

@@ -474,11 +474,12 @@ class WindowControlsTest : public QObject {
       q.chkP2Planets[i] = static_cast<CheckValue>(i % 3 == 0);
     }
     for (size_t k = 0; k < kAspectCount; ++k) q.chkAspects[k] = static_cast<CheckValue>(k % 2 == 0);
-    CheckValue* single[] = {&q.chkP1Planets_G_or_H,        &q.chkP2Planets_G_or_H,       &q.chk_1_tr_to_other_tr_planets,
-                            &q.chkIgnoreDups,              &q.chkUseSiderealZodiac,      &q.chkDoTransitTONatalToo,
-                            &q.chkUseLatitudes,            &q.chkUse_ddmmyyyy_formatting, &q.chkUse_yyyymmdd_formatting,
-                            &q.chkEclipse,                 &q.chkWriteToFile};
-    for (size_t b = 0; b < std::size(single); ++b) *single[b] = static_cast<CheckValue>(b % 2);
+    constexpr CheckValue Quenfar::*single[] = {
+        &Quenfar::chkP1Planets_G_or_H,        &Quenfar::chkP2Planets_G_or_H,   &Quenfar::chk_1_tr_to_other_tr_planets,
+        &Quenfar::chkIgnoreDups,              &Quenfar::chkUseSiderealZodiac,  &Quenfar::chkDoTransitTONatalToo,
+        &Quenfar::chkUseLatitudes,            &Quenfar::chkUse_ddmmyyyy_formatting,
+        &Quenfar::chkUse_yyyymmdd_formatting, &Quenfar::chkEclipse,            &Quenfar::chkWriteToFile};
+    for (size_t b = 0; b < std::size(single); ++b) q.*single[b] = static_cast<CheckValue>(b % 2);
     q.optNatal_Transit_Progressed = {true, false};
     q.mnuUseVelmiraDisplaySettings = true;
     q.mnuUseDorsekDisplaySettings = false;
@@ -495,7 +496,7 @@ class WindowControlsTest : public QObject {
     for (CheckValue& v : q.chkP1Planets) v = static_cast<CheckValue>(1 - v);
     for (CheckValue& v : q.chkP2Planets) v = static_cast<CheckValue>(1 - v);
     for (CheckValue& v : q.chkAspects) v = static_cast<CheckValue>(1 - v);
-    for (CheckValue* v : single) *v = static_cast<CheckValue>(1 - *v);
+    for (CheckValue Quenfar::*box : single) q.*box = static_cast<CheckValue>(1 - q.*box);
     q.optNatal_Transit_Progressed = {false, true};
     q.mnuUseVelmiraDisplaySettings = false;
     q.mnuUseDorsekDisplaySettings = true;
@@ -513,13 +514,7 @@ class WindowControlsTest : public QObject {
     QVERIFY(q.chkP1Planets == shown.chkP1Planets);
     QVERIFY(q.chkP2Planets == shown.chkP2Planets);
     QVERIFY(q.chkAspects == shown.chkAspects);
-    const CheckValue* before[] = {&shown.chkP1Planets_G_or_H,        &shown.chkP2Planets_G_or_H,
-                                  &shown.chk_1_tr_to_other_tr_planets, &shown.chkIgnoreDups,
-                                  &shown.chkUseSiderealZodiac,       &shown.chkDoTransitTONatalToo,
-                                  &shown.chkUseLatitudes,            &shown.chkUse_ddmmyyyy_formatting,
-                                  &shown.chkUse_yyyymmdd_formatting, &shown.chkEclipse,
-                                  &shown.chkWriteToFile};
-    for (size_t b = 0; b < std::size(single); ++b) QCOMPARE(*single[b], *before[b]);
+    for (CheckValue Quenfar::*box : single) QCOMPARE(q.*box, shown.*box);
     QVERIFY(q.optNatal_Transit_Progressed == shown.optNatal_Transit_Progressed);
     QCOMPARE(q.mnuUseVelmiraDisplaySettings, true);
     QCOMPARE(q.mnuUseDorsekDisplaySettings, false);

@@ -106,13 +106,13 @@ std::optional<DeclinationRoot> SolveDeclinationPiece(Ephemeris& ephemeris, const
     DeclinationPairAt(ephemeris, pair, target, t, p1, p2, notes);
     return DeclinationTargetValue(target, p1.value, p2.value);
   };
-  const std::optional<double> secant = SecantMethod(value, jd1, jd2, tolerance, maxIterations);
-  double x = secant.value_or(NAN);
-  if (!(jd1 <= x && x <= jd2)) {
-    x = BrentRoot(value, jd1, jd2, value(jd1), value(jd2), kBracketTolerance, maxIterations);
-    if (!(jd1 <= x && x <= jd2)) return std::nullopt;
+  std::optional<double> x = SecantMethod(value, jd1, jd2, tolerance, maxIterations);
+  if (!x || !(jd1 <= *x && *x <= jd2)) {
+    const double bracketed = BrentRoot(value, jd1, jd2, value(jd1), value(jd2), kBracketTolerance, maxIterations);
+    if (!(jd1 <= bracketed && bracketed <= jd2)) return std::nullopt;
+    x = bracketed;
   }
-  return RootAt(ephemeris, pair, target, x, notes);
+  return RootAt(ephemeris, pair, target, *x, notes);
 }
 
 std::optional<double> DeclinationTargetTurn(Ephemeris& ephemeris, const DeclinationPair& pair,
