@@ -36,4 +36,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DQUENFAR_BUILD_BENCH=OFF "${extra[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# The long ranges of the same-answer test, a tenth as long: the sanitized
+# build runs several times slower and the ordinary suite holds the full ones.
+export QUENFAR_SAME_ANSWER_SCALE=0.1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

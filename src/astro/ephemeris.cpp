@@ -80,9 +80,29 @@ double Ephemeris::DeltaTAt(double jd) {
   return value;
 }
 
-const Ephemeris::Raw& Ephemeris::Library(double jd, int16_t body, int32_t flags) {
+Ephemeris::Entry* Ephemeris::Kept(double jd, int16_t body, int32_t flags) {
   Entry& e = entries_[Slot(jd, body, flags, kEntries)];
-  if (e.body == body && e.flags == flags && e.jd == jd) return e.raw;
+  return e.unit == unit_ && e.body == body && e.flags == flags && e.jd == jd ? &e : nullptr;
+}
+
+Ephemeris::Entry& Ephemeris::Keep(double jd, int16_t body, int32_t flags) {
+  Entry& e = entries_[Slot(jd, body, flags, kEntries)];
+  e.jd = jd;
+  e.body = body;
+  e.flags = flags;
+  e.unit = unit_;
+  e.raw = Raw{};
+  return e;
+}
+
+void Ephemeris::FreshStart() {
+  swe::FreshStart();
+  ++unit_;
+  grid_.clear();
+}
+
+const Ephemeris::Raw& Ephemeris::Library(double jd, int16_t body, int32_t flags) {
+  if (const Entry* kept = Kept(jd, body, flags)) return kept->raw;
   const BodyIdentity& id = settings_.bodies[static_cast<size_t>(body)];
   const double et = jd + DeltaTAt(jd);
   Raw raw;
@@ -90,9 +110,7 @@ const Ephemeris::Raw& Ephemeris::Library(double jd, int16_t body, int32_t flags)
       id.fixedStar ? swe::FixStar(id.lookupName, et, flags, raw.result) : swe::Calc(et, id.number, flags, raw.result);
   raw.ok = outcome.ok;
   if (!outcome.ok) raw.error = outcome.error.empty() ? "the library could not compute it" : outcome.error;
-  e.jd = jd;
-  e.body = body;
-  e.flags = flags;
+  Entry& e = Keep(jd, body, flags);
   e.raw = std::move(raw);
   return e.raw;
 }
@@ -103,8 +121,7 @@ std::pair<double, double> Ephemeris::AngleAt(double jd, int16_t angle, BodyNotes
 }
 
 double Ephemeris::AngleLongitude(double jd, int16_t angle) {
-  Entry& e = entries_[Slot(jd, angle, kAngleLongitudeKey, kEntries)];
-  if (e.body == angle && e.flags == kAngleLongitudeKey && e.jd == jd) return e.raw.result[0];
+  if (const Entry* kept = Kept(jd, angle, kAngleLongitudeKey)) return kept->raw.result[0];
   // Both angles at the place of the place file.
   const double latitude = settings_.place ? settings_.place->second : 0.0;
   const double longitude = settings_.place ? settings_.place->first : 0.0;
@@ -112,25 +129,16 @@ double Ephemeris::AngleLongitude(double jd, int16_t angle) {
   if (settings_.sidereal) flags += swe::kSidereal;
   double asc = 0, mc = 0;
   swe::HouseAngles(jd, flags, latitude, longitude, asc, mc);
-  e.jd = jd;
-  e.body = angle;
-  e.flags = kAngleLongitudeKey;
-  e.raw = Raw{};
+  Entry& e = Keep(jd, angle, kAngleLongitudeKey);
   e.raw.result[0] = angle == kAscendant ? asc : mc;
   return e.raw.result[0];
 }
 
 double Ephemeris::AngleDeclination(double jd, int16_t angle) {
-  Entry& e = entries_[Slot(jd, angle, kAngleDeclinationKey, kEntries)];
-  if (e.body == angle && e.flags == kAngleDeclinationKey && e.jd == jd) return e.raw.result[1];
+  if (const Entry* kept = Kept(jd, angle, kAngleDeclinationKey)) return kept->raw.result[1];
   const double longitude = AngleLongitude(jd, angle);
   const double declination = swe::EclipticToDeclination(longitude, swe::TrueObliquity(jd));
-  Entry& again = entries_[Slot(jd, angle, kAngleDeclinationKey, kEntries)];  // AngleLongitude may share the slot
-  again.jd = jd;
-  again.body = angle;
-  again.flags = kAngleDeclinationKey;
-  again.raw = Raw{};
-  again.raw.result[1] = declination;
+  Keep(jd, angle, kAngleDeclinationKey).raw.result[1] = declination;  // after AngleLongitude, which may share the slot
   return declination;
 }
 
@@ -145,6 +153,7 @@ size_t Ephemeris::GridKeyHash::operator()(const GridKey& k) const {
 Position Ephemeris::GridAt(int64_t index, double step, int16_t body, bool helio, Coordinate coordinate,
                            BodyNotes* notes) {
   const GridKey key{index, step, body, helio, coordinate};
+  if (const auto found = seeded_.find(key); found != seeded_.end()) return found->second;
   if (const auto found = grid_.find(key); found != grid_.end()) return found->second;
   const Position p = At(gridOrigin_ + static_cast<double>(index) * step, body, helio, coordinate, notes);
   if (p.ok) grid_.emplace(key, p);
@@ -154,12 +163,13 @@ Position Ephemeris::GridAt(int64_t index, double step, int16_t body, bool helio,
 void Ephemeris::SetGridOrigin(double jd) {
   if (jd == gridOrigin_) return;
   gridOrigin_ = jd;
+  seeded_.clear();
   grid_.clear();
 }
 
 void Ephemeris::SeedGrid(int64_t index, double step, int16_t body, bool helio, Coordinate coordinate,
                          const Position& p) {
-  if (p.ok) grid_.emplace(GridKey{index, step, body, helio, coordinate}, p);
+  if (p.ok) seeded_.emplace(GridKey{index, step, body, helio, coordinate}, p);
 }
 
 Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinate, BodyNotes* notes) {
@@ -235,14 +245,9 @@ Position Ephemeris::LongitudeOnly(double jd, int16_t body, bool helio, BodyNotes
 }
 
 double Ephemeris::Obliquity(double jd) {
-  Entry& e = entries_[Slot(jd, 0, kObliquityKey, kEntries)];
-  if (e.body == 0 && e.flags == kObliquityKey && e.jd == jd) return e.raw.result[0];
+  if (const Entry* kept = Kept(jd, 0, kObliquityKey)) return kept->raw.result[0];
   const double value = swe::TrueObliquity(jd);
-  e.jd = jd;
-  e.body = 0;
-  e.flags = kObliquityKey;
-  e.raw = Raw{};
-  e.raw.result[0] = value;
+  Keep(jd, 0, kObliquityKey).raw.result[0] = value;
   return value;
 }
 

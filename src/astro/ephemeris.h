@@ -120,6 +120,14 @@ class Ephemeris {
   // Gives a grid the position At returned at its node index.
   void SeedGrid(int64_t index, double step, int16_t body, bool helio, Coordinate coordinate, const Position& p);
 
+  // Starts a unit of work on the calling thread: the thread's library starts
+  // afresh (swe::FreshStart) and the answers kept here are forgotten, but
+  // for the grid nodes given by SeedGrid. What a unit finds then depends on
+  // its own questions alone. A search hands its work to its threads in
+  // units that do not depend on how many threads there are, so that the
+  // same request gives the same bits on any number of them.
+  void FreshStart();
+
   // Whether a body can be computed at jd in a frame; the reason of a body
   // that cannot goes into *notes. The chart angles need a readable place file.
   bool Computable(double jd, int16_t body, bool helio, BodyNotes* notes);
@@ -154,8 +162,11 @@ class Ephemeris {
     double jd = 0;
     int32_t flags = 0;
     int16_t body = -1;
+    uint32_t unit = 0;  // the unit of work it was asked in
     Raw raw;
   };
+  Entry* Kept(double jd, int16_t body, int32_t flags);
+  Entry& Keep(double jd, int16_t body, int32_t flags);
   struct GridKey {
     int64_t index = 0;
     double step = 0;
@@ -167,8 +178,11 @@ class Ephemeris {
   struct GridKeyHash {
     size_t operator()(const GridKey& k) const;
   };
-  std::unordered_map<GridKey, Position, GridKeyHash> grid_;
+  // Grid nodes given by SeedGrid (kept for the command), and those asked of
+  // the library in the current unit of work.
+  std::unordered_map<GridKey, Position, GridKeyHash> seeded_, grid_;
   double gridOrigin_ = 0;
+  uint32_t unit_ = 1;
 
   static constexpr size_t kEntries = 4096;
   std::array<Entry, kEntries> entries_{};

@@ -47,6 +47,10 @@ std::mutex g_settingsMutex;
 Settings g_settings;
 std::atomic<uint64_t> g_generation{0};
 thread_local uint64_t t_appliedGeneration = 0;
+// No generation is ever this one: a thread that has it applies the settings again.
+constexpr uint64_t kNotApplied = ~uint64_t{0};
+// Whether this thread asked the library anything since its last fresh start.
+thread_local bool t_used = false;
 
 // The library keeps open files and buffers per thread; a thread that used it
 // closes them when it ends, or they would stay allocated for good.
@@ -58,6 +62,7 @@ void ApplySettingsToThisThread() {
   // Made the first time a thread comes here, ended when the thread ends.
   thread_local CloseAtThreadExit closer;
   (void)closer;
+  t_used = true;
   const uint64_t current = g_generation.load(std::memory_order_acquire);
   if (current == t_appliedGeneration) return;
   Settings s;
@@ -156,6 +161,14 @@ void SetSiderealLahiri() {
   Count();
   ChangeSettings([](Settings& s) { s.siderealLahiri = true; });
   ApplySettingsToThisThread();
+}
+
+void FreshStart() {
+  if (!t_used) return;
+  Count();
+  swe_close();  // the files, the segments read and the answers kept, and the settings
+  t_used = false;
+  t_appliedGeneration = kNotApplied;
 }
 
 double DeltaT(double jdUt) {

@@ -41,6 +41,17 @@ void SetEphePath(const std::string& path);
 // every thread; positions are sidereal only when asked with kSidereal.
 void SetSiderealLahiri();
 
+// Closes this thread's library and forgets all it read and computed, so that
+// its next answers do not depend on what it was asked before. The library
+// keeps the last segment of each body's ephemeris file it read, and a
+// position in a segment read right after the one before can differ in its
+// last digits from the same position read afresh (about 1e-8 degrees for
+// Jupiter): every unit of a search's work starts here, so that what it
+// finds is a function of the question alone, not of which thread took which
+// unit before. Costs a reopening of the files at the next call; nothing
+// when the thread has not asked the library anything since.
+void FreshStart();
+
 // Delta T in days for a Julian day in UT.
 double DeltaT(double jdUt);
 

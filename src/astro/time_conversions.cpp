@@ -278,12 +278,13 @@ double LocalTime::SortKey() const {
 }
 
 LocalTime EventLocalTime(double jd, const TimeZone& zone, DateCalendar calendar) {
-  double local = jd - zone.HoursWestAt(jd) / 24.0 + 0.000001;
+  double local = jd - zone.HoursWestAt(jd) / 24.0;
   // The calendar conversion holds its results in 32-bit integers: keep far
   // beyond any real date (about 270 000 years) out of it.
   if (!(local > -1e8)) local = -1e8;
   if (!(local < 1e8)) local = 1e8;
-  // Whole days from noon-based Julian day to a civil day starting at midnight.
+  // Whole days from noon-based Julian day to a civil day starting at midnight;
+  // the moment itself rounded to the nearest second.
   double dayStart = std::floor(local + 0.5) - 0.5;
   const double secondsOfDay = (local - dayStart) * 86400.0;
   long seconds = static_cast<long>(std::ceil(secondsOfDay - 0.5));

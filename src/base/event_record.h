@@ -38,6 +38,11 @@ constexpr uint8_t kTotal = 1, kAnnular = 2, kHybrid = 3, kPartial = 4, kPenumbra
 constexpr uint8_t kEclipseTypeMask = 0x0f;
 // kVoidOfCourse: the Moon made no major aspect in the sign: void from the ingress.
 constexpr uint8_t kVoidFromIngress = 1;
+// kStation: the motion after the station, from the body's speed on either
+// side of it (never from the speed at the station, which is 0 to a hair).
+constexpr uint8_t kTurnsRetrograde = 1, kTurnsDirect = 2;
+// kZeroCrossing: the way the body crosses, from its declination on either side.
+constexpr uint8_t kNorthToSouth = 1, kSouthToNorth = 2;
 }  // namespace event_detail
 
 // Angles in degrees, speeds in degrees per day, moments as Julian days (UT).
@@ -76,6 +81,11 @@ struct Event {
   bool northAfter = false;  // events of one body: geocentric declination an hour later >= 0
   uint8_t detail = 0;       // by kind: the values of event_detail
 };
+// A station after which the body moves retrograde.
+inline bool TurnsRetrograde(const Event& e) { return e.detail == event_detail::kTurnsRetrograde; }
+// A zero crossing from north to south.
+inline bool CrossesSouthward(const Event& e) { return e.detail == event_detail::kNorthToSouth; }
+
 // A command keeps every event it found; a record stays small.
 static_assert(sizeof(Event) <= 300, "an event record stays within 300 bytes");
 

@@ -11,6 +11,7 @@ namespace quenfar {
 // only the bodies it uses, and the reports check the bodies they show.
 void Get_Natal_Planets_Longitude(const Request& r, Result& out) {
   Ephemeris ephemeris(*r.ephemeris);
+  ephemeris.FreshStart();
   BodyNotes notKept;
   for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
     const Position at = ephemeris.At(r.natalJd, p, r.p2.Helio(), Coordinate::kLongitude, &notKept);
@@ -22,6 +23,7 @@ void Get_Natal_Planets_Longitude(const Request& r, Result& out) {
 
 void Get_Natal_Planets_Decl_Lat(const Request& r, Result& out) {
   Ephemeris ephemeris(*r.ephemeris);
+  ephemeris.FreshStart();
   BodyNotes notKept;
   for (int16_t p = 0; p <= kLastBodyIndex; ++p)
     out.natalDeclinations[static_cast<size_t>(p)] =
@@ -60,6 +62,7 @@ Result NatalReport(const Request& r, void (*compute)(const Request&, Result&),
   // Every body the report would show but the library cannot compute is
   // noted, so that the report leaves it out and the command names it.
   Ephemeris ephemeris(*r.ephemeris);
+  ephemeris.FreshStart();
   for (int16_t i = 0; i <= kLastBodyIndex; ++i)
     if (PassesFrameClass(i, r.p2.helio)) ephemeris.Computable(r.natalJd, i, r.p2.Helio(), &out.unavailableBodies);
   out.text = text(NatalPositionsOf(out), NatalReportLayoutOf(r));

@@ -45,12 +45,18 @@ std::string IsoT(const LocalTime& t) {
   return text;
 }
 
-// "+05:30" or "-08:00" for an offset in hours west, to the minute.
+// "+05:30" or "-08:00" for an offset in hours west, and "-03:06:28" for one
+// with seconds (the local mean times before about 1920), so that the local
+// time read with its offset is the very moment of "utc".
 std::string Offset(double zoneWest) {
-  const long minutes = std::lround(-zoneWest * 60.0);
-  char text[48];
-  std::snprintf(text, sizeof text, "%c%02ld:%02ld", minutes < 0 ? '-' : '+', std::labs(minutes) / 60,
-                std::labs(minutes) % 60);
+  const long seconds = std::lround(-zoneWest * 3600.0);
+  const long size = std::labs(seconds);
+  char text[64];
+  if (size % 60 == 0)
+    std::snprintf(text, sizeof text, "%c%02ld:%02ld", seconds < 0 ? '-' : '+', size / 3600, size / 60 % 60);
+  else
+    std::snprintf(text, sizeof text, "%c%02ld:%02ld:%02ld", seconds < 0 ? '-' : '+', size / 3600, size / 60 % 60,
+                  size % 60);
   return text;
 }
 

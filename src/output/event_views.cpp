@@ -50,12 +50,9 @@ int16_t DegreeReached(double longitude) {
 
 const char* SingleBodyLabel(const Event& e) {
   switch (e.kind) {
-    case EventKind::kZeroCrossing: return e.decl1 >= 0.0 ? "N to S" : "S to N";
+    case EventKind::kZeroCrossing: return CrossesSouthward(e) ? "N to S" : "S to N";
     case EventKind::kExtreme: return e.decl1 >= 0.0 ? "max N" : "max S";
-    // The found second is the last one before the turn, so the speed there
-    // still has its old sign: direct (or standing) motion is about to turn
-    // retrograde.
-    case EventKind::kStation: return e.geoSpeed1 >= 0.0 ? "going Rx" : "going Dir";
+    case EventKind::kStation: return TurnsRetrograde(e) ? "going Rx" : "going Dir";
     case EventKind::kOutOfBounds:
       if (e.detail == event_detail::kGoesOut) return e.decl1 >= 0.0 ? "out of bounds N" : "out of bounds S";
       return e.decl1 >= 0.0 ? "back in bounds N" : "back in bounds S";
@@ -189,7 +186,7 @@ DataRow DataOutputRow(const TimeZone& zone, const std::string& aspectCodes, cons
       d[4] = std::string();
       d[5] = std::string();
       d[6] = std::string();
-      d[7] = std::string(e.geoSpeed1 >= 0.0 ? "R" : "D");
+      d[7] = std::string(TurnsRetrograde(e) ? "R" : "D");
       d[8] = static_cast<int16_t>(2);
       d[9] = e.geoLon1;
       d[10] = e.geoDecl1;

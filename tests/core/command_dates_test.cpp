@@ -15,6 +15,7 @@
 #include "astro/time_conversions.h"
 #include "commands/command_dates.h"
 #include "commands/request_checks.h"
+#include "commands/search_request.h"
 #include "form/form_request.h"
 #include "commands/commands.h"
 #include "form/run_command.h"
@@ -214,7 +215,7 @@ TEST(CommandDates, AYearBeforeTheGregorianCalendarListsThatYear) {
   const auto julianDate = [](double jd, const char* pattern) {
     int y = 0, m = 0, d = 0;
     double hour = 0;
-    swe_revjul(jd + 0.000001, SE_JUL_CAL, &y, &m, &d, &hour);
+    swe_revjul(jd + 0.5 / 86400.0, SE_JUL_CAL, &y, &m, &d, &hour);
     char text[32];
     if (std::string(pattern) == "iso") std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
     else std::snprintf(text, sizeof text, "%02d/%02d/%04d", m, d, y);
@@ -250,6 +251,35 @@ TEST(CommandDates, AYearBeforeTheGregorianCalendarListsThatYear) {
   }
   EXPECT_GE(newMoons, 12);
   EXPECT_EQ(static_cast<int>(rows.size()), newMoons);
+}
+
+// The range a request gives is the local days of its dates on the zone's
+// clocks: in New York 04/03/2005 lasts 23 hours (from 00:00 EST, 05:00 UT,
+// to 00:00 EDT of the next day, 04:00 UT) and 10/30/2005 lasts 25 (04:00 UT
+// to 05:00 UT of the next day).
+TEST(CommandDates, TheRangeOfADayOfTwentyThreeOrTwentyFiveHours) {
+  struct Case {
+    const char* day;
+    int month, date;
+    double startHourUt;
+    int endMonth, endDate;
+    double endHourUt;
+    double hours;
+  };
+  const Case cases[] = {{"04/03/2005", 4, 3, 5.0, 4, 4, 4.0, 23.0}, {"10/30/2005", 10, 30, 4.0, 10, 31, 5.0, 25.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day);
+    Quenfar q = StartedProgram();
+    q.txtTZ = "America/New_York";
+    q.txtStartdate = c.day;
+    q.txtEndDate = c.day;
+    const SearchInputs in = SearchInputsOf(RequestOf(q), CalcMode::kAspects, 1);
+    EXPECT_NEAR(in.startJd, swe_julday(2005, c.month, c.date, c.startHourUt, SE_GREG_CAL), 1e-9);
+    EXPECT_NEAR(RangeEnd(in), swe_julday(2005, c.endMonth, c.endDate, c.endHourUt, SE_GREG_CAL), 1e-9);
+    EXPECT_NEAR((RangeEnd(in) - in.startJd) * 24.0, c.hours, 1e-6);
+    EXPECT_TRUE(WithinRange(in, RangeEnd(in) - 1e-6));
+    EXPECT_FALSE(WithinRange(in, RangeEnd(in)));
+  }
 }
 
 }  // namespace

@@ -291,7 +291,7 @@ TEST_F(DataFiles, ZvRecordsOfIngressAspectAndStation) {
     SetUp();
     if (c.kind == EventKind::kAspect) AddPair(3, 243.456, 9, 6, 123.456);
     if (c.kind == EventKind::kDegreeTransit) AddBody(c.kind, 3, 243.456, 9);  // the whole degree
-    if (c.kind == EventKind::kStation) AddBody(c.kind, 3, 243.456);
+    if (c.kind == EventKind::kStation) AddBody(c.kind, 3, 243.456).detail = event_detail::kTurnsRetrograde;
     const auto lines = Write(c.writer);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], kIso + c.line);
@@ -353,7 +353,7 @@ TEST_F(DataFiles, QkAngleOfASlotFollowsItsCaption) {
 }
 
 TEST_F(DataFiles, StationAndDirectionChangeLayouts) {
-  AddBody(EventKind::kStation, 2, 245.1234);
+  AddBody(EventKind::kStation, 2, 245.1234).detail = event_detail::kTurnsRetrograde;
   ASSERT_EQ(WriteWith({WriteStationDataQK, ""}, "st.txt").error, "");
   ASSERT_EQ(WriteWith({WriteDirectionChangeData, ""}, "dc.txt").error, "");
   ASSERT_EQ(WriteWith({WriteDirectionChangeDataYB, ""}, "yb.txt").error, "");

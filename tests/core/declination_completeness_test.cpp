@@ -85,11 +85,12 @@ void ExpectNoneMissedNoneTwice(bool latitudes) {
   for (int other : {0, 2, 3, 4, 5, 6, 7, 8, 9}) {
     SCOPED_TRACE("body " + std::to_string(other));
     const std::vector<Event> events = EventsWith(result, other);
-    // Every listed event is real: at its second the two sizes are equal to
-    // what a second of their relative motion allows, in the hemispheres its slot names.
+    // Every listed event is real: at its moment the two sizes are equal to
+    // what a tenth of a second of their relative motion allows, in the
+    // hemispheres its slot names.
     for (const Event& e : events) {
       const Value m = LibraryValue(e.jd, kMoon, latitudes), o = LibraryValue(e.jd, other, latitudes);
-      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond + 1e-7;
+      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond / 10 + 1e-9;
       EXPECT_LT(std::fabs(std::fabs(m.value) - std::fabs(o.value)), room) << e.jd;
       const bool sameHemisphere = (m.value >= 0) == (o.value >= 0);
       // Within a second of the equator either class may hold.
@@ -159,7 +160,7 @@ TEST(DeclinationCompleteness, AYearOfMoonMirrors) {
     const std::vector<Event> events = EventsWith(result, other);
     for (const Event& e : events) {
       const Value m = LibraryValue(e.jd, kMoon, false), o = LibraryValue(e.jd, other, false);
-      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond + 1e-7;
+      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond / 10 + 1e-9;
       EXPECT_LT(std::fabs(std::fabs(o.value - m.value) - 30.0), room) << e.jd;
       EXPECT_NE(m.value >= 0, o.value >= 0) << e.jd;
     }
@@ -240,10 +241,11 @@ TEST(DeclinationCompleteness, ElevenYearsOfMoonPairsSampledHourly) {
   for (size_t n = 0; n < others.size(); ++n) {
     // About one sign change a week over the eleven years.
     EXPECT_GT(changes[n], 450) << "body " << others[n];
-    // Every listed event is real: the sizes of the two declinations meet there.
+    // Every listed event is real: the sizes of the two declinations meet
+    // there, to a tenth of a second of their relative motion.
     for (const Event& e : events[n]) {
       const Value m = LibraryValue(e.jd, kMoon, false), o = LibraryValue(e.jd, others[n], false);
-      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond + 1e-7;
+      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond / 10 + 1e-9;
       EXPECT_LT(std::fabs(std::fabs(m.value) - std::fabs(o.value)), room) << e.jd;
     }
   }
@@ -260,7 +262,7 @@ TEST(DeclinationCompleteness, TwoRootsInOneStepAtTheMoonsTurn) {
     std::vector<std::string> times;
   };
   const std::vector<Case> cases = {
-      {"12/01/2009", "12/04/2009", 2, kContraParallelSlot, {"12/02/2009 12:18:33", "12/03/2009 08:33:32"}},
+      {"12/01/2009", "12/04/2009", 2, kContraParallelSlot, {"12/02/2009 12:18:32", "12/03/2009 08:33:32"}},
       {"11/13/2015", "11/15/2015", 0, kParallelSlot, {"11/14/2015 12:38:25", "11/14/2015 23:12:38"}},
   };
   for (const Case& c : cases) {
@@ -281,4 +283,78 @@ TEST(DeclinationCompleteness, TwoRootsInOneStepAtTheMoonsTurn) {
   }
 }
 
+// The two roots of one whole-day step, each beside its partner a few hours
+// away, where the watched function turns between them, at a maximum and at
+// a minimum (a contra-parallel's turns at a maximum are the Moon crossing
+// the equator, which leaves one of the two roots a parallel). Both roots of
+// the step are listed, each at the library's moment to a tenth of a second.
+TEST(DeclinationCompleteness, TwoRootsInOneStepAtEitherKindOfTurn) {
+  struct Case {
+    const char* day;   // the step, 0 h to 24 h UT
+    double dayJd;
+    int other;
+    int slot;
+  };
+  const std::vector<Case> cases = {
+      {"11/14/2015", 2457340.5, 0, kParallelSlot},        // Sun - Moon turns at a maximum
+      {"02/02/1962", 2437697.5, 6, kParallelSlot},        // Saturn - Moon at a maximum
+      {"06/19/1955", 2435277.5, 4, kParallelSlot},        // Mars - Moon at a minimum
+      {"08/20/1957", 2436070.5, 6, kContraParallelSlot},  // |Saturn| - |Moon| at a minimum
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day);
+    const auto watched = [&](double jd) {
+      const double m = LibraryValue(jd, kMoon, false).value, o = LibraryValue(jd, c.other, false).value;
+      return c.slot == kParallelSlot ? o - m : std::fabs(o) - std::fabs(m);
+    };
+    // The library's own account: the same sign at the step's ends, two sign
+    // changes inside it.
+    ASSERT_EQ(watched(c.dayJd) < 0, watched(c.dayJd + 1) < 0);
+    int changes = 0;
+    for (double t = c.dayJd; t < c.dayJd + 1 - 1e-9; t += 1.0 / 288) changes += (watched(t) < 0) != (watched(t + 1.0 / 288) < 0);
+    ASSERT_EQ(changes, 2);
+    Quenfar q = StartedProgram();
+    q.txtStartdate = c.day;
+    q.txtEndDate = c.day;
+    q.txtTZ = "0";
+    TickOnly(q.chkP1Planets, {kMoon});
+    TickOnly(q.chkP2Planets, {c.other});
+    TickAspects(q, {c.slot});
+    const Result result = Click(q, cmdAspectarian_Declination_Click);
+    ASSERT_TRUE(result.ok);
+    const std::vector<Event> events = EventsWith(result, c.other);
+    EXPECT_EQ(events.size(), 2u) << result.text;
+    for (const Event& e : events) {
+      EXPECT_EQ(e.slot, c.slot);
+      EXPECT_NE(watched(e.jd - kSecond / 10) < 0, watched(e.jd + kSecond / 10) < 0) << e.jd;
+    }
+  }
+}
+
 }  // namespace
+
+// Events just after 00:00 UT, where a step begins, are settled like all
+// others: within a tenth of a second of the library's moment (the Moon's
+// parallel to Venus of 11/28/2003 00:00:15.7 UT was listed half a second off).
+TEST(DeclinationCompleteness, EventsJustAfterMidnightAreAsExactAsTheRest) {
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "11/01/2003";
+  q.txtEndDate = "12/31/2003";
+  q.txtTZ = "0";
+  TickOnly(q.chkP1Planets, {kMoon});
+  TickOnly(q.chkP2Planets, {0, 2, 3, 4, 5});
+  TickAspects(q, {kParallelSlot, kContraParallelSlot});
+  const Result result = Click(q, cmdAspectarian_Declination_Click);
+  ASSERT_TRUE(result.ok);
+  int nearMidnight = 0;
+  for (int other : {0, 2, 3, 4, 5}) {
+    for (const Event& e : EventsWith(result, other)) {
+      const double intoDay = e.jd + 0.5 - std::floor(e.jd + 0.5);
+      if (intoDay < 5.0 / 1440.0) ++nearMidnight;
+      const Value m = LibraryValue(e.jd, kMoon, false), o = LibraryValue(e.jd, other, false);
+      const double room = (std::fabs(m.speed) + std::fabs(o.speed)) * kSecond / 10 + 1e-9;
+      EXPECT_LT(std::fabs(std::fabs(m.value) - std::fabs(o.value)), room) << "body " << other << " at " << e.jd;
+    }
+  }
+  EXPECT_GE(nearMidnight, 1) << "the span holds the event of 11/28/2003 00:00:15.7 UT";
+}

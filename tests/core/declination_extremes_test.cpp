@@ -74,18 +74,24 @@ class DeclinationExtremes : public ::testing::Test {
     return speed ? p.DeclinationSpeed(latitudes) : p.Declination(latitudes);
   }
 
-  // The found second still has the old sign; one second later the new one.
-  void CheckLastSecondBefore(const std::vector<Found>& found, bool speed) {
+  // The moment found is the change itself: the declination has its old sign
+  // a hundredth of a second before and its new one a hundredth after. The
+  // library's declination speed wavers by about 1e-8 degrees a day from one
+  // moment to the next, which puts the turn of a slow body within a few
+  // tenths of a second: its speed is judged a second on either side. The
+  // label says which way the value changed.
+  void CheckExactMoment(const std::vector<Found>& found, bool speed) {
+    const double side = speed ? kSecond : kSecond / 100;
     for (const auto& f : found) {
       SCOPED_TRACE(f.when + " body " + std::to_string(f.body));
-      const double at = Watched(f.body, f.jd, speed);
-      const double after = Watched(f.body, f.jd + kSecond, speed);
-      EXPECT_NE(at >= 0, after >= 0);
+      const double before = Watched(f.body, f.jd - side, speed);
+      const double after = Watched(f.body, f.jd + side, speed);
+      EXPECT_NE(before >= 0, after >= 0);
       const double value = Watched(f.body, f.jd, false);
       if (speed) {
         EXPECT_EQ(f.label, value >= 0 ? "max N" : "max S");
       } else {
-        EXPECT_EQ(f.label, at >= 0 ? "N to S" : "S to N");
+        EXPECT_EQ(f.label, before >= 0 ? "N to S" : "S to N");
       }
     }
   }
@@ -118,22 +124,22 @@ TEST_F(DeclinationExtremes, TheSunsEquinoxesAndSolstices) {
       if (c.extremes) {
         EXPECT_NEAR(std::fabs(sun.declination), 23.44, 0.01);
       } else {
-        EXPECT_LT(std::fabs(sun.declination), std::fabs(sun.declinationSpeed) * kSecond + 1e-9);
+        EXPECT_LT(std::fabs(sun.declination), std::fabs(sun.declinationSpeed) * kSecond / 100);
       }
     }
-    CheckLastSecondBefore(found, c.extremes);
+    CheckExactMoment(found, c.extremes);
   }
 }
 
-TEST_F(DeclinationExtremes, EveryMoonAndPlanetEventOfAMonthIsTheLastSecondBeforeTheChange) {
+TEST_F(DeclinationExtremes, EveryMoonAndPlanetEventOfAMonthIsTheChangeItself) {
   Tick({1, 2, 3, 4});
   auto found = Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
   EXPECT_GE(found.size(), 2u);  // the Moon crosses twice a month
-  CheckLastSecondBefore(found, false);
+  CheckExactMoment(found, false);
   for (size_t i = 1; i < found.size(); ++i) EXPECT_LE(found[i - 1].jd, found[i].jd) << "sorted by time";
   found = Run(Start_Calcs_Max_Decl, CalcMode::kExtremes);
   EXPECT_GE(found.size(), 2u);
-  CheckLastSecondBefore(found, true);
+  CheckExactMoment(found, true);
 }
 
 TEST_F(DeclinationExtremes, DataRowsCarryTheirCodesAndGeocentricPositions) {
@@ -171,7 +177,7 @@ TEST_F(DeclinationExtremes, TheTrueNodeIsWrittenAsTenOnlyInExtremeRows) {
   found = Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);  // the true node crosses the equator in June 2006
   ASSERT_FALSE(found.empty());
   for (const auto& f : found) EXPECT_EQ(std::get<int16_t>(f.data[2]), 11);
-  CheckLastSecondBefore(found, false);
+  CheckExactMoment(found, false);
 }
 
 TEST_F(DeclinationExtremes, TheAnglesAreSteppedByTwentyMinutes) {
@@ -179,7 +185,7 @@ TEST_F(DeclinationExtremes, TheAnglesAreSteppedByTwentyMinutes) {
   Tick({kAscendant});
   const auto found = Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
   EXPECT_GE(found.size(), 4u);  // twice a day, where a whole-day step would see the two cancel
-  CheckLastSecondBefore(found, false);
+  CheckExactMoment(found, false);
 }
 
 TEST_F(DeclinationExtremes, HeliocentricSetSearchesEarthAndSkipsTheSun) {
@@ -193,7 +199,7 @@ TEST_F(DeclinationExtremes, HeliocentricSetSearchesEarthAndSkipsTheSun) {
     const LibraryPosition lib = LibraryPositionAt(f.jd, SE_EARTH, {.helio = true});
     EXPECT_LT(std::fabs(lib.declination), std::fabs(lib.declinationSpeed) * kSecond + 1e-9);
   }
-  CheckLastSecondBefore(found, false);
+  CheckExactMoment(found, false);
   q.chkP1Planets_G_or_H = 0;  // geocentric: the Sun, not Earth
   for (const auto& f : Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross)) EXPECT_EQ(f.body, 0);
 }
@@ -203,7 +209,7 @@ TEST_F(DeclinationExtremes, UseLatitudesKeepsTheLabelsForTheLatitude) {
   Tick({1});
   const auto found = Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
   ASSERT_GE(found.size(), 2u);  // the Moon crosses the ecliptic twice a month
-  CheckLastSecondBefore(found, false);
+  CheckExactMoment(found, false);
   for (const auto& f : found) {
     const LibraryPosition lib = LibraryPositionAt(f.jd, SE_MOON);
     EXPECT_LT(std::fabs(lib.latitude), std::fabs(lib.latitudeSpeed) * kSecond + 1e-9);

@@ -115,7 +115,12 @@ std::set<std::string> FilesIn(const std::string& folder) {
 
 // Every station found is the last whole second of the day's grid before the
 // library's speed changes sign, labelled by the direction about to begin.
-TEST(DirectionChangeScan, EachTimeIsTheLastSecondBeforeTheSpeedChangesSign) {
+// Each station is the moment the library's speed changes sign: it has its
+// old sign a second before and its new one a second after (the speed wavers
+// by about 1e-9 degrees a day from moment to moment, which leaves the turn
+// of a slow planet uncertain by a few hundredths of a second), and the
+// label is the motion after it.
+TEST(DirectionChangeScan, EachTimeIsTheMomentTheSpeedChangesSign) {
   Quenfar q = ProgramWithBodies({kMercury, kVenus, kMars, kJupiter, kChiron}, "01/01/2005", "12/31/2005");
   const Result r = Click(q, cmdChangeDirection_Click);
   ASSERT_TRUE(r.ok);
@@ -123,15 +128,11 @@ TEST(DirectionChangeScan, EachTimeIsTheLastSecondBeforeTheSpeedChangesSign) {
   std::set<int16_t> bodiesSeen;
   for (const Station& s : found) {
     bodiesSeen.insert(s.body);
-    const double before = LibraryPositionAt(s.jd, s.body).speed;
+    const double before = LibraryPositionAt(s.jd - kSecond, s.body).speed;
     const double after = LibraryPositionAt(s.jd + kSecond, s.body).speed;
     EXPECT_NE(SignOfSpeed(before), SignOfSpeed(after)) << s.body << " " << s.when;
-    const double dayStart = std::floor(s.jd - 0.5) + 0.5;
-    const double secondsIntoDay = (s.jd - dayStart) * 86400.0;
-    EXPECT_NEAR(secondsIntoDay, std::round(secondsIntoDay), 1e-3) << "on the whole-second grid of the day";
-    EXPECT_EQ(SignOfSpeed(LibraryPositionAt(dayStart, s.body).speed), SignOfSpeed(before))
-        << "no earlier change within the same day";
-    const bool turningRetrograde = before >= 0;
+    EXPECT_LT(std::fabs(LibraryPositionAt(s.jd, s.body).speed), std::fabs(after - before) / 2) << s.body << " " << s.when;
+    const bool turningRetrograde = after < 0;
     EXPECT_EQ(s.label, turningRetrograde ? "going Rx" : "going Dir");
     EXPECT_EQ(s.mark, turningRetrograde ? "R" : "D");
     EXPECT_EQ(s.when, LibraryMonthDayYearLocalTime(s.jd, Val(q.txtTZ)));
@@ -265,7 +266,7 @@ TEST(DirectionChangeCommands, FilesMatchTheirLayoutsForARealRange) {
     const int16_t body = e->p1;
     const LibraryPosition d = LibraryPositionAt(jd, body);
     rows.push_back({LibraryIsoLocalTime(jd, Val(q.txtTZ)), body == kMercury ? "Mer" : "Mar", SignAbbreviation(d.longitude),
-                    d.speed >= 0 ? "R" : "D", Fixed(jd, 8), Fixed(d.longitude, 4), Fixed(d.declination, 4), body,
+                    LibraryPositionAt(jd + kSecond, body).speed < 0 ? "R" : "D", Fixed(jd, 8), Fixed(d.longitude, 4), Fixed(d.declination, 4), body,
                     static_cast<int>(std::floor(d.longitude / 30.0)) + 1});
   }
   ASSERT_GE(rows.size(), 8u);

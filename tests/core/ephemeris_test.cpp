@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 #include <string>
+#include <thread>
 
 #include "base/number_text.h"
 #include "astro/body_catalogue.h"
@@ -352,4 +353,33 @@ TEST_F(Positions, RowsThatDefineABodyUnusablyAndIndicesOutsideTheCatalogue) {
     EXPECT_FALSE(Computable(kMoments[0], body, false)) << body;
     EXPECT_EQ(notes.size(), 1u) << body;
   }
+}
+
+// The library keeps, per thread, the segment of a body's file it read last,
+// and Jupiter's position of December 1801 read right after the segment
+// before it differs in its last digits from the same position read afresh.
+// A unit of work starts afresh: what it is answered does not depend on what
+// its thread was asked before.
+TEST(EphemerisFreshStart, AnswersAsALibraryAskedNothingBefore) {
+  const Quenfar q = StartedProgram();
+  const EphemerisSettings settings = ReadEphemerisSettings(q);
+  constexpr double kDecember1801 = 2378850.18;
+  constexpr int16_t kJupiter = 5;
+  const auto onItsOwnThread = [&](bool askBefore, bool freshStart) {
+    Position p;
+    std::thread([&] {
+      Ephemeris e(settings);
+      if (askBefore) e.At(kDecember1801 - 3000.0, kJupiter, false, Coordinate::kLongitude);
+      if (freshStart) e.FreshStart();
+      p = e.At(kDecember1801, kJupiter, false, Coordinate::kLongitude);
+    }).join();
+    return p;
+  };
+  const Position fresh = onItsOwnThread(false, false);
+  const Position afterTheSegmentBefore = onItsOwnThread(true, false);
+  if (afterTheSegmentBefore.value == fresh.value && afterTheSegmentBefore.speed == fresh.speed)
+    GTEST_SKIP() << "this library answers the same whatever it read before";
+  const Position again = onItsOwnThread(true, true);
+  EXPECT_EQ(again.value, fresh.value);
+  EXPECT_EQ(again.speed, fresh.speed);
 }

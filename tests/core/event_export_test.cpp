@@ -325,12 +325,12 @@ TEST(EventExport, IsoTimesAreProlepticGregorianBefore1582) {
     const double jd = o.at("jd");
     int y = 0, m = 0, d = 0;
     double hour = 0;
-    swe_revjul(jd + 0.000001, SE_GREG_CAL, &y, &m, &d, &hour);
+    swe_revjul(jd + 0.5 / 86400.0, SE_GREG_CAL, &y, &m, &d, &hour);
     char iso[16];
     std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", y, m, d);
     EXPECT_EQ(o.at("utc").get<std::string>().substr(0, 10), iso);
     EXPECT_EQ(o.at("local").get<std::string>().substr(0, 10), iso);
-    swe_revjul(jd + 0.000001, SE_JUL_CAL, &y, &m, &d, &hour);
+    swe_revjul(jd + 0.5 / 86400.0, SE_JUL_CAL, &y, &m, &d, &hour);
     char listed[16];
     std::snprintf(listed, sizeof listed, "%02d/%02d/%04d", m, d, y);
     EXPECT_EQ(LocalTimeText(r.style, jd).substr(0, 10), listed);
@@ -350,6 +350,46 @@ TEST(EventExport, LocalTimesCarryTheRunsOffset) {
       EXPECT_EQ(local.substr(19), offset);
       EXPECT_EQ(ListingTime(local), LocalTimeText(r.style, o.at("jd")));
       EXPECT_EQ(o.at("utc").get<std::string>().substr(0, 19) + "Z", o.at("utc").get<std::string>());
+    }
+  }
+}
+
+// Before about 1920 many zones kept their local mean time, an offset with
+// seconds: the offset is written with them, so that "local" read as
+// ISO 8601 is the very moment of "utc" (São Paulo -03:06:28, Kolkata's
+// +05:53:20 of Madras time, Moscow +02:30:17), and one without seconds keeps
+// the short form.
+TEST(EventExport, LocalTimesNameTheSameMomentAsUtc) {
+  // Seconds since 0001-01-01T00:00:00 of an ISO 8601 date and time, proleptic Gregorian.
+  const auto secondsOf = [](const std::string& t) {
+    const int y = std::stoi(t.substr(0, 4)), m = std::stoi(t.substr(5, 2)), d = std::stoi(t.substr(8, 2));
+    const double jd = swe_julday(y, m, d, 0.0, SE_GREG_CAL);
+    return std::llround(jd * 86400.0) + std::stoll(t.substr(11, 2)) * 3600 + std::stoll(t.substr(14, 2)) * 60 +
+           std::stoll(t.substr(17, 2));
+  };
+  struct Case {
+    const char* zone;
+    const char* offset;
+  };
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "01/01/1900";
+  q.txtEndDate = "01/31/1900";
+  for (const Case c : {Case{"America/Sao_Paulo", "-03:06:28"}, Case{"Europe/Moscow", "+02:30:17"},
+                       Case{"America/New_York", "-05:00"}}) {
+    SCOPED_TRACE(c.zone);
+    q.txtTZ = c.zone;
+    const Result r = RunCommand(q, *FindCommand("lunations"));
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto lines = ParsedLines(JsonOf(r));
+    ASSERT_GE(lines.size(), 3u);
+    for (const Json& o : lines) {
+      const std::string local = o.at("local"), utc = o.at("utc");
+      const std::string offset = local.substr(19);
+      EXPECT_EQ(offset, c.offset);
+      long long shift = std::stoll(offset.substr(1, 2)) * 3600 + std::stoll(offset.substr(4, 2)) * 60;
+      if (offset.size() > 6) shift += std::stoll(offset.substr(7, 2));
+      if (offset[0] == '-') shift = -shift;
+      EXPECT_EQ(secondsOf(local) - shift, secondsOf(utc)) << local << " against " << utc;
     }
   }
 }

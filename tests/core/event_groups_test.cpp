@@ -47,9 +47,9 @@ std::vector<EventPass> RunsOfEveryKind() {
   EventPass single;
   single.calcMode = CalcMode::kStations;
   Event station = OneBodyEvent(EventKind::kStation, kMercury, 0, 2453374.5);
-  station.geoSpeed1 = 0.0001;  // direct motion about to turn
+  station.detail = event_detail::kTurnsRetrograde;
   Event direct = OneBodyEvent(EventKind::kStation, kMercury, 0, 2453375.5);
-  direct.geoSpeed1 = -0.0001;
+  direct.detail = event_detail::kTurnsDirect;
   Event out = OneBodyEvent(EventKind::kOutOfBounds, kMoon, event_detail::kGoesOut, 2453376.5);
   out.decl1 = 23.5;
   Event back = OneBodyEvent(EventKind::kOutOfBounds, kMoon, event_detail::kComesBackIn, 2453377.5);
@@ -58,6 +58,7 @@ std::vector<EventPass> RunsOfEveryKind() {
   full.p2 = kSun;
   Event crossing = OneBodyEvent(EventKind::kZeroCrossing, kMars, 0, 2453379.5);
   crossing.decl1 = 0.0001;
+  crossing.detail = event_detail::kNorthToSouth;
   single.events = {station, direct, out, back, full, crossing};
   EventPass ingresses;
   ingresses.calcMode = CalcMode::kIngresses;

@@ -16,10 +16,7 @@
 #include <vector>
 
 #include "commands/commands.h"
-#include "form/run_command.h"
-#include "form/startup.h"
-#include "cli/cli_options.h"
-#include "support/test_program.h"
+#include "support/command_line_runs.h"
 
 using namespace quenfar;
 namespace fs = std::filesystem;
@@ -142,66 +139,12 @@ const std::vector<GoldenCase>& Cases() {
 // A case prints as its name in the test output (and in its list of tests).
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
-using FileSet = std::map<std::string, std::string>;  // path below the case folder -> bytes
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Every regular file below a folder, by its path relative to it.
-void CollectFiles(const fs::path& root, FileSet& into, const std::string& prefix = std::string()) {
-  if (!fs::is_directory(root)) return;
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.is_regular_file()) into[prefix + fs::relative(entry.path(), root).string()] = ReadBytes(entry.path());
-}
+using quenfar::testing::FileSet;
+using quenfar::testing::FirstDifference;
 
 // Runs one case as quenfar-cli would, on the given number of threads, into
 // a fresh output folder.
-FileSet RunCase(const GoldenCase& c, int threads) {
-  const std::string out = quenfar::testing::MakeTempFolder();
-  Quenfar q;
-  EXPECT_EQ(StartProgram(q, quenfar::testing::ProgramFolder(), out, false), "");
-  q.dateFormatMode = 0;
-  q.dateSeparator = '/';
-  // The minor planets of the catalogue get a number for which no ephemeris
-  // file exists anywhere, so that the outputs do not depend on which files
-  // a machine has; the stars stay.
-  for (size_t row = 1; row <= 12; ++row) q.asteroidTable[row][2] = "109999";
-  std::vector<std::string> words = {"quenfar-cli"};
-  words.insert(words.end(), c.args.begin(), c.args.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  cli::Invocation inv;
-  EXPECT_EQ(cli::ParseArguments(static_cast<int>(argv.size()), argv.data(), inv), "");
-  EXPECT_EQ(cli::ApplyOptions(q, inv), "");
-  q.run.threads = threads;
-  const CommandInfo* command = FindCommand(inv.command);
-  FileSet files;
-  if (!command) return files;
-  const Result o = RunCommand(q, *command);
-  files["results.txt"] = o.text;
-  files["messages.txt"] = (o.ok ? std::string() : "error: " + o.error + "\n") + o.warnings;
-  CollectFiles(fs::path(out) / "data_output", files, "data_output/");
-  CollectFiles(fs::path(out) / "write_to_file", files, "write_to_file/");
-  return files;
-}
-
-// First line (CR LF or LF separated) where two texts differ, for the message.
-std::string FirstDifference(const std::string& expected, const std::string& actual) {
-  std::istringstream e(expected), a(actual);
-  std::string le, la;
-  for (int line = 1;; ++line) {
-    const bool he = static_cast<bool>(std::getline(e, le));
-    const bool ha = static_cast<bool>(std::getline(a, la));
-    if (!he && !ha) return "same lines, different bytes";
-    if (le != la || he != ha)
-      return "line " + std::to_string(line) + ":\n  expected: " + (he ? le : "<end>") + "\n  actual:   " +
-             (ha ? la : "<end>");
-  }
-}
+FileSet RunCase(const GoldenCase& c, int threads) { return quenfar::testing::RunCommandLine(c.args, threads); }
 
 const char* RegenerateFolder() { return std::getenv("QUENFAR_GOLDEN_REGENERATE"); }
 
@@ -210,7 +153,7 @@ class GoldenOutput : public ::testing::TestWithParam<GoldenCase> {};
 // Compares the outputs of a run with the kept files.
 void ExpectKeptFiles(const GoldenCase& c, const FileSet& actual, int threads) {
   FileSet expected;
-  CollectFiles(fs::path(QUENFAR_GOLDEN_FOLDER) / c.name, expected);
+  quenfar::testing::CollectFiles((fs::path(QUENFAR_GOLDEN_FOLDER) / c.name).string(), expected);
   ASSERT_FALSE(expected.empty()) << "no expected files for " << c.name;
   for (const auto& [name, bytes] : expected) {
     const auto found = actual.find(name);

@@ -82,7 +82,9 @@ TEST(InfluenceEdges, EachEdgeWithinAHundredthOfASecondOfItsTrueMoment) {
 }
 
 // The end of Pluto's square to the Moon of 06/27/2005, beside Pluto's
-// station: 10:58:29.7 UT on 09/01/2005.
+// station: 10:58:13.6 UT on 09/01/2005, where Pluto, barely moving, reaches
+// the Moon's longitude at the exact square (17:25:44 UT on 06/27, Moon at
+// 352.8247477 degrees) less the square and the orb of 1 degree.
 TEST(InfluenceEdges, PlutoSquareMoonEndsBesideTheStation) {
   Quenfar q = StartedProgram();
   q.txtStartdate = "06/27/2005";
@@ -97,7 +99,7 @@ TEST(InfluenceEdges, PlutoSquareMoonEndsBesideTheStation) {
   for (const Event& e : LastPass(o).events) {
     if (e.p1 != 9 || e.slot != 7) continue;
     found = true;
-    EXPECT_EQ(LocalTimeText(o, e.influenceEnd), "09/01/2005 10:58:30");
+    EXPECT_EQ(LocalTimeText(o, e.influenceEnd), "09/01/2005 10:58:14");
   }
   EXPECT_TRUE(found) << o.text;
 }

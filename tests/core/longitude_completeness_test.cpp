@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "astro/aspect_catalogue.h"
+#include "commands/commands.h"
 #include "commands/longitude_commands.h"
+#include "form/run_command.h"
 #include "output/event_views.h"
 #include "support/test_program.h"
 
@@ -24,7 +27,8 @@ using namespace quenfar::testing;
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
-constexpr double kSolverTolerance = 7e-05;  // days
+constexpr double kExact = kSecond / 10;  // days: how close a listed moment is to the library's
+constexpr int kTrueLilith = 13;
 
 struct Value {
   double longitude = 0, speed = 0;
@@ -84,12 +88,15 @@ void ExpectEveryAspectOnce(const Span& span, const std::vector<PairCase>& pairs,
     }
     // Every listed event is real: the angle from P2 to P1 is the aspect
     // angle, on one side or the other, to what the pair's motion allows
-    // over the solver's tolerance (six seconds).
+    // over a tenth of a second (the library's true Lilith, computed from
+    // three positions of the Moon, wavers by some 5e-5 degrees from one
+    // moment to the next, which is allowed for on top).
     for (int16_t k : slots) {
       const double angle = static_cast<double>(AspectAngle(q.chkAspectsCaption, k));
       for (double jd : found[static_cast<size_t>(k)]) {
         const Value a = LibraryLongitude(jd, p.p1), b = LibraryLongitude(jd, p.p2);
-        const double room = (std::fabs(a.speed) + std::fabs(b.speed)) * kSolverTolerance + 1e-7;
+        const double waver = p.p1 == kTrueLilith || p.p2 == kTrueLilith ? 1e-4 : 0.0;
+        const double room = (std::fabs(a.speed) + std::fabs(b.speed)) * kExact + 1e-9 + waver;
         const double x = Wrapped(a.longitude - b.longitude);
         EXPECT_LT(std::fmin(std::fabs(Wrapped(x - angle)), std::fabs(Wrapped(x + angle))), room)
             << "slot " << k << " at " << jd;
@@ -137,6 +144,54 @@ TEST(LongitudeCompleteness, TwoYearsOfMoonPairsSampledHourly) {
 TEST(LongitudeCompleteness, TwentyYearsOfSlowPairsSampledEverySixHours) {
   ExpectEveryAspectOnce({"01/01/2000", "12/31/2019", 2451544.5, 2458849.5, 0.25},
                         {{2, 3}, {4, 5}, {0, 2}, {6, 7}}, 20);
+}
+
+// Two crossings of one step near a turn of the pair's separation, which the
+// step's ends do not show: Mercury entered Aquarius on 01/04/1970 at
+// 04:20:17.9 UT and left it at 11:59:21.6 UT, stationing at 300.0024
+// degrees between; Mercury reached 150 degrees from Pluto at 00:21:47 and
+// again at 14:30:09 UT on 02/08/1956. Each is listed, in every time zone
+// (the zone places the steps), at the library's moment.
+TEST(LongitudeCompleteness, BothCrossingsBesideATurnInsideOneStep) {
+  struct Case {
+    const char* command;
+    const char* start;
+    const char* end;
+    int p1, p2;  // p2 -1: the ingress into Aquarius
+    double angle;
+    double from, to;  // the two moments, UT, within a minute
+  };
+  const Case cases[] = {
+      {"ingresses", "12/01/1969", "02/28/1970", 2, -1, 300.0, 2440590.6808, 2440590.9996},
+      {"aspectarian", "01/20/1956", "02/28/1956", 2, 9, 150.0, 2435511.5151, 2435512.1043},
+  };
+  for (const Case& c : cases)
+    for (const char* zone : {"0", "America/New_York", "Australia/Lord_Howe"}) {
+      SCOPED_TRACE(std::string(c.command) + " in " + zone);
+      Quenfar q = StartedProgram();
+      q.txtStartdate = c.start;
+      q.txtEndDate = c.end;
+      q.txtTZ = zone;
+      TickOnly(q.chkP1Planets, {static_cast<int16_t>(c.p1)});
+      if (c.p2 >= 0) TickOnly(q.chkP2Planets, {static_cast<int16_t>(c.p2)});
+      if (c.p2 >= 0) TickAspects(q, {12});  // 150
+      const Result o = RunCommand(q, *FindCommand(c.command));
+      ASSERT_TRUE(o.ok) << o.error;
+      std::vector<double> near;
+      for (const Event& e : LastPass(o).events) {
+        if (e.p1 != c.p1 || e.jd < c.from - 0.01 || e.jd > c.to + 0.01) continue;
+        near.push_back(e.jd);
+        const Value a = LibraryLongitude(e.jd, c.p1);
+        const Value b = c.p2 >= 0 ? LibraryLongitude(e.jd, c.p2) : Value{};
+        const double x = Wrapped(a.longitude - b.longitude);
+        const double off = std::fmin(std::fabs(Wrapped(x - c.angle)), std::fabs(Wrapped(x + c.angle)));
+        EXPECT_LT(off, (std::fabs(a.speed) + std::fabs(b.speed)) * kExact + 1e-9) << e.jd;
+      }
+      ASSERT_EQ(near.size(), 2u) << o.text;
+      std::sort(near.begin(), near.end());
+      EXPECT_NEAR(near[0], c.from, 1.0 / 1440);
+      EXPECT_NEAR(near[1], c.to, 1.0 / 1440);
+    }
 }
 
 }  // namespace

@@ -101,8 +101,12 @@ TEST(FormatEventTime, RoundsToTheNearestSecondAndCarriesPastMidnight) {
   Quenfar q;
   q.txtTZ = "0";
   const double day = GetJulianDay(12, 31, 2005);
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), day + (3600.0 + 0.4) / 86400.0).time, "01:00:00");
-  EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), day + (3600.0 + 0.6) / 86400.0).time, "01:00:01");
+  // The moment itself rounded: just under a half second down, just over it up.
+  for (const auto& [fraction, shown] : {std::pair<double, const char*>{0.4, "01:00:00"}, {0.45, "01:00:00"},
+                                        {0.49, "01:00:00"}, {0.51, "01:00:01"}, {0.55, "01:00:01"},
+                                        {0.6, "01:00:01"}, {0.95, "01:00:01"}})
+    EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), day + (3600.0 + fraction) / 86400.0).time, shown)
+        << fraction;
   EXPECT_EQ(FormatEventTime(q.dateStyle(), ZoneOfText(q.txtTZ), day + 1.0 - 0.2 / 86400.0).Both(), "01/01/2006 00:00:00");
 }
 

@@ -151,10 +151,9 @@ struct LocalParts {
   long long seconds = 0;  // into the day
 };
 LocalParts LocalTimeOf(double jdUt, double timeZone) {
-  // Event times carry one millionth of a day (0.0864 s); a fraction of a
-  // second above one half counts as a whole second.
-  const long long total =
-      static_cast<long long>(std::ceil((jdUt - timeZone / 24.0 + 0.000001 + 0.5) * 86400.0 - 0.5));
+  // The moment rounded to the nearest second: a fraction of a second above
+  // one half counts as a whole second.
+  const long long total = static_cast<long long>(std::ceil((jdUt - timeZone / 24.0 + 0.5) * 86400.0 - 0.5));
   LocalParts p;
   p.seconds = total % 86400;
   double hour = 0;

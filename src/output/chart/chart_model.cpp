@@ -322,7 +322,7 @@ class Planner {
         break;
       case EventKind::kZeroCrossing:
         m.shape = MarkShape::kCircle;
-        m.filled = e.decl1 >= 0.0;  // north to south filled, south to north hollow
+        m.filled = CrossesSouthward(e);  // north to south filled, south to north hollow
         m.colour = e.p1;
         break;
       case EventKind::kExtreme:
@@ -330,7 +330,7 @@ class Planner {
         m.colour = e.p1;
         break;
       case EventKind::kStation:
-        m.station = e.geoSpeed1 >= 0.0 ? 1 : -1;
+        m.station = TurnsRetrograde(e) ? 1 : -1;
         m.shape = m.station > 0 ? MarkShape::kTriangleDown : MarkShape::kTriangleUp;
         m.colour = e.p1;
         break;
@@ -894,6 +894,7 @@ void SampleChart(Chart& c, const EphemerisSettings& settings, const ChartCanvas&
   pool.ForEach(c.curves.size() + 1, [&](size_t item, int worker) {
     std::unique_ptr<Ephemeris>& e = ephemerides[static_cast<size_t>(worker)];
     if (!e) e = std::make_unique<Ephemeris>(settings);
+    e->FreshStart();  // each curve, and the marks, as a library asked nothing before gives them
     if (item == c.curves.size()) {
       PlaceMarksAndLines(c, *e, from, to, cancel);
       return;

@@ -23,6 +23,12 @@ ScanDriver::ScanDriver(std::shared_ptr<const EphemerisSettings> settings, const 
 
 ScanDriver::~ScanDriver() = default;
 
+Ephemeris& ScanDriver::Unit(int worker) {
+  Ephemeris& e = *ephemerides_[static_cast<size_t>(worker)];
+  e.FreshStart();
+  return e;
+}
+
 int ScanDriver::Grid(double first, double stride) {
   for (size_t g = 0; g < grids_.size(); ++g)
     if (grids_[g].first_ == first && grids_[g].stride_ == stride) return static_cast<int>(g);
@@ -135,12 +141,13 @@ void ScanDriver::Fill(double chunkEnd) {
     if (keys == 0 || g.end_ == g.begin_) continue;
     for (size_t i = firstToFill; i < g.times_.size(); ++i) items.push_back({gi, g.begin_ + i});
   }
-  // Moments in slices, each slice asked moment by moment for every key.
-  const size_t slices = std::min(items.size(), static_cast<size_t>(pool_->size()) * 8);
+  // Moments in slices of a fixed size, each slice a unit of work asked
+  // moment by moment for every key.
+  const size_t slices = (items.size() + kFillSlice - 1) / kFillSlice;
   std::mutex failureMutex;
   pool_->ForEach(slices, [&](size_t slice, int worker) {
-    Ephemeris& e = *ephemerides_[static_cast<size_t>(worker)];
-    const size_t from = items.size() * slice / slices, to = items.size() * (slice + 1) / slices;
+    Ephemeris& e = Unit(worker);
+    const size_t from = slice * kFillSlice, to = std::min(items.size(), from + kFillSlice);
     for (size_t n = from; n < to; ++n) {
       if (control_.Cancelled()) return;
       ScanGrid& g = grids_[items[n].grid];
@@ -160,33 +167,39 @@ void ScanDriver::Fill(double chunkEnd) {
 }
 
 void ScanDriver::FindSignChanges() {
-  std::vector<ChangeItem> items;
+  // One unit of work per key of a grid whose values or speeds change sign
+  // in the chunk: its changes in time order.
+  std::vector<std::vector<ChangeItem>> units;
   for (size_t gi = 0; gi < grids_.size(); ++gi) {
     const ScanGrid& g = grids_[gi];
     for (size_t k = 0; k < g.keys_.size(); ++k) {
       const SignChanges& c = g.changes_[k];
       if (!c.ofValue && !c.ofSpeed) continue;
       const auto& v = g.values_[k];
+      std::vector<ChangeItem> items;
       for (size_t local = 0; local + 1 < v.size(); ++local) {
         if (c.ofValue && SignOf(v[local + 1].value) != SignOf(v[local].value))
           items.push_back({gi, static_cast<int>(k), g.begin_ + local, false});
         if (c.ofSpeed && SignOf(v[local + 1].speed) != SignOf(v[local].speed))
           items.push_back({gi, static_cast<int>(k), g.begin_ + local, true});
       }
+      if (!items.empty()) units.push_back(std::move(items));
     }
   }
-  pool_->ForEach(items.size(), [&](size_t n, int worker) {
-    if (control_.Cancelled()) return;
-    Ephemeris& e = *ephemerides_[static_cast<size_t>(worker)];
-    const ChangeItem& item = items[n];
-    ScanGrid& g = grids_[item.grid];
-    const GridKey key = g.keys_[static_cast<size_t>(item.key)];
-    const size_t local = item.index - g.begin_;
-    const std::optional<double> found = FindSignChangeSecond(g.times_[local], [&](double jd) {
-      const Position p = e.At(jd, key.body, key.helio, key.coordinate);
-      return item.ofSpeed ? p.speed : p.value;
-    });
-    (item.ofSpeed ? g.extreme_ : g.zero_)[static_cast<size_t>(item.key)][local] = found;
+  pool_->ForEach(units.size(), [&](size_t u, int worker) {
+    Ephemeris& e = Unit(worker);
+    for (const ChangeItem& item : units[u]) {
+      if (control_.Cancelled()) return;
+      ScanGrid& g = grids_[item.grid];
+      const GridKey key = g.keys_[static_cast<size_t>(item.key)];
+      const size_t local = item.index - g.begin_;
+      const auto quantity = [&](double jd) {
+        const Position p = e.At(jd, key.body, key.helio, key.coordinate);
+        return item.ofSpeed ? p.speed : p.value;
+      };
+      (item.ofSpeed ? g.extreme_ : g.zero_)[static_cast<size_t>(item.key)][local] =
+          SettleInSecond(FindSignChangeSecond(g.times_[local], quantity), quantity);
+    }
   });
 }
 
@@ -230,7 +243,7 @@ bool ScanDriver::Run(const std::vector<ScanTrack*>& tracks) {
     pool_->ForEach(tracks.size(), [&](size_t n, int worker) {
       ScanTrack& track = *tracks[n];
       const ScanGrid& g = grids_[static_cast<size_t>(track.grid)];
-      Ephemeris& e = *ephemerides_[static_cast<size_t>(worker)];
+      Ephemeris& e = Unit(worker);  // a track's steps of a chunk are a unit
       for (size_t i = g.begin_; i < g.end_ && !track.stopped; ++i) {
         if (g.Time(i) > track.last) break;
         if (control_.Cancelled()) return;

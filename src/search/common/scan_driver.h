@@ -8,6 +8,9 @@
 // declination inside each step; then it lets every track walk its steps of
 // the chunk, reading those values, on all threads. Tracks keep their own
 // state from chunk to chunk and are never shared between threads at once.
+// The work is cut into units fixed by the request (see Unit), each starting
+// from a fresh library, so that the results are the same bits on any
+// number of threads.
 #pragma once
 
 #include <cstddef>
@@ -37,9 +40,10 @@ struct GridKey {
 
 // What a grid finds inside each step for a key besides its values: the
 // moment the value changes sign (zero crossing) and the moment its speed
-// changes sign (extreme), each the start of the second found by the hour,
-// minute and second search from the step start; 0 when the signs at the
-// step's two ends agree or the search finds nothing.
+// changes sign (extreme), each found to the second by the hour, minute and
+// second search from the step start and settled inside that second
+// (SettleInSecond); nothing when the signs at the step's two ends agree or
+// the search finds nothing.
 struct SignChanges {
   bool ofValue = false;
   bool ofSpeed = false;
@@ -128,6 +132,13 @@ class ScanDriver {
   // The threads' ephemerides, for work done outside the tracks' steps
   // (recording events) after Run; index 0 is the caller's.
   Ephemeris& ephemeris(int worker) { return *ephemerides_[static_cast<size_t>(worker)]; }
+  // A worker's ephemeris at the start of a unit of work, on that worker's
+  // thread (Ephemeris::FreshStart). Whatever the driver hands to its
+  // threads is cut into units that do not depend on the number of threads:
+  // slices of kFillSlice moments, each sign change's search, each track's
+  // steps of a chunk. Work done on the threads after Run must be cut the
+  // same way and start each unit here.
+  Ephemeris& Unit(int worker);
   class WorkerPool& pool() { return *pool_; }
 
   // A grid by its number, for a track that also reads a grid of its own.
@@ -136,6 +147,8 @@ class ScanDriver {
   // Time covered by one chunk, days: a whole number, so that chunks begin on
   // a step start of the grids of whole days.
   static constexpr double kChunkDays = 400.0;
+  // Moments of a chunk asked of the library in one unit of work.
+  static constexpr size_t kFillSlice = 64;
 
  private:
   void Fill(double chunkEnd);

@@ -16,6 +16,7 @@ void KeepWithinRange(SearchRun& run, const SearchInputs& in) {
 
 void ComputeNatalPositions(SearchInputs& in) {
   Ephemeris ephemeris(*in.ephemeris);
+  ephemeris.FreshStart();  // the natal positions are those of a library asked nothing before
   for (int16_t p = 0; p <= kLastBodyIndex; ++p) {
     const size_t i = static_cast<size_t>(p);
     const Position lon = ephemeris.At(in.natalJd, p, in.p2Helio, Coordinate::kLongitude);

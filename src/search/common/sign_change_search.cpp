@@ -1,6 +1,9 @@
 #include "search/common/sign_change_search.h"
 
+#include <cmath>
+
 #include "astro/time_conversions.h"
+#include "search/common/bracketing_solver.h"
 
 namespace quenfar {
 
@@ -10,6 +13,8 @@ namespace {
 
 constexpr double kHour = 1.0 / 24.0;
 constexpr double kMinute = 1.0 / 1440.0;
+// Days, about 0.01 ms.
+constexpr double kSettleTolerance = 1e-10;
 
 // One level of the search: walks T = from, from + step, ... while
 // T <= from + span (days) and, at the first pair of ends whose signs differ,
@@ -43,6 +48,14 @@ std::optional<double> FindSignChangeSecond(double startJd, const std::function<d
     return WalkLevel(hourStart, kMinute, 60.0 * kMinute, quantity, seconds);
   };
   return WalkLevel(startJd, kHour, 1.0, quantity, minutes);
+}
+
+std::optional<double> SettleInSecond(std::optional<double> second, const std::function<double(double)>& quantity) {
+  if (!second) return second;
+  const double from = *second, to = *second + kOneSecond;  // the ends the seconds' walk compared
+  const double root = BrentRoot(quantity, from, to, quantity(from), quantity(to), kSettleTolerance);
+  if (!(root >= from && root <= to)) return second;
+  return root;
 }
 
 }  // namespace quenfar

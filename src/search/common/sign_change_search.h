@@ -22,4 +22,11 @@ int SignOf(double value);
 // hour) ahead of startJd whatever the caller's period.
 std::optional<double> FindSignChangeSecond(double startJd, const std::function<double(double)>& quantity);
 
+// The moment (jd, UT) inside the second that starts at `second` (as
+// FindSignChangeSecond gives it) where the quantity is 0, to well under a
+// millisecond by Brent's method: the moment itself, not the start of its
+// second, so that it is shown rounded like every other event's. The start of
+// the second where the ends do not bracket a root; nothing for nothing.
+std::optional<double> SettleInSecond(std::optional<double> second, const std::function<double(double)>& quantity);
+
 }  // namespace quenfar

@@ -17,7 +17,7 @@
 namespace quenfar {
 namespace {
 
-constexpr double kSolverTolerance = 0.00007;  // days, about 6 seconds
+constexpr double kSolverTolerance = 1e-7;  // days, under a hundredth of a second
 constexpr int kSolverIterations = 100;
 
 using Pair = BodyPair;

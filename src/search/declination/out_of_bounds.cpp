@@ -8,14 +8,14 @@
 #include "astro/time_conversions.h"
 #include "search/common/event_order.h"
 #include "search/common/scan_driver.h"
-#include "search/common/secant_solver.h"
+#include "search/common/bracketing_solver.h"
 #include "search/common/sign_change_search.h"
 #include "search/common/single_body_scan.h"
 
 namespace quenfar {
 namespace {
 
-constexpr double kTolerance = 1e-6;  // days, under a tenth of a second
+constexpr double kTolerance = 1e-9;  // days, about 0.1 ms
 constexpr int kMaxIterations = 100;
 constexpr int16_t kSun = 0, kMeanNode = 10, kTrueNode = 11, kEarth = 14;
 
@@ -81,16 +81,9 @@ class OutOfBoundsTrack : public BodyTrack {
     const double fa = Excess(e, a, da), fb = Excess(e, b, db);
     if (SignOf(fa) == SignOf(fb) || fa == 0.0) return;
     const auto excess = [&](double jd) { return Excess(e, jd, Declination(e, jd)); };
-    const std::optional<double> secant = SecantMethod(excess, a, b, kTolerance, kMaxIterations);
-    double root = 0;
-    if (secant && *secant >= a && *secant <= b) {
-      root = *secant;
-    } else {
-      // The secant failed or left the piece: the hour, minute and second walk finds it.
-      const std::optional<double> second = FindSignChangeSecond(a, excess);
-      if (!second || *second > b) return;
-      root = *second + kOneSecond / 2.0;
-    }
+    // The ends bracket the crossing: Brent's method cannot leave them.
+    const double root = BrentRoot(excess, a, b, fa, fb, kTolerance, kMaxIterations);
+    if (!(root >= a && root <= b)) return;
     if (lastRecorded_ != 0 && std::fabs(root - lastRecorded_) < kOneSecond) return;
     lastRecorded_ = root;
     Record(e, root, fb > 0);

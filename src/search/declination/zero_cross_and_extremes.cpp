@@ -39,6 +39,12 @@ class SingleBodyTrack : public BodyTrack {
     ev.kind = extremes_ ? EventKind::kExtreme : EventKind::kZeroCrossing;
     ev.jd = jd;
     ev.p1 = body_;
+    if (!extremes_) {
+      // South of the equator after the crossing when the declination is
+      // negative at the step's end (0 counts as north).
+      const bool southward = !(g.At(key_, i + 1).value >= 0.0) && g.At(key_, i).value >= 0.0;
+      ev.detail = southward ? event_detail::kNorthToSouth : event_detail::kSouthToNorth;
+    }
     ev.decl1 = e.At(jd, body_, in_.p1Helio, Coordinate::kDeclination, &notes).value;
     const double lonAfter = e.At(jd + kOneHour, body_, false, Coordinate::kLongitude, &notes).value;
     const double declAfter = e.At(jd + kOneHour, body_, false, Coordinate::kDeclination, &notes).value;

@@ -32,6 +32,11 @@ class StationTrack : public BodyTrack {
     ev.kind = EventKind::kStation;
     ev.jd = jd;
     ev.p1 = body_;
+    // Retrograde after the station when the speed is negative at the step's
+    // end (or, where it is 0 to the last bit, when it was positive at its start).
+    const double before = g.At(key_, i).speed, after = g.At(key_, i + 1).speed;
+    const bool retrograde = after < 0.0 || (after == 0.0 && before > 0.0);
+    ev.detail = retrograde ? event_detail::kTurnsRetrograde : event_detail::kTurnsDirect;
     const Position lon = e.At(jd, body_, false, Coordinate::kLongitude, &notes);
     ev.geoLon1 = lon.value;
     ev.geoSpeed1 = lon.speed;

@@ -1,7 +1,8 @@
 // Stations of the P1 bodies: the moments at which a body's geocentric motion
 // in ecliptic longitude turns between direct and retrograde, found to the
 // second by hour, minute and second steps over each day whose longitude speed
-// (degrees per day) has different signs at its two ends.
+// (degrees per day) has different signs at its two ends, then settled inside
+// that second.
 #pragma once
 
 #include "base/run_control.h"
@@ -14,9 +15,10 @@ namespace quenfar {
 // Earth only with the P1 "Helio" box ticked) day by day from startJd to
 // the range's end, [startJd, endJd + 1) (00:00 of the start date to 24:00
 // of the end date, local time).
-// Each station is the last whole second, on the grid of hours, minutes and
-// seconds from the day's start, before the speed's sign changes: the speed
-// there still has its old sign. Events come in body order, then time.
+// Each station is the moment the speed changes sign; its direction ("going
+// Rx", "going Dir") is the motion after it, read from the speed at the
+// day's end, never from the speed at the station, which is 0 to a hair, so
+// that the stations of a body alternate. Events come in body order, then time.
 // Bodies the library cannot compute over the range are left out and noted.
 SearchRun Start_Calcs_Direction_Change(const SearchInputs& in, const RunControl& control);
 

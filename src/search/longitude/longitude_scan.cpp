@@ -14,13 +14,14 @@
 #include "search/common/scan_driver.h"
 #include "search/common/secant_solver.h"
 #include "search/common/separation.h"
+#include "search/common/separation_roots.h"
 #include "search/common/worker_pool.h"
 #include "search/longitude/influence_window.h"
 
 namespace quenfar {
 namespace {
 
-constexpr double kTolerance = 7e-05;  // days, about six seconds
+constexpr double kTolerance = 1e-7;  // days, under a hundredth of a second
 constexpr int kMaxIterations = 100;
 constexpr int16_t kMoon = 1;
 constexpr int16_t kTrueNode = 11;
@@ -188,50 +189,68 @@ class PairTrack : public PairWalk {
   double FixedP2() const {
     return in_.pairMode == 0 ? in_.zodiacDegree : in_.natalLongitudes[static_cast<size_t>(p2_)];
   }
+  // The pair at x as the solves read it: P1's longitude and speed, and the
+  // P2 side's (the natal position or the degree, standing still); the
+  // step's ends from the grid.
+  void PairAt(Ephemeris& e, const Ends& s, double x, Position& a, Position& b) {
+    const bool start = x == s.t, end = x == s.t2;
+    a = start ? s.a0 : end ? s.a1 : e.At(x, p1_, in_.p1Helio, Coordinate::kLongitude, &notes);
+    if (Moving()) {
+      b = start ? s.b0 : end ? s.b1 : e.At(x, p2_, in_.p2Helio, Coordinate::kLongitude, &notes);
+    } else {
+      b = Position{};
+      b.value = FixedP2();
+    }
+  }
+
   // The slots of one step, for the pair in its order (swapped false: the
   // twin's events come along) or for the twin alone (swapped true). *equal
-  // tells whether the two longitudes were ever equal to the last bit.
+  // tells whether the two longitudes were ever equal to the last bit. Where
+  // the separation turns inside the step, each side of the turn is a piece
+  // of its own, solved when its ends bracket the slot.
   void Slots(Ephemeris& e, const Ends& s, bool swapped, bool* equal) {
     auto& lastRecorded = swapped ? twinLastRecorded_ : lastRecorded_;
     const double a0 = (swapped ? s.b0 : s.a0).value, a1 = (swapped ? s.b1 : s.a1).value;
     const double b0 = (swapped ? s.a0 : s.b0).value, b1 = (swapped ? s.a1 : s.b1).value;
     if (equal && (a0 == b0 || a1 == b1)) *equal = true;
+    // The relative speed of the two sides at the step's ends, whose turns
+    // are those of every slot's separation.
+    const double r0 = s.a0.speed - (Moving() ? s.b0.speed : 0.0), r1 = s.a1.speed - (Moving() ? s.b1.speed : 0.0);
     for (int16_t k = 0; k <= kCustomSlot; ++k) {
       if (in_.aspects[static_cast<size_t>(k)] != 1) continue;
       const float angle = in_.angles[static_cast<size_t>(k)];
       const double sepStart = SignedSeparation(a0, b0, angle), sepEnd = SignedSeparation(a1, b1, angle);
-      if (!Brackets(CrossingRatio(sepStart, sepEnd))) continue;
       if (CannotHoldARoot(sepStart, sepEnd, s.t2 - s.t, angle)) continue;
       double lastSpeed1 = 0, lastSpeed2 = 0;
-      const std::optional<double> solved = SecantMethod(
-          [&](double x) {
-            // The step's ends are on the grid already.
-            const bool start = x == s.t, end = x == s.t2;
-            const Position a = start ? s.a0 : end ? s.a1 : e.At(x, p1_, in_.p1Helio, Coordinate::kLongitude, &notes);
-            lastSpeed1 = a.speed;
-            double b = FixedP2();
-            if (Moving()) {
-              const Position p = start ? s.b0 : end ? s.b1 : e.At(x, p2_, in_.p2Helio, Coordinate::kLongitude, &notes);
-              lastSpeed2 = p.speed;
-              b = p.value;
-            }
-            if (equal && a.value == b) *equal = true;
-            return swapped ? SignedSeparation(b, a.value, angle) : SignedSeparation(a.value, b, angle);
-          },
-          s.t, s.t2, kTolerance, kMaxIterations);
-      if (!solved || !(s.t <= *solved && *solved <= s.t2)) continue;
-      const double root = *solved;
-      if (std::fabs(root - lastRecorded[static_cast<size_t>(k)]) < kOneSecond) continue;
-      if (options_.eclipseFilter && in_.eclipseCheck && !MoonNearNodeNoted(e, root)) continue;
-      lastRecorded[static_cast<size_t>(k)] = root;
-      if (swapped) {
-        twinEvents.push_back(Record(e, root, k, lastSpeed2, true));
-        continue;
-      }
-      events.push_back(Record(e, root, k, lastSpeed1, false));
-      if (twin_) {
-        twinEvents.push_back(Record(e, root, k, lastSpeed2, true));
-        twinLastRecorded_[static_cast<size_t>(k)] = root;
+      const auto separation = [&](double x) {
+        Position a, b;
+        PairAt(e, s, x, a, b);
+        lastSpeed1 = a.speed;
+        lastSpeed2 = b.speed;
+        if (equal && a.value == b.value) *equal = true;
+        return swapped ? SignedSeparation(b.value, a.value, angle) : SignedSeparation(a.value, b.value, angle);
+      };
+      const auto rate = [&](double x) {
+        Position a, b;
+        PairAt(e, s, x, a, b);
+        return a.speed - b.speed;
+      };
+      const std::vector<double> roots =
+          SeparationRoots(separation, rate, {s.t, sepStart, r0}, {s.t2, sepEnd, r1}, kTolerance, kMaxIterations);
+      for (double root : roots) {
+        separation(root);  // the speeds at the root, as the solver last read them
+        if (std::fabs(root - lastRecorded[static_cast<size_t>(k)]) < kOneSecond) continue;
+        if (options_.eclipseFilter && in_.eclipseCheck && !MoonNearNodeNoted(e, root)) continue;
+        lastRecorded[static_cast<size_t>(k)] = root;
+        if (swapped) {
+          twinEvents.push_back(Record(e, root, k, lastSpeed2, true));
+          continue;
+        }
+        events.push_back(Record(e, root, k, lastSpeed1, false));
+        if (twin_) {
+          twinEvents.push_back(Record(e, root, k, lastSpeed2, true));
+          twinLastRecorded_[static_cast<size_t>(k)] = root;
+        }
       }
     }
   }
@@ -402,7 +421,7 @@ void FindInfluenceWindows(ScanDriver& driver, const SearchInputs& in, SearchRun&
   const size_t runs = (order.size() + kRun - 1) / kRun;
   std::vector<BodyNotes> notes(runs);
   driver.pool().ForEach(runs, [&](size_t r, int worker) {
-    Ephemeris& e = driver.ephemeris(worker);
+    Ephemeris& e = driver.Unit(worker);  // each run of events is a unit
     // The starts of the run, then its ends: each side lies the same way from
     // its exact time.
     for (size_t side = 0; side < 2; ++side)

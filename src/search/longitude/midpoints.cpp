@@ -8,15 +8,15 @@
 #include "astro/time_conversions.h"
 #include "search/common/event_order.h"
 #include "search/common/scan_driver.h"
-#include "search/common/secant_solver.h"
 #include "search/common/separation.h"
+#include "search/common/separation_roots.h"
 #include "search/common/single_body_scan.h"
 #include "search/longitude/longitude_scan.h"
 
 namespace quenfar {
 namespace {
 
-constexpr double kTolerance = 1e-6;  // days, under a tenth of a second
+constexpr double kTolerance = 1e-7;  // days, under a hundredth of a second
 constexpr int kMaxIterations = 100;
 constexpr double kExact = 1e-4;      // degrees: the separation at a kept root
 
@@ -48,32 +48,46 @@ class MidpointTrack : public BodyTrack {
     }
     const size_t notesBefore = notes.size();
     const double t0 = g.Time(i), t1 = g.Time(i + 1);
-    const double a0 = g.At(key1_, i).value, a1 = g.At(key1_, i + 1).value;
+    const Position& x0 = g.At(key1_, i);
+    const Position& x1 = g.At(key1_, i + 1);
+    const double a0 = x0.value, a1 = x1.value;
     const double m0 = NearerMidpoint(g.At(keyA_, i).value, g.At(keyB_, i).value);
     const double m1 = NearerMidpoint(g.At(keyA_, i + 1).value, g.At(keyB_, i + 1).value);
+    // The body's speed against the midpoint's (the mean of the pair's) at the ends.
+    const double r0 = x0.speed - (g.At(keyA_, i).speed + g.At(keyB_, i).speed) / 2.0;
+    const double r1 = x1.speed - (g.At(keyA_, i + 1).speed + g.At(keyB_, i + 1).speed) / 2.0;
     for (int16_t k = 0; k <= kCustomSlot; ++k) {
       if (in_.aspects[static_cast<size_t>(k)] != 1) continue;
       const float angle = in_.angles[static_cast<size_t>(k)];
-      if (!Brackets(CrossingRatio(SignedSeparation(a0, m0, angle), SignedSeparation(a1, m1, angle)))) continue;
       const auto separation = [&](double jd) {
         const double x = jd == t0 ? a0 : jd == t1 ? a1 : e.At(jd, body_, in_.p1Helio, Coordinate::kLongitude, &notes).value;
         const double m = jd == t0 ? m0 : jd == t1 ? m1 : Midpoint(e, jd).value;
         return SignedSeparation(x, m, angle);
       };
-      const std::optional<double> solved = SecantMethod(separation, t0, t1, kTolerance, kMaxIterations);
-      if (!solved || !(*solved >= t0 && *solved <= t1)) continue;
-      const double root = *solved;
-      if (std::fabs(separation(root)) > kExact) continue;  // the midpoint's jump, not an aspect
-      if (Opposite(e, root)) continue;  // no nearer midpoint: a body of the pair touches 90 there, no more
-      double& lastRecorded = lastRecorded_[static_cast<size_t>(k)];
-      if (lastRecorded != 0 && std::fabs(root - lastRecorded) < kOneSecond) continue;
-      lastRecorded = root;
-      events.push_back(Record(e, root, k, angle));
+      const auto rate = [&](double jd) {
+        return e.At(jd, body_, in_.p1Helio, Coordinate::kLongitude, &notes).speed - Midpoint(e, jd).speed;
+      };
+      for (const double root : SeparationRoots(separation, rate, {t0, SignedSeparation(a0, m0, angle), r0},
+                                               {t1, SignedSeparation(a1, m1, angle), r1}, kTolerance,
+                                               kMaxIterations))
+        Keep(e, root, k, angle, separation);
     }
     if (notes.size() != notesBefore) Fail();
   }
 
  private:
+  // Records the root of slot k unless it is no aspect of the nearer midpoint
+  // or was recorded from the step before.
+  template <typename F>
+  void Keep(Ephemeris& e, double root, int16_t k, float angle, F&& separation) {
+    if (std::fabs(separation(root)) > kExact) return;  // the midpoint's jump, not an aspect
+    if (Opposite(e, root)) return;  // no nearer midpoint: a body of the pair touches 90 there, no more
+    double& lastRecorded = lastRecorded_[static_cast<size_t>(k)];
+    if (lastRecorded != 0 && std::fabs(root - lastRecorded) < kOneSecond) return;
+    lastRecorded = root;
+    events.push_back(Record(e, root, k, angle));
+  }
+
   // Whether both ends of step i of a key are positions the library gave;
   // a failure notes the body it belongs to.
   bool Ends(const ScanGrid& g, int key, int16_t body, size_t i) {

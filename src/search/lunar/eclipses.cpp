@@ -56,6 +56,7 @@ SearchRun Start_Calcs_Eclipses(const SearchInputs& in, const RunControl& control
   settings.latitudes = false;
   auto ephemeris = std::make_unique<Ephemeris>(settings);
   const double from = in.startJd, to = RangeEnd(in);
+  ephemeris->FreshStart();
   for (bool lunar : {false, true}) {
     double t = from;
     while (t < to) {
@@ -69,7 +70,10 @@ SearchRun Start_Calcs_Eclipses(const SearchInputs& in, const RunControl& control
         break;
       }
       if (found.maximumJd >= to) break;
-      if (found.maximumJd >= from) run.pass.events.push_back(EclipseEvent(*ephemeris, lunar, found, &run.notes));
+      if (found.maximumJd >= from) {
+        ephemeris->FreshStart();  // each eclipse's positions as a library asked nothing before gives them
+        run.pass.events.push_back(EclipseEvent(*ephemeris, lunar, found, &run.notes));
+      }
       // Two eclipses of a kind lie at least a lunation less two weeks apart.
       t = std::max(found.maximumJd, t) + 1.0;
       if (control.progress && to > from)
