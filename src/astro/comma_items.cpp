@@ -76,7 +76,8 @@ std::string TextContentProblem(std::string_view text) {
   return std::string();
 }
 
-std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes, std::string* problem) {
+std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes, std::string* problem,
+                                        size_t* sizeAtOpen) {
   auto fail = [&](const std::string& cause) -> std::optional<std::string> {
     if (problem) *problem = "The file " + path + " cannot be read: " + cause + ".";
     return std::nullopt;
@@ -90,6 +91,7 @@ std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes
     ::close(fd);
     return fail(folder ? "it is a folder" : "it is not a regular file");
   }
+  if (sizeAtOpen) *sizeAtOpen = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
   std::string text;
   text.resize(std::min(maxBytes, static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1));
   size_t got = 0;

@@ -35,8 +35,10 @@ std::string TextContentProblem(std::string_view text);
 // The first maxBytes bytes of a regular file (all of a shorter one), or
 // nothing when it cannot be opened or is not a regular file. The reason
 // goes to *problem when given ("the file PATH cannot be read: CAUSE").
+// *sizeAtOpen, when given, gets the file's size when it was opened, so that
+// a file cut short or grown while it was read can be told from a whole one.
 std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes,
-                                        std::string* problem = nullptr);
+                                        std::string* problem = nullptr, size_t* sizeAtOpen = nullptr);
 
 // The first maxBytes bytes of a regular file as plain text, without a
 // leading byte-order mark; nothing, with the message in *problem, when it

@@ -1,6 +1,7 @@
 #include "research/event_groups.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "base/number_text.h"
@@ -54,31 +55,59 @@ std::string EventGroupName(const EventCaptions& q, const EventPass& pass, const 
 }
 
 GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, bool mergePairOrders) {
-  std::vector<std::string> names;
-  GroupedEvents out;
+  struct Found {
+    std::string name, key;
+    double jd;
+  };
+  std::vector<Found> found;
   for (const EventPass& pass : runs)
-    for (const Event& e : pass.events) {
-      names.push_back(EventGroupName(captions, pass, e, mergePairOrders));
-      out.jd.push_back(e.jd);
-    }
+    for (const Event& e : pass.events)
+      found.push_back({EventGroupName(captions, pass, e, mergePairOrders), EventGroupName(captions, pass, e, true), e.jd});
+  GroupedEvents out;
   std::map<std::string, int32_t> index;
-  for (const std::string& n : names) index.emplace(n, 0);
+  std::map<std::string, std::string> keys;
+  for (const Found& f : found) {
+    index.emplace(f.name, 0);
+    keys.emplace(f.name, f.key);
+  }
   for (auto& [name, i] : index) {
     i = static_cast<int32_t>(out.groupNames.size());
     out.groupNames.push_back(name);
+    out.groupKeys.push_back(keys[name]);
   }
-  for (const std::string& n : names) out.group.push_back(index[n]);
+  // Each group's moments, to find an event given twice.
+  std::vector<std::vector<double>> moments(out.groupNames.size());
+  for (const Found& f : found) {
+    const int32_t g = index[f.name];
+    std::vector<double>& seen = moments[static_cast<size_t>(g)];
+    const auto near = std::lower_bound(seen.begin(), seen.end(), f.jd - kSameEventDays);
+    if (near != seen.end() && *near <= f.jd + kSameEventDays) {
+      ++out.repeats;
+      continue;
+    }
+    seen.insert(near, f.jd);
+    out.jd.push_back(f.jd);
+    out.group.push_back(g);
+  }
   return out;
 }
 
 StudyResult StudyCommandEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone,
-                               const Series& series, const StudyOptions& options, bool mergePairOrders) {
-  const GroupedEvents grouped = GroupEvents(runs, captions, mergePairOrders);
+                               const Series& series, const StudyOptions& options, bool splitPairs) {
+  const GroupedEvents grouped = GroupEvents(runs, captions, !splitPairs);
   StudyEvents events;
   events.groupNames = grouped.groupNames;
-  events.eventBar = BarsOfMoments(series, grouped.jd, zone);
+  events.groupKeys = grouped.groupKeys;
   events.eventGroup = grouped.group;
-  return RunStudy(series.value, events, options);
+  events.eventJd = grouped.jd;
+  events.eventKey = LocalKeysOfMoments(grouped.jd, zone);
+  const std::vector<double> ends = BarEnds(series);
+  events.eventBase.resize(grouped.jd.size(), -1);
+  for (size_t e = 0; e < grouped.jd.size(); ++e)
+    if (std::isfinite(events.eventKey[e])) events.eventBase[e] = BaseBarAt(ends, events.eventKey[e]);
+  StudyResult result = RunStudy(series, events, options);
+  result.repeatedEvents = grouped.repeats;
+  return result;
 }
 
 }  // namespace quenfar

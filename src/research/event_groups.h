@@ -16,11 +16,21 @@
 
 namespace quenfar {
 
+// Each event of a group once: an event found twice (a pair whose bodies are
+// in both sets is listed in both orders at one moment; with the orders
+// merged they are one group) is counted once.
 struct GroupedEvents {
   std::vector<std::string> groupNames;  // sorted by name
+  // Each group's random stream: the name both orders of a pair share, so
+  // that the same events draw the same shifts whichever order names them.
+  std::vector<std::string> groupKeys;
   std::vector<double> jd;               // each event's moment (UT)
   std::vector<int32_t> group;           // each event's group
+  int repeats = 0;                      // events left out as found twice
 };
+
+// Events of one group closer than this (days) are one event found twice.
+constexpr double kSameEventDays = 1.0 / 86400.0;
 
 // The group name of an event of a run, in the captions of the form the
 // command ran with. mergePairOrders: "Saturn 090 Mars" is named "Mars 090
@@ -28,12 +38,13 @@ struct GroupedEvents {
 // moving bodies.
 std::string EventGroupName(const EventCaptions& captions, const EventPass& pass, const Event& e, bool mergePairOrders);
 
-// Every event of a command's runs, with its group.
+// Every event of a command's runs, each once, with its group.
 GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, bool mergePairOrders);
 
-// The study of a command's events against a series: each event on its bar
-// in the time zone the command ran in, then RunStudy.
+// The study of a command's events against a series: each event on its base
+// bar in the time zone the command ran in, then RunStudy. splitPairs: "Mars
+// 090 Saturn" and "Saturn 090 Mars" are two groups (by default one).
 StudyResult StudyCommandEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone,
-                               const Series& series, const StudyOptions& options, bool mergePairOrders);
+                               const Series& series, const StudyOptions& options, bool splitPairs = false);
 
 }  // namespace quenfar

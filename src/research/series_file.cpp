@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "astro/comma_items.h"
 
@@ -25,15 +26,19 @@ std::string Lower(std::string_view s) {
 }
 
 // The fields of one line: separated by commas, blanks around them dropped,
-// surrounding double quotes removed ("" inside quotes is one quote).
-std::vector<std::string> SplitFields(std::string_view line) {
+// surrounding double quotes removed ("" inside quotes is one quote). A
+// quote opened and never closed, or text after a closing quote, is no field:
+// *problem says which field (counting from 1) and why.
+std::vector<std::string> SplitFields(std::string_view line, std::string* problem) {
   std::vector<std::string> fields;
   size_t i = 0;
   while (true) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     std::string field;
     if (i < line.size() && line[i] == '"') {
+      const size_t open = i;
       ++i;
+      bool closed = false;
       while (i < line.size()) {
         if (line[i] == '"') {
           if (i + 1 < line.size() && line[i + 1] == '"') {
@@ -42,11 +47,23 @@ std::vector<std::string> SplitFields(std::string_view line) {
             continue;
           }
           ++i;
+          closed = true;
           break;
         }
         field += line[i++];
       }
       const size_t comma = line.find(',', i);
+      const std::string_view rest = Trimmed(line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i));
+      if (!closed) {
+        *problem = "field " + std::to_string(fields.size() + 1) + " opens a quote that is not closed (" +
+                   std::string(line.substr(open, std::min<size_t>(line.size() - open, 40))) + ")";
+        return {};
+      }
+      if (!rest.empty()) {
+        *problem = "field " + std::to_string(fields.size() + 1) + " has \"" + std::string(rest.substr(0, 40)) +
+                   "\" after its closing quote";
+        return {};
+      }
       i = comma;
     } else {
       const size_t comma = line.find(',', i);
@@ -113,6 +130,9 @@ std::string CalendarReason(const CalendarDate& d) {
   if (d.day < 1) return "a month has no day 0";
   const int days = DaysInMonth(static_cast<int16_t>(d.year), static_cast<int16_t>(d.month));
   if (d.day > days) return std::string(kMonths[d.month - 1]) + " " + std::to_string(d.year) + " has " + std::to_string(days) + " days";
+  if (d.year == 1582 && d.month == 10 && d.day >= 5 && d.day <= 14)
+    return "the days 5 to 14 October 1582 do not exist: the Julian calendar ends on 4 October 1582 and the Gregorian "
+           "begins on 15 October";
   return std::string();
 }
 
@@ -206,9 +226,14 @@ SeriesRead ReadSeriesText(std::string_view text, const SeriesFormat& format, con
     return result;
   };
   text = WithoutByteOrderMark(text);
+  const std::string wanted = std::string(Trimmed(format.column));
+  const bool byNumber = !wanted.empty() && wanted.size() < 6 && std::all_of(wanted.begin(), wanted.end(), IsDigit);
+  const int wantedNumber = byNumber ? std::stoi(wanted) : 0;
   Series s;
   bool headingSeen = false, firstLine = true;
   size_t valueColumn = 0;  // 0-based index into a line's fields
+  size_t fieldCount = 0;   // of the heading, or of the first row without one: no row may have more
+  long fieldCountLine = 0;
   long lineNumber = 0;
   size_t start = 0;
   double lastKey = -1;
@@ -223,9 +248,13 @@ SeriesRead ReadSeriesText(std::string_view text, const SeriesFormat& format, con
     if (line.size() > kMaxSeriesLineBytes)
       return fail(lineNumber, "the line is longer than " + std::to_string(kMaxSeriesLineBytes / 1024) + " KB");
     if (Trimmed(line).empty()) continue;
-    const std::vector<std::string> fields = SplitFields(line);
+    std::string splitProblem;
+    const std::vector<std::string> fields = SplitFields(line, &splitProblem);
+    if (!splitProblem.empty()) return fail(lineNumber, splitProblem);
     if (firstLine) {
       firstLine = false;
+      fieldCount = fields.size();
+      fieldCountLine = lineNumber;
       // A heading: its first field is no date, nor a day that does not
       // exist, and some other field is no number (a first row of data with a
       // date that does not read is refused, not taken for a heading).
@@ -237,8 +266,6 @@ SeriesRead ReadSeriesText(std::string_view text, const SeriesFormat& format, con
       }
       const bool heading = !ReadSeriesDate(fields[0], format.dateFormatMode, format.dateSeparator, &notADay) &&
                            notADay.empty() && !numbersAfter;
-      std::string wanted = std::string(Trimmed(format.column));
-      const bool byNumber = !wanted.empty() && wanted.size() < 6 && std::all_of(wanted.begin(), wanted.end(), IsDigit);
       if (heading) {
         headingSeen = true;
         if (fields.size() < 2) return fail(lineNumber, "the heading names no column after the date");
@@ -247,14 +274,17 @@ SeriesRead ReadSeriesText(std::string_view text, const SeriesFormat& format, con
         for (size_t c = 1; c < fields.size() && !found; ++c)
           if (Lower(Trimmed(fields[c])) == target) found = c;
         if (!found && byNumber) {
-          const size_t n = static_cast<size_t>(std::stoi(wanted));
-          if (n >= 2 && n <= fields.size()) found = n - 1;
+          if (wantedNumber == 1)
+            return fail(0, "column 1 (" + Quoted(fields[0]) +
+                               ") holds the dates, which cannot be the values; the values are in column 2 or later");
+          if (wantedNumber >= 2 && static_cast<size_t>(wantedNumber) <= fields.size()) found = static_cast<size_t>(wantedNumber) - 1;
         }
         if (!found && wanted.empty()) found = 1;
         if (!found) {
           std::string names;
           for (size_t c = 1; c < fields.size(); ++c) names += (c > 1 ? ", " : "") + fields[c];
-          return fail(lineNumber, "the heading has no column " + Quoted(wanted) + " (it has " + names + ")");
+          return fail(lineNumber, "the heading has no column " + Quoted(wanted) + " (it has " + names +
+                                      (byNumber ? "; by number, 2 to " + std::to_string(fields.size()) : std::string()) + ")");
         }
         valueColumn = found;
         s.column = fields[found].empty() ? "column " + std::to_string(found + 1) : fields[found];
@@ -263,10 +293,18 @@ SeriesRead ReadSeriesText(std::string_view text, const SeriesFormat& format, con
       if (!wanted.empty() && !byNumber)
         return fail(0, "it has no heading row, so the column " + Quoted(wanted) +
                            " is given by its number (2 is the first after the date)");
-      valueColumn = wanted.empty() ? 1 : static_cast<size_t>(std::stoi(wanted)) - 1;
-      if (valueColumn < 1) return fail(0, "column 1 holds the dates; the values are in column 2 or later");
+      if (byNumber && wantedNumber < 2)
+        return fail(0, wantedNumber == 1 ? "column 1 holds the dates, which cannot be the values; the values are in column 2 or later"
+                                         : "columns are counted from 1, the dates; the values are in column 2 or later");
+      valueColumn = wanted.empty() ? 1 : static_cast<size_t>(wantedNumber) - 1;
       s.column = "column " + std::to_string(valueColumn + 1);
     }
+    // More fields than the heading (or the first row) has: a decimal comma
+    // ("101,23") or a shifted row, whose value would be the wrong one.
+    if (fields.size() > fieldCount)
+      return fail(lineNumber, "it has " + std::to_string(fields.size()) + " fields, more than the " + std::to_string(fieldCount) +
+                                  " of " + (headingSeen ? "the heading" : "line " + std::to_string(fieldCountLine)) +
+                                  " (a decimal comma? write numbers with \".\" as the decimal separator)");
     std::string why;
     const auto when = ReadSeriesDate(fields[0], format.dateFormatMode, format.dateSeparator, &why);
     if (!when) {
@@ -311,7 +349,8 @@ SeriesRead ReadSeriesText(std::string_view text, const SeriesFormat& format, con
 SeriesRead ReadSeriesFile(const std::string& path, const SeriesFormat& format) {
   SeriesRead result;
   std::string problem;
-  auto text = ReadFileHead(path, kMaxSeriesFileBytes + 1, &problem);
+  size_t sizeAtOpen = 0;
+  auto text = ReadFileHead(path, kMaxSeriesFileBytes + 1, &problem, &sizeAtOpen);
   if (!text) {
     result.problem = problem + " Nothing was changed.";
     return result;
@@ -319,6 +358,10 @@ SeriesRead ReadSeriesFile(const std::string& path, const SeriesFormat& format) {
   std::string content = TextContentProblem(*text);
   if (text->size() > kMaxSeriesFileBytes)
     content = "it is longer than " + std::to_string(kMaxSeriesFileBytes / (1024 * 1024)) + " MB";
+  else if (text->size() != sizeAtOpen)
+    // Cut short (or grown) while it was read: what was read is not the file.
+    content = "it changed while it was read (" + std::to_string(sizeAtOpen) + " bytes when opened, " +
+              std::to_string(text->size()) + " read)";
   if (!content.empty()) {
     result.problem = "The series file " + path + " is not read: " + content + ". Nothing was changed.";
     return result;
@@ -326,23 +369,54 @@ SeriesRead ReadSeriesFile(const std::string& path, const SeriesFormat& format) {
   return ReadSeriesText(*text, format, path);
 }
 
-std::vector<int32_t> BarsOfMoments(const Series& series, const std::vector<double>& jd, const TimeZone& zone) {
+std::vector<double> BarEnds(const Series& series) {
   constexpr double kDay = 86400.0;
-  std::vector<double> keys(series.size());
-  for (size_t i = 0; i < series.size(); ++i) keys[i] = DateTimeKey(series.when[i]);
-  std::vector<int32_t> bars(jd.size(), -1);
-  if (keys.empty()) return bars;
+  const size_t n = series.size();
+  std::vector<double> ends(n);
+  std::vector<double> starts(n);
+  for (size_t i = 0; i < n; ++i) starts[i] = DateTimeKey(series.when[i]);
+  if (series.withTimes || n < 2) {
+    // A value at its moment (a series of one bar has no step: its day).
+    for (size_t i = 0; i < n; ++i) ends[i] = series.withTimes ? starts[i] : starts[i] + kDay;
+    return ends;
+  }
+  // The step: the longest gap between neighbours at most a quarter longer
+  // than the median gap (a day for daily bars with weekends, 31 days for
+  // months, 92 for quarters, 366 for years).
+  std::vector<double> gaps(n - 1);
+  for (size_t i = 0; i + 1 < n; ++i) gaps[i] = starts[i + 1] - starts[i];
+  std::vector<double> sorted = gaps;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  double step = median;
+  for (double g : gaps)
+    if (g <= 1.25 * median) step = std::max(step, g);
+  for (size_t i = 0; i < n; ++i) ends[i] = i + 1 < n ? std::min(starts[i + 1], starts[i] + step) : starts[i] + step;
+  return ends;
+}
+
+int32_t BaseBarAt(const std::vector<double>& ends, double key) {
+  const auto it = std::upper_bound(ends.begin(), ends.end(), key);  // the first end after the moment
+  if (it == ends.begin()) return -1;
+  const int32_t base = static_cast<int32_t>(it - ends.begin()) - 1;
+  return base + 1 < static_cast<int32_t>(ends.size()) ? base : -1;
+}
+
+std::vector<double> LocalKeysOfMoments(const std::vector<double>& jd, const TimeZone& zone) {
+  std::vector<double> keys(jd.size(), std::numeric_limits<double>::quiet_NaN());
   for (size_t e = 0; e < jd.size(); ++e) {
     const LocalTime local = EventLocalTime(jd[e], zone);
-    if (!local.Representable()) continue;
-    double key = local.SortKey();
-    // A bar without a time stands for its whole day.
-    if (!series.withTimes) key = std::floor(key / kDay) * kDay;
-    if (key < keys.front()) continue;
-    const auto it = std::lower_bound(keys.begin(), keys.end(), key);
-    if (it == keys.end()) continue;
-    bars[e] = static_cast<int32_t>(it - keys.begin());
+    if (local.Representable()) keys[e] = local.SortKey();
   }
+  return keys;
+}
+
+std::vector<int32_t> BaseBarsOfMoments(const Series& series, const std::vector<double>& jd, const TimeZone& zone) {
+  const std::vector<double> ends = BarEnds(series);
+  const std::vector<double> keys = LocalKeysOfMoments(jd, zone);
+  std::vector<int32_t> bars(jd.size(), -1);
+  for (size_t e = 0; e < jd.size(); ++e)
+    if (std::isfinite(keys[e])) bars[e] = BaseBarAt(ends, keys[e]);
   return bars;
 }
 
@@ -357,6 +431,16 @@ std::vector<double> BarMoments(const Series& series, const TimeZone& zone) {
     moments[i] = GetJulianDay(t.date) + (hours + west) / 24.0;
   }
   return moments;
+}
+
+std::string BarText(const Series& series, size_t bar) {
+  if (bar >= series.when.size() || bar >= series.line.size()) return "bar " + std::to_string(bar + 1);
+  return "line " + std::to_string(series.line[bar]) + " (" + DateText(series.when[bar], series.withTimes) + ")";
+}
+
+std::string BarDateText(const Series& series, size_t bar) {
+  if (bar >= series.when.size()) return std::string();
+  return DateText(series.when[bar], series.withTimes);
 }
 
 }  // namespace quenfar

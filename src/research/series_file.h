@@ -8,11 +8,14 @@
 // "20050103") or in the program's date order with "/", "-", "." or the
 // locale's separator ("01/03/2005" month/day/year). A first group of four
 // digits is always the year (year/month/day). Numbers take "." as the decimal
-// separator. A value that is empty, "null", "NA" or "NaN" marks a bar
+// separator. A value that is empty, "null", "NA", "N/A" or "NaN" marks a bar
 // without a value (a holiday row of some exports): the line is skipped and
-// counted. Anything else that is no number, a date that does not read, a
-// date earlier than the line before or the same date twice is refused with
-// the line and the cause, and nothing is read.
+// counted. Anything else that is no number ("inf", "1e999", a quote opened
+// and not closed), a date that does not read or does not exist (5 to 14
+// October 1582), a date earlier than the line before or the same date twice,
+// and a row with more fields than the heading (or the first row) has (a
+// decimal comma) are refused with the line and the cause, and nothing is
+// read.
 #pragma once
 
 #include <cstddef>
@@ -77,18 +80,47 @@ SeriesRead ReadSeriesFile(const std::string& path, const SeriesFormat& format);
 std::optional<DateTime> ReadSeriesDate(std::string_view text, int16_t dateFormatMode, char dateSeparator,
                                        std::string* why = nullptr);
 
-// The bar each moment falls on: the first bar at or after the moment in
-// the local time of the time zone. A bar without a
-// time of day stands for its whole day, so a moment maps to the bar of its
-// local date, or the next bar when that day has none (a weekend, a
-// holiday). -1 for a moment before the first bar's day (time) or after the
-// last bar. Moments are Julian days (UT).
-std::vector<int32_t> BarsOfMoments(const Series& series, const std::vector<double>& jd, const TimeZone& zone);
+// Where an event stands on the series. Each bar has a period: a bar with a
+// time of day is a value at that moment (its period ends there); a bar
+// without one runs from 0:00 of its date to the next bar's date, but no
+// longer than the series' step, the longest gap between neighbours at most
+// a quarter longer than the median gap (a day for daily closes, so that a
+// weekend lies between Friday's bar and Monday's; 31 days for monthly
+// values dated on the 1st; a year for yearly ones). The base bar of an event
+// is the last bar whose period had ended at the event's local moment: the
+// last value known before it. The bar after the base is the event's bar, in
+// which the event happens (or the first after it, for an event in a gap).
+// For a Saturday event on daily closes the base is Friday and the event's
+// bar Monday; for an event of 11 March on monthly values dated the 1st the
+// base is February and the event's bar March.
+
+// The local moment (seconds, as DateTimeKey) each bar's period ends.
+std::vector<double> BarEnds(const Series& series);
+
+// The base bar of a local moment (seconds, as DateTimeKey): the last bar
+// whose period ends at or before it; -1 when there is none or it is the
+// last bar (the moment lies before the first bar's end or after the last
+// bar's: off the series).
+int32_t BaseBarAt(const std::vector<double>& ends, double key);
+
+// The local moment (seconds, as DateTimeKey) of each Julian day (UT) in the
+// time zone; NaN for a year outside 1..9999.
+std::vector<double> LocalKeysOfMoments(const std::vector<double>& jd, const TimeZone& zone);
+
+// The base bar of each moment (Julian days, UT) in the local time of the
+// time zone; -1 for a moment off the series.
+std::vector<int32_t> BaseBarsOfMoments(const Series& series, const std::vector<double>& jd, const TimeZone& zone);
 
 // The moment (Julian day, UT) each bar begins in the local time of the time
-// zone: its date and time, or 0:00 of its date for a
-// bar without a time of day. BarsOfMoments puts each such moment on its own
-// bar.
+// zone: its date and time, or 0:00 of its date for a bar without a time of
+// day (where the window draws it).
 std::vector<double> BarMoments(const Series& series, const TimeZone& zone);
+
+// A bar as messages name it: "line 62 (1754-02-01)" (the date with its time
+// in a series with times); "bar N" for a series without lines and dates.
+std::string BarText(const Series& series, size_t bar);
+
+// The date (and time) of a bar as the files write it: "1754-02-01".
+std::string BarDateText(const Series& series, size_t bar);
 
 }  // namespace quenfar

@@ -65,7 +65,7 @@ std::vector<std::pair<double, std::string>> RoundTicks(double from, double to, i
 
 StudyGraph PlanStudyGraph(const StudyResult& study, int group, const std::string& seriesName) {
   StudyGraph graph;
-  graph.barsLabel = "Bars from the event's bar";
+  graph.barsLabel = "Bars after the last bar before the event (1: the event's bar)";
   graph.valueLabel = std::string("Mean change (") + ChangeKindName(study.options.change) + ")";
   if (!study.ok()) {
     graph.empty = "No study: " + study.problem;
@@ -81,24 +81,28 @@ StudyGraph PlanStudyGraph(const StudyResult& study, int group, const std::string
                 (g.pathCount == 1 ? "" : "s");
   const HorizonStats* strongest = nullptr;
   for (const HorizonStats& h : g.horizons)
-    if (h.count > 0 && study.options.draws > 0 && (!strongest || h.q < strongest->q)) strongest = &h;
+    if (h.count > 0 && h.draws > 0 && (!strongest || h.q < strongest->q)) strongest = &h;
   if (strongest)
     graph.title += "; smallest q-value " + Fixed(strongest->q, strongest->q < 0.001 ? 5 : 3) + " at " +
                    std::to_string(strongest->horizon) + " bar" + (strongest->horizon == 1 ? "" : "s");
-  graph.subtitle = seriesName + "; " + ChangeKindName(study.options.change) + " change from the event's bar";
-  if (study.options.draws > 0 && !g.bandLow.empty())
-    graph.subtitle += "; grey: the middle 95 % of the paths of " + std::to_string(study.options.draws) +
-                      " random sets of as many bars (seed " + std::to_string(study.options.seed) + ")";
+  graph.subtitle = seriesName + "; " + ChangeKindName(study.options.change) + " change from the last bar before the event";
+  graph.subtitle += "; light blue: the group's own 95 % band";
+  if (!g.bandLow.empty())
+    graph.subtitle += "; grey: the middle 95 % of the paths under the " + std::string(NullKindName(study.options.null)) +
+                      " null (" + std::to_string(std::min(study.maxDraws, kBandDraws)) + " draws at most, seed " +
+                      std::to_string(study.options.seed) + ")";
   if (g.pathCount <= 0 || g.path.empty() || graph.window <= 0) {
     graph.empty = g.name + ": no event has " + std::to_string(study.options.window) +
                   " bars of the series before and after it, so there is no path to draw.";
     return graph;
   }
   graph.path = g.path;
+  graph.pathLow = g.pathLow;
+  graph.pathHigh = g.pathHigh;
   graph.bandLow = g.bandLow;
   graph.bandHigh = g.bandHigh;
   double low = 0, high = 0;
-  for (const std::vector<double>* values : {&graph.path, &graph.bandLow, &graph.bandHigh})
+  for (const std::vector<double>* values : {&graph.path, &graph.pathLow, &graph.pathHigh, &graph.bandLow, &graph.bandHigh})
     for (double v : *values)
       if (std::isfinite(v)) {
         low = std::min(low, v);
@@ -111,6 +115,10 @@ StudyGraph PlanStudyGraph(const StudyResult& study, int group, const std::string
   graph.valueTicks = RoundTicks(graph.minValue, graph.maxValue, 8);
   graph.barTicks = RoundTicks(-graph.window, graph.window, 12);
   return graph;
+}
+
+std::string StudiedSeriesText(const std::string& file, const Series& series) {
+  return file + ", column " + series.column + ", " + std::to_string(series.size()) + " bars";
 }
 
 }  // namespace quenfar

@@ -130,27 +130,53 @@ TEST(EventGroups, TheStudyOfTheLastCommandPutsEventsOnBarsInTheRunsTimeZone) {
   o.draws = 0;
   o.change = ChangeKind::kDifference;
   q.txtTZ = "0";
-  StudyResult r = StudyCommandEvents(runs, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, false);
-  ASSERT_TRUE(r.ok()) << r.problem;
-  const auto group = [&](const std::string& name) -> const GroupStudy& {
+  const auto group = [](const StudyResult& r, const std::string& name) -> const GroupStudy& {
     for (const GroupStudy& g : r.groups)
       if (g.name == name) return g;
     static const GroupStudy kNone;
     ADD_FAILURE() << "no group " << name;
     return kNone;
   };
-  // Mars 090 Saturn on 1 and 10 January: bars 0 and 9; x = 100 + d*d, so the
-  // change to the next day is 2d + 1.
-  EXPECT_EQ(group("Mars 090 Saturn").onSeries, 2);
-  EXPECT_DOUBLE_EQ(group("Mars 090 Saturn").horizons[0].mean, ((2 * 1 + 1) + (2 * 10 + 1)) / 2.0);
-  // Five hours west, 0 h UT on 1 January is still 31 December: off the series.
-  q.txtTZ = "5";
-  r = StudyCommandEvents(runs, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, false);
+  // Each event stands on the last day that had ended before it; x = 100 +
+  // d*d, so the change from day d to the next is 2d + 1. Mars 090 Saturn on
+  // 1 January 0 h (no day had ended: off the series) and 10 January 0 h
+  // (base 9 January: 19).
+  StudyResult r = StudyCommandEvents(runs, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, true);
   ASSERT_TRUE(r.ok()) << r.problem;
-  EXPECT_EQ(group("Mars 090 Saturn").onSeries, 1);
-  EXPECT_EQ(r.eventsOffSeries, 1);
-  // The 10 January event falls on 9 January local time: change 2*9 + 1.
-  EXPECT_DOUBLE_EQ(group("Mars 090 Saturn").horizons[0].mean, 2 * 9 + 1);
+  EXPECT_EQ(group(r, "Mars 090 Saturn").onSeries, 1);
+  EXPECT_DOUBLE_EQ(group(r, "Mars 090 Saturn").horizons[0].mean, 2 * 9 + 1);
+  EXPECT_EQ(group(r, "Saturn 090 Mars").onSeries, 1);  // 2 January: base 1 January
+  EXPECT_DOUBLE_EQ(group(r, "Saturn 090 Mars").horizons[0].mean, 2 * 1 + 1);
+  // By default the two orders are one group.
+  r = StudyCommandEvents(runs, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o);
+  ASSERT_TRUE(r.ok()) << r.problem;
+  EXPECT_EQ(group(r, "Mars 090 Saturn").events, 3);
+  EXPECT_DOUBLE_EQ(group(r, "Mars 090 Saturn").horizons[0].mean, (19 + 3) / 2.0);
+  // Five hours west, 10 January 0 h UT is 9 January 19:00: base 8 January.
+  q.txtTZ = "5";
+  r = StudyCommandEvents(runs, CaptionsOf(q), ZoneOfText(q.txtTZ), *read.series, o, true);
+  ASSERT_TRUE(r.ok()) << r.problem;
+  EXPECT_DOUBLE_EQ(group(r, "Mars 090 Saturn").horizons[0].mean, 2 * 8 + 1);
+}
+
+// A pair whose bodies are in both sets is found in both orders at one
+// moment: one group, each event once, and the same draws under either name.
+TEST(EventGroups, EachEventCountsOnce) {
+  const Quenfar q = testing::StartedProgram();
+  EventPass both;
+  both.calcMode = CalcMode::kAspects;
+  for (double jd : {2453371.5, 2453385.25}) {
+    both.events.push_back(Aspect(kSun, kSlot090, kMoon, jd));
+    both.events.push_back(Aspect(kMoon, kSlot090, kSun, jd + 1e-9));
+  }
+  const GroupedEvents merged = GroupEvents({both}, CaptionsOf(q), true);
+  EXPECT_EQ(merged.groupNames, std::vector<std::string>{"Sun 090 Moon"});
+  EXPECT_EQ(merged.jd.size(), 2u);
+  EXPECT_EQ(merged.repeats, 2);
+  const GroupedEvents split = GroupEvents({both}, CaptionsOf(q), false);
+  EXPECT_EQ(split.groupNames, (std::vector<std::string>{"Moon 090 Sun", "Sun 090 Moon"}));
+  EXPECT_EQ(split.jd.size(), 4u);
+  EXPECT_EQ(split.groupKeys, (std::vector<std::string>{"Sun 090 Moon", "Sun 090 Moon"}));
 }
 
 }  // namespace

@@ -138,7 +138,19 @@ TEST(SeriesFile, BadFilesNameTheLineAndTheCause) {
       {"Date,Open,Close\n2005-01-03,1\n", "", "line 2: it has 2 columns, and the values are in column 3"},
       {"Date,Open,High\n2005-01-03,1,2\n", "Last", "line 1: the heading has no column \"Last\" (it has Open, High)"},
       {"2005-01-03,1\n2005-01-04,2\n", "Close", "it has no heading row, so the column \"Close\" is given by its number"},
-      {"2005-01-03,1\n2005-01-04,2\n", "1", "column 1 holds the dates"},
+      {"2005-01-03,1\n2005-01-04,2\n", "1", "column 1 holds the dates, which cannot be the values"},
+      {"Date,Close\n2005-01-03,1\n2005-01-04,2\n", "1", "column 1 (\"Date\") holds the dates, which cannot be the values"},
+      {"2005-01-03,1\n2005-01-04,2\n", "0", "columns are counted from 1"},
+      {"Date,Close\n2005-01-03,1\n2005-01-04,2\n", "9", "the heading has no column \"9\" (it has Close; by number, 2 to 2)"},
+      // A quote opened and not closed is no number; nor is text after a closing quote.
+      {"Date,Close\n2005-01-03,1\n2005-01-04,\"101.0\n", "", "line 3: field 2 opens a quote that is not closed (\"101.0)"},
+      {"Date,Close\n2005-01-03,1\n2005-01-04,\"101\"5\n", "", "line 3: field 2 has \"5\" after its closing quote"},
+      // A decimal comma makes a row longer than the heading.
+      {"Date,Close\n2005-01-03,100,5\n2005-01-04,101\n", "", "line 2: it has 3 fields, more than the 2 of the heading (a decimal comma?"},
+      {"2005-01-03,100\n2005-01-04,101,23\n", "", "line 2: it has 3 fields, more than the 2 of line 1"},
+      // The ten days the calendar skipped do not exist; they are not out of order.
+      {"Date,Close\n1582-10-04,1\n1582-10-05,2\n", "", "line 3: the date \"1582-10-05\" does not exist: the days 5 to 14 October 1582"},
+      {"Date,Close\n1582-10-04,1\n10/14/1582,2\n", "", "line 3: the date \"10/14/1582\" does not exist"},
       {"Date\n2005-01-03\n", "", "line 1: the heading names no column after the date"},
       {"", "", "it is empty"},
       {"\r\n  \r\n", "", "it is empty"},
@@ -158,6 +170,17 @@ TEST(SeriesFile, BadFilesNameTheLineAndTheCause) {
   }
 }
 
+TEST(SeriesFile, MissingValuesAreSkippedAndCounted) {
+  const SeriesRead r = ReadSeriesText(
+      "Date,Close\n1582-10-04,1\n1582-10-15,NaN\n1582-10-16,nan\n1582-10-17,NA\n1582-10-18,\n1582-10-19,null\n"
+      "1582-10-20,N/A\n1582-10-21,2\n",
+      Format(), "gaps.csv");
+  ASSERT_TRUE(r.series) << r.problem;
+  EXPECT_EQ(r.series->value, (std::vector<double>{1, 2}));
+  EXPECT_EQ(r.series->skippedLines, 6);
+  EXPECT_EQ(r.series->when[1].date.day, 21);
+}
+
 TEST(SeriesFile, FilesThatAreNoSeriesAreRefusedWithTheirCause) {
   const std::string folder = testing::MakeTempFolder();
   const auto write = [&](const std::string& name, const std::string& bytes) {
@@ -172,6 +195,9 @@ TEST(SeriesFile, FilesThatAreNoSeriesAreRefusedWithTheirCause) {
       {folder, "cannot be read: it is a folder"},
       {write("utf16.csv", std::string("\xFF\xFE" "D\0a\0t\0e\0", 10)), "is not read: it is UTF-16 or UTF-32 text"},
       {write("binary.csv", std::string("2005-01-03,1\n\0\0\0", 16)), "is not read: it holds NUL bytes"},
+      // A file whose size at its opening is not what could be read (as one
+      // cut short while it is read): here a file of the system that says 0.
+      {"/proc/self/status", "is not read: it changed while it was read (0 bytes when opened, "},
   };
   for (const Case& c : cases) {
     const SeriesRead r = ReadSeriesFile(c.path, Format());
@@ -203,40 +229,53 @@ double Jd(int y, int m, int d, double hours) {
   return GetJulianDay(static_cast<int16_t>(m), static_cast<int16_t>(d), static_cast<int16_t>(y)) + hours / 24.0;
 }
 
-TEST(SeriesFile, AnEventFallsOnTheFirstBarAtOrAfterItsLocalMoment) {
-  // Friday 7 and Monday 10 January 2005, then Tuesday 11: a weekend between.
-  const SeriesRead daily = ReadSeriesText("2005-01-07,1\n2005-01-10,2\n2005-01-11,3\n", Format(), "d.csv");
+// The base bar of an event: the last bar whose period had ended at its local
+// moment. Daily closes: a bar's period is its day, and a weekend lies
+// between Friday's and Monday's; monthly values dated the 1st: a bar's
+// period is its month; bars with a time: values at that moment.
+TEST(SeriesFile, AnEventStandsOnTheLastBarWhosePeriodHadEnded) {
+  // Thursday 6 and Friday 7 January 2005, Monday 10 and Tuesday 11.
+  const SeriesRead daily = ReadSeriesText("2005-01-06,1\n2005-01-07,2\n2005-01-10,3\n2005-01-11,4\n", Format(), "d.csv");
   ASSERT_TRUE(daily.series) << daily.problem;
   struct Case {
     double jd, zone;  // zone: hours, positive west
-    int32_t bar;
+    int32_t base;
   } cases[] = {
-      {Jd(2005, 1, 7, 0.0), 0, 0},    // the bar's own day, at its start
-      {Jd(2005, 1, 7, 23.9), 0, 0},   // and at its end
-      {Jd(2005, 1, 8, 12.0), 0, 1},   // Saturday: Monday's bar
-      {Jd(2005, 1, 9, 23.0), 0, 1},
-      {Jd(2005, 1, 10, 2.0), 5, 1},   // 21:00 on Sunday in the zone five hours west: Monday
-      {Jd(2005, 1, 10, 23.0), -2, 2}, // 01:00 on Tuesday two hours east
-      {Jd(2005, 1, 6, 23.0), 0, -1},  // before the first bar's day
-      {Jd(2005, 1, 7, 2.0), 5, -1},   // 21:00 on the 6th, local
-      {Jd(2005, 1, 12, 0.0), 0, -1},  // after the last bar
+      {Jd(2005, 1, 8, 12.0), 0, 1},   // Saturday: Friday; its bar (horizon 1) is Monday
+      {Jd(2005, 1, 10, 10.0), 0, 1},  // Monday 10:00: Friday; Monday's own move is horizon 1
+      {Jd(2005, 1, 10, 0.0), 0, 1},   // Monday at 0:00
+      {Jd(2005, 1, 9, 23.99), 0, 1},
+      {Jd(2005, 1, 7, 23.99), 0, 0},  // Friday itself: Thursday
+      {Jd(2005, 1, 11, 0.0), 0, 2},   // Tuesday: Monday
+      {Jd(2005, 1, 10, 2.0), 5, 1},   // 21:00 on Sunday in the zone five hours west: Friday
+      {Jd(2005, 1, 10, 23.0), -2, 2}, // 01:00 on Tuesday two hours east: Monday
+      {Jd(2005, 1, 6, 12.0), 0, -1},  // in the first bar's period: no base before it
+      {Jd(2005, 1, 11, 12.0), 0, 2},  // in the last bar's period
+      {Jd(2005, 1, 12, 0.0), 0, -1},  // after the last bar's period: off the series
   };
-  std::vector<double> jd;
-  for (const Case& c : cases) {
-    const auto bars = BarsOfMoments(*daily.series, {c.jd}, c.zone);
-    ASSERT_EQ(bars.size(), 1u);
-    EXPECT_EQ(bars[0], c.bar) << c.jd << " zone " << c.zone;
-  }
-  // Bars with a time of day: the first bar at or after the moment itself.
+  for (const Case& c : cases)
+    EXPECT_EQ(BaseBarsOfMoments(*daily.series, {c.jd}, c.zone), std::vector<int32_t>{c.base}) << c.jd << " zone " << c.zone;
+
+  // Monthly values dated the 1st: an event of 11 March stands on February.
+  std::string months = "Date,Mean\n";
+  for (int m = 1; m <= 12; ++m) months += "2005-" + std::string(m < 10 ? "0" : "") + std::to_string(m) + "-01," + std::to_string(m) + "\n";
+  const SeriesRead monthly = ReadSeriesText(months, Format(), "m.csv");
+  ASSERT_TRUE(monthly.series) << monthly.problem;
+  EXPECT_EQ(BaseBarsOfMoments(*monthly.series, {Jd(2005, 3, 11, 12.0), Jd(2005, 3, 1, 0.0), Jd(2005, 2, 28, 23.9),
+                                                Jd(2005, 3, 31, 23.9), Jd(2005, 1, 31, 12.0), Jd(2005, 12, 31, 12.0)},
+                              0.0),
+            (std::vector<int32_t>{1, 1, 0, 1, -1, 10}));
+
+  // Bars with a time of day: values at their moments.
   const SeriesRead hourly =
       ReadSeriesText("2005-01-07 09:00,1\n2005-01-07 17:00,2\n2005-01-10 09:00,3\n", Format(), "h.csv");
   ASSERT_TRUE(hourly.series) << hourly.problem;
   EXPECT_TRUE(hourly.series->withTimes);
-  EXPECT_EQ(BarsOfMoments(*hourly.series, {Jd(2005, 1, 7, 9.0), Jd(2005, 1, 7, 9.5), Jd(2005, 1, 7, 17.5),
-                                           Jd(2005, 1, 7, 8.0), Jd(2005, 1, 10, 9.5), Jd(2005, 1, 7, 12.0)},
-                          0.0),
-            (std::vector<int32_t>{0, 1, 2, -1, -1, 1}));
-  EXPECT_EQ(BarsOfMoments(*hourly.series, {Jd(2005, 1, 7, 12.0)}, -6.0), (std::vector<int32_t>{2}));  // 18:00, six hours east
+  EXPECT_EQ(BaseBarsOfMoments(*hourly.series, {Jd(2005, 1, 7, 9.0), Jd(2005, 1, 7, 9.5), Jd(2005, 1, 7, 17.5),
+                                               Jd(2005, 1, 7, 8.0), Jd(2005, 1, 10, 9.5), Jd(2005, 1, 7, 12.0)},
+                              0.0),
+            (std::vector<int32_t>{0, 0, 1, -1, -1, 0}));
+  EXPECT_EQ(BaseBarsOfMoments(*hourly.series, {Jd(2005, 1, 7, 12.0)}, -6.0), (std::vector<int32_t>{1}));  // 18:00, six hours east
 }
 
 // Where a bar is drawn on a time axis: the moment it begins, local 0:00 of
@@ -252,8 +291,9 @@ TEST(SeriesFile, EachBarBeginsAtItsLocalMoment) {
     const std::vector<double> timed = BarMoments(*hourly.series, zone);
     ASSERT_EQ(timed.size(), 3u);
     EXPECT_NEAR(timed[1], Jd(2005, 1, 7, 17.5 + zone), 1e-9);
-    for (const Series* s : {&*daily.series, &*hourly.series})
-      EXPECT_EQ(BarsOfMoments(*s, BarMoments(*s, zone), zone), (std::vector<int32_t>{0, 1, 2})) << zone;
+    // A bar's own moment lies in its period: its base is the bar before.
+    for (const Series* s : {&*daily.series})
+      EXPECT_EQ(BaseBarsOfMoments(*s, BarMoments(*s, zone), zone), (std::vector<int32_t>{-1, 0, 1})) << zone;
   }
 }
 

@@ -22,10 +22,13 @@ GroupStudy Group(const std::string& name, double p, double q, int pathCount) {
   h.count = pathCount;
   h.p = p;
   h.q = q;
+  h.draws = 200;
   g.horizons.push_back(h);
   g.pathCount = pathCount;
   if (pathCount > 0) {
     g.path = {-0.4, 0.0, 2.5};
+    g.pathLow = {-0.7, 0.0, 1.5};
+    g.pathHigh = {-0.1, 0.0, 3.4};
     g.bandLow = {-1.0, 0.0, -0.8};
     g.bandHigh = {0.9, 0.0, 1.1};
   }
@@ -37,6 +40,7 @@ StudyResult Study(std::vector<GroupStudy> groups) {
   s.groups = std::move(groups);
   s.options.window = 1;
   s.options.draws = 200;
+  s.maxDraws = 200;
   s.options.seed = 42;
   s.options.change = ChangeKind::kLog;
   return s;
@@ -69,18 +73,20 @@ TEST(StudyGraph, ThePlanHoldsThePathTheBandAndAnAxisAroundThemAndZero) {
   EXPECT_EQ(g.title, "Sun 090 Mars: the average path of 17 events; smallest q-value 0.012 at 5 bars");
   EXPECT_NE(g.subtitle.find("prices.csv, column Close, 500 bars"), std::string::npos) << g.subtitle;
   EXPECT_NE(g.subtitle.find("log change"), std::string::npos) << g.subtitle;
-  EXPECT_NE(g.subtitle.find("200 random sets"), std::string::npos) << g.subtitle;
+  EXPECT_NE(g.subtitle.find("the shift null (200 draws at most"), std::string::npos) << g.subtitle;
   EXPECT_NE(g.subtitle.find("seed 42"), std::string::npos) << g.subtitle;
   EXPECT_EQ(g.valueLabel, "Mean change (log)");
   EXPECT_EQ(g.window, 1);
   EXPECT_EQ(g.path, s.groups[0].path);
   EXPECT_EQ(g.bandLow, s.groups[0].bandLow);
   EXPECT_EQ(g.bandHigh, s.groups[0].bandHigh);
+  EXPECT_EQ(g.pathLow, s.groups[0].pathLow);
+  EXPECT_EQ(g.pathHigh, s.groups[0].pathHigh);
   // Every value drawn lies inside the axis, with a margin.
   EXPECT_LT(g.minValue, -1.0);
-  EXPECT_GT(g.maxValue, 2.5);
+  EXPECT_GT(g.maxValue, 3.4);
   EXPECT_GT(g.minValue, -1.5);
-  EXPECT_LT(g.maxValue, 3.0);
+  EXPECT_LT(g.maxValue, 4.0);
   ASSERT_FALSE(g.valueTicks.empty());
   for (const auto& [v, label] : g.valueTicks) {
     EXPECT_GE(v, g.minValue);
@@ -93,8 +99,8 @@ TEST(StudyGraph, ThePlanHoldsThePathTheBandAndAnAxisAroundThemAndZero) {
 
 TEST(StudyGraph, NothingToDrawSaysWhy) {
   StudyResult failed = Study({});
-  failed.problem = "Value 3 of the series is 0";
-  EXPECT_EQ(PlanStudyGraph(failed, 0, "s").empty, "No study: Value 3 of the series is 0");
+  failed.problem = "The value of line 4 (2005-01-03) is 0";
+  EXPECT_EQ(PlanStudyGraph(failed, 0, "s").empty, "No study: The value of line 4 (2005-01-03) is 0");
   const StudyResult noPath = Study({Group("Full Moon", 0.5, 0.5, 0)});
   EXPECT_NE(PlanStudyGraph(noPath, 0, "s").empty.find("no event has 1 bars of the series before and after it"),
             std::string::npos);
