@@ -11,6 +11,7 @@ packages=(
   libhowardhinnant-date-dev tzdata  # time zones by name, with their history
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-pandas  # the tests read the study's tables as a researcher would, with pandas.read_csv
   xvfb xauth
   librsvg2-bin desktop-file-utils
   locales

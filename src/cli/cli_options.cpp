@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cctype>
+#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "astro/time_conversions.h"
 #include "output/event_export.h"
 #include "research/event_groups.h"
+#include "research/study_files.h"
 #include "research/study_graph.h"
 
 namespace quenfar::cli {
@@ -36,10 +38,10 @@ const std::set<std::string> kValued = {"--start", "--end", "--tz", "--natal-date
                                        "--date-format", "--out", "--settings", "--threads",
                                        "--plot", "--modulo", "--json", "--ics", "--pairs",
                                        "--series", "--column", "--horizons", "--window", "--draws", "--seed",
-                                       "--change", "--study", "--paths", "--group"};
+                                       "--change", "--study", "--paths", "--group", "--null", "--events-table"};
 const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--natal-too", "--sidereal",
                                       "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek",
-                                      "--merge-pairs"};
+                                      "--merge-pairs", "--split-pairs"};
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -151,7 +153,7 @@ std::string NatalOptionProblem(const Invocation& inv) {
                                                     : " only");
 }
 
-// The outputs named by options, with their options.
+// The outputs named by options (the exports), with their options.
 std::vector<std::pair<const char*, const std::string*>> NamedOutputs(const Invocation& inv) {
   std::vector<std::pair<const char*, const std::string*>> outputs;
   for (const auto& [option, file] : {std::pair{"--json", &inv.jsonFile}, std::pair{"--ics", &inv.icsFile},
@@ -160,15 +162,30 @@ std::vector<std::pair<const char*, const std::string*>> NamedOutputs(const Invoc
   return outputs;
 }
 
+// Every file the run's options name, with what names it: the exports, the
+// study's tables and the settings file beside each.
+std::vector<std::pair<std::string, std::string>> EveryNamedOutput(const Invocation& inv) {
+  std::vector<std::pair<std::string, std::string>> outputs;
+  for (const auto& [option, file] : NamedOutputs(inv)) outputs.emplace_back(option, *file);
+  for (const auto& [option, file] : {std::pair{"--study", &inv.study.tableFile}, std::pair{"--paths", &inv.study.pathsFile},
+                                     std::pair{"--events-table", &inv.study.eventsFile}}) {
+    if (file->empty()) continue;
+    outputs.emplace_back(option, *file);
+    const std::string beside = SettingsFileBeside(*file);
+    if (!beside.empty()) outputs.emplace_back(std::string("the settings of ") + option, beside);
+  }
+  return outputs;
+}
+
 // Two outputs of one run that would replace the same file: the later would
 // destroy the earlier.
 std::string SharedOutputFileProblem(const Invocation& inv) {
-  const auto outputs = NamedOutputs(inv);
+  const auto outputs = EveryNamedOutput(inv);
   for (size_t i = 0; i < outputs.size(); ++i)
     for (size_t j = i + 1; j < outputs.size(); ++j)
-      if (SameOutputFile(*outputs[i].second, *outputs[j].second))
-        return std::string(outputs[i].first) + " " + *outputs[i].second + " and " + outputs[j].first + " " +
-               *outputs[j].second + " name one file; each output needs a file of its own";
+      if (SameOutputFile(outputs[i].second, outputs[j].second))
+        return outputs[i].first + " " + outputs[i].second + " and " + outputs[j].first + " " + outputs[j].second +
+               " name one file; each output needs a file of its own";
   return std::string();
 }
 
@@ -183,10 +200,21 @@ std::optional<long long> WholeNumberIn(const std::string& text, long long low, l
 // The options of the study; "" or the usage error.
 std::string TakeStudyOption(Invocation::Study& study, const std::string& name, const std::string& value) {
   if (name == "--series") study.seriesFile = value;
-  else if (name == "--column") study.column = value;
-  else if (name == "--study") study.tableFile = value;
+  else if (name == "--column") {
+    if (TrimBlanks(value).empty()) return "--column takes the name of the values' column or its number (2 or later); it is empty";
+    if (TrimBlanks(value) == "1")
+      return "--column 1 is the dates' column, which cannot be the values; give the values' column (2 or later) or its name";
+    study.column = value;
+  } else if (name == "--study") study.tableFile = value;
   else if (name == "--paths") study.pathsFile = value;
+  else if (name == "--events-table") study.eventsFile = value;
   else if (name == "--group") study.group = value;
+  else if (name == "--null") {
+    if (value == "shift") study.options.null = NullKind::kShift;
+    else if (value == "years") study.options.null = NullKind::kYears;
+    else if (value == "bars") study.options.null = NullKind::kBars;
+    else return "--null takes shift, years or bars";
+  }
   else if (name == "--horizons") {
     study.options.horizons.clear();
     for (const std::string& item : SplitList(value)) {
@@ -200,9 +228,15 @@ std::string TakeStudyOption(Invocation::Study& study, const std::string& name, c
     if (!k) return "--window takes bars from 0 to " + std::to_string(kMaxStudyWindow);
     study.options.window = static_cast<int>(*k);
   } else if (name == "--draws") {
+    if (value == "auto") {
+      study.options.draws = kAutoDraws;
+      study.drawsGiven = false;
+      return std::string();
+    }
     const auto d = WholeNumberIn(value, 0, kMaxStudyDraws);
-    if (!d) return "--draws takes a number from 0 to " + std::to_string(kMaxStudyDraws);
+    if (!d) return "--draws takes auto or a number from 0 to " + std::to_string(kMaxStudyDraws);
     study.options.draws = static_cast<int>(*d);
+    study.drawsGiven = true;
   } else if (name == "--seed") {
     const auto seed = WholeNumberIn(value, 0, 999999999999999999LL);
     if (!seed) return "--seed takes a whole number from 0 to 999999999999999999";
@@ -213,7 +247,8 @@ std::string TakeStudyOption(Invocation::Study& study, const std::string& name, c
     else if (value == "log") study.options.change = ChangeKind::kLog;
     else if (value == "difference") study.options.change = ChangeKind::kDifference;
     else return "--change takes percent, log or difference";
-  } else if (name == "--merge-pairs") study.mergePairs = true;
+  } else if (name == "--merge-pairs") study.mergePairsGiven = true;
+  else if (name == "--split-pairs") study.splitPairs = true;
   else return std::string("not a study option: ") + name;
   return std::string();
 }
@@ -221,7 +256,7 @@ std::string TakeStudyOption(Invocation::Study& study, const std::string& name, c
 bool IsStudyOption(const std::string& name) {
   static const std::set<std::string> kStudy = {"--series", "--column", "--study",  "--paths",       "--horizons",
                                                "--window", "--draws",  "--seed",   "--change",      "--merge-pairs",
-                                               "--group"};
+                                               "--group",  "--null",   "--events-table", "--split-pairs"};
   return kStudy.count(name) > 0;
 }
 
@@ -232,6 +267,8 @@ std::string StudyOptionsError(const Invocation& inv, const std::vector<std::stri
   if (inv.command.rfind("natal-", 0) == 0) return "--series goes with the search commands, not with " + inv.command;
   if (inv.modulo != 0) return "--modulo goes with the graph of a search; with --series, --plot draws the study";
   if (!inv.study.group.empty() && inv.plotFile.empty()) return "--group goes with --plot FILE";
+  if (inv.study.splitPairs && inv.study.mergePairsGiven)
+    return "--merge-pairs and --split-pairs do not go together (a pair's two orders are one group unless --split-pairs)";
   return std::string();
 }
 
@@ -287,6 +324,7 @@ void RewriteDate(const DateStyle& from, const DateStyle& to, std::string& text) 
 
 std::string ParseArguments(int argc, char** argv, Invocation& inv) {
   std::vector<std::string> studyOptions;
+  inv.arguments.assign(argv, argv + argc);
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -358,7 +396,9 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
   if (!studyProblem.empty()) return studyProblem;
   const std::string plotProblem = PlotOptionsError(inv);
   if (!plotProblem.empty()) return plotProblem;
-  return SharedOutputFileProblem(inv);
+  const std::string shared = SharedOutputFileProblem(inv);
+  if (!shared.empty()) return shared;
+  return SeriesOutputProblem(inv, {});
 }
 
 std::string ApplyOptions(Quenfar& q, const Invocation& inv, std::vector<std::string>* notes) {
@@ -508,8 +548,28 @@ std::string WriteExports(const Result& outcome, const Invocation& inv, const std
   return errors;
 }
 
-std::string StudiedSeries(const Invocation& inv, const Series& series) {
-  return inv.study.seriesFile + ", column " + series.column + ", " + std::to_string(series.size()) + " bars";
+std::string StudiedSeries(const Invocation& inv, const Series& series) { return StudiedSeriesText(inv.study.seriesFile, series); }
+
+std::string SeriesOutputProblem(const Invocation& inv, const std::vector<std::string>& dataFolders) {
+  const std::string& series = inv.study.seriesFile;
+  if (series.empty()) return std::string();
+  for (const auto& [what, file] : EveryNamedOutput(inv))
+    if (SameOutputFile(series, file))
+      return "--series " + series + " is also the output of " + what + " " + file +
+             ": the run would replace the series it reads; name another file";
+  // The data files are named by the command and the dates and replace any
+  // file of their name in their folder.
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(std::filesystem::absolute(series, error).parent_path(), error);
+  if (!error)
+    for (const std::string& data : dataFolders) {
+      std::error_code e;
+      const std::filesystem::path d = std::filesystem::weakly_canonical(std::filesystem::absolute(data, e), e);
+      if (!e && d == folder)
+        return "--series " + series + " lies in " + data +
+               ", where the run writes its data files and replaces files of their names; keep the series elsewhere";
+    }
+  return std::string();
 }
 
 int GraphedGroup(const StudyResult& study, const Invocation& inv, std::string* problem) {
@@ -532,32 +592,50 @@ int GraphedGroup(const StudyResult& study, const Invocation& inv, std::string* p
 
 std::string WriteStudy(const Result& outcome, const Invocation& inv, const Series& series, std::string* standardOutput,
                        std::string* note, std::vector<std::string>* written, StudyResult* result) {
-  const StudyResult study =
-      StudyCommandEvents(outcome.runs, outcome.style.captions(), outcome.style.zone, series, inv.study.options, inv.study.mergePairs);
+  const StudyResult study = StudyCommandEvents(outcome.runs, outcome.style.captions(), outcome.style.zone, series,
+                                               inv.study.options, inv.study.splitPairs);
   if (result) *result = study;
   if (!study.ok()) return "quenfar-cli: no study of the events against " + inv.study.seriesFile + ": " + study.problem + "\n";
   const std::string what = StudiedSeries(inv, series);
-  const std::string table = StudyTableCsv(study, what);
+  StudySettings settings;
+  settings.program = std::string("quenfar-cli ") + kVersionText;
+  settings.commandLine = inv.arguments;
+  settings.command = inv.command;
+  settings.seriesFile = inv.study.seriesFile;
+  settings.zone = outcome.style.zone;
+  settings.drawsGiven = inv.study.drawsGiven;
+  settings.splitPairs = inv.study.splitPairs;
   std::string errors;
-  if (inv.study.tableFile.empty()) {
-    *standardOutput += "\r\n" + table;
-  } else {
-    const std::string e = WriteExportFile(inv.study.tableFile, table);
-    if (!e.empty()) errors += e + "\n";
-    else if (written) written->push_back(inv.study.tableFile);
-  }
-  if (!inv.study.pathsFile.empty()) {
-    const std::string e = WriteExportFile(inv.study.pathsFile, StudyPathsCsv(study));
-    if (!e.empty()) errors += e + "\n";
-    else if (written) written->push_back(inv.study.pathsFile);
-  }
+  const auto write = [&](const std::string& path, const std::string& text, const char* table) {
+    const std::string e = WriteExportFile(path, text);
+    if (!e.empty()) {
+      errors += e + "\n";
+      return;
+    }
+    if (written) written->push_back(path);
+    const std::string beside = SettingsFileBeside(path);
+    if (beside.empty()) return;
+    const std::string j = WriteExportFile(beside, StudySettingsJson(study, series, settings, table, path));
+    if (!j.empty()) errors += j + "\n";
+    else if (written) written->push_back(beside);
+  };
+  if (inv.study.tableFile.empty()) *standardOutput += "\r\n" + StudyTableCsv(study);
+  else write(inv.study.tableFile, StudyTableCsv(study), "study");
+  if (!inv.study.pathsFile.empty()) write(inv.study.pathsFile, StudyPathsCsv(study), "paths");
+  if (!inv.study.eventsFile.empty()) write(inv.study.eventsFile, StudyEventsCsv(study, series), "events");
   int found = 0;
   for (const GroupStudy& g : study.groups)
     for (const HorizonStats& h : g.horizons) found += h.q < 0.05 ? 1 : 0;
-  *note = "quenfar-cli: study of " + std::to_string(study.groups.size()) + " groups against " + what + ": " +
-          std::to_string(study.options.draws) + " draws, seed " + std::to_string(study.options.seed) + "; " +
-          std::to_string(found) + " group and horizon pairs with q < 0.05" +
+  const std::string draws = study.maxDraws == 0 ? std::string("no draws")
+                                                : "the " + std::string(NullKindName(study.options.null)) + " null, at most " +
+                                                      std::to_string(study.maxDraws) + " draws a group";
+  *note = "quenfar-cli: study of " + std::to_string(study.groups.size()) + " groups against " + what + ": " + draws +
+          ", seed " + std::to_string(study.options.seed) + "; " + std::to_string(found) +
+          " group and horizon pairs with q < 0.05" +
           (inv.study.tableFile.empty() ? std::string() : "; table in " + inv.study.tableFile) + "\n";
+  if (study.repeatedEvents > 0)
+    *note += "quenfar-cli: " + std::to_string(study.repeatedEvents) +
+             " events found twice in one group (a pair in both orders) were counted once\n";
   return errors;
 }
 
@@ -639,13 +717,19 @@ std::string HelpText() {
          "                          where there is one, else the first after the date)\n"
          "  --horizons 1,5,10,20    bars after each event at which the change is taken\n"
          "  --window 30             the average path from so many bars before to as many after\n"
-         "  --draws 1000            random sets of bars per group against chance (0: no test)\n"
+         "  --draws auto|N          null draws per group: enough for the table (auto), at most N, or\n"
+         "                          0 (no test); a clear null stops early\n"
+         "  --null shift|years|bars what the events are compared with: their bars shifted together\n"
+         "                          by a random offset (default), by whole years (keeps the season),\n"
+         "                          or as many bars drawn at random\n"
          "  --seed N                seed of the random draws (default: a new one, printed)\n"
          "  --change percent|log|difference   the change of the series (default percent)\n"
-         "  --merge-pairs           one group for both orders of a pair (Mars 090 Saturn and\n"
-         "                          Saturn 090 Mars)\n"
-         "  --study FILE.csv        write the study table there (default: after the listing)\n"
-         "  --paths FILE.csv        write the groups' average paths and chance bands there\n"
+         "  --split-pairs           two groups for the two orders of a pair (Mars 090 Saturn and\n"
+         "                          Saturn 090 Mars; by default one, each event counted once)\n"
+         "  --study FILE.csv        write the study table there (default: after the listing); each\n"
+         "                          table of the study has its settings in FILE.json beside it\n"
+         "  --paths FILE.csv        write the groups' average paths and bands there\n"
+         "  --events-table FILE.csv write one row per event there (group, moment, base bar, changes)\n"
          "  --group NAME            with --plot: draw the average path of this group (default: the\n"
          "                          group with the smallest q-value) instead of the command's graph\n"
          "  --help                  show this text and exit\n"

@@ -25,12 +25,16 @@ struct Invocation {
     std::string seriesFile;  // --series: empty for no study
     std::string column;      // --column
     std::string tableFile;   // --study: the table goes there (else to standard output)
-    std::string pathsFile;   // --paths: the average paths and chance bands
-    StudyOptions options;    // --horizons, --window, --draws, --seed, --change
+    std::string pathsFile;   // --paths: the average paths and their bands
+    std::string eventsFile;  // --events-table: one row per event
+    StudyOptions options;    // --horizons, --window, --draws, --seed, --change, --null
     bool seedGiven = false;
-    bool mergePairs = false;  // --merge-pairs
+    bool drawsGiven = false;
+    bool splitPairs = false;  // --split-pairs (--merge-pairs, the default, is accepted too)
+    bool mergePairsGiven = false;
     std::string group;        // --group: the group whose path --plot draws
   } study;
+  std::vector<std::string> arguments;  // the command line as given, for the study's settings
   bool version = false;  // --version
   bool listZones = false;  // --list-zones: the names --tz and --natal-zone take
   std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
@@ -56,6 +60,11 @@ std::string WriteStudy(const Result& outcome, const Invocation& inv, const Serie
 
 // What a study names the series by: its file, column and bars.
 std::string StudiedSeries(const Invocation& inv, const Series& series);
+
+// "" or the usage error of a series file that the run's outputs would
+// replace: one named by an output option (itself or through a link), or one
+// in the folders the run writes its data files to (dataFolders).
+std::string SeriesOutputProblem(const Invocation& inv, const std::vector<std::string>& dataFolders);
 
 // The group whose average path --plot draws: the one of --group, or the
 // strongest (StrongestGroup); -1 with the reason in *problem when there is

@@ -138,8 +138,15 @@ int main(int argc, char** argv) {
       return 1;
     }
     series = std::move(read.series);
+    // A series the run's own outputs would replace.
+    const std::string replaced = cli::SeriesOutputProblem(
+        inv, {q.outputFolder + "/data_output", q.outputFolder + "/write_to_file"});
+    if (!replaced.empty()) {
+      std::cerr << "quenfar-cli: " << replaced << "\n" << "Try quenfar-cli --help\n";
+      return 2;
+    }
     // Options the series cannot be studied with stop the run before the search too.
-    const StudyResult check = RunStudy(series->value, StudyEvents{}, inv.study.options);
+    const StudyResult check = RunStudy(*series, StudyEvents{}, inv.study.options);
     if (!check.ok()) {
       std::cerr << "quenfar-cli: the series file " << inv.study.seriesFile << " cannot be studied so: " << check.problem << "\n";
       return 1;

@@ -28,7 +28,9 @@
 #include "plot/chart_files.h"
 #include "plot/study_painter.h"
 #include "research/event_groups.h"
+#include "base/program_text.h"
 #include "research/series_file.h"
+#include "research/study_files.h"
 #include "research/study_graph.h"
 
 namespace quenfar::gui {
@@ -71,10 +73,23 @@ std::string Number(double v, const char* format) {
   return text;
 }
 
-// The table's columns.
-enum Column { kGroup, kEvents, kHorizon, kUsed, kMean, kMedian, kShare, kP, kQ, kWarning, kColumns };
-const char* const kHeadings[kColumns] = {"Group", "Events", "Horizon (bars)", "Events used", "Mean change",
-                                         "Median change", "Share positive", "p", "q", "Warning"};
+// The table's columns, each with its tooltip.
+enum Column { kGroup, kHorizon, kUsed, kMean, kSe, kZ, kP, kQ, kBand, kNull, kDraws, kWarning, kColumns };
+const char* const kHeadings[kColumns] = {"Group", "Horizon", "Events", "Mean change", "SE", "z", "p", "q",
+                                         "Chance band", "Null", "Draws", "Warning"};
+const char* const kTooltips[kColumns] = {
+    "Group: events of one kind, bodies and aspect, each counted once",
+    "Horizon: bars from the last bar before the event; 1 is the move of the event's own bar",
+    "Events: the group's events with the longest horizon's bars after them (those counted)",
+    "Mean change: the group's mean change of the series over the horizon",
+    "SE: the standard error of that mean (the changes' spread over the root of their number)",
+    "z: how many spreads of the null the mean lies from the null's mean",
+    "p: the share of null draws at least as far from the null's mean as the group's (two-sided)",
+    "q: p corrected for the many groups and horizons tested (Benjamini-Hochberg); read q, not p",
+    "Chance band: the middle 95 % of the group's mean change under the null",
+    "Null: shift (the events moved together), years (by whole years) or bars (drawn at random)",
+    "Draws: the null draws the p-value comes from (a clear null stops early)",
+    "Warning: events closer together than the horizon, whose changes overlap"};
 
 // The group index each row holds, under this role.
 constexpr int kGroupRole = Qt::UserRole + 1;
@@ -84,6 +99,7 @@ constexpr int kGroupRole = Qt::UserRole + 1;
 struct StudyPanel::Outcome {
   SeriesStrip strip;  // the series read, on the time axis of the results
   std::optional<StudyResult> study;
+  std::optional<Series> series;  // as read
   std::string studied;  // the series as the table names it
   std::string problem;  // not empty: no study, and why
 };
@@ -129,11 +145,20 @@ StudyPanel::StudyPanel(UserDialogs& dialogs, QWidget* parent) : QWidget(parent),
   window_->setValue(30);
   window_->setSuffix(" bars each side");
   optionBar->addWidget(window_);
+  optionBar->addWidget(new QLabel("Null:", this));
+  null_ = new QComboBox(this);
+  null_->setObjectName("cmbNull");
+  for (NullKind k : {NullKind::kShift, NullKind::kYears, NullKind::kBars}) null_->addItem(NullKindName(k), static_cast<int>(k));
+  null_->setToolTip("shift: the group's events moved together by a random offset (keeps their spacing); years: by "
+                    "whole years (keeps the season too); bars: as many bars drawn at random");
+  optionBar->addWidget(null_);
   optionBar->addWidget(new QLabel("Draws:", this));
   draws_ = new QSpinBox(this);
   draws_->setObjectName("spnDraws");
-  draws_->setRange(0, kMaxStudyDraws);
-  draws_->setValue(1000);
+  draws_->setRange(kAutoDraws, kMaxStudyDraws);
+  draws_->setSpecialValueText("auto");  // enough for the table
+  draws_->setValue(kAutoDraws);
+  draws_->setToolTip("Null draws per group at most: auto gives enough for the number of tests in the table; 0 tests nothing");
   optionBar->addWidget(draws_);
   optionBar->addWidget(new QLabel("Seed:", this));
   seed_ = new QLineEdit(this);
@@ -141,16 +166,20 @@ StudyPanel::StudyPanel(UserDialogs& dialogs, QWidget* parent) : QWidget(parent),
   seed_->setPlaceholderText("new");
   seed_->setMaximumWidth(110);
   optionBar->addWidget(seed_);
-  merge_ = new QCheckBox("Both orders of a pair as one group", this);
-  merge_->setObjectName("chkMergePairs");
-  optionBar->addWidget(merge_);
+  split_ = new QCheckBox("A pair's two orders as two groups", this);
+  split_->setObjectName("chkSplitPairs");
+  split_->setToolTip("Unticked, \"Mars 090 Saturn\" and \"Saturn 090 Mars\" are one group and each event counts once");
+  optionBar->addWidget(split_);
   optionBar->addStretch(1);
   run_ = button("cmdRunStudy", "Run the study", optionBar);
   layout->addLayout(optionBar);
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   model_ = new QStandardItemModel(0, kColumns, this);
-  for (int c = 0; c < kColumns; ++c) model_->setHeaderData(c, Qt::Horizontal, kHeadings[c]);
+  for (int c = 0; c < kColumns; ++c) {
+    model_->setHeaderData(c, Qt::Horizontal, kHeadings[c]);
+    model_->setHeaderData(c, Qt::Horizontal, kTooltips[c], Qt::ToolTipRole);
+  }
   model_->setSortRole(Qt::UserRole);
   table_ = new QTableView(splitter);
   table_->setObjectName("tblStudy");
@@ -253,6 +282,7 @@ void StudyPanel::runStudy() {
   options.window = window_->value();
   options.draws = draws_->value();
   options.change = static_cast<ChangeKind>(change_->currentData().toInt());
+  options.null = static_cast<NullKind>(null_->currentData().toInt());
   if (seed_->text().trimmed().isEmpty()) {
     options.seed = std::random_device{}() % 1000000000u;
   } else {
@@ -270,7 +300,7 @@ void StudyPanel::runStudy() {
   format.dateFormatMode = result_->style.dates.mode;
   format.dateSeparator = result_->style.dates.separator;
   format.column = column_->text().trimmed().toStdString();
-  const bool merge = merge_->isChecked();
+  const bool split = split_->isChecked();
   const std::shared_ptr<const Result> result = result_;
   const std::string path = seriesPath_;
   running_ = true;
@@ -286,19 +316,20 @@ void StudyPanel::runStudy() {
     showOutcome(watcher->result());
     emit studyReady();
   });
-  watcher->setFuture(QtConcurrent::run([result, path, format, options, merge]() {
+  watcher->setFuture(QtConcurrent::run([result, path, format, options, split]() {
     Outcome o;
     SeriesRead read = ReadSeriesFile(path, format);
     if (!read.series) {
       o.problem = read.problem;
       return o;
     }
-    o.studied = path + ", column " + read.series->column + ", " + std::to_string(read.series->size()) + " bars";
+    o.studied = StudiedSeriesText(path, *read.series);
+    o.series = read.series;
     const std::vector<double> moments = BarMoments(*read.series, result->style.zone);
     o.strip.label = read.series->column + " (" + QFileInfo(QString::fromStdString(path)).fileName().toStdString() + ")";
     for (size_t i = 0; i < moments.size(); ++i) o.strip.points.emplace_back(moments[i], read.series->value[i]);
     StudyResult s = StudyCommandEvents(result->runs, result->style.captions(), result->style.zone, *read.series,
-                                       options, merge);
+                                       options, split);
     if (!s.ok()) {
       o.problem = "No study of the events against " + path + ": " + s.problem;
       return o;
@@ -322,6 +353,7 @@ void StudyPanel::showOutcome(const Outcome& outcome) {
   }
   study_ = outcome.study;
   studiedSeries_ = outcome.studied;
+  series_read_ = outcome.series;
   int found = 0;
   table_->setSortingEnabled(false);
   // The rows in the order of the table the shell writes: by q, then p,
@@ -353,14 +385,16 @@ void StudyPanel::showOutcome(const Outcome& outcome) {
       row << item;
     };
     add(Q(group.name), Q(group.name));
-    add(QString::number(group.events), group.events);
     add(QString::number(h.horizon), h.horizon);
     add(QString::number(h.count), h.count);
-    add(Q(Number(h.mean, "%.6f")), h.mean);
-    add(Q(Number(h.median, "%.6f")), h.median);
-    add(Q(Number(h.sharePositive, "%.4f")), h.sharePositive);
-    add(Q(Number(h.p, "%.6g")), h.p);
-    add(Q(Number(h.q, "%.6g")), static_cast<qulonglong>(rank));
+    add(Q(Number(h.mean, "%.6g")), h.mean);
+    add(Q(Number(h.standardError, "%.3g")), h.standardError);
+    add(Q(Number(h.z, "%.2f")), h.z);
+    add(Q(Number(h.p, "%.4g")), h.p);
+    add(Q(Number(h.q, "%.4g")), static_cast<qulonglong>(rank));
+    add(h.draws > 0 ? Q(Number(h.chanceLow, "%.4g") + " to " + Number(h.chanceHigh, "%.4g")) : QString(), h.chanceLow);
+    add(h.draws > 0 ? QString(NullKindName(study_->options.null)) : QString("none"), h.draws > 0 ? NullKindName(study_->options.null) : "none");
+    add(QString::number(h.draws), h.draws);
     const QString warning = h.overlapping ? "events closer than the horizon" : QString();
     add(warning, warning);
     model_->appendRow(row);
@@ -370,11 +404,12 @@ void StudyPanel::showOutcome(const Outcome& outcome) {
   table_->sortByColumn(kQ, Qt::AscendingOrder);
   table_->resizeColumnsToContents();
   for (QPushButton* b : {export_, savePng_, saveSvg_}) b->setEnabled(true);
-  status_->setText(QString("%1 groups against %2: %3 draws, seed %4 (give it as the seed to draw the same sets "
-                           "again); %5 group and horizon pairs with q < 0.05.")
+  status_->setText(QString("%1 groups against %2: the %3 null, at most %4 draws a group, seed %5 (give it as the "
+                           "seed to draw the same sets again); %6 group and horizon pairs with q < 0.05.")
                        .arg(study_->groups.size())
                        .arg(Q(studiedSeries_))
-                       .arg(study_->options.draws)
+                       .arg(NullKindName(study_->options.null))
+                       .arg(study_->maxDraws)
                        .arg(study_->options.seed)
                        .arg(found));
   const int strongest = StrongestGroup(*study_);
@@ -404,12 +439,25 @@ void StudyPanel::exportTable() {
       dialogs_.ChooseFile(this, SaveFileSetup("Export the study as CSV", "csv", lastFolder_, "study.csv"));
   if (!chosen) return;
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
-  const std::string error = WriteFileAtomically(chosen->toStdString(), StudyTableCsv(*study_, studiedSeries_));
+  // The table, and beside it the settings it was made with.
+  const std::string path = chosen->toStdString();
+  std::string error = WriteFileAtomically(path, StudyTableCsv(*study_));
+  const std::string beside = SettingsFileBeside(path);
+  if (error.empty() && !beside.empty() && series_read_) {
+    StudySettings settings;
+    settings.program = std::string("quenfar ") + kVersionText;
+    settings.command = result_ ? result_->caption : std::string();
+    settings.seriesFile = seriesPath_;
+    settings.zone = result_ ? result_->style.zone : TimeZone(0.0);
+    settings.drawsGiven = study_->options.draws != kAutoDraws;
+    settings.splitPairs = split_->isChecked();
+    error = WriteFileAtomically(beside, StudySettingsJson(*study_, *series_read_, settings, "study", path));
+  }
   if (!error.empty()) {
     dialogs_.ShowMessage(this, "Export the study", Q(error), MessageIcon::kWarning);
     return;
   }
-  status_->setText("Wrote the study table to " + *chosen + ".");
+  status_->setText("Wrote the study table to " + *chosen + (beside.empty() ? QString() : " and its settings to " + Q(beside)) + ".");
 }
 
 void StudyPanel::saveGraph(bool svg) {

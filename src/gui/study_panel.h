@@ -70,15 +70,16 @@ class StudyPanel : public QWidget {
   std::string seriesPath_, lastFolder_;
   std::optional<StudyResult> study_;
   std::string studiedSeries_;  // "FILE, column C, N bars"
+  std::optional<Series> series_read_;  // the series of the study shown
   int shownGroup_ = -1;
   bool running_ = false;
   int generation_ = 0;
 
   QLabel *series_ = nullptr, *status_ = nullptr;
   QLineEdit *column_ = nullptr, *horizons_ = nullptr, *seed_ = nullptr;
-  QComboBox* change_ = nullptr;
+  QComboBox *change_ = nullptr, *null_ = nullptr;
   QSpinBox *window_ = nullptr, *draws_ = nullptr;
-  QCheckBox* merge_ = nullptr;
+  QCheckBox* split_ = nullptr;
   QPushButton *run_ = nullptr, *export_ = nullptr, *savePng_ = nullptr, *saveSvg_ = nullptr;
   QStandardItemModel* model_ = nullptr;
   QTableView* table_ = nullptr;

@@ -75,6 +75,16 @@ void PaintStudyGraph(QPainter& painter, const QRectF& target, const StudyGraph& 
     painter.drawPolygon(band);
     painter.setBrush(Qt::NoBrush);
   }
+  // The group's own band, light blue, over the band of chance.
+  if (graph.pathLow.size() == n && graph.pathHigh.size() == n) {
+    QPolygonF own;
+    for (size_t i = 0; i < n; ++i) own << at(i, graph.pathLow[i]);
+    for (size_t i = n; i-- > 0;) own << at(i, graph.pathHigh[i]);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(120, 170, 230, 90));
+    painter.drawPolygon(own);
+    painter.setBrush(Qt::NoBrush);
+  }
   painter.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
   painter.drawLine(QPointF(plot.left(), values.ToPixel(0)), QPointF(plot.right(), values.ToPixel(0)));
   painter.drawLine(QPointF(bars.ToPixel(0), plot.top()), QPointF(bars.ToPixel(0), plot.bottom()));

@@ -152,7 +152,13 @@ class ExploreWindowTest : public QObject {
     change->setCurrentIndex(change->findText("difference"));
     panel->findChild<QLineEdit*>("txtHorizons")->setText("1,3");
     panel->findChild<QSpinBox*>("spnWindow")->setValue(6);
-    panel->findChild<QSpinBox*>("spnDraws")->setValue(200);
+    auto* draws = panel->findChild<QSpinBox*>("spnDraws");
+    QCOMPARE(draws->value(), kAutoDraws);  // enough for the table, unless told
+    QCOMPARE(draws->text(), QString("auto"));
+    draws->setValue(200);
+    auto* null = panel->findChild<QComboBox*>("cmbNull");
+    QCOMPARE(null->currentText(), QString("shift"));
+    null->setCurrentIndex(null->findText("years"));
     panel->findChild<QLineEdit*>("txtSeed")->setText("77");
     QSignalSpy ready(panel, &StudyPanel::studyReady);
     panel->findChild<QPushButton*>("cmdRunStudy")->click();
@@ -217,6 +223,7 @@ class ExploreWindowTest : public QObject {
     options.draws = 200;
     options.seed = 77;
     options.change = ChangeKind::kDifference;
+    options.null = NullKind::kYears;
     // The events studied are the runs the window shows, named and dated as it shows them.
     const Quenfar& ran = s.window.state();
     QVERIFY(e->model()->result());
@@ -224,17 +231,27 @@ class ExploreWindowTest : public QObject {
     QCOMPARE(e->model()->result()->runs.size(), s.window.lastResult()->runs.size());
     const EventCaptions captions{ran.chkP1PlanetsCaption, ran.chkP2PlanetsCaption, ran.chkAspectsCaption};
     const StudyResult expected = StudyCommandEvents(s.window.lastResult()->runs, captions, ZoneOfText(ran.txtTZ), *read.series, options, false);
-    QCOMPARE(StudyTableCsv(*study, "s"), StudyTableCsv(expected, "s"));
+    QCOMPARE(StudyTableCsv(*study), StudyTableCsv(expected));
     QCOMPARE(study->groups.size(), size_t(4));  // the four phases
 
     // The table: a row per group and horizon, sorted by q.
+    // Every heading has its tooltip; p and q stand within the first eight.
     QTableView* table = panel->table();
     QCOMPARE(table->model()->rowCount(), 8);
+    int pColumn = -1, qColumn = -1;
+    for (int c = 0; c < table->model()->columnCount(); ++c) {
+      const QString heading = table->model()->headerData(c, Qt::Horizontal).toString();
+      QVERIFY2(!table->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty(), qPrintable(heading));
+      if (heading == "p") pColumn = c;
+      if (heading == "q") qColumn = c;
+    }
+    QVERIFY(pColumn >= 0 && pColumn < 8 && qColumn >= 0 && qColumn < 8);
     double lastQ = 0;
     for (int r = 0; r < 8; ++r) {
-      const double qValue = Cell(table, r, 8).toDouble();
+      const double qValue = Cell(table, r, qColumn).toDouble();
       QVERIFY(qValue >= lastQ);
       lastQ = qValue;
+      QVERIFY(Cell(table, r, pColumn).toDouble() <= qValue + 1e-9);
     }
     // The graph shows the strongest group, then the group of a row chosen.
     QCOMPARE(panel->shownGroup(), StrongestGroup(*study));
@@ -249,8 +266,10 @@ class ExploreWindowTest : public QObject {
     s.dialogs.answers.push_back(dir.path() + "/study.csv");
     panel->findChild<QPushButton*>("cmdExportStudy")->click();
     const QByteArray csv = FileBytes(dir.path() + "/study.csv");
-    QVERIFY(csv.contains("group,events,on series,horizon"));
-    QVERIFY(csv.contains("seed: 77"));
+    QCOMPARE(csv, QByteArray::fromStdString(StudyTableCsv(*study)));
+    const QByteArray settings = FileBytes(dir.path() + "/study.json");
+    QVERIFY2(settings.contains("\"seed\": 77"), settings.constData());
+    QVERIFY(settings.contains("\"null\": \"years\""));
     s.dialogs.answers.push_back(dir.path() + "/study.png");
     panel->findChild<QPushButton*>("cmdSaveStudyPng")->click();
     QVERIFY(!QImage(dir.path() + "/study.png").isNull());
