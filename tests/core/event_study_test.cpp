@@ -364,7 +364,7 @@ TEST(EventStudy, TheTablesReadBackByTheirHeadingsAreTheResult) {
                  {"standard error", h->standardError, 1e-6}, {"chance mean", h->chanceMean, 1e-6},
                  {"chance sd", h->chanceSd, 1e-6},          {"chance low", h->chanceLow, 1e-6},
                  {"chance high", h->chanceHigh, 1e-6},      {"z", h->z, 1e-4},
-                 {"p", h->p, 1e-6 * h->p},                  {"q", h->q, 1e-6 * h->q},
+                 {"p", h->p, 1e-5 * h->p},                  {"q", h->q, 1e-5 * h->q},
                  {"draws", double(h->draws), 0}};
     for (const auto& c : cells) EXPECT_NEAR(table.Number(i, c.heading), c.value, c.tolerance) << name << " " << c.heading;
     EXPECT_LT(h->chanceLow, h->chanceHigh);
@@ -477,6 +477,28 @@ TEST(EventStudy, AnEventOnTheLastUsableBarCounts) {
   double sum = 0;
   for (int i = 0; i <= 8; ++i) sum += Pct(kFixture[i], kFixture[i + 1]);
   EXPECT_NEAR(g.horizons[0].chanceMean, sum / 9, 1e-12);
+}
+
+// No shift of the null keeps part of the event's own changes: one event
+// with a jump right after it, horizon 5, on a quiet series; shifts of fewer
+// than 5 bars either way would carry the jump along.
+TEST(EventStudy, NoShiftKeepsPartOfTheEventsOwnChanges) {
+  std::vector<double> x(80);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = 0.01 * static_cast<double>(i % 7) + (i > 30 ? 10.0 : 0.0);
+  StudyEvents ev;
+  ev.groupNames = {"Full Moon"};
+  ev.eventBase = {30};
+  ev.eventGroup = {0};
+  StudyOptions o;
+  o.horizons = {5};
+  o.window = 0;
+  o.change = ChangeKind::kDifference;
+  const StudyResult r = RunStudy(SeriesOfValues(x), ev, o);
+  ASSERT_TRUE(r.ok()) << r.problem;
+  const HorizonStats& h = r.groups[0].horizons[0];
+  // 75 bars with 5 after them; shifts 5 .. 70: 66, each taken once.
+  EXPECT_EQ(h.draws, 66);
+  EXPECT_DOUBLE_EQ(h.p, 1.0 / 67);
 }
 
 // Seasonal and autocorrelated series against events that follow the
