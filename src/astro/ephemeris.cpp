@@ -146,7 +146,7 @@ size_t Ephemeris::GridKeyHash::operator()(const GridKey& k) const {
   size_t h = std::hash<int64_t>()(k.index);
   h = h * 1000003u ^ std::hash<double>()(k.step);
   h = h * 1000003u ^ static_cast<size_t>(k.body);
-  h = h * 1000003u ^ (k.helio ? 2u : 0u) ^ (k.coordinate == Coordinate::kLongitude ? 1u : 0u);
+  h = h * 1000003u ^ (k.helio ? 8u : 0u) ^ static_cast<size_t>(k.coordinate);
   return h;
 }
 
@@ -188,7 +188,7 @@ Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinat
       return p;
     }
     if (!settings_.place) Note(notes, body, settings_.placeProblem);
-    if (coordinate == Coordinate::kLongitude) {
+    if (coordinate != Coordinate::kDeclination) {
       p.value = AngleLongitude(jd, body);
       return p;
     }
@@ -202,13 +202,14 @@ Position Ephemeris::At(double jd, int16_t body, bool helio, Coordinate coordinat
   int32_t flags = swe::kSwiEph + swe::kSpeed;
   if (helio) flags += swe::kHelio;
   if (coordinate == Coordinate::kDeclination && !settings_.latitudes) flags += swe::kEquatorial;
+  if (coordinate == Coordinate::kMeanLongitude) flags += swe::kNoNutation;
   if (settings_.sidereal) flags += swe::kSidereal;
   const Raw* raw = BodyAnswer(jd, body, flags, notes);
   if (!raw) {
     p.ok = false;
     return p;
   }
-  const bool longitude = coordinate == Coordinate::kLongitude;
+  const bool longitude = coordinate != Coordinate::kDeclination;
   p.value = raw->result[longitude ? 0 : 1];
   p.speed = raw->result[longitude ? 3 : 4];
   return p;

@@ -19,8 +19,12 @@
 
 namespace quenfar {
 
-// Longitude, or declination (the ecliptic latitude with "Use latitudes").
-enum class Coordinate : uint8_t { kLongitude, kDeclination };
+// Longitude, or declination (the ecliptic latitude with "Use latitudes"),
+// or the longitude from the mean equinox of date: without the nutation,
+// which moves every longitude of one moment by the same angle and so drops
+// out of the separation of two of them (the searches of pairs scan and
+// solve those, and ask for the true longitudes at the exact moment).
+enum class Coordinate : uint8_t { kLongitude, kDeclination, kMeanLongitude };
 
 // A body's coordinate (degrees) and its speed (degrees per day; for the
 // declination of the chart angles the change over one second) at a moment.
@@ -93,7 +97,8 @@ class Ephemeris {
   // A body's position at jd (UT), geocentric or heliocentric, as the four
   // position procedures give it: the library's answer for the body's
   // identity with SEFLG_SWIEPH | SEFLG_SPEED (| SEFLG_HELCTR | SEFLG_EQUATORIAL
-  // for declinations without "Use latitudes" | SEFLG_SIDEREAL), at jd plus
+  // for declinations without "Use latitudes" | SEFLG_NONUT for the mean
+  // longitude | SEFLG_SIDEREAL), at jd plus
   // delta T. The Ascendant and Midheaven come from the house angles, with
   // speed 0 for their longitude and, for their declination, the change over
   // the second around jd; they have no heliocentric position. A failure is

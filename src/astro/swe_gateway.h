@@ -18,6 +18,7 @@ namespace quenfar::swe {
 // Library flags the program passes.
 constexpr int32_t kSwiEph = 2;         // SEFLG_SWIEPH
 constexpr int32_t kHelio = 8;          // SEFLG_HELCTR
+constexpr int32_t kNoNutation = 64;    // SEFLG_NONUT
 constexpr int32_t kSpeed = 256;        // SEFLG_SPEED
 constexpr int32_t kEquatorial = 2048;  // SEFLG_EQUATORIAL
 constexpr int32_t kSidereal = 65536;   // SEFLG_SIDEREAL

@@ -19,6 +19,8 @@
 #include "commands/longitude_commands.h"
 #include "form/run_command.h"
 #include "output/event_views.h"
+#include "cli/cli_options.h"
+#include "support/ephemeris_check.h"
 #include "support/test_program.h"
 
 using namespace quenfar;
@@ -192,6 +194,72 @@ TEST(LongitudeCompleteness, BothCrossingsBesideATurnInsideOneStep) {
       EXPECT_NEAR(near[0], c.from, 1.0 / 1440);
       EXPECT_NEAR(near[1], c.to, 1.0 / 1440);
     }
+}
+
+// The separations of two bodies seen from the Earth in the tropical zodiac
+// are scanned and solved without the nutation, which moves both by one
+// angle; everywhere else it does not cancel and the true longitudes are
+// solved. Each kind of pair's events are the true longitudes' own, to a
+// tenth of a second of the pair's motion: against a natal point or a degree
+// (where the nutation of the moment would move the moment by minutes), in
+// the sidereal zodiac, from the Sun, across frames, with the influence
+// windows.
+TEST(LongitudeCompleteness, EveryKindOfPairIsExactOnTheTrueLongitudes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    Frame p1Frame, p2Frame;
+  };
+  const std::vector<Case> cases = {
+      {"transit", {"aspectarian", "--p1", "Sun,Mercury", "--p2", "Venus,Mars"}, {}, {}},
+      {"natal", {"aspectarian", "--natal-too", "--p1", "Sun,Mercury", "--p2", "Venus,Mars"}, {}, {}},
+      {"degree", {"zodiac-degree", "--p1", "Sun,Mercury", "--degree", "123.4567"}, {}, {}},
+      {"ingresses", {"ingresses", "--p1", "Sun,Mercury"}, {}, {}},
+      {"sidereal", {"aspectarian", "--sidereal", "--p1", "Sun,Mercury", "--p2", "Venus,Mars"}, {false, true}, {false, true}},
+      {"helio", {"aspectarian", "--helio1", "--helio2", "--p1", "Mercury,Earth", "--p2", "Venus,Mars"}, {true, false}, {true, false}},
+      {"mixed", {"aspectarian", "--helio2", "--p1", "Sun,Mercury", "--p2", "Venus,Mars"}, {}, {true, false}},
+      {"influence", {"influence", "--p1", "Sun,Mercury", "--p2", "Venus,Mars"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quenfar q = StartedProgram();
+    q.txtStartdate = "01/01/2005";
+    q.txtEndDate = "06/30/2005";
+    q.txtTZ = "0";
+    std::vector<std::string> words = {"quenfar-cli"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    cli::Invocation inv;
+    ASSERT_EQ(cli::ParseArguments(static_cast<int>(argv.size()), argv.data(), inv), "");
+    ASSERT_EQ(cli::ApplyOptions(q, inv), "");
+    const Result o = RunCommand(q, *FindCommand(inv.command));
+    ASSERT_TRUE(o.ok) << o.error;
+    int checked = 0;
+    for (const EventPass& pass : o.runs)
+      for (const Event& e : pass.events) {
+        const LibraryPosition a = LibraryBodyAt(e.p1, e.jd, c.p1Frame);
+        double b = 0, bSpeed = 0;
+        if (pass.pairMode == 0) {
+          b = pass.zodiacDegree;
+        } else if (pass.natal) {
+          b = e.lon2;
+        } else {
+          const LibraryPosition p = LibraryBodyAt(e.p2, e.jd, c.p2Frame);
+          b = p.longitude;
+          bSpeed = p.speed;
+        }
+        const double angle = static_cast<double>(AspectAngle(q.chkAspectsCaption, e.slot));
+        const double x = Wrapped(a.longitude - b);
+        const double off = std::fmin(std::fabs(Wrapped(x - angle)), std::fabs(Wrapped(x + angle)));
+        // Ingresses and degree transits reach the degree plus a multiple of 30.
+        const double toGrid = pass.pairMode == 0 ? std::fabs(Wrapped(x - angle)) : off;
+        EXPECT_LT(std::fmin(off, toGrid), (std::fabs(a.speed) + std::fabs(bSpeed)) * kExact + 1e-9)
+            << "body " << e.p1 << " slot " << e.slot << " at " << e.jd;
+        ++checked;
+      }
+    EXPECT_GT(checked, 5);
+  }
 }
 
 }  // namespace

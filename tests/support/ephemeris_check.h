@@ -53,8 +53,8 @@ LibraryPosition LibraryAngleAt(double jdUt, int16_t angle, Place place, Frame fr
 LibraryPosition LibraryBodyAt(int16_t body, double jdUt, Frame frame = {});
 
 // Local date and time of a moment (UT) in a time zone (hours west), as event
-// times are written (one millionth of a day later, to the nearest second, a
-// fraction above one half counting as a whole second), from the library's calendar: "yyyy-mm-dd hh:mm:ss", and
+// times are written (to the nearest second, a fraction above one half
+// counting as a whole second), from the library's calendar: "yyyy-mm-dd hh:mm:ss", and
 // "mm/dd/yyyy hh:mm:ss" as the listings write it in month/day/year order.
 std::string LibraryIsoLocalTime(double jdUt, double timeZone);
 std::string LibraryMonthDayYearLocalTime(double jdUt, double timeZone);

@@ -25,6 +25,7 @@ constexpr double kTolerance = 1e-7;  // days, under a hundredth of a second
 constexpr int kMaxIterations = 100;
 constexpr int16_t kMoon = 1;
 constexpr int16_t kTrueNode = 11;
+constexpr int16_t kTrueLilith = 13;
 
 using Pair = BodyPair;
 
@@ -46,6 +47,7 @@ class PairTrack : public PairWalk {
 
   void Register(ScanDriver& driver, double lastStart) {
     driver_ = &driver;
+    scanned_ = NutationCancels() ? Coordinate::kMeanLongitude : Coordinate::kLongitude;
     grid = driver.Grid(in_.startJd, PairScanStep(p1_, p2_));
     last = lastStart;
     // How fast the separation can change: both bodies' speed bounds (the P2
@@ -61,11 +63,11 @@ class PairTrack : public PairWalk {
       partner_ = p1_ == kMoon ? 1 : 0;
       partnerBound_ = partner_ == 0 ? bound1 : bound2;
       dayGrid_ = driver.Grid(in_.startJd, 1.0);
-      partnerKey_ = driver.Need(dayGrid_, {Body(partner_), Helio(partner_), Coordinate::kLongitude});
+      partnerKey_ = driver.Need(dayGrid_, {Body(partner_), Helio(partner_), scanned_});
       driver.Cover(dayGrid_, lastStart + 1.0);
     }
-    if (partner_ != 0) key1_ = driver.Need(grid, {p1_, in_.p1Helio, Coordinate::kLongitude});
-    if (Moving() && partner_ != 1) key2_ = driver.Need(grid, {p2_, in_.p2Helio, Coordinate::kLongitude});
+    if (partner_ != 0) key1_ = driver.Need(grid, {p1_, in_.p1Helio, scanned_});
+    if (Moving() && partner_ != 1) key2_ = driver.Need(grid, {p2_, in_.p2Helio, scanned_});
   }
 
   void Step(const ScanGrid& g, size_t i, Ephemeris& e) override {
@@ -111,6 +113,25 @@ class PairTrack : public PairWalk {
   };
 
   bool Moving() const { return in_.pairMode == 1 && in_.transit; }
+  // Whether the pair's separation is the same without the nutation: two
+  // moving bodies seen from the Earth in the tropical zodiac (the nutation
+  // moves both by one angle at one moment), neither a chart angle nor a
+  // star. Against a natal point or a degree, in the sidereal zodiac, from
+  // the Sun or across frames it does not cancel; the influence windows read
+  // the scan's true longitudes. The true node and the true Lilith, which
+  // the library works out from three positions of the Moon, waver from
+  // moment to moment by up to 1e-4 degrees, differently with and without
+  // the nutation: their pairs are solved on the true longitudes they are
+  // listed with.
+  bool NutationCancels() const {
+    if (!Moving() || in_.p1Helio || in_.p2Helio || in_.ephemeris->sidereal) return false;
+    if (in_.calcMode == CalcMode::kInfluence) return false;
+    for (int16_t body : {p1_, p2_}) {
+      if (body < 0 || body >= kAscendant || body == kTrueNode || body == kTrueLilith) return false;
+      if (in_.ephemeris->bodies[static_cast<size_t>(body)].fixedStar) return false;
+    }
+    return true;
+  }
   int16_t Body(int side) const { return side == 0 ? p1_ : p2_; }
   bool Helio(int side) const { return side == 0 ? in_.p1Helio : in_.p2Helio; }
 
@@ -157,8 +178,8 @@ class PairTrack : public PairWalk {
     if (PartnerAt(ends.t, x0, u0) && PartnerAt(ends.t2, x1, u1) &&
         NoSlotNeedsTheStep(m0.value, x0, u0, m1.value, x1, u1, ends.t2 - ends.t))
       return false;
-    const Position p0 = e.At(ends.t, Body(partner_), Helio(partner_), Coordinate::kLongitude, &notes);
-    const Position p1 = e.At(ends.t2, Body(partner_), Helio(partner_), Coordinate::kLongitude, &notes);
+    const Position p0 = e.At(ends.t, Body(partner_), Helio(partner_), scanned_, &notes);
+    const Position p1 = e.At(ends.t2, Body(partner_), Helio(partner_), scanned_, &notes);
     if (!p0.ok || !p1.ok) {
       Fail();
       return false;
@@ -194,9 +215,9 @@ class PairTrack : public PairWalk {
   // step's ends from the grid.
   void PairAt(Ephemeris& e, const Ends& s, double x, Position& a, Position& b) {
     const bool start = x == s.t, end = x == s.t2;
-    a = start ? s.a0 : end ? s.a1 : e.At(x, p1_, in_.p1Helio, Coordinate::kLongitude, &notes);
+    a = start ? s.a0 : end ? s.a1 : e.At(x, p1_, in_.p1Helio, scanned_, &notes);
     if (Moving()) {
-      b = start ? s.b0 : end ? s.b1 : e.At(x, p2_, in_.p2Helio, Coordinate::kLongitude, &notes);
+      b = start ? s.b0 : end ? s.b1 : e.At(x, p2_, in_.p2Helio, scanned_, &notes);
     } else {
       b = Position{};
       b.value = FixedP2();
@@ -221,12 +242,9 @@ class PairTrack : public PairWalk {
       const float angle = in_.angles[static_cast<size_t>(k)];
       const double sepStart = SignedSeparation(a0, b0, angle), sepEnd = SignedSeparation(a1, b1, angle);
       if (CannotHoldARoot(sepStart, sepEnd, s.t2 - s.t, angle)) continue;
-      double lastSpeed1 = 0, lastSpeed2 = 0;
       const auto separation = [&](double x) {
         Position a, b;
         PairAt(e, s, x, a, b);
-        lastSpeed1 = a.speed;
-        lastSpeed2 = b.speed;
         if (equal && a.value == b.value) *equal = true;
         return swapped ? SignedSeparation(b.value, a.value, angle) : SignedSeparation(a.value, b.value, angle);
       };
@@ -238,17 +256,16 @@ class PairTrack : public PairWalk {
       const std::vector<double> roots =
           SeparationRoots(separation, rate, {s.t, sepStart, r0}, {s.t2, sepEnd, r1}, kTolerance, kMaxIterations);
       for (double root : roots) {
-        separation(root);  // the speeds at the root, as the solver last read them
         if (std::fabs(root - lastRecorded[static_cast<size_t>(k)]) < kOneSecond) continue;
         if (options_.eclipseFilter && in_.eclipseCheck && !MoonNearNodeNoted(e, root)) continue;
         lastRecorded[static_cast<size_t>(k)] = root;
         if (swapped) {
-          twinEvents.push_back(Record(e, root, k, lastSpeed2, true));
+          twinEvents.push_back(Record(e, root, k, true));
           continue;
         }
-        events.push_back(Record(e, root, k, lastSpeed1, false));
+        events.push_back(Record(e, root, k, false));
         if (twin_) {
-          twinEvents.push_back(Record(e, root, k, lastSpeed2, true));
+          twinEvents.push_back(Record(e, root, k, true));
           twinLastRecorded_[static_cast<size_t>(k)] = root;
         }
       }
@@ -282,12 +299,11 @@ class PairTrack : public PairWalk {
 
   // The event at the root for slot k, of the pair in its order or, for the
   // twin, in the other order (P1 and P2 exchanged).
-  Event Record(Ephemeris& e, double root, int16_t k, double solverSpeed, bool swapped) {
+  Event Record(Ephemeris& e, double root, int16_t k, bool swapped) {
     Event ev;
     ev.kind = in_.pairMode == 0 ? EventKind::kDegreeTransit : EventKind::kAspect;
     ev.jd = root;
     ev.slot = k;
-    ev.solverSpeed = solverSpeed;
     const Position a = e.At(root, p1_, in_.p1Helio, Coordinate::kLongitude, &notes);
     Position b;
     if (Moving()) {
@@ -304,7 +320,7 @@ class PairTrack : public PairWalk {
     ev.p1 = p1;
     ev.p2 = p2;
     ev.lon1 = own.value;
-    ev.speed1 = own.speed;
+    ev.speed1 = ev.solverSpeed = own.speed;
     ev.lon2 = other.value;
     ev.speed2 = other.speed;
     if (in_.pairMode == 1) {
@@ -333,6 +349,7 @@ class PairTrack : public PairWalk {
   const SearchInputs& in_;
   const LongitudeScanOptions& options_;
   int key1_ = -1, key2_ = -1;
+  Coordinate scanned_ = Coordinate::kLongitude;  // what the grid holds and the solves read
   double separationBound_ = 0;  // degrees per day
   const ScanDriver* driver_ = nullptr;
   // A pair with the Moon: which side (0 P1, 1 P2) is the Moon's partner,
