@@ -108,10 +108,12 @@ void ExploreWindow::buildControls() {
   graphBar->addWidget(new QLabel("Graph:", this));
   kind_ = new QComboBox(this);
   kind_->setObjectName("cmbGraphKind");
+  kind_->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // every kind's name whole, whichever the results offer
   graphBar->addWidget(kind_);
   graphBar->addWidget(new QLabel("Fold:", this));
   modulo_ = new QComboBox(this);
   modulo_->setObjectName("cmbModulo");
+  modulo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   for (int m : {360, 90, 45, 30}) modulo_->addItem(m == 360 ? QString("full circle") : QString("modulo %1").arg(m), m);
   graphBar->addWidget(modulo_);
   const auto button = [&](const char* name, const QString& text, QBoxLayout* bar) {
@@ -146,10 +148,12 @@ void ExploreWindow::buildControls() {
   filterBar->addWidget(new QLabel("Body:", lower));
   body_ = new QComboBox(lower);
   body_->setObjectName("cmbBodyFilter");
+  body_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   filterBar->addWidget(body_);
   filterBar->addWidget(new QLabel("Event:", lower));
   event_ = new QComboBox(lower);
   event_->setObjectName("cmbEventFilter");
+  event_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   filterBar->addWidget(event_);
   find_ = new QLineEdit(lower);
   find_->setObjectName("txtFind");
@@ -178,6 +182,8 @@ void ExploreWindow::buildControls() {
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->horizontalHeader()->setResizeContentsPrecision(200);
   table_->horizontalHeader()->setStretchLastSection(true);
+  // An eclipse's magnitude stands beside its event (shown for eclipses only).
+  table_->horizontalHeader()->moveSection(kColMagnitude, kColEvent + 1);
   lowerLayout->addWidget(table_, 1);
   study_ = new StudyPanel(dialogs_, tabs_);
   study_->setObjectName("studyPanel");
@@ -232,13 +238,17 @@ void ExploreWindow::setResults(std::shared_ptr<const Result> result, int threads
   result_ = std::move(result);
   settings_ = result_->ephemeris ? result_->ephemeris : std::make_shared<const EphemerisSettings>();
   setWindowTitle(result_->caption.empty() ? QString("Explore results") : "Explore results - " + Q(result_->caption));
-  // The old selection and scroll position belong to the old events; the
-  // columns are sized once the filters are reset and every row is shown.
+  // The old selection, scroll position, zoom and notes belong to the old
+  // events; the columns are sized once the filters are reset and every row
+  // is shown.
   view_->setHighlightedEvent(-1);
+  view_->setChart(nullptr);  // the new results' graph shows their whole range
+  showStatus(QString());
   model_->setResults(result_);
   study_->setResults(result_, threads);
   table_->selectionModel()->clear();
   fillFilters();
+  table_->setColumnHidden(kColMagnitude, !HasMagnitudes(*result_));
   table_->sortByColumn(kColUtc, Qt::AscendingOrder);
   table_->resizeColumnsToContents();
   table_->scrollToTop();
@@ -427,8 +437,14 @@ void ExploreWindow::saveGraph(bool svg) {
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
   std::string path = chosen->toStdString();
   if (plot::ImageFormatOf(path) == plot::ImageFormat::kNone) path += svg ? ".svg" : ".png";
-  const QSize size(std::max(view_->width(), kSavedWidth), std::max(view_->height(), kSavedHeight));
-  const std::string error = plot::SaveChartImage(SavedChart(), view_->paintOptions(), size, path);
+  // Every row of a timeline is in the file, however many the view scrolls.
+  const Chart saved = SavedChart();
+  plot::PaintOptions options = view_->paintOptions();
+  options.firstRow = 0;
+  options.rowScrollWidth = 0;
+  const QSize size = plot::ImageSizeFor(
+      saved, options, QSize(std::max(view_->width(), kSavedWidth), std::max(view_->height(), kSavedHeight)));
+  const std::string error = plot::SaveChartImage(saved, options, size, path);
   if (!error.empty()) {
     dialogs_.ShowMessage(this, "Save the graph", Q(error), MessageIcon::kWarning);
     return;
@@ -438,21 +454,16 @@ void ExploreWindow::saveGraph(bool svg) {
 
 Chart ExploreWindow::SavedChart() const {
   Chart saved = *sampled_;
-  // A zoomed view is titled with its own range.
-  const double from = view_->viewFrom(), to = view_->viewTo();
-  const double second = 1.0 / 86400.0;
-  if (result_ && to > from && (from > saved.startJd + second || to < saved.endJd - second))
-    saved.title = saved.title.substr(0, saved.title.find(", ")) + ", " + LocalTimeText(result_->style, from) +
-                  " - " + LocalTimeText(result_->style, to);
-  // A filter's faint marks are named in the title.
+  // A zoomed view is titled with its own range by the painter (ViewTitle);
+  // a filter's faint marks are named after it.
   const int all = model_->rowCount(), shown = filter_->rowCount();
   if (shown != all) {
     QStringList filters;
     if (body_->currentIndex() > 0) filters << body_->currentText();
     if (event_->currentIndex() > 0) filters << event_->currentText();
     if (!find_->text().isEmpty()) filters << "\"" + find_->text() + "\"";
-    saved.title += "; in full only " + filters.join(", ").toStdString() + " (" + std::to_string(shown) + " of " +
-                   std::to_string(all) + " events, the others faint)";
+    saved.note = "in full only " + filters.join(", ").toStdString() + " (" + std::to_string(shown) + " of " +
+                 std::to_string(all) + " events, the others faint)";
   }
   return saved;
 }

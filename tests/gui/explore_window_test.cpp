@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QLabel>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSvgRenderer>
@@ -784,6 +787,103 @@ class ExploreWindowTest : public QObject {
     QVERIFY(saved.contains("in full only Venus"));
   }
 
+  // A zoomed view is titled on screen with the range it shows; a new
+  // search shows its own whole range again and forgets what the status
+  // line said of the last one.
+  void aNewSearchShowsItsWholeRangeAndTheTitleNamesTheView() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "max-declination", {0, 1});
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    ChartView* view = e->chartView();
+    view->zoomIn();
+    view->zoomIn();
+    WaitForGraph(e);
+    const Chart chart = *view->chart();
+    QVERIFY(view->viewTo() - view->viewFrom() < (chart.endJd - chart.startJd) / 2);
+    // What the view paints: the title of its range.
+    const QByteArray shown = QByteArray::fromStdString(
+        plot::ChartImageBytes(chart, view->paintOptions(), view->size(), plot::ImageFormat::kSvg));
+    const Quenfar& q = s.window.state();
+    const QString from = QString::fromStdString(LocalTimeText(q.dateStyle(), ZoneOfText(q.txtTZ), view->viewFrom()));
+    QVERIFY2(shown.contains(("Declinations, " + from).toUtf8()), qPrintable(from));
+    QVERIFY(!shown.contains("01/01/2005 - 12/31/2005"));
+    QTemporaryDir out;
+    s.dialogs.answers.push_back(out.path() + "/graph.png");
+    e->findChild<QPushButton*>("cmdSavePng")->click();
+    auto* status = e->findChild<QLabel*>("lblExploreStatus");
+    QVERIFY(status->text().startsWith("Saved the graph to"));
+
+    RunSearch(s, "max-declination", {0, 4});  // the same range, other bodies
+    WaitForGraph(e);
+    QCOMPARE(view->viewFrom(), view->chart()->startJd);
+    QCOMPARE(view->viewTo(), view->chart()->endJd);
+    QCOMPARE(status->text(), QString());
+
+    // The graph chooser shows every kind's name whole.
+    RunAndWait(s.window, FindCommand("void-of-course"));
+    QCOMPARE(s.window.lastResult()->calcMode, CalcMode::kVoidOfCourse);
+    WaitForGraph(e);
+    auto* kind = e->findChild<QComboBox*>("cmbGraphKind");
+    QCoreApplication::processEvents();
+    for (int i = 0; i < kind->count(); ++i)
+      QVERIFY2(kind->width() > kind->fontMetrics().horizontalAdvance(kind->itemText(i)) + 16, qPrintable(kind->itemText(i)));
+  }
+
+  // Sun to Pluto in both sets: a row for each pair with aspects, each
+  // labelled and at a readable pitch; the rows the window's height does not
+  // hold are scrolled to (scroll bar, wheel over the labels, keys); a saved
+  // graph has every row.
+  void aTimelineOfManyPairsScrollsItsLabelledRows() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "aspectarian", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "03/31/2005");
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    e->resize(1100, 650);
+    QCoreApplication::processEvents();
+    WaitForGraph(e);
+    ChartView* view = e->chartView();
+    QCOMPARE(view->chart()->kind, ChartKind::kAspectTimeline);
+    const size_t rows = view->chart()->rows.size();
+    QVERIFY(rows > 30);
+    plot::ChartLayout l = view->chartLayout();
+    QVERIFY(l.rowsShown < static_cast<int>(rows));
+    const double pitch = std::fabs(l.value.ToPixel(0) - l.value.ToPixel(1));
+    QVERIFY(pitch >= plot::RowPitch(view->font()) - 1e-9);
+    auto* bar = view->findChild<QScrollBar*>("rowScroll");
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->maximum(), static_cast<int>(rows) - l.rowsShown);
+    // The wheel over the row labels scrolls them; the keys too.
+    QWheelEvent wheel(QPointF(l.plot.left() / 2, l.plot.center().y()), view->mapToGlobal(QPointF(l.plot.left() / 2, l.plot.center().y())),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QCOMPARE(view->firstRow(), 3);
+    QCOMPARE(bar->value(), 3);
+    const double before = view->viewTo() - view->viewFrom();
+    QCOMPARE(before, view->chart()->endJd - view->chart()->startJd);  // the time axis stayed
+    bar->setValue(bar->maximum());
+    QCOMPARE(view->firstRow(), bar->maximum());
+    l = view->chartLayout();
+    QCOMPARE(l.firstRow + l.rowsShown, static_cast<int>(rows));
+    QTest::keyClick(view, Qt::Key_PageUp);
+    QVERIFY(view->firstRow() < bar->maximum());
+    // Saved, every row at the pitch.
+    QTemporaryDir out;
+    s.dialogs.answers.push_back(out.path() + "/timeline.png");
+    e->findChild<QPushButton*>("cmdSavePng")->click();
+    const QImage saved(out.path() + "/timeline.png");
+    QVERIFY(!saved.isNull());
+    plot::PaintOptions whole = view->paintOptions();
+    whole.firstRow = 0;
+    whole.rowScrollWidth = 0;
+    const plot::ChartLayout all = plot::LayoutChart(*view->chart(), QRectF(0, 0, saved.width(), saved.height()), whole);
+    QCOMPARE(all.rowsShown, static_cast<int>(rows));
+  }
+
   // At scale: a legend of many entries shows every one (in columns), each
   // found under its own place; a click on a curve's entry hides the curve
   // and a second shows it again.
@@ -798,7 +898,7 @@ class ExploreWindowTest : public QObject {
       ChartCurve curve;
       curve.label = b == 0 ? "Sun" : "Mars";
       curve.colour = b == 0 ? 0 : 4;
-      curve.points = {{chart.startJd, 100.0 + 100 * b, 0, false}, {chart.endJd, 110.0 + 100 * b, 0, false}};
+      curve.points = {{chart.startJd, 100.0 + 100 * b, 0}, {chart.endJd, 110.0 + 100 * b, 0}};
       chart.curves.push_back(curve);
       chart.legend.push_back({curve.label, curve.colour, true, MarkShape::kCircle});
     }
