@@ -397,7 +397,7 @@ ChartCurve OppositeMidpoint(const ChartCurve& curve) {
 }
 
 // The curves in their colours; natal positions dash-dotted; a pair's
-// midpoint with the other midpoint of the pair dashed.
+// midpoint with the other midpoint of the pair paler.
 void PaintCurves(QPainter& p, const Chart& chart, const ChartLayout& l, const PaintOptions& options) {
   for (size_t c = 0; c < chart.curves.size(); ++c) {
     const ChartCurve& curve = chart.curves[c];
@@ -411,7 +411,10 @@ void PaintCurves(QPainter& p, const Chart& chart, const ChartLayout& l, const Pa
     p.setPen(pen);
     DrawCurve(p, curve, l);
     if (curve.what.of == CurveOf::kMidpoint) {
-      pen.setStyle(Qt::DashLine);
+      // Paler: a dash pattern would not show on a curve drawn in short strokes.
+      QColor paler = pen.color();
+      paler.setAlpha(110);
+      pen.setColor(paler);
       p.setPen(pen);
       DrawCurve(p, OppositeMidpoint(curve), l);
     }

@@ -38,6 +38,7 @@
 #include "output/event_views.h"
 #include "plot/chart_files.h"
 #include "plot/chart_painter.h"
+#include "plot/study_painter.h"
 #include "research/event_groups.h"
 #include "research/series_file.h"
 #include "research/study_graph.h"
@@ -882,6 +883,71 @@ class ExploreWindowTest : public QObject {
     whole.rowScrollWidth = 0;
     const plot::ChartLayout all = plot::LayoutChart(*view->chart(), QRectF(0, 0, saved.width(), saved.height()), whole);
     QCOMPARE(all.rowsShown, static_cast<int>(rows));
+  }
+
+  // In a narrow view the study graph's title, subtitle and value axis title
+  // break into lines rather than being cut: every word of them is drawn
+  // (an SVG's texts), none with an ellipsis.
+  void theStudyGraphsTitlesAreWholeInANarrowView() {
+    StudyGraph graph;
+    graph.title = "Mars station direct: the average path of 122 events; smallest q-value 0.743 at 1 bar";
+    graph.subtitle = "sunspots_monthly.csv, column Sunspots, 3177 bars; difference change from the event's bar; grey: the "
+                     "middle 95 % of the paths of 1000 random sets of as many bars (seed 1)";
+    graph.valueLabel = "Mean change (difference)";
+    graph.barsLabel = "Bars from the event's bar";
+    graph.window = 3;
+    graph.path = {0.5, -0.2, 0.1, 0.0, 0.4, -0.3, 0.2};
+    graph.bandLow = std::vector<double>(7, -1.0);
+    graph.bandHigh = std::vector<double>(7, 1.0);
+    graph.minValue = -1.5;
+    graph.maxValue = 1.5;
+    graph.valueTicks = {{-1, "-1"}, {0, "0"}, {1, "1"}};
+    graph.barTicks = {{-3, "-3"}, {0, "0"}, {3, "3"}};
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    const QByteArray svg = QByteArray::fromStdString(plot::ImageBytes(
+        QSize(420, 260), plot::ImageFormat::kSvg, graph.title,
+        [&](QPainter& painter, const QRectF& target) { plot::PaintStudyGraph(painter, target, graph, font); }));
+    QVERIFY(!svg.isEmpty());
+    QString drawn;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+        drawn += " " + xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    QVERIFY2(!drawn.contains(QChar(0x2026)), qPrintable(drawn));
+    for (const std::string& text : {graph.title, graph.subtitle, graph.valueLabel})
+      for (const QString& word : QString::fromStdString(text).split(' ', Qt::SkipEmptyParts))
+        QVERIFY2(drawn.contains(word), qPrintable(word + " is not drawn in: " + drawn));
+  }
+
+  // A graph whose value axis' title is longer than its plot is high (the
+  // lunations' beside a series strip, in a low view) breaks the title into
+  // two lines rather than cutting it.
+  void theValueAxisTitleIsWholeBesideASeriesStrip() {
+    Chart chart;
+    chart.kind = ChartKind::kLunations;
+    chart.name = "Lunations";
+    chart.title = "Lunations, 01/01/2005 - 12/31/2005";
+    chart.startJd = 2453371.5;
+    chart.endJd = chart.startJd + 365;
+    chart.maxValue = 360;
+    chart.valueLabel = "Elongation of the Moon from the Sun (degrees)";
+    for (int d = 0; d <= 365; d += 5) chart.series.points.push_back({chart.startJd + d, std::sin(d / 20.0)});
+    chart.series.label = "Sunspots (sunspots_monthly.csv)";
+    plot::PaintOptions options;
+    options.font = QApplication::font();
+    options.font.setPixelSize(13);
+    const QByteArray svg = QByteArray::fromStdString(plot::ChartImageBytes(chart, options, QSize(900, 380), plot::ImageFormat::kSvg));
+    QString drawn;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+        drawn += " " + xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    QVERIFY2(!drawn.contains(QChar(0x2026)), qPrintable(drawn));
+    for (const QString& word : QString::fromStdString(chart.valueLabel).split(' '))
+      QVERIFY2(drawn.contains(word), qPrintable(word + " is not drawn in: " + drawn));
+    const plot::ChartLayout l = plot::LayoutChart(chart, QRectF(0, 0, 900, 380), options);
+    QCOMPARE(l.valueLabelLines, 2);
   }
 
   // At scale: a legend of many entries shows every one (in columns), each
