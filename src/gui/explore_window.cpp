@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +31,7 @@
 #include "astro/time_conversions.h"
 #include "gui/chart_view.h"
 #include "gui/explore_table.h"
+#include "gui/flow_layout.h"
 #include "gui/study_panel.h"
 #include "gui/user_dialogs.h"
 #include "output/event_views.h"
@@ -104,19 +106,28 @@ void ExploreWindow::buildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
 
-  auto* graphBar = new QHBoxLayout();
-  graphBar->addWidget(new QLabel("Graph:", this));
+  // The bars go on in a further row where the window is narrow (a small
+  // screen, a large scale factor); a label stays with its box.
+  auto* graphBar = new FlowLayout();
+  const auto labelled = [](const QString& caption, QWidget* box, QWidget* parent) {
+    auto* pair = new QWidget(parent);
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(caption, pair));
+    box->setParent(pair);
+    row->addWidget(box);
+    return pair;
+  };
   kind_ = new QComboBox(this);
   kind_->setObjectName("cmbGraphKind");
   kind_->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // every kind's name whole, whichever the results offer
-  graphBar->addWidget(kind_);
-  graphBar->addWidget(new QLabel("Fold:", this));
+  graphBar->addWidget(labelled("Graph:", kind_, this));
   modulo_ = new QComboBox(this);
   modulo_->setObjectName("cmbModulo");
   modulo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   for (int m : {360, 90, 45, 30}) modulo_->addItem(m == 360 ? QString("full circle") : QString("modulo %1").arg(m), m);
-  graphBar->addWidget(modulo_);
-  const auto button = [&](const char* name, const QString& text, QBoxLayout* bar) {
+  graphBar->addWidget(labelled("Fold:", modulo_, this));
+  const auto button = [&](const char* name, const QString& text, QLayout* bar) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     bar->addWidget(b);
@@ -125,7 +136,6 @@ void ExploreWindow::buildControls() {
   QPushButton* zoomIn = button("cmdZoomIn", "Zoom in", graphBar);
   QPushButton* zoomOut = button("cmdZoomOut", "Zoom out", graphBar);
   QPushButton* whole = button("cmdWholeRange", "Whole range", graphBar);
-  graphBar->addStretch(1);
   drawingLabel_ = new QLabel("Drawing...", this);
   drawingLabel_->setObjectName("lblDrawing");
   drawingLabel_->hide();
@@ -144,22 +154,20 @@ void ExploreWindow::buildControls() {
   auto* lower = new QWidget(tabs_);
   auto* lowerLayout = new QVBoxLayout(lower);
   lowerLayout->setContentsMargins(0, 0, 0, 0);
-  auto* filterBar = new QHBoxLayout();
-  filterBar->addWidget(new QLabel("Body:", lower));
+  auto* filterBar = new FlowLayout();
   body_ = new QComboBox(lower);
   body_->setObjectName("cmbBodyFilter");
   body_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  filterBar->addWidget(body_);
-  filterBar->addWidget(new QLabel("Event:", lower));
+  filterBar->addWidget(labelled("Body:", body_, lower));
   event_ = new QComboBox(lower);
   event_->setObjectName("cmbEventFilter");
   event_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  filterBar->addWidget(event_);
+  filterBar->addWidget(labelled("Event:", event_, lower));
   find_ = new QLineEdit(lower);
   find_->setObjectName("txtFind");
   find_->setPlaceholderText("Find text");
   find_->setClearButtonEnabled(true);
-  filterBar->addWidget(find_, 1);
+  filterBar->addStretchedWidget(find_);
   count_ = new QLabel(lower);
   count_->setObjectName("lblEventCount");
   filterBar->addWidget(count_);
@@ -189,7 +197,15 @@ void ExploreWindow::buildControls() {
   study_->setObjectName("studyPanel");
   connect(study_, &StudyPanel::seriesShown, this, &ExploreWindow::setSeriesStrip);
   tabs_->addTab(lower, "Events");
-  tabs_->addTab(study_, "Study against a series");
+  // The study's controls scroll where the window is narrower than they are
+  // wide (a small screen, a large scale factor), rather than widening the
+  // window beyond the screen.
+  auto* studyScroll = new QScrollArea(tabs_);
+  studyScroll->setObjectName("studyScroll");
+  studyScroll->setFrameShape(QFrame::NoFrame);
+  studyScroll->setWidgetResizable(true);
+  studyScroll->setWidget(study_);
+  tabs_->addTab(studyScroll, "Study against a series");
   splitter->addWidget(view_);
   splitter->addWidget(tabs_);
   splitter->setStretchFactor(0, 3);

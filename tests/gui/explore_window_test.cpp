@@ -885,6 +885,30 @@ class ExploreWindowTest : public QObject {
     QCOMPARE(all.rowsShown, static_cast<int>(rows));
   }
 
+  // A narrow window (a small screen, a large scale factor): the bars go on
+  // in further rows, and the study's controls scroll, so that the window is
+  // no wider than the screen and every button lies inside it.
+  void theWindowFitsANarrowScreen() {
+    FakeDialogs dialogs;
+    ExploreWindow e(dialogs);
+    e.setResults(nullptr);
+    QVERIFY2(e.minimumSizeHint().width() <= 640, qPrintable(QString::number(e.minimumSizeHint().width())));
+    e.resize(640, 480);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QCOMPARE(e.width(), 640);
+    for (const char* name : {"cmbGraphKind", "cmdZoomIn", "cmdSavePng", "cmdSaveSvg", "txtFind", "cmdCopyRows", "cmdExportCsv"}) {
+      auto* w = e.findChild<QWidget*>(name);
+      QVERIFY2(w && w->isVisible(), name);
+      const QRect at(w->mapTo(&e, QPoint(0, 0)), w->size());
+      QVERIFY2(e.rect().contains(at), name);
+      QVERIFY2(w->width() >= w->minimumSizeHint().width(), name);
+    }
+    // The graph's save buttons went on in a row of their own, under the others.
+    const auto top = [&](const char* name) { return e.findChild<QWidget*>(name)->mapTo(&e, QPoint(0, 0)).y(); };
+    QVERIFY(top("cmdSaveSvg") > top("cmbGraphKind"));
+  }
+
   // In a narrow view the study graph's title, subtitle and value axis title
   // break into lines rather than being cut: every word of them is drawn
   // (an SVG's texts), none with an ellipsis.
