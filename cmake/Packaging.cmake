@@ -122,7 +122,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUENFAR_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries, from the built programs by dpkg-shlibdeps
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "swe-standard-data, tzdata")  # the ephemeris files the library reads; the time zones
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "swe-standard-data, tzdata, fonts-liberation")  # the ephemeris files the library reads; the time zones; the font the window is drawn in
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quenfar needs to build, run and test, when
-# they are missing. Run as root (or with sudo available).
+# Installs the Debian packages Quenfar needs, when they are missing. Run as
+# root (or with sudo available).
+#   bash scripts/install-deps.sh programs   what building and running the two programs needs
+#   bash scripts/install-deps.sh            that, and the tools of the tests, benchmarks,
+#                                           fuzzing and the Debian package
 set -euo pipefail
 
+# Building and running the programs: compiler and build tools, Qt, the
+# Swiss Ephemeris library and its files, the time zones, the font the
+# window is laid out with, and what renders the icon.
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev
@@ -10,15 +16,20 @@ packages=(
   nlohmann-json3-dev
   libhowardhinnant-date-dev tzdata  # time zones by name, with their history
   fonts-liberation
-  libgtest-dev libgmock-dev libbenchmark-dev
-  python3-pandas  # the tests read the study's tables as a researcher would, with pandas.read_csv
-  xvfb xauth
-  librsvg2-bin desktop-file-utils
-  locales
-  clang libclang-rt-dev  # the fuzz targets (libFuzzer) and their sanitizers
-  help2man  # the manual pages, made from the programs' --help
-  dpkg-dev lintian appstream man-db bash-completion  # the Debian package: built, checked, its completion tried
+  librsvg2-bin  # the icon, rendered from its drawing
 )
+if [ "${1:-}" != programs ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    python3-pandas  # the tests read the study's tables as a researcher would, with pandas.read_csv
+    xvfb xauth
+    desktop-file-utils
+    locales
+    clang libclang-rt-dev  # the fuzz targets (libFuzzer) and their sanitizers
+    help2man  # the manual pages, made from the programs' --help
+    dpkg-dev lintian appstream man-db bash-completion  # the Debian package: built, checked, its completion tried
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -38,6 +49,7 @@ fi
 
 # The locales the tests are also run under (dates, numbers and texts must not
 # depend on the machine's language): generated when the system lacks them.
+[ "${1:-}" = programs ] && exit 0
 for loc in de_DE en_GB; do
   if ! locale -a 2>/dev/null | grep -qix "$loc.utf-\?8"; then
     echo "Generating the locale $loc.UTF-8"

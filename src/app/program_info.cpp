@@ -1,5 +1,8 @@
 #include "app/program_info.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/program_text.h"
 
 namespace quenfar {
@@ -41,6 +44,33 @@ std::string WindowHelpText() {
          "  write_to_file/ are kept beside the program when it runs from the folder it was built\n"
          "  or unpacked in, and in the user's data folder ($XDG_DATA_HOME/Quenfar, or\n"
          "  ~/.local/share/Quenfar) for an installed program or a folder that cannot be written.\n";
+}
+
+std::string CommandToRun(const std::string& program, const std::string& workingFolder, const std::string& searchPath) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path file(program);
+  const std::string name = file.filename().string();
+  // The first folder of PATH that has a program of that name decides what the bare name runs.
+  size_t from = 0;
+  while (from <= searchPath.size()) {
+    size_t end = searchPath.find(':', from);
+    if (end == std::string::npos) end = searchPath.size();
+    const std::string folder = searchPath.substr(from, end - from);
+    from = end + 1;
+    if (folder.empty() || folder[0] != '/') continue;  // a relative folder of PATH runs different programs in different places
+    const fs::path candidate = fs::path(folder) / name;
+    if (!fs::exists(candidate, error) || fs::is_directory(candidate, error)) continue;
+    if (fs::equivalent(candidate, file, error)) return name;
+    break;
+  }
+  if (workingFolder.size() > 1 && workingFolder[0] == '/') {  // from "/" the absolute path reads better
+    const fs::path relative = file.lexically_normal().lexically_relative(fs::path(workingFolder).lexically_normal());
+    const std::string text = relative.string();
+    if (!relative.empty() && text.rfind("..", 0) != 0)
+      return text.find('/') == std::string::npos ? "./" + text : text;
+  }
+  return program;
 }
 
 }  // namespace quenfar

@@ -19,4 +19,10 @@ std::string AboutText();
 // it reads and writes, and where to look next.
 std::string WindowHelpText();
 
+// How to type a program's path (absolute) in a shell whose working folder
+// and PATH are given: its bare name where PATH finds this very file under
+// that name first, its path from the working folder where it lies below it
+// ("build/bin/quenfar-cli", "./quenfar-cli"), else the absolute path.
+std::string CommandToRun(const std::string& program, const std::string& workingFolder, const std::string& searchPath);
+
 }  // namespace quenfar

@@ -83,6 +83,14 @@ int16_t ToInt16HalfEven(double value) {
   return static_cast<int16_t>(r);
 }
 
+std::string FormatLongitude(double degrees, std::string_view pattern) {
+  const size_t point = pattern.find('.');
+  const size_t decimals = point == std::string_view::npos ? 0 : pattern.size() - point - 1;
+  const double halfUnit = 0.5 * std::pow(10.0, -static_cast<double>(decimals));
+  if (degrees >= 360.0 - halfUnit && degrees < 360.0 + halfUnit) degrees = 0.0;
+  return FormatPicture(degrees, pattern);
+}
+
 std::string FormatPicture(double value, std::string_view pattern) {
   if (!std::isfinite(value)) value = 0.0;
   const size_t dot = pattern.find('.');

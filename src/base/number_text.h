@@ -41,6 +41,11 @@ int16_t ToInt16HalfEven(double value);
 // Patterns: "0.0000", "000", "00", "0000000.00000000", "000.0000" and the like.
 std::string FormatPicture(double value, std::string_view pattern);
 
+// A longitude (0 up to 360 degrees) in a picture format, one value for
+// 0 Aries: a longitude that the pattern's decimals round up to 360 is
+// written as 0 ("0.0000" for 359.99999).
+std::string FormatLongitude(double degrees, std::string_view pattern);
+
 // General decimal text of a double: up to 15 significant digits, exponent
 // form ("1.2345E-05") for very small or very large magnitudes, "." separator.
 std::string GeneralNumberText(double value);

@@ -45,7 +45,7 @@ std::optional<std::string> SearchDeclinationAspectarian(const Request& r, const 
   const auto transit = RunScan(r, control, step, Start_Calcs_Declination, false, out);
   if (!transit) return std::nullopt;
   out.runs.back().heading = "Transit to Transit Aspects";
-  const std::string text = "Transit to Transit Aspects" + *transit + r.lineEnd;
+  const std::string text = "Transit to Transit Aspects" + r.lineEnd + *transit + r.lineEnd;
   if (r.natalToo != 1) return text;
   Request toNatal = r;
   toNatal.transitToTransit = false;
@@ -53,7 +53,7 @@ std::optional<std::string> SearchDeclinationAspectarian(const Request& r, const 
   const auto natal = RunScan(toNatal, control, step, Start_Calcs_Declination, false, out);
   if (!natal) return std::nullopt;
   out.runs.back().heading = "Transit to Natal Aspects";
-  return text + "Transit to Natal Aspects" + *natal + r.lineEnd;
+  return text + "Transit to Natal Aspects" + r.lineEnd + *natal + r.lineEnd;
 }
 
 }  // namespace
@@ -104,6 +104,7 @@ Result cmd_buttons_1_and_4_Click(const Request& r, const RunControl& control) {
   out.runs = std::move(declination);
   FinishDeclinationCommand(r, control, *declinationListing, kDeclinationAspectsFile, out);
   out.text = *longitudeListing + *declinationListing;
+  out.caption = "v" + r.versionText + " - Longitude and Declination Aspectarian";
   // Every run of both buttons stays for a look at them.
   all.insert(all.end(), std::make_move_iterator(out.runs.begin()), std::make_move_iterator(out.runs.end()));
   out.runs = std::move(all);

@@ -19,14 +19,14 @@ constexpr const char* kAspectarianCaption = " - Longitude Aspectarian";
 // With titled listings the box shows each run under its heading. Nothing
 // when cancelled.
 std::optional<std::string> RunAspectPasses(const Request& r, const RunControl& control, CalcMode calcMode,
-                                           bool titled, Result& out) {
-  BeginResult(out, r, calcMode, 1, kAspectarianCaption);
+                                           bool titled, const char* caption, Result& out) {
+  BeginResult(out, r, calcMode, 1, caption);
   out.focusResults = 1;
   const SearchStep step{calcMode, 1, true};
   const auto transit = RunLongitudeScan(r, control, step, LongitudeScanOptions{}, out);
   if (!transit) return std::nullopt;
   if (titled) out.runs.back().heading = "Transit to Transit Aspects";
-  const std::string first = (titled ? "Transit to Transit Aspects" : "") + *transit + r.lineEnd;
+  const std::string first = (titled ? "Transit to Transit Aspects" + r.lineEnd : "") + *transit + r.lineEnd;
   if (r.natalToo == 0) return titled ? first : *transit;
   Request toNatal = r;
   toNatal.transitToTransit = false;
@@ -34,14 +34,15 @@ std::optional<std::string> RunAspectPasses(const Request& r, const RunControl& c
   const auto natal = RunLongitudeScan(toNatal, control, step, LongitudeScanOptions{}, out);
   if (!natal) return std::nullopt;  // the second run's data rows follow the first run's
   if (titled) out.runs.back().heading = "Transit to Natal Aspects";
-  return first + (titled ? "Transit to Natal Aspects" : "") + *natal + r.lineEnd;
+  return first + (titled ? "Transit to Natal Aspects" + r.lineEnd : "") + *natal + r.lineEnd;
 }
 
 // The searches against a degree (the ingresses, a zodiac degree), listed in
 // the fixed-degree box, with the event table and the data file after them.
-Result RunDegreeCommand(const Request& r, const RunControl& control, CalcMode calcMode, const DataFile& file) {
+Result RunDegreeCommand(const Request& r, const RunControl& control, CalcMode calcMode, const char* caption,
+                        const DataFile& file) {
   Result out;
-  BeginResult(out, r, calcMode, 0, nullptr);
+  BeginResult(out, r, calcMode, 0, caption);
   const auto listing = RunLongitudeScan(r, control, {calcMode, 0, true}, LongitudeScanOptions{}, out);
   if (!listing) return out;
   out.text = *listing;
@@ -63,7 +64,7 @@ void ForIngresses(Request& r) {
 }
 
 std::optional<std::string> SearchLongitudeAspectarian(const Request& r, const RunControl& control, Result& out) {
-  return RunAspectPasses(r, control, CalcMode::kAspects, true, out);
+  return RunAspectPasses(r, control, CalcMode::kAspects, true, kAspectarianCaption, out);
 }
 
 void WriteLongitudeAspectarianFiles(const Request& r, const RunControl& control, Result& out) {
@@ -86,7 +87,8 @@ Result cmdAspectarian_Click(const Request& r, const RunControl& control) {
 
 Result cmdAspectarian_start_and_end_Click(const Request& r, const RunControl& control) {
   Result out;
-  const auto listing = RunAspectPasses(r, control, CalcMode::kInfluence, false, out);
+  const auto listing =
+      RunAspectPasses(r, control, CalcMode::kInfluence, false, " - Longitude Aspectarian with Influences", out);
   if (!listing) return out;
   out.text = *listing;
   WriteEventTableFile(r, control, out);
@@ -96,7 +98,7 @@ Result cmdAspectarian_start_and_end_Click(const Request& r, const RunControl& co
 
 Result cmdCalcAspects_QK_Click(const Request& r, const RunControl& control) {
   Result out;
-  const auto listing = RunAspectPasses(r, control, CalcMode::kAspects, false, out);
+  const auto listing = RunAspectPasses(r, control, CalcMode::kAspects, false, " - Longitude Aspectarian for QK", out);
   if (!listing) return out;
   out.text = *listing;
   WriteEventTableFile(r, control, out);
@@ -105,11 +107,12 @@ Result cmdCalcAspects_QK_Click(const Request& r, const RunControl& control) {
 }
 
 Result cmdLongitudeIngresses_Click(const Request& r, const RunControl& control) {
-  return RunDegreeCommand(r, control, CalcMode::kIngresses, {WriteDataOutput, "planet_ingress_"});
+  return RunDegreeCommand(r, control, CalcMode::kIngresses, " - Longitude Ingresses", {WriteDataOutput, "planet_ingress_"});
 }
 
 Result cmdCalcIngresses_ZV_Click(const Request& r, const RunControl& control) {
-  return RunDegreeCommand(r, control, CalcMode::kIngresses, {WriteIngressDataZV, "ingress_ZV_"});
+  return RunDegreeCommand(r, control, CalcMode::kIngresses, " - Longitude Ingresses for ZV",
+                          {WriteIngressDataZV, "ingress_ZV_"});
 }
 
 Result cmdCalculate_T_to_Point_Click(const Request& r, const RunControl& control) {
@@ -120,7 +123,8 @@ Result cmdCalculate_T_to_Point_Click(const Request& r, const RunControl& control
     out.error = tooLarge + " Nothing was computed or written.";
     return out;
   }
-  return RunDegreeCommand(r, control, CalcMode::kZodiacDegree, {WriteDataOutput, "planet_ingress_"});
+  return RunDegreeCommand(r, control, CalcMode::kZodiacDegree, " - Transit to a Zodiac Degree",
+                          {WriteDataOutput, "planet_ingress_"});
 }
 
 Result cmdCalcAspects_ZV_Click(const Request& r, const RunControl& control) {

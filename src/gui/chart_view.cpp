@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -23,6 +25,38 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(320, 200);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  rowScroll_ = new QScrollBar(Qt::Vertical, this);
+  rowScroll_->setObjectName("rowScroll");
+  rowScroll_->hide();
+  connect(rowScroll_, &QScrollBar::valueChanged, this, [this](int row) {
+    if (row == firstRow_) return;
+    firstRow_ = row;
+    update();
+  });
+}
+
+void ChartView::scrollRows(int rows) {
+  if (!chart_) return;
+  const plot::ChartLayout l = chartLayout();
+  const int last = std::max(0, static_cast<int>(chart_->rows.size()) - l.rowsShown);
+  firstRow_ = std::clamp(firstRow_ + rows, 0, last);
+  placeRowScroll();
+  update();
+}
+
+void ChartView::placeRowScroll() {
+  const plot::ChartLayout l = chartLayout();
+  if (!chart_ || l.rowScroll.isEmpty()) {
+    rowScroll_->hide();
+    return;
+  }
+  firstRow_ = l.firstRow;
+  const QSignalBlocker block(rowScroll_);
+  rowScroll_->setGeometry(l.rowScroll.toAlignedRect());
+  rowScroll_->setRange(0, static_cast<int>(chart_->rows.size()) - l.rowsShown);
+  rowScroll_->setPageStep(l.rowsShown);
+  rowScroll_->setValue(firstRow_);
+  rowScroll_->show();
 }
 
 void ChartView::setChart(std::shared_ptr<const Chart> chart) {
@@ -30,11 +64,14 @@ void ChartView::setChart(std::shared_ptr<const Chart> chart) {
   const bool sameCurves = sameRange && chart_->kind == chart->kind && chart_->modulo == chart->modulo &&
                           chart_->curves.size() == chart->curves.size();
   if (!sameCurves) hidden_.clear();
+  const bool sameRows = chart_ && chart && chart_->kind == chart->kind && chart_->rows.size() == chart->rows.size();
+  if (!sameRows) firstRow_ = 0;
   chart_ = std::move(chart);
   if (!sameRange && chart_) {
     from_ = chart_->startJd;
     to_ = chart_->endJd;
   }
+  placeRowScroll();
   update();
 }
 
@@ -96,6 +133,8 @@ plot::PaintOptions ChartView::paintOptions() const {
   o.shownEvents = shown_;
   o.hiddenCurves = hidden_;
   o.font = font();
+  o.firstRow = firstRow_;
+  o.rowScrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   return o;
 }
 
@@ -126,6 +165,14 @@ void ChartView::wheelEvent(QWheelEvent* event) {
   const double steps = event->angleDelta().y() / 120.0;
   if (steps == 0) return;
   const plot::ChartLayout l = chartLayout();
+  // Over the row labels, or with Shift, the wheel scrolls the rows.
+  const bool rows = !l.rowScroll.isEmpty() &&
+                    ((event->modifiers() & Qt::ShiftModifier) || event->position().x() < l.plot.left());
+  if (rows) {
+    scrollRows(-static_cast<int>(std::lround(steps * 3)));
+    event->accept();
+    return;
+  }
   const double at = std::clamp(l.time.FromPixel(event->position().x()), from_, to_);
   zoom(std::pow(kZoomStep, steps), at);
   event->accept();
@@ -180,6 +227,10 @@ void ChartView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left: setView(from_ - length / 10, to_ - length / 10); break;
     case Qt::Key_Right: setView(from_ + length / 10, to_ + length / 10); break;
     case Qt::Key_Home: wholeRange(); break;
+    case Qt::Key_Up: scrollRows(-1); break;
+    case Qt::Key_Down: scrollRows(1); break;
+    case Qt::Key_PageUp: scrollRows(-std::max(1, chartLayout().rowsShown - 1)); break;
+    case Qt::Key_PageDown: scrollRows(std::max(1, chartLayout().rowsShown - 1)); break;
     default: QWidget::keyPressEvent(event); return;
   }
   event->accept();
@@ -187,6 +238,7 @@ void ChartView::keyPressEvent(QKeyEvent* event) {
 
 void ChartView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  placeRowScroll();
   emit viewChanged();  // the curves want sampling for the new width
 }
 

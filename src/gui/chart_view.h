@@ -1,10 +1,14 @@
 // The Explore window's graph: paints a graph (sampled elsewhere) for a part
 // of its time axis, zooms with the wheel and pans by dragging along the
 // time axis, shows an event's text when the pointer rests on its mark, and
-// says which mark was clicked.
+// says which mark was clicked. A timeline with more rows than its height
+// holds at a readable pitch scrolls its rows: with the scroll bar beside
+// them, the wheel over their labels or with Shift, and the arrow and page keys.
 #pragma once
 
 #include <QWidget>
+
+class QScrollBar;
 
 #include <memory>
 #include <vector>
@@ -19,7 +23,8 @@ class ChartView : public QWidget {
  public:
   explicit ChartView(QWidget* parent = nullptr);
 
-  // The graph to paint; a graph of another range shows its whole range.
+  // The graph to paint; a graph of another range shows its whole range (and
+  // so does any graph after a null one), a graph of another kind its first rows.
   void setChart(std::shared_ptr<const Chart> chart);
   const Chart* chart() const { return chart_.get(); }
 
@@ -34,6 +39,10 @@ class ChartView : public QWidget {
   void wholeRange();
   // Moves the view (keeping its length) so that the moment lies inside it.
   void reveal(double jd);
+
+  // The first row of a timeline shown (from the top), and the rows scrolled.
+  int firstRow() const { return firstRow_; }
+  void scrollRows(int rows);
 
   void setHighlightedEvent(int event);
   int highlightedEvent() const { return highlighted_; }
@@ -69,7 +78,12 @@ class ChartView : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // The scroll bar over the rows where not all of them show.
+  void placeRowScroll();
+
   std::shared_ptr<const Chart> chart_;
+  int firstRow_ = 0;
+  QScrollBar* rowScroll_ = nullptr;
   double from_ = 0, to_ = 1;
   int highlighted_ = -1;
   std::vector<char> shown_;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,6 +31,7 @@
 #include "astro/time_conversions.h"
 #include "gui/chart_view.h"
 #include "gui/explore_table.h"
+#include "gui/flow_layout.h"
 #include "gui/study_panel.h"
 #include "gui/user_dialogs.h"
 #include "output/event_views.h"
@@ -104,17 +106,28 @@ void ExploreWindow::buildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
 
-  auto* graphBar = new QHBoxLayout();
-  graphBar->addWidget(new QLabel("Graph:", this));
+  // The bars go on in a further row where the window is narrow (a small
+  // screen, a large scale factor); a label stays with its box.
+  auto* graphBar = new FlowLayout();
+  const auto labelled = [](const QString& caption, QWidget* box, QWidget* parent) {
+    auto* pair = new QWidget(parent);
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(caption, pair));
+    box->setParent(pair);
+    row->addWidget(box);
+    return pair;
+  };
   kind_ = new QComboBox(this);
   kind_->setObjectName("cmbGraphKind");
-  graphBar->addWidget(kind_);
-  graphBar->addWidget(new QLabel("Fold:", this));
+  kind_->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // every kind's name whole, whichever the results offer
+  graphBar->addWidget(labelled("Graph:", kind_, this));
   modulo_ = new QComboBox(this);
   modulo_->setObjectName("cmbModulo");
+  modulo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   for (int m : {360, 90, 45, 30}) modulo_->addItem(m == 360 ? QString("full circle") : QString("modulo %1").arg(m), m);
-  graphBar->addWidget(modulo_);
-  const auto button = [&](const char* name, const QString& text, QBoxLayout* bar) {
+  graphBar->addWidget(labelled("Fold:", modulo_, this));
+  const auto button = [&](const char* name, const QString& text, QLayout* bar) {
     auto* b = new QPushButton(text, this);
     b->setObjectName(name);
     bar->addWidget(b);
@@ -123,7 +136,6 @@ void ExploreWindow::buildControls() {
   QPushButton* zoomIn = button("cmdZoomIn", "Zoom in", graphBar);
   QPushButton* zoomOut = button("cmdZoomOut", "Zoom out", graphBar);
   QPushButton* whole = button("cmdWholeRange", "Whole range", graphBar);
-  graphBar->addStretch(1);
   drawingLabel_ = new QLabel("Drawing...", this);
   drawingLabel_->setObjectName("lblDrawing");
   drawingLabel_->hide();
@@ -142,20 +154,20 @@ void ExploreWindow::buildControls() {
   auto* lower = new QWidget(tabs_);
   auto* lowerLayout = new QVBoxLayout(lower);
   lowerLayout->setContentsMargins(0, 0, 0, 0);
-  auto* filterBar = new QHBoxLayout();
-  filterBar->addWidget(new QLabel("Body:", lower));
+  auto* filterBar = new FlowLayout();
   body_ = new QComboBox(lower);
   body_->setObjectName("cmbBodyFilter");
-  filterBar->addWidget(body_);
-  filterBar->addWidget(new QLabel("Event:", lower));
+  body_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  filterBar->addWidget(labelled("Body:", body_, lower));
   event_ = new QComboBox(lower);
   event_->setObjectName("cmbEventFilter");
-  filterBar->addWidget(event_);
+  event_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  filterBar->addWidget(labelled("Event:", event_, lower));
   find_ = new QLineEdit(lower);
   find_->setObjectName("txtFind");
   find_->setPlaceholderText("Find text");
   find_->setClearButtonEnabled(true);
-  filterBar->addWidget(find_, 1);
+  filterBar->addStretchedWidget(find_);
   count_ = new QLabel(lower);
   count_->setObjectName("lblEventCount");
   filterBar->addWidget(count_);
@@ -178,12 +190,22 @@ void ExploreWindow::buildControls() {
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->horizontalHeader()->setResizeContentsPrecision(200);
   table_->horizontalHeader()->setStretchLastSection(true);
+  // An eclipse's magnitude stands beside its event (shown for eclipses only).
+  table_->horizontalHeader()->moveSection(kColMagnitude, kColEvent + 1);
   lowerLayout->addWidget(table_, 1);
   study_ = new StudyPanel(dialogs_, tabs_);
   study_->setObjectName("studyPanel");
   connect(study_, &StudyPanel::seriesShown, this, &ExploreWindow::setSeriesStrip);
   tabs_->addTab(lower, "Events");
-  tabs_->addTab(study_, "Study against a series");
+  // The study's controls scroll where the window is narrower than they are
+  // wide (a small screen, a large scale factor), rather than widening the
+  // window beyond the screen.
+  auto* studyScroll = new QScrollArea(tabs_);
+  studyScroll->setObjectName("studyScroll");
+  studyScroll->setFrameShape(QFrame::NoFrame);
+  studyScroll->setWidgetResizable(true);
+  studyScroll->setWidget(study_);
+  tabs_->addTab(studyScroll, "Study against a series");
   splitter->addWidget(view_);
   splitter->addWidget(tabs_);
   splitter->setStretchFactor(0, 3);
@@ -232,13 +254,17 @@ void ExploreWindow::setResults(std::shared_ptr<const Result> result, int threads
   result_ = std::move(result);
   settings_ = result_->ephemeris ? result_->ephemeris : std::make_shared<const EphemerisSettings>();
   setWindowTitle(result_->caption.empty() ? QString("Explore results") : "Explore results - " + Q(result_->caption));
-  // The old selection and scroll position belong to the old events; the
-  // columns are sized once the filters are reset and every row is shown.
+  // The old selection, scroll position, zoom and notes belong to the old
+  // events; the columns are sized once the filters are reset and every row
+  // is shown.
   view_->setHighlightedEvent(-1);
+  view_->setChart(nullptr);  // the new results' graph shows their whole range
+  showStatus(QString());
   model_->setResults(result_);
   study_->setResults(result_, threads);
   table_->selectionModel()->clear();
   fillFilters();
+  table_->setColumnHidden(kColMagnitude, !HasMagnitudes(*result_));
   table_->sortByColumn(kColUtc, Qt::AscendingOrder);
   table_->resizeColumnsToContents();
   table_->scrollToTop();
@@ -427,8 +453,14 @@ void ExploreWindow::saveGraph(bool svg) {
   lastFolder_ = QFileInfo(*chosen).absolutePath().toStdString();
   std::string path = chosen->toStdString();
   if (plot::ImageFormatOf(path) == plot::ImageFormat::kNone) path += svg ? ".svg" : ".png";
-  const QSize size(std::max(view_->width(), kSavedWidth), std::max(view_->height(), kSavedHeight));
-  const std::string error = plot::SaveChartImage(SavedChart(), view_->paintOptions(), size, path);
+  // Every row of a timeline is in the file, however many the view scrolls.
+  const Chart saved = SavedChart();
+  plot::PaintOptions options = view_->paintOptions();
+  options.firstRow = 0;
+  options.rowScrollWidth = 0;
+  const QSize size = plot::ImageSizeFor(
+      saved, options, QSize(std::max(view_->width(), kSavedWidth), std::max(view_->height(), kSavedHeight)));
+  const std::string error = plot::SaveChartImage(saved, options, size, path);
   if (!error.empty()) {
     dialogs_.ShowMessage(this, "Save the graph", Q(error), MessageIcon::kWarning);
     return;
@@ -438,21 +470,16 @@ void ExploreWindow::saveGraph(bool svg) {
 
 Chart ExploreWindow::SavedChart() const {
   Chart saved = *sampled_;
-  // A zoomed view is titled with its own range.
-  const double from = view_->viewFrom(), to = view_->viewTo();
-  const double second = 1.0 / 86400.0;
-  if (result_ && to > from && (from > saved.startJd + second || to < saved.endJd - second))
-    saved.title = saved.title.substr(0, saved.title.find(", ")) + ", " + LocalTimeText(result_->style, from) +
-                  " - " + LocalTimeText(result_->style, to);
-  // A filter's faint marks are named in the title.
+  // A zoomed view is titled with its own range by the painter (ViewTitle);
+  // a filter's faint marks are named after it.
   const int all = model_->rowCount(), shown = filter_->rowCount();
   if (shown != all) {
     QStringList filters;
     if (body_->currentIndex() > 0) filters << body_->currentText();
     if (event_->currentIndex() > 0) filters << event_->currentText();
     if (!find_->text().isEmpty()) filters << "\"" + find_->text() + "\"";
-    saved.title += "; in full only " + filters.join(", ").toStdString() + " (" + std::to_string(shown) + " of " +
-                   std::to_string(all) + " events, the others faint)";
+    saved.note = "in full only " + filters.join(", ").toStdString() + " (" + std::to_string(shown) + " of " +
+                 std::to_string(all) + " events, the others faint)";
   }
   return saved;
 }

@@ -1,12 +1,38 @@
 #include "gui/input_box.h"
 
+#include <algorithm>
+
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace quenfar::gui {
 
 InputBox::InputBox(InputFilter filter, QWidget* parent) : QLineEdit(parent), filter_(filter) {}
+
+void InputBox::setWidthInDigits(int digits) {
+  digits_ = std::max(0, digits);
+  updateGeometry();
+}
+
+QSize InputBox::sizeHint() const {
+  if (digits_ == 0) return QLineEdit::sizeHint();
+  // The text's width, the frame and the margins around it, as the style
+  // makes a line edit of that text width.
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QMargins margins = textMargins();
+  // The line's height as the font has it (a small font makes a low box).
+  const int text = fontMetrics().horizontalAdvance(QString(digits_, QChar('0'))) + margins.left() + margins.right() + 4;
+  const QSize inner(text, fontMetrics().height() + 2 + margins.top() + margins.bottom());
+  return style()->sizeFromContents(QStyle::CT_LineEdit, &option, inner, this);
+}
+
+QSize InputBox::minimumSizeHint() const {
+  return digits_ == 0 ? QLineEdit::minimumSizeHint() : sizeHint();
+}
 
 void InputBox::keyPressEvent(QKeyEvent* event) {
   const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

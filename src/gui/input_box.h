@@ -18,6 +18,12 @@ class InputBox : public QLineEdit {
   // The locale's date separator, asked at each key (it may change).
   void setDateSeparator(std::function<char()> separator) { separator_ = std::move(separator); }
   void setSelectAllOnFocus(bool on) { selectAllOnFocus_ = on; }
+  // The box is as wide as this many digits of its font (and never
+  // narrower), whatever the font; 0 leaves the style's width.
+  void setWidthInDigits(int digits);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -26,6 +32,7 @@ class InputBox : public QLineEdit {
  private:
   InputFilter filter_;
   bool selectAllOnFocus_ = true;
+  int digits_ = 0;
   std::function<char()> separator_;
 };
 

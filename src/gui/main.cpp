@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <string_view>
 
@@ -29,7 +31,12 @@ bool Set(const char* name) {
 // What the window says when it cannot open on a display: what it needs, and
 // the shell front end beside it that runs the same commands without one.
 void SayThatADisplayIsNeeded(const std::string& cause) {
-  const std::string cli = quenfar::ExecutableFolder() + "/quenfar-cli";
+  // The shell front end as the user can type it where the window was started.
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  const char* path = std::getenv("PATH");
+  const std::string cli = quenfar::CommandToRun(quenfar::ExecutableFolder() + "/quenfar-cli",
+                                                error ? std::string() : here.string(), path ? path : "");
   std::fprintf(stderr,
                "quenfar: the window needs a display, and %s.\n"
                "Start it on a desktop, or run the searches in the shell with %s\n"

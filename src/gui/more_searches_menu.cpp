@@ -43,7 +43,7 @@ QDialog* SmallDialog(QWidget* parent, const char* name, const QString& title, co
 void QuenfarWindow::buildMoreSearchesMenu() {
   auto* more = new QMenu("&More searches", menuBar());
   more->setObjectName("mnuMoreSearches");
-  menuBar()->insertMenu(c_.mnuHelp, more);
+  menuBar()->insertMenu(c_.mnuHelpMenu->menuAction(), more);
   for (const CommandInfo& c : MoreSearchCommands()) {
     QAction* a = more->addAction(QString::fromUtf8(c.caption));
     a->setObjectName(c.control);

@@ -64,6 +64,17 @@ void NatalLocalDialog::convert() {
                                       zone_->text().toStdString());
   const bool ok = conversion_.problem.empty();
   set_->setEnabled(ok);
+  // A box not filled in yet is no error: the dialog says what it still needs.
+  QStringList missing;
+  if (date_->text().trimmed().isEmpty()) missing << "the local birth date";
+  if (time_->text().trimmed().isEmpty()) missing << "the local clock time";
+  if (zone_->text().trimmed().isEmpty()) missing << "the time zone";
+  if (!ok && !missing.isEmpty()) {
+    result_->setStyleSheet(QString());
+    const QString last = missing.takeLast();
+    result_->setText("Type " + (missing.isEmpty() ? last : missing.join(", ") + " and " + last) + ".");
+    return;
+  }
   if (!ok) {
     result_->setStyleSheet("color: #a00000;");
     result_->setText(QString::fromStdString(conversion_.problem));

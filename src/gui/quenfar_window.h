@@ -45,9 +45,15 @@ class QuenfarWindow : public QMainWindow {
   // vertically and wholly on the screen, captioned "Quenfar - 5.54".
   bool start(const std::string& programFolder);
 
-  // The window at the layout's size: the client area with the menu bar.
-  // On a smaller screen the window is smaller and the client area scrolls.
+  // The window at the form's own size (the client area with the menu bar
+  // and the status line), or larger where its controls need more room in
+  // the font in use.
   QSize defaultSize() const;
+  // Arranges the controls in the roomiest way whose least size fits a
+  // window of the given size (pixels, without the window manager's frame):
+  // more columns for the body sets, the command columns stacked, a smaller
+  // font, as far as needed.
+  void fitTo(QSize room);
 
   // Whether a search runs on its worker thread.
   bool commandRunning() const { return commandRunning_; }
@@ -127,7 +133,6 @@ class QuenfarWindow : public QMainWindow {
   bool closeAfterRun_ = false;  // the window was closed during a run: it closes when the run has stopped
   std::shared_ptr<std::atomic<bool>> cancel_;  // the running command's cancel flag
   QElapsedTimer runClock_;
-  std::set<std::string> shownNatalNotes_;  // notes of the natal reports shown this session
   bool placedAtStart_ = false;    // start() has placed the window
   bool framedAtPlacing_ = false;  // the last placing knew the window manager's frame
 };

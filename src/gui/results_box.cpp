@@ -20,7 +20,23 @@ std::string ProgramText(const QString& shown) {
 
 ResultsBox::ResultsBox(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
+  setTabChangesFocus(true);
 }
+
+void ResultsBox::setSizeInCharacters(QSize preferred, QSize least) {
+  preferred_ = preferred;
+  least_ = least;
+  updateGeometry();
+}
+
+QSize ResultsBox::characters(QSize size) const {
+  const QFontMetrics fm = fontMetrics();
+  const int frame = 2 * frameWidth() + 2 * static_cast<int>(document()->documentMargin());
+  return QSize(size.width() * fm.averageCharWidth() + frame, size.height() * fm.lineSpacing() + frame);
+}
+
+QSize ResultsBox::sizeHint() const { return characters(preferred_); }
+QSize ResultsBox::minimumSizeHint() const { return characters(least_); }
 
 namespace {
 // Characters put into the box in one turn of the event loop: a few

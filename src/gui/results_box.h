@@ -1,6 +1,7 @@
 // A results box: a plain-text box for the listings. A double click selects
 // its whole text. The program's texts end their lines with CR LF; the box
-// shows them as lines and gives them back the same way. A long listing (a
+// shows them as lines and gives them back the same way. Tab moves the focus
+// on rather than typing a tab. A long listing (a
 // decade of aspects runs to megabytes) is shown a piece at a time on later
 // turns of the event loop, so that the window keeps answering while the box
 // fills; meanwhile the box is read-only and gives back the whole text set.
@@ -22,6 +23,11 @@ class ResultsBox : public QPlainTextEdit {
   std::string programText() const;
   // Whether a long text is still being put into the box.
   bool filling() const { return filling_; }
+  // The size the box likes and the least it takes, in characters and lines
+  // of its font.
+  void setSizeInCharacters(QSize preferred, QSize least);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -32,6 +38,9 @@ class ResultsBox : public QPlainTextEdit {
   // after a piece's length, or at the end of the text.
   qsizetype pieceEnd(qsizetype from) const;
 
+  QSize characters(QSize size) const;  // pixels of a size in characters and lines
+
+  QSize preferred_{60, 20}, least_{20, 4};
   std::string lastSet_;
   QString lastShown_;
   bool filling_ = false;

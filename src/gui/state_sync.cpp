@@ -115,7 +115,11 @@ void QuenfarWindow::showResult(const Result& result) {
   if (!result.ok) return;
   if (result.searched) {
     lastResult_ = std::make_shared<const Result>(result);
-    c_.txtResults[result.resultsBox == 0 ? 0 : 1]->setProgramText(result.text);
+    // The box of the search shows its listing; the other one is emptied,
+    // so that no earlier search's results stand beside it.
+    const size_t box = result.resultsBox == 0 ? 0 : 1;
+    c_.txtResults[box]->setProgramText(result.text);
+    c_.txtResults[1 - box]->setProgramText(std::string());
   }
   // A command's caption ("v5.54 - Longitude Aspectarian") keeps the
   // program's name in front of it in the title bar.

@@ -190,6 +190,7 @@ StudyPanel::StudyPanel(UserDialogs& dialogs, QWidget* parent) : QWidget(parent),
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setAlternatingRowColors(true);
   table_->verticalHeader()->setVisible(false);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);  // a line a row
   table_->horizontalHeader()->setStretchLastSection(true);
   graph_ = new StudyGraphView(splitter);
   graph_->setObjectName("studyGraph");

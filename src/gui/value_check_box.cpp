@@ -3,6 +3,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace quenfar::gui {
 
 ValueCheckBox::ValueCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
@@ -21,10 +23,26 @@ void ValueCheckBox::setValue(int value) {
   setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-void ValueCheckBox::setWordWrap(bool on) {
+void ValueCheckBox::setWordWrap(bool on, int characters) {
   wordWrap_ = on;
+  wrapCharacters_ = std::max(4, characters);
+  updateGeometry();
   update();
 }
+
+QSize ValueCheckBox::sizeHint() const {
+  if (!wordWrap_) return QCheckBox::sizeHint();
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  const int indicator = style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, this);
+  const int gap = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, this);
+  const QFontMetrics fm = fontMetrics();
+  const QRect bounds = fm.boundingRect(QRect(0, 0, wrapCharacters_ * fm.averageCharWidth(), 100000),
+                                     Qt::AlignLeft | Qt::TextWordWrap, text());
+  return QSize(indicator + gap + bounds.width() + 2, std::max(QCheckBox::sizeHint().height(), bounds.height() + 2));
+}
+
+QSize ValueCheckBox::minimumSizeHint() const { return wordWrap_ ? sizeHint() : QCheckBox::minimumSizeHint(); }
 
 void ValueCheckBox::nextCheckState() {
   setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

@@ -46,6 +46,28 @@ std::string JoinedMessages(std::initializer_list<std::string> parts) {
   return joined;
 }
 
+namespace {
+
+// A note broken into lines of at most about `width` characters at blanks,
+// for a box that does not wrap (its own line breaks kept).
+QString WrappedWords(const QString& text, int width) {
+  QStringList lines;
+  for (const QString& paragraph : text.split('\n')) {
+    QString line;
+    for (const QString& word : paragraph.split(' ', Qt::SkipEmptyParts)) {
+      if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+        lines << line;
+        line.clear();
+      }
+      line += (line.isEmpty() ? "" : " ") + word;
+    }
+    lines << line;
+  }
+  return lines.join('\n');
+}
+
+}  // namespace
+
 void QuenfarWindow::report(const std::string& text, bool warning) {
   if (text.empty()) return;
   dialogs_.ShowMessage(this, "Quenfar", QString::fromStdString(text),
@@ -114,21 +136,30 @@ void QuenfarWindow::showNatalReport(bool declLat) {
     report(outcome.error, true);
     return;
   }
-  // The note on bodies left out comes first, once a session for the same
-  // bodies and reasons; the report's window then comes to the front.
-  if (!outcome.warnings.empty() && shownNatalNotes_.insert(outcome.warnings).second) report(outcome.warnings, false);
+  // Bodies the library could not compute (the minor planets without their
+  // files, on a fresh machine) are named at the end of the report's window
+  // and said in the status line; the clipboard has the report alone.
   if (natal_) natal_->close();  // deleted on close: every report opens a fresh window
   natal_ = new NatalWindow(this);
   connect(natal_, &NatalWindow::escapePressed, this, [this] {
     activateWindow();  // the focus returns to the control that last had it
     raise();
   });
-  const QString report = ShownText(outcome.text);
+  QString shown = ShownText(outcome.text);
+  if (!outcome.warnings.empty()) {
+    while (shown.endsWith('\n')) shown.chop(1);
+    shown += "\n\n" + WrappedWords(QString::fromStdString(outcome.warnings).trimmed(), 44);
+    statusBar()->showMessage(QString("%1: %2 of the bodies could not be computed; the report's window names them.")
+                                 .arg(QString::fromUtf8(command->caption))
+                                 .arg(outcome.unavailableBodies.size()));
+  } else {
+    statusBar()->clearMessage();
+  }
   natal_->show();
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
   clipboard->setText(QString::fromStdString(outcome.text));
-  natal_->setReport(report);
+  natal_->setReport(shown);
   natal_->placeBeside(this);
   natal_->raise();
   natal_->activateWindow();

@@ -9,6 +9,7 @@
 #include "form/quenfar_state.h"
 
 class QAction;
+class QMenu;
 class QLabel;
 class QRadioButton;
 
@@ -53,8 +54,10 @@ struct WindowControls {
   QAction *mnuPreviousEndDate = nullptr, *mnuNextEndDate = nullptr;
   QAction *mnuPreviousMonth = nullptr, *mnuNextMonth = nullptr;
   QAction *mnuUseVelmiraDisplaySettings = nullptr, *mnuUseDorsekDisplaySettings = nullptr;
-  QAction* mnuHelp = nullptr;
-  QAction* mnuAbout = nullptr;    // "A&bout": the version and the licence
+  QAction* mnuFileQuit = nullptr;  // "&Quit" (Ctrl+Q): closes the window
+  QMenu* mnuHelpMenu = nullptr;    // "&Help"
+  QAction* mnuHelp = nullptr;      // "&Help": the help window on "help.txt"
+  QAction* mnuAbout = nullptr;     // "&About Quenfar": the version and the licence
   QAction* mnuExplore = nullptr;  // "&Explore results" (Ctrl+E)
 };
 

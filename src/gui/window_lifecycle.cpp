@@ -1,5 +1,7 @@
 // Creation, startup and shutdown of the main window.
 #include <QCloseEvent>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -10,6 +12,7 @@
 #include "form/startup.h"
 #include "form/startup_settings.h"
 #include "form/user_folders.h"
+#include "gui/client_area.h"
 #include "gui/explore_window.h"
 #include "gui/help_window.h"
 #include "gui/natal_window.h"
@@ -49,6 +52,20 @@ bool QuenfarWindow::start(const std::string& programFolder) {
   return true;
 }
 
+void QuenfarWindow::fitTo(QSize room) {
+  auto* area = findChild<ClientArea*>("clientArea");
+  if (!area) return;
+  // The menu bar and the status line take their share of the height.
+  const int bars = menuBar()->sizeHint().height() + statusBar()->minimumSizeHint().height();
+  const QSize client(room.width(), room.height() - bars);
+  for (const Arrangement& a : Arrangements()) {
+    area->arrange(a);
+    const QSize least = area->leastSize();
+    if (least.width() <= client.width() && least.height() <= client.height()) return;
+  }
+  // Not even the most compact arrangement fits: it stays, and the area scrolls.
+}
+
 void QuenfarWindow::placeAtStart() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
@@ -56,8 +73,11 @@ void QuenfarWindow::placeAtStart() {
   const QSize frame = frameGeometry().size() - geometry().size();
   framedAtPlacing_ = frame != QSize(0, 0);
   const QSize room = area.size() - frame;
-  // The layout's size where the screen has room for it; else as much as
-  // there is, with space for the scroll bar that then appears.
+  // The roomiest arrangement whose every control shows on the screen; the
+  // form's own size where the screen has room for it, else as much as
+  // there is (with space for the scroll bars where even the most compact
+  // arrangement needs them).
+  fitTo(room);
   QSize size = defaultSize();
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   if (size.height() > room.height()) size.rwidth() += bar;

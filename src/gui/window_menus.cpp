@@ -36,6 +36,10 @@ void QuenfarWindow::buildMenus() {
   file->addSeparator();
   c_.mnuExplore = Entry(file, "mnuExplore", "&Explore results", QKeySequence(Qt::CTRL | Qt::Key_E));
   connect(c_.mnuExplore, &QAction::triggered, this, &QuenfarWindow::showExplore);
+  file->addSeparator();
+  // Closing the window: the inputs are kept in "Quenfar.ini", a running search is stopped first.
+  c_.mnuFileQuit = Entry(file, "mnuFileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(c_.mnuFileQuit, &QAction::triggered, this, &QWidget::close);
 
   QMenu* dates = bar->addMenu("&Adjust Dates");
   dates->setObjectName("mnuAdjustDates");
@@ -55,11 +59,11 @@ void QuenfarWindow::buildMenus() {
       Entry(options, "mnuUseDorsekDisplaySettings", "Use Dorsek display settings", QKeySequence(Qt::Key_F9));
   for (QAction* a : {c_.mnuUseVelmiraDisplaySettings, c_.mnuUseDorsekDisplaySettings}) a->setCheckable(true);
 
-  // "&Help" acts on its own click, and so does "A&bout" after it.
-  c_.mnuHelp = bar->addAction("&Help");
-  c_.mnuHelp->setObjectName("mnuHelp");
-  c_.mnuAbout = bar->addAction("A&bout");
-  c_.mnuAbout->setObjectName("mnuAbout");
+  // "&Help": the help window and the About box.
+  c_.mnuHelpMenu = bar->addMenu("&Help");
+  c_.mnuHelpMenu->setObjectName("mnuHelpMenu");
+  c_.mnuHelp = Entry(c_.mnuHelpMenu, "mnuHelp", "&Help");
+  c_.mnuAbout = Entry(c_.mnuHelpMenu, "mnuAbout", "&About Quenfar");
   buildMoreSearchesMenu();  // before "&Help"
 }
 

@@ -52,6 +52,20 @@ std::string VelmiraColumns(const Event& e) {
 
 std::string DegreeText(const ListingStyle& s) { return FormatPicture(s.zodiacDegree, "0.000"); }
 
+// The heading of the three times of an influence listing, over its columns
+// as the first line has them: where the orb is entered, the exact aspect,
+// where the orb is left.
+std::string InfluenceHeading(const ListingStyle& q, const std::string& firstLineStart, const Event& first) {
+  const size_t width = InfluenceTimeText(q, first.influenceStart).size();
+  std::string heading(firstLineStart.size(), ' ');
+  const auto column = [&](std::string title) {
+    if (title.size() < width) title.resize(width, ' ');
+    return title;
+  };
+  heading += column("entry") + "   " + column("exact") + "   " + "exit";
+  return heading;
+}
+
 }  // namespace
 
 std::string Display_Aspects(const ListingStyle& q, const EventPass& pass) {
@@ -60,17 +74,18 @@ std::string Display_Aspects(const ListingStyle& q, const EventPass& pass) {
   const CaptionColumn body1(q.p1, pass, false), body2(q.p2, pass, true);
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
-    text += q.lineEnd;
-    text += body1(e.p1) + " ";
-    text += AspectColumn(q, pass, e) + " ";
+    std::string line = body1(e.p1) + " ";
+    line += AspectColumn(q, pass, e) + " ";
     if (pass.pairMode != 0)
-      text += body2(e.p2) + " ";
+      line += body2(e.p2) + " ";
     else if (pass.calcMode != CalcMode::kIngresses)
-      text += DegreeText(q) + " ";
-    text += pass.calcMode == CalcMode::kInfluence ? InfluenceTimes(q, e) : LocalTimeText(q, e.jd);
-    if (q.layout == ListingStyle::Layout::kVelmira) text += VelmiraColumns(e) + q.lineEnd;
+      line += DegreeText(q) + " ";
+    if (pass.calcMode == CalcMode::kInfluence && text.empty()) text += InfluenceHeading(q, line, e) + q.lineEnd;
+    line += pass.calcMode == CalcMode::kInfluence ? InfluenceTimes(q, e) : LocalTimeText(q, e.jd);
+    // The Velmira columns, and an empty line after each event.
+    if (q.layout == ListingStyle::Layout::kVelmira) line += VelmiraColumns(e) + q.lineEnd;
+    text += line + q.lineEnd;
   }
-  text += q.lineEnd;
   return text;
 }
 
@@ -79,7 +94,6 @@ std::string Display_Aspects_Dorsek(const ListingStyle& q, const EventPass& pass)
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
     const DataRow data = DataOutputRow(q.zone, q.aspectCodes, e);
-    text += q.lineEnd;
     text += CellPlainText(data[1]) + ", ";
     text += ThreeLetterName(CaptionAt(q.p1, e.p1)) + " ";
     text += AspectColumn(q, pass, e) + " ";
@@ -97,8 +111,8 @@ std::string Display_Aspects_Dorsek(const ListingStyle& q, const EventPass& pass)
       if (separation < 0) separation += 360;
       text += FormatPicture(separation, "000");
     }
+    text += q.lineEnd;
   }
-  text += q.lineEnd;
   return text;
 }
 

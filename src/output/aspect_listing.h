@@ -8,7 +8,10 @@
 
 namespace quenfar {
 
-// The listing of a run's events by time, in the layout the menus choose.
+// The listing of a run's events by time, in the layout the menus choose: a
+// line each, each ending in the line end (with the Velmira columns an empty
+// line after each); an influence run's lines under a heading of their
+// three times. No events: an empty text.
 std::string Display_Aspects(const ListingStyle& style, const EventPass& pass);
 std::string Display_Aspects_Dorsek(const ListingStyle& style, const EventPass& pass);
 

@@ -25,8 +25,7 @@ std::string Padded(std::string text, size_t width) {
 // The events of a run by time, one line each.
 std::string Listing(const ListingStyle& q, const EventPass& pass, const std::function<std::string(const Event&)>& line) {
   std::string text;
-  for (int32_t i : pass.byTime) text += q.lineEnd + line(pass.events[static_cast<size_t>(i)]);
-  text += q.lineEnd;
+  for (int32_t i : pass.byTime) text += line(pass.events[static_cast<size_t>(i)]) + q.lineEnd;
   return text;
 }
 

@@ -9,9 +9,8 @@ std::string ListSingleBodyEvents(const ListingStyle& q, const EventPass& pass) {
   const CaptionColumn body(q.p1, pass, false);
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
-    text += q.lineEnd + body(e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);
+    text += body(e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e) + q.lineEnd;
   }
-  text += q.lineEnd;
   return text;
 }
 

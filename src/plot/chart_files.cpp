@@ -64,8 +64,18 @@ std::string ImageBytes(QSize size, ImageFormat format, const std::string& title,
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+namespace {
+
+// The title of the graph as drawn: of the part of its range the options show.
+std::string DrawnTitle(const Chart& chart, const PaintOptions& options) {
+  const bool part = options.toJd > options.fromJd;
+  return ViewTitle(chart, part ? options.fromJd : chart.startJd, part ? options.toJd : chart.endJd);
+}
+
+}  // namespace
+
 std::string ChartImageBytes(const Chart& chart, const PaintOptions& options, QSize size, ImageFormat format) {
-  return ImageBytes(size, format, chart.title,
+  return ImageBytes(size, format, DrawnTitle(chart, options),
                     [&](QPainter& painter, const QRectF& target) { PaintChart(painter, target, chart, options); });
 }
 
@@ -81,7 +91,7 @@ std::string SaveImage(QSize size, const std::string& path, const std::string& ti
 }
 
 std::string SaveChartImage(const Chart& chart, const PaintOptions& options, QSize size, const std::string& path) {
-  return SaveImage(size, path, chart.title,
+  return SaveImage(size, path, DrawnTitle(chart, options),
                    [&](QPainter& painter, const QRectF& target) { PaintChart(painter, target, chart, options); });
 }
 
@@ -92,7 +102,8 @@ std::string WriteCommandChart(const Result& result, const std::string& path, int
   PaintOptions options;
   options.font = QGuiApplication::font();
   options.font.setPixelSize(14);
-  const QSize size(kPlotWidth, kPlotHeight);
+  // A timeline of many pairs is drawn taller, every row at a readable pitch.
+  const QSize size = ImageSizeFor(chart, options, QSize(kPlotWidth, kPlotHeight));
   const ChartLayout layout = LayoutChart(chart, QRectF(0, 0, size.width(), size.height()), options);
   const EphemerisSettings settings = result.ephemeris ? *result.ephemeris : EphemerisSettings();
   ChartCanvas canvas;

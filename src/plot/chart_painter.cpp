@@ -130,7 +130,6 @@ void DrawCurve(QPainter& p, const ChartCurve& curve, const ChartLayout& l) {
   for (size_t i = 1; i < curve.points.size(); ++i) {
     const ChartPoint& a = curve.points[i - 1];
     const ChartPoint& b = curve.points[i];
-    if (b.gap) continue;
     const double ua = a.value + a.turn * w, ub = b.value + b.turn * w;
     const double xa = l.time.ToPixel(a.jd), xb = l.time.ToPixel(b.jd);
     const long first = static_cast<long>(std::floor(std::min(ua, ub) / w));
@@ -280,21 +279,16 @@ void PaintSeriesStrip(QPainter& p, const Chart& chart, const ChartLayout& l, con
 
 }  // namespace
 
+double RowPitch(const QFont& font) { return QFontMetricsF(font).height() * 1.25; }
+
 ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOptions& options) {
   const QFontMetricsF fm(options.font);
   const double line = fm.height();
   ChartLayout l;
-  double left = 0;
-  if (chart.rowsAxis) {
-    for (const ChartRow& row : chart.rows) left = std::max(left, fm.horizontalAdvance(Q(row.label)));
-    left = std::min(left + 14, target.width() * 0.4);
-  } else {
-    for (const ChartTick& t : ValueTicks(chart, 12)) left = std::max(left, fm.horizontalAdvance(Q(t.label)));
-    left += line + 14;
-  }
   const double top = line * 1.8, bottom = line * 2.8;
   const double plotHeight = std::max(10.0, target.height() - top - bottom);
-  // The legend shows every entry: in as many columns as its entries need.
+  // The legend shows every entry, whole: in as many columns as its entries
+  // need, as wide as its longest label where the graph has room for it.
   double widest = 0;
   for (size_t i = 0; i < chart.legend.size(); ++i)
     widest = std::max(widest, fm.horizontalAdvance(Q(chart.legend[i].label + LegendNote(chart, i))));
@@ -302,17 +296,45 @@ ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOpt
   l.legendRows = std::max(1, static_cast<int>(plotHeight / (line * 1.15)));
   const int columns = std::max(1, (entries + l.legendRows - 1) / l.legendRows);
   const double legend =
-      entries == 0 ? 10 : std::min(columns * (widest + 40), target.width() * (columns > 1 ? 0.45 : 0.3));
+      entries == 0 ? 10 : std::min(columns * (widest + 40), target.width() * (columns > 1 ? 0.5 : 0.4));
   l.legendColumnWidth = std::max(0.0, legend - 12) / columns;
-  l.plot = QRectF(target.left() + left, target.top() + top, std::max(10.0, target.width() - left - legend), plotHeight);
-  l.legend = QRectF(l.plot.right() + 8, l.plot.top(), std::max(0.0, legend - 12), l.plot.height());
+
+  // A series studied takes a quarter of the height under the plot.
+  double height = plotHeight, stripHeight = 0;
+  const bool strip = !chart.series.points.empty() && plotHeight > 6 * line;
+  if (strip) {
+    stripHeight = std::max(3.0 * line, plotHeight * 0.26);
+    height -= stripHeight + line * 0.6;
+  }
+  // A timeline shows as many rows as its height holds at the row pitch; the
+  // others are scrolled to (a scroll bar right of the plot where one is asked for).
+  const int rows = static_cast<int>(chart.rows.size());
+  l.rowsShown = rows;
+  if (chart.rowsAxis && rows > 0) {
+    l.rowsShown = std::clamp(static_cast<int>(height / RowPitch(options.font)), 1, rows);
+    l.firstRow = std::clamp(options.firstRow, 0, rows - l.rowsShown);
+  }
+  const double scroll = l.rowsShown < rows ? std::max(0.0, options.rowScrollWidth) : 0.0;
+
+  double left = 0;
+  if (chart.rowsAxis) {
+    for (const ChartRow& row : chart.rows) left = std::max(left, fm.horizontalAdvance(Q(row.label)));
+    left = std::min(left + 14, target.width() * 0.4);
+  } else {
+    for (const ChartTick& t : ValueTicks(chart, 12)) left = std::max(left, fm.horizontalAdvance(Q(t.label)));
+    // The value axis' title beside it: on one line where the plot is tall
+    // enough for it, else on two.
+    l.valueLabelLines = fm.horizontalAdvance(Q(chart.valueLabel)) > height - line ? 2 : 1;
+    left += l.valueLabelLines * line + 14;
+  }
+  l.plot = QRectF(target.left() + left, target.top() + top, std::max(10.0, target.width() - left - legend - scroll),
+                  height);
+  if (scroll > 0) l.rowScroll = QRectF(l.plot.right() + 2, l.plot.top(), scroll, l.plot.height());
+  l.legend = QRectF(l.plot.right() + scroll + 8, l.plot.top(), std::max(0.0, legend - 12), plotHeight);
   l.time = {FromJd(chart, options), ToJd(chart, options), l.plot.left(), l.plot.right()};
-  if (!chart.series.points.empty() && l.plot.height() > 6 * line) {
-    // A quarter of the height for the series, under the plot; its values
-    // span what the view shows of it.
-    const double height = std::max(3.0 * line, l.plot.height() * 0.26), gap = line * 0.6;
-    l.strip = QRectF(l.plot.left(), l.plot.bottom() - height, l.plot.width(), height);
-    l.plot.setHeight(l.plot.height() - height - gap);
+  if (strip) {
+    l.strip = QRectF(l.plot.left(), l.plot.top() + plotHeight - stripHeight, l.plot.width(), stripHeight);
+    // Its values span what the view shows of it.
     double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
     for (const auto& [jd, v] : chart.series.points)
       if (jd >= l.time.from && jd <= l.time.to && std::isfinite(v)) {
@@ -324,11 +346,143 @@ ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOpt
     const double pad = 0.06 * (highest - lowest);
     l.stripValue = {lowest - pad, highest + pad, l.strip.bottom(), l.strip.top()};
   }
-  const double low = chart.maxValue > chart.minValue ? chart.minValue : 0;
-  const double high = chart.maxValue > chart.minValue ? chart.maxValue : 1;
+  double low = chart.maxValue > chart.minValue ? chart.minValue : 0;
+  double high = chart.maxValue > chart.minValue ? chart.maxValue : 1;
+  if (chart.rowsAxis && l.rowsShown < rows) {
+    // Row i (from the top) lies at the value rows - 1 - i.
+    high = rows - 1 - l.firstRow + 0.5;
+    low = high - l.rowsShown;
+  }
   l.value = {low, high, l.plot.bottom(), l.plot.top()};
   return l;
 }
+
+QSize ImageSizeFor(const Chart& chart, const PaintOptions& options, QSize size, int maxHeight) {
+  if (!chart.rowsAxis || chart.rows.empty() || !chart.empty.empty()) return size;
+  for (int i = 0; i < 64 && size.height() < maxHeight; ++i) {
+    const ChartLayout l = LayoutChart(chart, QRectF(0, 0, size.width(), size.height()), options);
+    if (l.rowsShown >= static_cast<int>(chart.rows.size())) break;
+    const int more = static_cast<int>(std::ceil((static_cast<int>(chart.rows.size()) - l.rowsShown) * RowPitch(options.font))) + 2;
+    size.setHeight(std::min(maxHeight, size.height() + more));
+  }
+  return size;
+}
+
+namespace {
+
+// The title above the plot: the graph's, or the part of its range shown.
+void PaintTitle(QPainter& p, const QRectF& target, const Chart& chart, const PaintOptions& options) {
+  QFont bold = options.font;
+  bold.setBold(true);
+  const QFontMetricsF fm(bold);
+  p.setFont(bold);
+  p.setPen(kText);
+  const QRectF room(target.left() + 8, target.top(), target.width() - 16, QFontMetricsF(options.font).height() * 1.6);
+  p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+             fm.elidedText(Q(ViewTitle(chart, FromJd(chart, options), ToJd(chart, options))), Qt::ElideRight, room.width()));
+  p.setFont(options.font);
+}
+
+// The other midpoint of a pair's midpoint curve: half a circle away, with
+// its whole wraps.
+ChartCurve OppositeMidpoint(const ChartCurve& curve) {
+  ChartCurve opposite = curve;
+  const double w = curve.wrap > 0 ? curve.wrap : 360.0;
+  for (ChartPoint& pt : opposite.points) {
+    const double unwrapped = pt.value + pt.turn * w + 180.0;
+    pt.turn = static_cast<int32_t>(std::floor(unwrapped / w));
+    pt.value = unwrapped - pt.turn * w;
+  }
+  return opposite;
+}
+
+// The curves in their colours; natal positions dash-dotted; a pair's
+// midpoint with the other midpoint of the pair paler.
+void PaintCurves(QPainter& p, const Chart& chart, const ChartLayout& l, const PaintOptions& options) {
+  for (size_t c = 0; c < chart.curves.size(); ++c) {
+    const ChartCurve& curve = chart.curves[c];
+    if (CurveHidden(options, c)) continue;
+    // A curve of many more points than pixel columns is drawn with the
+    // thin pen, much the quicker to paint.
+    const bool dense = static_cast<double>(curve.points.size()) > 2.5 * l.plot.width();
+    QPen pen(ColourOf(curve.colour), dense ? 1.0 : 1.4, curve.what.natal ? Qt::DashDotLine : Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    pen.setCosmetic(dense);
+    p.setPen(pen);
+    DrawCurve(p, curve, l);
+    if (curve.what.of == CurveOf::kMidpoint) {
+      // Paler: a dash pattern would not show on a curve drawn in short strokes.
+      QColor paler = pen.color();
+      paler.setAlpha(110);
+      pen.setColor(paler);
+      p.setPen(pen);
+      DrawCurve(p, OppositeMidpoint(curve), l);
+    }
+  }
+}
+
+// The rows' labels left of the plot, each on its row.
+void PaintRowLabels(QPainter& p, const Chart& chart, const ChartLayout& l, const QRectF& target, const QFontMetricsF& fm) {
+  const double line = fm.height();
+  for (const ChartRow& row : chart.rows) {
+    const double y = l.value.ToPixel(row.value);
+    if (y < l.plot.top() - 1 || y > l.plot.bottom() + 1) continue;
+    p.drawText(QRectF(target.left() + 2, y - line / 2, l.plot.left() - target.left() - 8, line),
+               Qt::AlignRight | Qt::AlignVCenter, fm.elidedText(Q(row.label), Qt::ElideRight, l.plot.left() - target.left() - 10));
+  }
+}
+
+// The value axis' title, turned upright beside the tick labels; on two
+// lines where one is longer than the plot is high.
+void PaintValueLabel(QPainter& p, const Chart& chart, const ChartLayout& l, const QRectF& target, const QFontMetricsF& fm) {
+  if (chart.rowsAxis || chart.valueLabel.empty()) return;
+  const double line = fm.height();
+  const double lines = l.valueLabelLines;
+  QString text = Q(chart.valueLabel);
+  const QRectF room(-l.plot.height() / 2, 0, l.plot.height(), lines * line);
+  if (lines > 1) {
+    // Broken where the words allow; what still does not fit ends in an ellipsis.
+    const QRectF needed = fm.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+    if (needed.height() > room.height() + 0.5) text = fm.elidedText(text, Qt::ElideRight, 2 * room.width() - line);
+  } else {
+    text = fm.elidedText(text, Qt::ElideRight, room.width());
+  }
+  p.save();
+  p.translate(target.left() + line * 0.2, l.plot.center().y());
+  p.rotate(-90);
+  p.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+  p.restore();
+}
+
+// The legend: a line for each curve, a shape for each kind of mark, drawn
+// as the marks are (filled or hollow).
+void PaintLegend(QPainter& p, const Chart& chart, const ChartLayout& l, const PaintOptions& options, const QFontMetricsF& fm) {
+  const double line = fm.height();
+  for (size_t i = 0; i < chart.legend.size(); ++i) {
+    const LegendEntry& e = chart.legend[i];
+    const int column = static_cast<int>(i) / l.legendRows, row = static_cast<int>(i) % l.legendRows;
+    const double y = l.legend.top() + row * line * 1.15;
+    const double left = l.legend.left() + column * l.legendColumnWidth;
+    const double width = l.legendColumnWidth;
+    const bool hidden = e.line && CurveHidden(options, i);
+    const bool missing = !LegendNote(chart, i).empty() || hidden;
+    const QPointF mid(left + 11, y + line / 2);
+    if (e.line) {
+      QColor colour = ColourOf(e.colour);
+      if (hidden) colour.setAlpha(60);
+      p.setPen(QPen(colour, 2));
+      p.drawLine(QPointF(mid.x() - 9, mid.y()), QPointF(mid.x() + 9, mid.y()));
+    } else {
+      DrawShape(p, e.shape, mid, kMarkRadius * 0.9, ColourOf(e.colour), e.filled, 255);
+    }
+    p.setPen(missing ? kFaintText : kText);
+    p.drawText(QRectF(left + 26, y, width - 26, line), Qt::AlignLeft | Qt::AlignVCenter,
+               fm.elidedText(Q(e.label + LegendNote(chart, i) + (hidden ? " (hidden)" : "")), Qt::ElideRight,
+                             width - 26));
+  }
+}
+
+}  // namespace
 
 void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const PaintOptions& options) {
   p.save();
@@ -339,16 +493,7 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
   const QFontMetricsF fm(options.font);
   const double line = fm.height();
 
-  QFont bold = options.font;
-  bold.setBold(true);
-  const auto title = [&] {
-    p.setFont(bold);
-    p.setPen(kText);
-    p.drawText(QRectF(target.left() + 8, target.top(), target.width() - 16, line * 1.6),
-               Qt::AlignLeft | Qt::AlignVCenter, Q(chart.title));
-    p.setFont(options.font);
-  };
-  title();
+  PaintTitle(p, target, chart, options);
   if (!chart.empty.empty()) {
     p.setPen(kFaintText);
     p.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, Q(chart.empty));
@@ -373,7 +518,7 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
   }
   for (const ChartRow& row : chart.rows) {
     const double y = l.value.ToPixel(row.value);
-    p.drawLine(QPointF(l.plot.left(), y), QPointF(l.plot.right(), y));
+    if (y >= l.plot.top() && y <= l.plot.bottom()) p.drawLine(QPointF(l.plot.left(), y), QPointF(l.plot.right(), y));
   }
   p.save();
   p.setClipRect(l.plot);
@@ -426,18 +571,7 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
     }
   }
 
-  for (size_t c = 0; c < chart.curves.size(); ++c) {
-    const ChartCurve& curve = chart.curves[c];
-    if (CurveHidden(options, c)) continue;
-    // A curve of many more points than pixel columns is drawn with the
-    // thin pen, much the quicker to paint.
-    const bool dense = static_cast<double>(curve.points.size()) > 2.5 * l.plot.width();
-    QPen pen(ColourOf(curve.colour), dense ? 1.0 : 1.4, curve.what.natal ? Qt::DashDotLine : Qt::SolidLine, Qt::RoundCap,
-             Qt::RoundJoin);
-    pen.setCosmetic(dense);
-    p.setPen(pen);
-    DrawCurve(p, curve, l);
-  }
+  PaintCurves(p, chart, l, options);
 
   // The crossings of the curves: small rings under the marks.
   if (!chart.crossings.empty()) {
@@ -511,7 +645,7 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
   p.drawRect(QRectF(QPointF(target.left(), inner.bottom()), QPointF(target.right(), target.bottom())));
   p.drawRect(QRectF(QPointF(target.left(), inner.top()), QPointF(inner.left(), inner.bottom())));
   p.drawRect(QRectF(QPointF(inner.right(), inner.top()), QPointF(target.right(), inner.bottom())));
-  title();
+  PaintTitle(p, target, chart, options);
 
   // Frame, axes and their labels.
   p.setPen(QPen(kFrame, 1));
@@ -537,46 +671,10 @@ void PaintChart(QPainter& p, const QRectF& target, const Chart& chart, const Pai
     p.drawText(QRectF(target.left(), y - line / 2, l.plot.left() - target.left() - 6, line), Qt::AlignRight | Qt::AlignVCenter,
                Q(t.label));
   }
-  // Row labels where they have room: every k-th row's when rows are closer than a line.
-  const double rowPitch = chart.rows.size() > 1 ? std::fabs(l.value.ToPixel(0) - l.value.ToPixel(1)) : line;
-  const size_t labelEvery = std::max<size_t>(1, static_cast<size_t>(std::ceil(line * 0.95 / std::max(rowPitch, 1e-3))));
-  for (size_t r = 0; r < chart.rows.size(); r += labelEvery) {
-    const ChartRow& row = chart.rows[r];
-    const double y = l.value.ToPixel(row.value);
-    p.drawText(QRectF(target.left() + 2, y - line / 2, l.plot.left() - target.left() - 8, line),
-               Qt::AlignRight | Qt::AlignVCenter, fm.elidedText(Q(row.label), Qt::ElideRight, l.plot.left() - target.left() - 10));
-  }
-  if (!chart.rowsAxis && !chart.valueLabel.empty()) {
-    p.save();
-    p.translate(target.left() + line * 0.2, l.plot.center().y());
-    p.rotate(-90);
-    p.drawText(QRectF(-l.plot.height() / 2, 0, l.plot.height(), line), Qt::AlignCenter, Q(chart.valueLabel));
-    p.restore();
-  }
+  PaintRowLabels(p, chart, l, target, fm);
+  PaintValueLabel(p, chart, l, target, fm);
 
-  // The legend: a line for each curve, a shape for each kind of mark.
-  for (size_t i = 0; i < chart.legend.size(); ++i) {
-    const LegendEntry& e = chart.legend[i];
-    const int column = static_cast<int>(i) / l.legendRows, row = static_cast<int>(i) % l.legendRows;
-    const double y = l.legend.top() + row * line * 1.15;
-    const double left = l.legend.left() + column * l.legendColumnWidth;
-    const double width = l.legendColumnWidth;
-    const bool hidden = e.line && CurveHidden(options, i);
-    const bool missing = !LegendNote(chart, i).empty() || hidden;
-    const QPointF mid(left + 11, y + line / 2);
-    if (e.line) {
-      QColor colour = ColourOf(e.colour);
-      if (hidden) colour.setAlpha(60);
-      p.setPen(QPen(colour, 2));
-      p.drawLine(QPointF(mid.x() - 9, mid.y()), QPointF(mid.x() + 9, mid.y()));
-    } else {
-      DrawShape(p, e.shape, mid, kMarkRadius * 0.9, ColourOf(e.colour), true, 255);
-    }
-    p.setPen(missing ? kFaintText : kText);
-    p.drawText(QRectF(left + 26, y, width - 26, line), Qt::AlignLeft | Qt::AlignVCenter,
-               fm.elidedText(Q(e.label + LegendNote(chart, i) + (hidden ? " (hidden)" : "")), Qt::ElideRight,
-                             width - 26));
-  }
+  PaintLegend(p, chart, l, options, fm);
   p.restore();
 }
 

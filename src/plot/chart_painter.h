@@ -22,6 +22,11 @@ namespace quenfar::plot {
 struct ChartLayout {
   QRectF plot;    // the plot area
   QRectF legend;  // the legend's columns right of it
+  // The rows of a timeline shown (from the top), when there are more than
+  // the plot's height holds at a readable pitch; the others are scrolled to.
+  int firstRow = 0, rowsShown = 0;
+  QRectF rowScroll;  // where a scroll bar over the rows goes (empty: all rows shown, or none asked for)
+  int valueLabelLines = 1;  // lines the title of the value axis takes beside the plot
   int legendRows = 1;            // entries in a column of the legend; the rest go on in the next column
   double legendColumnWidth = 0;  // pixels
   AxisMap time;   // Julian days (UT) onto x
@@ -43,12 +48,26 @@ struct PaintOptions {
   // legend entries faint and marked so; the marks stay.
   std::vector<char> hiddenCurves;
   QFont font;
+  // The first row of a timeline shown (from the top) where not all rows fit.
+  int firstRow = 0;
+  // Room for a scroll bar right of the plot, pixels, where not all rows
+  // fit (0: none, as in an image).
+  double rowScrollWidth = 0;
 };
 
 // Whether the options hide a curve.
 bool CurveHidden(const PaintOptions& options, size_t curve);
 
 ChartLayout LayoutChart(const Chart& chart, const QRectF& target, const PaintOptions& options);
+
+// The least distance between the rows of a timeline, pixels: a row label's
+// line and a little air.
+double RowPitch(const QFont& font);
+
+// The size an image of the graph takes: the given size, taller where a
+// timeline has more rows than that holds at the row pitch (at most
+// maxHeight pixels high).
+QSize ImageSizeFor(const Chart& chart, const PaintOptions& options, QSize size, int maxHeight = 16000);
 
 // The legend entry (index into chart.legend) under a point, -1 for none.
 int LegendEntryAt(const Chart& chart, const ChartLayout& layout, const PaintOptions& options, QPointF at);

@@ -4,12 +4,28 @@
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 #include "output/chart/chart_axes.h"
 #include "plot/chart_files.h"
 
 namespace quenfar::plot {
+namespace {
+
+// Draws a text centred in lines no wider than the width, broken at blanks,
+// from the top given; returns where its last line ends.
+double WrappedText(QPainter& painter, const QString& text, const QFont& font, double left, double top, double width) {
+  if (text.isEmpty()) return top;
+  painter.setFont(font);
+  const QFontMetricsF fm(font);
+  const QRectF room(left, top, width, 100000);
+  const QRectF used = fm.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, text);
+  painter.drawText(QRectF(left, top, width, used.height()), Qt::AlignHCenter | Qt::TextWordWrap, text);
+  return top + used.height();
+}
+
+}  // namespace
 
 void PaintStudyGraph(QPainter& painter, const QRectF& target, const StudyGraph& graph, const QFont& font) {
   painter.save();
@@ -19,23 +35,30 @@ void PaintStudyGraph(QPainter& painter, const QRectF& target, const StudyGraph& 
   const QFontMetricsF metrics(font);
   const double line = metrics.height();
   painter.setPen(Qt::black);
-  // Titles too long for a narrow view are cut with an ellipsis.
-  painter.drawText(QRectF(target.left(), target.top() + 0.3 * line, target.width(), line), Qt::AlignHCenter,
-                   metrics.elidedText(QString::fromStdString(graph.title), Qt::ElideRight, target.width() - line));
+  // The title and the subtitle break into lines where the view is narrow;
+  // the plot starts under them.
+  const double textWidth = std::max(10.0, target.width() - line);
+  const double titleBottom =
+      WrappedText(painter, QString::fromStdString(graph.title), font, target.left() + line / 2, target.top() + 0.3 * line, textWidth);
   QFont small = font;
-  small.setPixelSize(std::max(8, font.pixelSize() > 0 ? font.pixelSize() * 4 / 5 : 11));
-  painter.setFont(small);
-  painter.drawText(QRectF(target.left(), target.top() + 1.4 * line, target.width(), line), Qt::AlignHCenter,
-                   QFontMetricsF(small).elidedText(QString::fromStdString(graph.subtitle), Qt::ElideRight,
-                                                   target.width() - line));
+  if (font.pixelSize() > 0) small.setPixelSize(std::max(8, font.pixelSize() * 4 / 5));
+  else small.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.8));
+  const double subtitleBottom =
+      WrappedText(painter, QString::fromStdString(graph.subtitle), small, target.left() + line / 2, titleBottom + 0.1 * line, textWidth);
   painter.setFont(font);
   if (!graph.empty.empty()) {
     painter.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(graph.empty));
     painter.restore();
     return;
   }
-  const QRectF plot(target.left() + 6.0 * line, target.top() + 3.0 * line, target.width() - 7.0 * line,
-                    target.height() - 6.0 * line);
+  // The value axis' title upright beside the tick labels: on two lines
+  // where one is longer than the plot is high.
+  const double top = std::max(target.top() + 3.0 * line, subtitleBottom + 0.6 * line);
+  const double plotHeight = target.bottom() - 3.0 * line - top;
+  const QString valueLabel = QString::fromStdString(graph.valueLabel);
+  const int labelLines = metrics.horizontalAdvance(valueLabel) > plotHeight - line ? 2 : 1;
+  const double left = (5.0 + labelLines) * line;
+  const QRectF plot(target.left() + left, top, target.width() - left - line, plotHeight);
   if (plot.width() < 10 || plot.height() < 10) {
     painter.restore();
     return;
@@ -60,8 +83,9 @@ void PaintStudyGraph(QPainter& painter, const QRectF& target, const StudyGraph& 
   painter.save();
   painter.translate(target.left() + 0.3 * line, plot.center().y());
   painter.rotate(-90);
-  painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), line), Qt::AlignHCenter,
-                   QString::fromStdString(graph.valueLabel));
+  const QRectF labelRoom(-plot.height() / 2, 0, plot.height(), labelLines * line);
+  painter.drawText(labelRoom, Qt::AlignHCenter | Qt::TextWordWrap,
+                   labelLines == 1 ? metrics.elidedText(valueLabel, Qt::ElideRight, labelRoom.width()) : valueLabel);
   painter.restore();
 
   // The chance band, then the zero line and the event's bar, then the path.

@@ -39,6 +39,22 @@ for c in "lunations:Lunations" "eclipses:Eclipses" "void-of-course:Void-of-cours
   grep -q "<title>${c#*:}, " "$WORK/$cmd.svg" || fail "$cmd.svg is not a graph of ${c#*:}"
 done
 
+# The aspect timeline of Sun..Pluto against each other over a year: a row
+# for each pair with aspects, each labelled once (never a pair in both
+# orders), and a drawing as tall as the rows need at a readable pitch (the
+# usual 900 pixels hold about 38).
+PLANETS=Sun,Moon,Mercury,Venus,Mars,Jupiter,Saturn,Uranus,Neptune,Pluto
+run 0 "$CLI" aspectarian $YEAR --p1 $PLANETS --p2 $PLANETS \
+  --aspects 000,030,036,040,045,060,072,090,108,120,135,144,150,165,180 --plot "$WORK/timeline.svg"
+grep -q ">Moon - Jupiter</text>" "$WORK/timeline.svg" || fail "timeline.svg has no row Moon - Jupiter"
+grep -q ">Jupiter - Moon</text>" "$WORK/timeline.svg" && fail "timeline.svg has a pair in both orders"
+labels=$(grep -o ">[A-Za-z]* - [A-Za-z]*</text>" "$WORK/timeline.svg" | sort | uniq -d | wc -l)
+[ "$labels" -eq 0 ] || fail "timeline.svg labels a row twice"
+rows=$(grep -o ">[A-Za-z]* - [A-Za-z]*</text>" "$WORK/timeline.svg" | wc -l)
+height=$(grep -o 'viewBox="0 0 [0-9]* [0-9]*"' "$WORK/timeline.svg" | head -1 | tr -d '"' | awk '{ print $4 }')
+[ "$rows" -ge 40 ] || fail "timeline.svg has $rows rows"
+awk "BEGIN { exit !(${height:-0} > 900 && ${height:-0} >= $rows * 18) }" || fail "timeline.svg is ${height:-no} pixels high for $rows rows"
+
 # PNG by the name (any case), replacing a file of that name whole.
 echo "old" >"$WORK/ingresses.PNG"
 run 0 "$CLI" ingresses $YEAR --p1 Sun,Mercury --plot "$WORK/ingresses.PNG"

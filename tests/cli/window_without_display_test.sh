@@ -15,6 +15,10 @@ mkdir "$WORK/bin"
 cp "$WINDOW" "$BIN_DIR/asteroid_specification.txt" "$BIN_DIR/aspect_definitions.txt" \
   "$BIN_DIR/set_geographic_lng_lat.txt" "$WORK/bin/"
 W="$WORK/bin/quenfar"
+printf '#!/bin/sh\n' >"$WORK/bin/quenfar-cli"  # what PATH may find beside it
+chmod +x "$WORK/bin/quenfar-cli"
+mkdir "$WORK/elsewhere"
+cd "$WORK/elsewhere" || exit 1  # started away from the program: it is named by its absolute path
 
 # No display named at all, and a display that is not there (display 4095 of
 # this machine; Qt's own plugin finds no server).
@@ -28,6 +32,20 @@ for case in "|none was found (DISPLAY and WAYLAND_DISPLAY are not set)" ":4095|n
   [ -s "$WORK/out" ] && fail "DISPLAY=\"$display\": stdout not empty"
 done
 [ -e "$WORK/bin/Quenfar.ini" ] && fail "Quenfar.ini written without a window"
+
+# quenfar-cli named as it can be typed where the window was started: by its
+# name where PATH finds it, from the program's parent folders by its path
+# from there, from elsewhere by its absolute path.
+for case in "$WORK|/usr/bin:/bin|bin/quenfar-cli" "$WORK/bin|/usr/bin:/bin|./quenfar-cli" \
+  "$WORK/elsewhere|/usr/bin:/bin|$WORK/bin/quenfar-cli" "$WORK/elsewhere|$WORK/bin:/usr/bin:/bin|quenfar-cli"; do
+  folder=${case%%|*}
+  rest=${case#*|}
+  search=${rest%%|*}
+  named=${rest#*|}
+  (cd "$folder" && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DISPLAY PATH="$search" "$W") >"$WORK/out" 2>"$WORK/err"
+  grep -qxF "Start it on a desktop, or run the searches in the shell with $named" "$WORK/err" ||
+    fail "started in $folder with PATH=$search: quenfar-cli is not named as $named: $(cat "$WORK/err")"
+done
 
 [ "$FAILED" -eq 0 ] && echo "quenfar without a display: all checks passed"
 exit "$FAILED"

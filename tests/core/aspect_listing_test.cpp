@@ -60,12 +60,17 @@ class AspectListing : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(AspectListing, EmptyRunGivesASingleLineEndInEitherLayout) {
-  EXPECT_EQ(List({}), CRLF);
+// A listing starts with its first event: no empty line before it, none for no events.
+TEST_F(AspectListing, EmptyRunGivesAnEmptyTextInEitherLayout) {
+  EXPECT_EQ(List({}), "");
   q.mnuUseDorsekDisplaySettings = true;
-  EXPECT_EQ(List({}), CRLF);
+  EXPECT_EQ(List({}), "");
   pass.pairMode = 0;
-  EXPECT_EQ(List({}), CRLF);
+  EXPECT_EQ(List({}), "");
+  pass.pairMode = 1;
+  pass.calcMode = CalcMode::kInfluence;
+  q.mnuUseDorsekDisplaySettings = false;
+  EXPECT_EQ(List({}), "");  // no heading without events either
 }
 
 TEST_F(AspectListing, StandardLayoutPairEventsOnConsecutiveLines) {
@@ -74,14 +79,14 @@ TEST_F(AspectListing, StandardLayoutPairEventsOnConsecutiveLines) {
   moonSun.p1 = 1;
   moonSun.slot = 0;
   moonSun.p2 = 0;
-  EXPECT_EQ(List({moonSun, VenusTrineSaturn()}), CRLF + "Venus     120 Saturn    12/05/2005 14:23:05" + CRLF +
+  EXPECT_EQ(List({moonSun, VenusTrineSaturn()}), std::string("Venus     120 Saturn    12/05/2005 14:23:05") + CRLF +
                                                        "Moon      000 Sun       12/06/2005 01:02:03" + CRLF);
 }
 
 TEST_F(AspectListing, VelmiraColumnsAndTheirMarks) {
   q.mnuUseVelmiraDisplaySettings = true;
   EXPECT_EQ(List({VenusTrineSaturn()}),
-            CRLF + "Venus     120 Saturn    12/05/2005 14:23:05   123.46   3.46   1   1   -1" + CRLF + CRLF);
+            std::string("Venus     120 Saturn    12/05/2005 14:23:05   123.46   3.46   1   1   -1") + CRLF + CRLF);
 
   // The relative position mark (none for declination events) and the marks
   // of the two speeds, direct "1" (speed 0 included) or retrograde "-1".
@@ -103,7 +108,7 @@ TEST_F(AspectListing, VelmiraColumnsAndTheirMarks) {
     e.speed1 = c.speed1;
     e.speed2 = c.speed2;
     const std::string positions = c.lon1 > c.lon2 ? "   123.46   3.46" : "   3.46   123.46";
-    EXPECT_EQ(List({e}), CRLF + "Venus     120 Saturn    12/05/2005 14:23:05" + positions + c.marks + CRLF + CRLF)
+    EXPECT_EQ(List({e}), std::string("Venus     120 Saturn    12/05/2005 14:23:05") + positions + c.marks + CRLF + CRLF)
         << c.marks;
   }
 }
@@ -111,7 +116,7 @@ TEST_F(AspectListing, VelmiraColumnsAndTheirMarks) {
 TEST_F(AspectListing, VelmiraSeparatesEventsByEmptyLines) {
   q.mnuUseVelmiraDisplaySettings = true;
   const std::string line = "Venus     120 Saturn    12/05/2005 14:23:05   123.46   3.46   1   1   -1";
-  EXPECT_EQ(List({VenusTrineSaturn(), VenusTrineSaturn()}), CRLF + line + CRLF + CRLF + line + CRLF + CRLF);
+  EXPECT_EQ(List({VenusTrineSaturn(), VenusTrineSaturn()}), line + CRLF + CRLF + line + CRLF + CRLF);
 }
 
 TEST_F(AspectListing, IngressZodiacDegreeMirrorAndInfluenceRows) {
@@ -151,7 +156,11 @@ TEST_F(AspectListing, IngressZodiacDegreeMirrorAndInfluenceRows) {
     e.lon1 = c.lon1;
     e.influenceStart = LocalDecember2005(1, 0, 0, 1);
     e.influenceEnd = LocalDecember2005(9, 23, 59, 59);
-    EXPECT_EQ(List({e}), CRLF + c.line + CRLF) << c.line;
+    // The influence window's lines stand under the heading of their three times.
+    const std::string heading = c.calcMode == 8 ? std::string(24, ' ') + "entry" + std::string(14, ' ') + "   exact" +
+                                                      std::string(14, ' ') + "   exit" + CRLF
+                                                : std::string();
+    EXPECT_EQ(List({e}), heading + c.line + CRLF) << c.line;
   }
 }
 
@@ -164,7 +173,7 @@ TEST_F(AspectListing, DorsekLayoutAndItsSeparation) {
   // Equal times may come in either order; each line keeps its own longitudes.
   const std::string first = "2005-12-05 14:23:05, Ven 120 Sat, 123.46, 3.46, 120";
   const std::string second = "2005-12-05 14:23:05, Ven 120 Sat, 3.46, 123.46, 240";
-  EXPECT_TRUE(listing == CRLF + first + CRLF + second + CRLF || listing == CRLF + second + CRLF + first + CRLF)
+  EXPECT_TRUE(listing == first + CRLF + second + CRLF || listing == second + CRLF + first + CRLF)
       << listing;
 
   // Both menu entries ticked: Dorsek wins and the Velmira columns do not appear.
@@ -186,7 +195,7 @@ TEST_F(AspectListing, DorsekKeepsEachEventsOwnLongitudesAfterTheSort) {
   earlier.p2 = 4;
   earlier.geoLon1 = 245.5;
   earlier.geoLon2 = 65.5;
-  EXPECT_EQ(List({later, earlier}), CRLF + "2005-12-03 10:30:00, Mer 180 Mar, 245.50, 65.50, 180" + CRLF +
+  EXPECT_EQ(List({later, earlier}), std::string("2005-12-03 10:30:00, Mer 180 Mar, 245.50, 65.50, 180") + CRLF +
                                         "2005-12-20 08:00:00, Ven 120 Sat, 250.00, 130.00, 120" + CRLF);
 }
 
@@ -222,7 +231,7 @@ TEST_F(AspectListing, DorsekFixedDegreeIngressAndInfluence) {
     e.lon2 = e.geoLon2 = 179.33;
     e.influenceStart = LocalDecember2005(1, 0, 0, 1);
     e.influenceEnd = LocalDecember2005(9, 23, 59, 59);
-    EXPECT_EQ(List({e}), CRLF + c.line + CRLF) << c.line;
+    EXPECT_EQ(List({e}), c.line + CRLF) << c.line;
   }
 }
 
@@ -230,7 +239,7 @@ TEST_F(AspectListing, DorsekDatesAreTheSameInEveryDateOrder) {
   q.mnuUseDorsekDisplaySettings = true;
   for (int16_t mode = 0; mode <= 2; ++mode) {
     q.dateFormatMode = mode;
-    EXPECT_EQ(List({VenusTrineSaturn()}), CRLF + "2005-12-05 14:23:05, Ven 120 Sat, 123.46, 3.46, 120" + CRLF) << mode;
+    EXPECT_EQ(List({VenusTrineSaturn()}), std::string("2005-12-05 14:23:05, Ven 120 Sat, 123.46, 3.46, 120") + CRLF) << mode;
   }
 }
 
@@ -240,9 +249,9 @@ TEST_F(AspectListing, IndicesOutsideTheCaptionsGiveEmptyNamesNotACrash) {
   e.p1 = 99;
   e.slot = -3;
   e.p2 = 0;
-  EXPECT_EQ(List({e}), CRLF + "  Sun       12/05/2005 14:23:05" + CRLF);
+  EXPECT_EQ(List({e}), std::string("  Sun       12/05/2005 14:23:05") + CRLF);
   e.p2 = -1;
-  EXPECT_EQ(List({e}), CRLF + "   12/05/2005 14:23:05" + CRLF);
+  EXPECT_EQ(List({e}), std::string("   12/05/2005 14:23:05") + CRLF);
 }
 
 // The captions of 11 characters ("Mean Lilith", "True Lilith") and those that
@@ -254,10 +263,10 @@ TEST_F(AspectListing, ElevenCharacterCaptionsKeepTheColumns) {
   lilith.jd = LocalDecember2005(6, 1, 2, 3);
   lilith.p1 = 12;  // Mean Lilith
   lilith.p2 = 13;  // True Lilith
-  EXPECT_EQ(List({VenusTrineSaturn(), lilith}), CRLF + "Venus       120 Saturn      12/05/2005 14:23:05" + CRLF +
+  EXPECT_EQ(List({VenusTrineSaturn(), lilith}), std::string("Venus       120 Saturn      12/05/2005 14:23:05") + CRLF +
                                                     "Mean Lilith 120 True Lilith 12/06/2005 01:02:03" + CRLF);
   // Each column by its own widest caption.
   lilith.p2 = 6;
-  EXPECT_EQ(List({VenusTrineSaturn(), lilith}), CRLF + "Venus       120 Saturn    12/05/2005 14:23:05" + CRLF +
+  EXPECT_EQ(List({VenusTrineSaturn(), lilith}), std::string("Venus       120 Saturn    12/05/2005 14:23:05") + CRLF +
                                                     "Mean Lilith 120 Saturn    12/06/2005 01:02:03" + CRLF);
 }

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/number_text.h"
 #include "form/form_readers.h"
 #include "astro/ephemeris.h"
 #include "astro/swe_gateway.h"
@@ -640,6 +641,8 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
         case CurveOf::kElongation: library = lon(curve.what.body) - lon(curve.what.other); break;
         case CurveOf::kMidpoint: library = NearerMidpoint(lon(curve.what.body), lon(curve.what.other)); break;
       }
+      // A midpoint's curve follows one of the pair's two midpoints on.
+      if (curve.what.of == CurveOf::kMidpoint) library = p.value - std::remainder(p.value - library, 180.0);
       EXPECT_NEAR(p.value, Folded(library, curve.wrap), 1e-6) << curve.label << " at " << p.jd;
     }
   }
@@ -659,6 +662,143 @@ TEST_P(MoreSearchesExplored, NamedAsTheExportsNameThemAndDrawnInTheirOwnGraph) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, MoreSearchesExplored, ::testing::Range(0, 5));
+
+// Sun to Pluto in both sets: every pair of bodies with aspects has one row
+// of the timeline, whichever set each body stands in, and each aspect's mark
+// lies in the row of its pair.
+TEST(ChartModel, ATimelineHasOneRowForEachPairOfBodies) {
+  const std::initializer_list<int> planets = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const Result q = Ran("aspectarian", "01/01/2005", "03/31/2005", planets, planets);
+  const Chart c = PlanChart(q, ChartKind::kAspectTimeline);
+  ASSERT_TRUE(c.empty.empty()) << c.empty;
+  std::set<std::pair<int, int>> pairs;
+  for (const EventPass& pass : q.runs)
+    for (const Event& e : pass.events) pairs.insert({std::min<int>(e.p1, e.p2), std::max<int>(e.p1, e.p2)});
+  ASSERT_GT(pairs.size(), 25u);
+  ASSERT_EQ(c.rows.size(), pairs.size());
+  std::set<std::string> labels;
+  for (const ChartRow& row : c.rows) EXPECT_TRUE(labels.insert(row.label).second) << row.label;
+  const auto caption = [&](int body) { return BodyName(q, static_cast<int16_t>(body), 1); };
+  size_t marks = 0;
+  for (const ChartMark& m : c.marks) {
+    const Event& e = EventAt(q, c.events[static_cast<size_t>(m.event)]);
+    const int low = std::min<int>(e.p1, e.p2), high = std::max<int>(e.p1, e.p2);
+    ASSERT_EQ(m.points.size(), 1u);
+    const auto row = std::find_if(c.rows.begin(), c.rows.end(), [&](const ChartRow& r) { return r.value == m.points[0].value; });
+    ASSERT_NE(row, c.rows.end());
+    EXPECT_EQ(row->label, caption(low) + " - " + caption(high));
+    ++marks;
+  }
+  EXPECT_EQ(marks, ExploredEvents(q).size());
+}
+
+// The legend shows each kind of mark as the marks are drawn: the return
+// into bounds and the full Moon hollow, the others filled.
+TEST(ChartModel, TheLegendDrawsEachKindOfMarkAsItsMarksAre) {
+  struct Kind {
+    const char* command;
+    std::initializer_list<int> p1;
+    ChartKind kind;
+    const char* hollow;  // the legend entry drawn hollow
+  } const kinds[] = {{"out-of-bounds", {1}, ChartKind::kOutOfBounds, "back in bounds"},
+                     {"lunations", {}, ChartKind::kLunations, "Full Moon"}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.command);
+    const Result q = Ran(k.command, "01/01/2005", "03/31/2005", k.p1);
+    const Chart c = PlanChart(q, k.kind);
+    bool hollow = false;
+    for (const LegendEntry& entry : c.legend) {
+      if (entry.line) continue;
+      const bool named = entry.label.find(k.hollow) != std::string::npos;
+      EXPECT_EQ(entry.filled, !named) << entry.label;
+      hollow = hollow || named;
+      // Each of its marks looks so.
+      for (const ChartMark& m : c.marks) {
+        const EventRef r = c.events[static_cast<size_t>(m.event)];
+        if (EventName(q, PassOf(q, r), EventAt(q, r)) == entry.label) {
+          EXPECT_EQ(m.filled, entry.filled) << entry.label;
+          EXPECT_EQ(m.shape, entry.shape) << entry.label;
+        }
+      }
+    }
+    EXPECT_TRUE(hollow);
+  }
+}
+
+// A view of part of the range is titled with that part; the whole range
+// with the run's dates; a note follows either.
+TEST(ChartModel, AViewIsTitledWithTheRangeItShows) {
+  const Result q = Ran("max-declination", "01/01/2005", "12/31/2005", {0, 1});
+  Chart c = PlanChart(q, ChartKind::kDeclinations);
+  EXPECT_EQ(ViewTitle(c, c.startJd, c.endJd), "Declinations, 01/01/2005 - 12/31/2005");
+  const double from = c.startJd + 31.0 + 8.0 / 24, to = c.startJd + 59.0 + 8.0 / 24;  // February, 00:00 local (UT - 8 h)
+  EXPECT_EQ(ViewTitle(c, from, to), "Declinations, 02/01/2005 00:00:00 - 03/01/2005 00:00:00");
+  c.note = "in full only Moon";
+  EXPECT_EQ(ViewTitle(c, c.startJd, c.endJd), "Declinations, 01/01/2005 - 12/31/2005; in full only Moon");
+}
+
+// The midpoint of a pair is drawn on through the moments its pair stands
+// opposite (where the nearer midpoint jumps by half a circle): every point
+// is one of the pair's two midpoints, and neighbouring points lie close.
+TEST(ChartModel, AMidpointIsDrawnWithoutJumps) {
+  Quenfar form = Form("01/01/2005", "03/31/2005", {4});
+  form.chkAspects.fill(0);
+  form.chkAspects[0] = 1;
+  form.midpointPairs = "Sun/Moon";  // opposite at each full Moon
+  const Result q = Ran(form, "midpoints");
+  const Chart c = Sampled(q, ChartKind::kMidpoints);
+  const auto midpoint = std::find_if(c.curves.begin(), c.curves.end(),
+                                     [](const ChartCurve& curve) { return curve.what.of == CurveOf::kMidpoint; });
+  ASSERT_NE(midpoint, c.curves.end());
+  ASSERT_GT(midpoint->points.size(), 200u);
+  int oppositions = 0;
+  for (size_t i = 0; i < midpoint->points.size(); ++i) {
+    const ChartPoint& p = midpoint->points[i];
+    const double nearer = NearerMidpoint(LibraryPositionAt(p.jd, 0).longitude, LibraryPositionAt(p.jd, 1).longitude);
+    EXPECT_NEAR(std::remainder(p.value - nearer, 180.0), 0.0, 1e-6) << p.jd;
+    if (i == 0) continue;
+    const ChartPoint& a = midpoint->points[i - 1];
+    const double step = (p.value + p.turn * 360.0) - (a.value + a.turn * 360.0);
+    EXPECT_LT(std::fabs(step), 60.0) << a.jd << " to " << p.jd;
+    const double before = NearerMidpoint(LibraryPositionAt(a.jd, 0).longitude, LibraryPositionAt(a.jd, 1).longitude);
+    if (std::fabs(std::remainder(nearer - before, 360.0)) > 90.0) ++oppositions;
+  }
+  EXPECT_GE(oppositions, 3);  // the nearer midpoint jumped at the three full Moons, the curve did not
+}
+
+// A longitude is written with one value for 0 Aries: the table shows an
+// ingress into Aries as 0.0000 from either side of it.
+TEST(ExploredEvents, AnIngressIntoAriesIsAtZeroDegrees) {
+  struct Case {
+    double degrees;
+    const char* pattern;
+    const char* text;
+  } const cases[] = {{359.99999, "0.0000", "0.0000"}, {0.00001, "0.0000", "0.0000"}, {359.99994, "0.0000", "359.9999"},
+                     {359.996, "0.00", "0.00"},       {359.994, "0.00", "359.99"},   {180.0, "000", "180"},
+                     {359.6, "000", "000"},           {-0.00001, "0.0000", "0.0000"}};
+  for (const Case& k : cases) EXPECT_EQ(FormatLongitude(k.degrees, k.pattern), k.text) << k.degrees << " " << k.pattern;
+  const Result q = Ran("ingresses", "01/01/2005", "12/31/2005", {0, 1, 2, 3, 4});
+  int aries = 0;
+  for (const EventRef& r : ExploredEvents(q)) {
+    const Event& e = EventAt(q, r);
+    if (std::fabs(std::remainder(e.lon1, 360.0)) > 0.001) continue;
+    EXPECT_EQ(ExploreCellText(q, r, kColPosition1), "0.0000") << e.lon1;
+    ++aries;
+  }
+  EXPECT_GT(aries, 12);  // the Moon's every month, and the Sun's
+}
+
+// An eclipse's magnitude has a column of the table; other events leave it empty.
+TEST(ExploredEvents, EclipsesHaveAMagnitudeColumn) {
+  const Result eclipses = Ran("eclipses", "01/01/2005", "12/31/2006", {});
+  ASSERT_TRUE(HasMagnitudes(eclipses));
+  EXPECT_STREQ(ExploreHeading(kColMagnitude), "Magnitude");
+  for (const EventRef& r : ExploredEvents(eclipses))
+    EXPECT_EQ(ExploreCellText(eclipses, r, kColMagnitude), FormatPicture(EventAt(eclipses, r).magnitude, "0.0000"));
+  const Result stations = Ran("direction-change", "01/01/2005", "12/31/2005", {2});
+  EXPECT_FALSE(HasMagnitudes(stations));
+  for (const EventRef& r : ExploredEvents(stations)) EXPECT_EQ(ExploreCellText(stations, r, kColMagnitude), "");
+}
 
 }  // namespace
 }  // namespace quenfar

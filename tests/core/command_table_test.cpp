@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <regex>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -207,6 +208,23 @@ TEST_P(CommandTable, WritesItsFilesInTheirLayouts) {
     if (std::string(c.cliName) != "buttons-1-and-4") {
       EXPECT_EQ(lines.size(), eventTable ? EventTableRows(o).size() : DataOutputEvents(o).size());
     }
+  }
+}
+
+// Every search names itself in the window's title with a caption of its
+// own, and its listing starts with its first line, never an empty one.
+TEST(CommandTableCases, EverySearchHasACaptionOfItsOwnAndAListingWithoutALeadingEmptyLine) {
+  std::map<std::string, std::string> named;
+  for (const CommandCase& c : Cases()) {
+    if (!c.readsRange) continue;  // the natal reports
+    Quenfar q = ProgramFor(c);
+    const Result o = RunCommand(q, Command(c));
+    ASSERT_TRUE(o.ok) << c.cliName << ": " << o.error;
+    ASSERT_FALSE(o.text.empty()) << c.cliName;
+    EXPECT_NE(o.text.substr(0, 2), "\r\n") << c.cliName;
+    EXPECT_FALSE(o.caption.empty()) << c.cliName;
+    const auto [other, fresh] = named.emplace(o.caption, c.cliName);
+    EXPECT_TRUE(fresh) << c.cliName << " and " << other->second << ": " << o.caption;
   }
 }
 

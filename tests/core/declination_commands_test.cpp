@@ -132,12 +132,12 @@ TEST_F(DeclinationCommands, BothPassesGoIntoOneDataFileUnderTheirHeadings) {
   const std::string natalListing = ListingOf(true);
   const Result o = Click(q, cmdAspectarian_Declination_Click);
   ASSERT_TRUE(o.ok);
-  EXPECT_EQ(o.text, "Transit to Transit Aspects" + transitListing + q.lineEnd + "Transit to Natal Aspects" +
-                        natalListing + q.lineEnd);
+  EXPECT_EQ(o.text, "Transit to Transit Aspects" + q.lineEnd + transitListing + q.lineEnd + "Transit to Natal Aspects" +
+                        q.lineEnd + natalListing + q.lineEnd);
   // Rows of the transit pass first, then those of the natal pass.
   const auto lines = Lines("declination_aspects_20051201_20051231.txt");
-  const size_t transitRows = static_cast<size_t>(std::count(transitListing.begin(), transitListing.end(), '\n')) - 1;
-  const size_t natalRows = static_cast<size_t>(std::count(natalListing.begin(), natalListing.end(), '\n')) - 1;
+  const size_t transitRows = static_cast<size_t>(std::count(transitListing.begin(), transitListing.end(), '\n'));
+  const size_t natalRows = static_cast<size_t>(std::count(natalListing.begin(), natalListing.end(), '\n'));
   ASSERT_GT(transitRows, 0u);
   ASSERT_GT(natalRows, 0u);
   EXPECT_EQ(lines.size(), transitRows + natalRows);
@@ -165,7 +165,7 @@ TEST_F(DeclinationCommands, OnePassWithoutTheNatalBox) {
   const std::string listing = ListingOf(false);
   const Result o = Click(q, cmdAspectarian_Declination_Click);
   ASSERT_TRUE(o.ok);
-  EXPECT_EQ(o.text, "Transit to Transit Aspects" + listing + q.lineEnd);
+  EXPECT_EQ(o.text, "Transit to Transit Aspects" + q.lineEnd + listing + q.lineEnd);
   ExpectRunAsTransitToTransit(o);
 }
 

@@ -223,13 +223,12 @@ TEST_F(DeclinationExtremes, ShortListingLinesUpCaptionTimeAndLabel) {
   ASSERT_FALSE(found.empty());
   std::string expected;
   for (const auto& f : found)
-    expected += q.lineEnd + q.chkP1PlanetsCaption[static_cast<size_t>(f.body)] + " " + f.when + " = " + f.label;
-  expected += q.lineEnd;
+    expected += q.chkP1PlanetsCaption[static_cast<size_t>(f.body)] + " " + f.when + " = " + f.label + q.lineEnd;
   EXPECT_EQ(last.text, expected);
 }
 
 TEST_F(DeclinationExtremes, NothingTickedFindsNothing) {
   Run(Start_Calcs_Decl_Zero_Cross, CalcMode::kZeroCross);
   EXPECT_TRUE(DataOutputEvents(last).empty());
-  EXPECT_EQ(last.text, q.lineEnd);
+  EXPECT_EQ(last.text, "");
 }

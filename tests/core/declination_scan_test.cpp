@@ -146,7 +146,7 @@ TEST_F(DeclinationScan, EveryParallelAndContraParallelOfAMonthIsExact) {
   const std::string& text = last.text;
   size_t lines = 0;
   for (size_t at = text.find(q.lineEnd); at != std::string::npos; at = text.find(q.lineEnd, at + 2)) ++lines;
-  EXPECT_EQ(lines, events.size() + 1);
+  EXPECT_EQ(lines, events.size());
   for (size_t i = 1; i < events.size(); ++i) EXPECT_LE(events[i - 1].jd, events[i].jd + 1e-9);
 }
 
@@ -317,7 +317,7 @@ TEST_F(DeclinationScan, AnEndBeforeTheStartFindsNothing) {
   const auto events = Run(Start_Calcs_Declination);
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(DataOutputEvents(last).empty());
-  EXPECT_EQ(last.text, q.lineEnd);
+  EXPECT_EQ(last.text, "");
 }
 
 // No event is missed: every moment of the month at which the library's

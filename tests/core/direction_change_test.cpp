@@ -179,7 +179,7 @@ TEST(DirectionChangeScan, SunAndMoonGiveNoRows) {
   ASSERT_TRUE(o.ok);
   ASSERT_EQ(o.runs.size(), 1u);
   EXPECT_TRUE(o.runs[0].events.empty());
-  EXPECT_EQ(o.text, "\r\n");
+  EXPECT_EQ(o.text, "");
   EXPECT_EQ(progressCalls, 0) << "neither body is scanned";
 }
 
@@ -225,11 +225,10 @@ TEST(DirectionChangeScan, ListingLinesAreInTimeOrderAndDataRowsInBodyOrder) {
   ASSERT_TRUE(r.ok);
   const auto found = FoundStations(r);
   ASSERT_GE(found.size(), 3u);
-  // The listing: a line end, then one line per row, then a final line end.
+  // The listing: one line per row, each ending in a line end.
   std::string expected;
   for (const Station& s : found)
-    expected += "\r\n" + q.chkP1PlanetsCaption[static_cast<size_t>(s.body)] + " " + s.when + " = " + s.label;
-  expected += "\r\n";
+    expected += q.chkP1PlanetsCaption[static_cast<size_t>(s.body)] + " " + s.when + " = " + s.label + "\r\n";
   EXPECT_EQ(r.resultsBox, 1);
   EXPECT_EQ(r.text, expected);
   // Mars turns retrograde on 1 October, before Mercury's November station:
@@ -317,7 +316,7 @@ TEST(DirectionChangeCommands, RangeWithoutStationsGivesEmptyFiles) {
     EXPECT_EQ(Rows(o), 0u);
     EXPECT_TRUE(DataOutputEvents(o).empty());
     EXPECT_EQ(o.resultsBox, 1);
-    EXPECT_EQ(o.text, "\r\n");
+    EXPECT_EQ(o.text, "");
   }
   const std::string folder = q.outputFolder + "/data_output/";
   EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"direction_change_20050101_20050131.txt",
@@ -329,13 +328,18 @@ TEST(DirectionChangeCommands, RangeWithoutStationsGivesEmptyFiles) {
 }
 
 TEST(DirectionChangeCommands, SetTheirModesCaptionAndFocus) {
-  for (auto command : {cmdChangeDirection_Click, cmdCalcStations_Click, cmdCalcStations_ZV_Click}) {
+  // Each names itself in the window's title.
+  const std::pair<CommandFunction, const char*> commands[] = {
+      {cmdChangeDirection_Click, "v5.54 - Direction Change"},
+      {cmdCalcStations_Click, "v5.54 - Direction Change for QK"},
+      {cmdCalcStations_ZV_Click, "v5.54 - Direction Change for ZV"}};
+  for (const auto& [command, caption] : commands) {
     Quenfar q = ProgramWithBodies({kMercury}, "12/01/2005", "12/31/2005");
     q.optNatal_Transit_Progressed = {true, false};
     q.chkIgnoreDups = 0;
     const Result r = Click(q, command);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.caption, "v5.54 - Direction Change");
+    EXPECT_EQ(r.caption, caption);
     EXPECT_EQ(r.calcMode, CalcMode::kStations);
     EXPECT_EQ(r.resultsBox, 1);
     EXPECT_EQ(r.focusResults, 1);

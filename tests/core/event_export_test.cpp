@@ -264,19 +264,22 @@ TEST(EventExport, TheJsonGivesTheListingBack) {
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.runs.size(), 1u);
     const std::string listing = r.text;
-    std::string again;
+    std::string again, heading;
     for (const Json& o : ParsedLines(JsonOf(r))) {
       std::string line = LineFromJson(r, o);
       if (o.at("kind") == "aspect") {
-        // The influence listing: start, exact time and end, three blanks apart.
+        // The influence listing: start, exact time and end, three blanks
+        // apart, under the heading of the three times.
         const size_t bar = line.find('|');
         const std::string start = line.substr(0, line.find("   "));
-        line = line.substr(start.size() + 3, bar - start.size() - 3) + start + "   " + LocalTimeText(r.style, o.at("jd")) +
-               "   " + line.substr(bar + 1);
+        const std::string bodies = line.substr(start.size() + 3, bar - start.size() - 3);
+        line = bodies + start + "   " + LocalTimeText(r.style, o.at("jd")) + "   " + line.substr(bar + 1);
+        const auto column = [&](std::string title) { return title + std::string(start.size() - title.size(), ' '); };
+        if (heading.empty()) heading = std::string(bodies.size(), ' ') + column("entry") + "   " + column("exact") + "   exit" + r.style.lineEnd;
       }
-      again += r.style.lineEnd + line;
+      again += line + r.style.lineEnd;
     }
-    again += r.style.lineEnd;
+    again = heading + again;
     EXPECT_TRUE(again == listing) << "made again:\n" << again.substr(0, 600) << "\nlisted:\n" << listing.substr(0, 600);
     EXPECT_GT(EventCount(r), 0u);
   }

@@ -165,6 +165,56 @@ TEST(OutOfBounds, AYearOfTheMoonAndThePlanetsAgainstTheLibrary) {
   }
 }
 
+// The date text (month/day/year) of the calendar day a moment (UT) falls on.
+std::string DayOf(double jd) {
+  int year = 0, month = 0, day = 0;
+  double hour = 0;
+  swe_revjul(jd, SE_GREG_CAL, &year, &month, &day, &hour);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, year);
+  return text;
+}
+
+// A spell cut by an edge of the range has the greatest declination of the
+// whole spell, also where that lies beyond the range: a search that starts
+// after a spell's greatest declination, or ends before it, names the same
+// moment and value as a search of the whole spell, never the range's edge.
+TEST(OutOfBounds, ASpellCutByTheRangeHasTheGreatestDeclinationOfTheWholeSpell) {
+  Quenfar q = Year();
+  TickOnly(q.chkP1Planets, {kMoon, 4});  // the Moon's spells of days, Mars's of weeks
+  const Result whole = Click(q, cmdOutOfBounds_Click);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  int cut = 0;
+  for (const Event& spell : LastPass(whole).events) {
+    if (spell.detail != event_detail::kGoesOut || spell.influenceEnd == 0 || cut >= 8) continue;
+    if (spell.peakJd - spell.jd < 1.5 || spell.influenceEnd - spell.peakJd < 1.5) continue;
+    SCOPED_TRACE(DayOf(spell.jd));
+    // From the day after the greatest declination's day to after the spell:
+    // the spell began before the range, and so did its greatest declination.
+    Quenfar after = q;
+    TickOnly(after.chkP1Planets, {spell.p1});
+    after.txtStartdate = DayOf(spell.peakJd + 1.0);
+    after.txtEndDate = DayOf(spell.influenceEnd + 1.0);
+    // To the day before the greatest declination's day: it comes after the range.
+    Quenfar before = after;
+    before.txtStartdate = DayOf(spell.jd - 1.0);
+    before.txtEndDate = DayOf(spell.peakJd - 1.0);
+    for (Quenfar* part : {&after, &before}) {
+      const Result o = Click(*part, cmdOutOfBounds_Click);
+      ASSERT_TRUE(o.ok) << o.error;
+      const auto same = std::find_if(LastPass(o).events.begin(), LastPass(o).events.end(), [&](const Event& e) {
+        return std::fabs(e.jd - (part == &after ? spell.influenceEnd : spell.jd)) < kSecond;
+      });
+      ASSERT_NE(same, LastPass(o).events.end()) << o.text;
+      EXPECT_NEAR(same->peakJd, spell.peakJd, 2 * kSecond) << part->txtStartdate << " - " << part->txtEndDate;
+      EXPECT_NEAR(same->peakValue, spell.peakValue, 1e-7);
+      EXPECT_NEAR(same->peakValue, Declination(same->peakJd, spell.p1), 1e-9);
+    }
+    ++cut;
+  }
+  EXPECT_GE(cut, 4);
+}
+
 // Points on the ecliptic never pass the bound: two decades of them give nothing.
 TEST(OutOfBounds, PointsOnTheEclipticAreLeftOut) {
   Quenfar q = StartedProgram();
@@ -175,7 +225,7 @@ TEST(OutOfBounds, PointsOnTheEclipticAreLeftOut) {
   ASSERT_TRUE(o.ok);
   EXPECT_TRUE(LastPass(o).events.empty()) << o.text;
   EXPECT_EQ(o.resultsBox, 1);
-  EXPECT_EQ(o.text, "\r\n");
+  EXPECT_EQ(o.text, "");
 }
 
 TEST(Lunations, AYearAgainstTheLibrary) {

@@ -87,8 +87,16 @@ class CommandRunTest : public QObject {
     QCOMPARE(name->text(), QString(FindCommand("influence")->caption));
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(left->text().contains("left"), 20000);
-    // Commands, Open/Save, the date keys and the inputs wait for the run.
-    for (const auto& [button, command] : c.commandButtons) QVERIFY(!button->isEnabled());
+    // Commands, Open/Save, the date keys and the inputs wait for the run;
+    // every command button looks so: grey face and grey caption, whatever
+    // its colour otherwise (the face's middle, left of the caption).
+    for (const auto& [button, command] : c.commandButtons) {
+      QVERIFY(!button->isEnabled());
+      const QImage face = button->grab().toImage();
+      const QColor middle = face.pixelColor(4, face.height() / 2);
+      QVERIFY2(middle.red() == middle.green() && middle.green() == middle.blue(),
+               qPrintable(button->objectName() + ": " + middle.name()));
+    }
     QVERIFY(!c.cmdOpen->isEnabled() && !c.cmdSave->isEnabled());
     for (QAction* a : {c.mnuPreviousStartDate, c.mnuNextMonth, c.mnuFileLoadSettings, c.mnuNatalPlanetPositionsLongitude})
       QVERIFY(!a->isEnabled());
@@ -98,7 +106,11 @@ class CommandRunTest : public QObject {
     ButtonOf(c, "ingresses")->click();
     s.window.cancelCommand();
     QVERIFY(WaitUntilFinished(s.window));
-    for (const auto& [button, command] : c.commandButtons) QVERIFY(button->isEnabled());
+    for (const auto& [button, command] : c.commandButtons) {
+      QVERIFY(button->isEnabled());
+      const QColor middle = button->grab().toImage().pixelColor(4, button->height() / 2);  // its colour again
+      QVERIFY2(middle.red() != middle.blue() || middle.green() != middle.blue(), qPrintable(middle.name()));
+    }
     QVERIFY(c.mnuPreviousStartDate->isEnabled() && c.txtStartdate->isEnabled());
     QVERIFY(!progress->isVisible());
     QVERIFY(!s.window.commandRunning());

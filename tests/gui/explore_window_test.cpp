@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QLabel>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSvgRenderer>
@@ -35,6 +38,7 @@
 #include "output/event_views.h"
 #include "plot/chart_files.h"
 #include "plot/chart_painter.h"
+#include "plot/study_painter.h"
 #include "research/event_groups.h"
 #include "research/series_file.h"
 #include "research/study_graph.h"
@@ -784,6 +788,192 @@ class ExploreWindowTest : public QObject {
     QVERIFY(saved.contains("in full only Venus"));
   }
 
+  // A zoomed view is titled on screen with the range it shows; a new
+  // search shows its own whole range again and forgets what the status
+  // line said of the last one.
+  void aNewSearchShowsItsWholeRangeAndTheTitleNamesTheView() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "max-declination", {0, 1});
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    ChartView* view = e->chartView();
+    view->zoomIn();
+    view->zoomIn();
+    WaitForGraph(e);
+    const Chart chart = *view->chart();
+    QVERIFY(view->viewTo() - view->viewFrom() < (chart.endJd - chart.startJd) / 2);
+    // What the view paints: the title of its range.
+    const QByteArray shown = QByteArray::fromStdString(
+        plot::ChartImageBytes(chart, view->paintOptions(), view->size(), plot::ImageFormat::kSvg));
+    const Quenfar& q = s.window.state();
+    const QString from = QString::fromStdString(LocalTimeText(q.dateStyle(), ZoneOfText(q.txtTZ), view->viewFrom()));
+    QVERIFY2(shown.contains(("Declinations, " + from).toUtf8()), qPrintable(from));
+    QVERIFY(!shown.contains("01/01/2005 - 12/31/2005"));
+    QTemporaryDir out;
+    s.dialogs.answers.push_back(out.path() + "/graph.png");
+    e->findChild<QPushButton*>("cmdSavePng")->click();
+    auto* status = e->findChild<QLabel*>("lblExploreStatus");
+    QVERIFY(status->text().startsWith("Saved the graph to"));
+
+    RunSearch(s, "max-declination", {0, 4});  // the same range, other bodies
+    WaitForGraph(e);
+    QCOMPARE(view->viewFrom(), view->chart()->startJd);
+    QCOMPARE(view->viewTo(), view->chart()->endJd);
+    QCOMPARE(status->text(), QString());
+
+    // The graph chooser shows every kind's name whole.
+    RunAndWait(s.window, FindCommand("void-of-course"));
+    QCOMPARE(s.window.lastResult()->calcMode, CalcMode::kVoidOfCourse);
+    WaitForGraph(e);
+    auto* kind = e->findChild<QComboBox*>("cmbGraphKind");
+    QCoreApplication::processEvents();
+    for (int i = 0; i < kind->count(); ++i)
+      QVERIFY2(kind->width() > kind->fontMetrics().horizontalAdvance(kind->itemText(i)) + 16, qPrintable(kind->itemText(i)));
+  }
+
+  // Sun to Pluto in both sets: a row for each pair with aspects, each
+  // labelled and at a readable pitch; the rows the window's height does not
+  // hold are scrolled to (scroll bar, wheel over the labels, keys); a saved
+  // graph has every row.
+  void aTimelineOfManyPairsScrollsItsLabelledRows() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    RunSearch(s, "aspectarian", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "03/31/2005");
+    ExploreWindow* e = OpenExplore(s);
+    QVERIFY(e);
+    e->resize(1100, 650);
+    QCoreApplication::processEvents();
+    WaitForGraph(e);
+    ChartView* view = e->chartView();
+    QCOMPARE(view->chart()->kind, ChartKind::kAspectTimeline);
+    const size_t rows = view->chart()->rows.size();
+    QVERIFY(rows > 30);
+    plot::ChartLayout l = view->chartLayout();
+    QVERIFY(l.rowsShown < static_cast<int>(rows));
+    const double pitch = std::fabs(l.value.ToPixel(0) - l.value.ToPixel(1));
+    QVERIFY(pitch >= plot::RowPitch(view->font()) - 1e-9);
+    auto* bar = view->findChild<QScrollBar*>("rowScroll");
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(bar->maximum(), static_cast<int>(rows) - l.rowsShown);
+    // The wheel over the row labels scrolls them; the keys too.
+    QWheelEvent wheel(QPointF(l.plot.left() / 2, l.plot.center().y()), view->mapToGlobal(QPointF(l.plot.left() / 2, l.plot.center().y())),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QCOMPARE(view->firstRow(), 3);
+    QCOMPARE(bar->value(), 3);
+    const double before = view->viewTo() - view->viewFrom();
+    QCOMPARE(before, view->chart()->endJd - view->chart()->startJd);  // the time axis stayed
+    bar->setValue(bar->maximum());
+    QCOMPARE(view->firstRow(), bar->maximum());
+    l = view->chartLayout();
+    QCOMPARE(l.firstRow + l.rowsShown, static_cast<int>(rows));
+    QTest::keyClick(view, Qt::Key_PageUp);
+    QVERIFY(view->firstRow() < bar->maximum());
+    // Saved, every row at the pitch.
+    QTemporaryDir out;
+    s.dialogs.answers.push_back(out.path() + "/timeline.png");
+    e->findChild<QPushButton*>("cmdSavePng")->click();
+    const QImage saved(out.path() + "/timeline.png");
+    QVERIFY(!saved.isNull());
+    plot::PaintOptions whole = view->paintOptions();
+    whole.firstRow = 0;
+    whole.rowScrollWidth = 0;
+    const plot::ChartLayout all = plot::LayoutChart(*view->chart(), QRectF(0, 0, saved.width(), saved.height()), whole);
+    QCOMPARE(all.rowsShown, static_cast<int>(rows));
+  }
+
+  // A narrow window (a small screen, a large scale factor): the bars go on
+  // in further rows, and the study's controls scroll, so that the window is
+  // no wider than the screen and every button lies inside it.
+  void theWindowFitsANarrowScreen() {
+    FakeDialogs dialogs;
+    ExploreWindow e(dialogs);
+    e.setResults(nullptr);
+    QVERIFY2(e.minimumSizeHint().width() <= 640, qPrintable(QString::number(e.minimumSizeHint().width())));
+    e.resize(640, 480);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QCOMPARE(e.width(), 640);
+    for (const char* name : {"cmbGraphKind", "cmdZoomIn", "cmdSavePng", "cmdSaveSvg", "txtFind", "cmdCopyRows", "cmdExportCsv"}) {
+      auto* w = e.findChild<QWidget*>(name);
+      QVERIFY2(w && w->isVisible(), name);
+      const QRect at(w->mapTo(&e, QPoint(0, 0)), w->size());
+      QVERIFY2(e.rect().contains(at), name);
+      QVERIFY2(w->width() >= w->minimumSizeHint().width(), name);
+    }
+    // The graph's save buttons went on in a row of their own, under the others.
+    const auto top = [&](const char* name) { return e.findChild<QWidget*>(name)->mapTo(&e, QPoint(0, 0)).y(); };
+    QVERIFY(top("cmdSaveSvg") > top("cmbGraphKind"));
+  }
+
+  // In a narrow view the study graph's title, subtitle and value axis title
+  // break into lines rather than being cut: every word of them is drawn
+  // (an SVG's texts), none with an ellipsis.
+  void theStudyGraphsTitlesAreWholeInANarrowView() {
+    StudyGraph graph;
+    graph.title = "Mars station direct: the average path of 122 events; smallest q-value 0.743 at 1 bar";
+    graph.subtitle = "sunspots_monthly.csv, column Sunspots, 3177 bars; difference change from the event's bar; grey: the "
+                     "middle 95 % of the paths of 1000 random sets of as many bars (seed 1)";
+    graph.valueLabel = "Mean change (difference)";
+    graph.barsLabel = "Bars from the event's bar";
+    graph.window = 3;
+    graph.path = {0.5, -0.2, 0.1, 0.0, 0.4, -0.3, 0.2};
+    graph.bandLow = std::vector<double>(7, -1.0);
+    graph.bandHigh = std::vector<double>(7, 1.0);
+    graph.minValue = -1.5;
+    graph.maxValue = 1.5;
+    graph.valueTicks = {{-1, "-1"}, {0, "0"}, {1, "1"}};
+    graph.barTicks = {{-3, "-3"}, {0, "0"}, {3, "3"}};
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    const QByteArray svg = QByteArray::fromStdString(plot::ImageBytes(
+        QSize(420, 260), plot::ImageFormat::kSvg, graph.title,
+        [&](QPainter& painter, const QRectF& target) { plot::PaintStudyGraph(painter, target, graph, font); }));
+    QVERIFY(!svg.isEmpty());
+    QString drawn;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+        drawn += " " + xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    QVERIFY2(!drawn.contains(QChar(0x2026)), qPrintable(drawn));
+    for (const std::string& text : {graph.title, graph.subtitle, graph.valueLabel})
+      for (const QString& word : QString::fromStdString(text).split(' ', Qt::SkipEmptyParts))
+        QVERIFY2(drawn.contains(word), qPrintable(word + " is not drawn in: " + drawn));
+  }
+
+  // A graph whose value axis' title is longer than its plot is high (the
+  // lunations' beside a series strip, in a low view) breaks the title into
+  // two lines rather than cutting it.
+  void theValueAxisTitleIsWholeBesideASeriesStrip() {
+    Chart chart;
+    chart.kind = ChartKind::kLunations;
+    chart.name = "Lunations";
+    chart.title = "Lunations, 01/01/2005 - 12/31/2005";
+    chart.startJd = 2453371.5;
+    chart.endJd = chart.startJd + 365;
+    chart.maxValue = 360;
+    chart.valueLabel = "Elongation of the Moon from the Sun (degrees)";
+    for (int d = 0; d <= 365; d += 5) chart.series.points.push_back({chart.startJd + d, std::sin(d / 20.0)});
+    chart.series.label = "Sunspots (sunspots_monthly.csv)";
+    plot::PaintOptions options;
+    options.font = QApplication::font();
+    options.font.setPixelSize(13);
+    const QByteArray svg = QByteArray::fromStdString(plot::ChartImageBytes(chart, options, QSize(900, 380), plot::ImageFormat::kSvg));
+    QString drawn;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+        drawn += " " + xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    QVERIFY2(!drawn.contains(QChar(0x2026)), qPrintable(drawn));
+    for (const QString& word : QString::fromStdString(chart.valueLabel).split(' '))
+      QVERIFY2(drawn.contains(word), qPrintable(word + " is not drawn in: " + drawn));
+    const plot::ChartLayout l = plot::LayoutChart(chart, QRectF(0, 0, 900, 380), options);
+    QCOMPARE(l.valueLabelLines, 2);
+  }
+
   // At scale: a legend of many entries shows every one (in columns), each
   // found under its own place; a click on a curve's entry hides the curve
   // and a second shows it again.
@@ -798,7 +988,7 @@ class ExploreWindowTest : public QObject {
       ChartCurve curve;
       curve.label = b == 0 ? "Sun" : "Mars";
       curve.colour = b == 0 ? 0 : 4;
-      curve.points = {{chart.startJd, 100.0 + 100 * b, 0, false}, {chart.endJd, 110.0 + 100 * b, 0, false}};
+      curve.points = {{chart.startJd, 100.0 + 100 * b, 0}, {chart.endJd, 110.0 + 100 * b, 0}};
       chart.curves.push_back(curve);
       chart.legend.push_back({curve.label, curve.colour, true, MarkShape::kCircle});
     }

@@ -82,7 +82,7 @@ class MoreSearchesTest : public QObject {
     }
     const QList<QAction*> bar = s.window.menuBar()->actions();
     QVERIFY(bar.indexOf(menu->menuAction()) >= 0);
-    QCOMPARE(bar.indexOf(menu->menuAction()) + 1, bar.indexOf(s.window.controls().mnuHelp));
+    QCOMPARE(bar.indexOf(menu->menuAction()) + 1, bar.indexOf(s.window.controls().mnuHelpMenu->menuAction()));
   }
 
   void lunationsRunOnTheWorkerAndListInTheLargeBox() {

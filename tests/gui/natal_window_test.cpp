@@ -49,7 +49,8 @@ class NatalWindowTest : public QObject {
     QVERIFY(QFontInfo(natal->textBox()->font()).fixedPitch());
     QCOMPARE(natal->size(), QSize(Px(5190), Px(6405)));
     QCOMPARE(natal->textBox()->geometry(), natal->rect());
-    QCOMPARE(ProgramText(natal->textBox()->toPlainText()), expected);
+    // The report, then (on a machine without the minor planets' files) the note on the bodies left out.
+    QVERIFY(ProgramText(natal->textBox()->toPlainText()).rfind(expected, 0) == 0);
     QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), expected);
     QVERIFY(natal->textBox()->toPlainText().startsWith("Sun "));
     QVERIFY(natal->textBox()->toPlainText().contains(" VIR "));  // the Sun of 22 September 1949
@@ -57,8 +58,8 @@ class NatalWindowTest : public QObject {
     const QRect main = s.window.frameGeometry();
     QCOMPARE(natal->frameGeometry().right(), main.right());
     QCOMPARE(natal->frameGeometry().top(), main.top() + Px(340));
-    // At most a note on bodies the ephemeris files here cannot give.
-    for (const auto& m : s.dialogs.messages) QVERIFY2(m.icon == MessageIcon::kInformation, qPrintable(m.text));
+    // No message box: a note on bodies the ephemeris files here cannot give is in the window.
+    QVERIFY(s.dialogs.messages.empty());
   }
 
   void declLatReportReplacesTheWindow() {
@@ -73,7 +74,7 @@ class NatalWindowTest : public QObject {
     QTRY_VERIFY(first.isNull());
     NatalWindow* second = s.window.natalWindow();
     QVERIFY(second && second->isVisible());
-    QCOMPARE(ProgramText(second->textBox()->toPlainText()), expected);
+    QVERIFY(ProgramText(second->textBox()->toPlainText()).rfind(expected, 0) == 0);
     QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), expected);
     QVERIFY(second->textBox()->toPlainText().contains(" S ") || second->textBox()->toPlainText().contains(" N "));
   }
@@ -120,25 +121,33 @@ class NatalWindowTest : public QObject {
     QVERIFY(s.dialogs.messages[0].text.contains("99/99/1949"));
   }
 
-  // A body the library cannot compute is named once a session for the same
-  // reason, before the report; the report's window is then in front.
-  void theNoteOnBodiesLeftOutComesOnceAndTheReportStaysInFront() {
+  // A body the library cannot compute (a minor planet without its file,
+  // ticked or not) opens no message box: the report's window names it after
+  // the report, the status line says so, the clipboard has the report alone,
+  // and the report's window is in front.
+  void theNoteOnBodiesLeftOutIsInTheReportsWindow() {
     ProgramFolder folder;
     WriteBytes(folder.file("asteroid_specification.txt"),
                "\"Lookup name\",\"Body index\",\"Minor planet number\",\"Caption\"\r\n"
                "\"Nofile\",\"21\",\"99999\",\"Nofile\"\r\n");
     StartedWindow s(folder);
     QVERIFY(s.started);
+    const std::string expected = ExpectedReport(s.window, false);
     s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
-    QCOMPARE(s.dialogs.messages.size(), size_t(1));
-    QVERIFY(s.dialogs.messages[0].text.contains("Nofile (body 21)"));
+    QVERIFY(s.dialogs.messages.empty());
     NatalWindow* natal = s.window.natalWindow();
     QVERIFY(natal && natal->isVisible());
     QTRY_VERIFY(natal->isActiveWindow());
     QVERIFY(natal->textBox()->hasFocus());
-    s.window.controls().mnuNatalPlanetPositionsLongitude->trigger();
+    const QString shown = natal->textBox()->toPlainText();
+    QVERIFY(ProgramText(shown).rfind(expected, 0) == 0);
+    const QString note = shown.mid(ShownText(expected).size());
+    QVERIFY2(note.simplified().contains("Could not compute Nofile (body 21)"), qPrintable(note));
+    QCOMPARE(QGuiApplication::clipboard()->text().toStdString(), expected);
+    QVERIFY2(s.window.statusBar()->currentMessage().contains("could not be computed"),
+             qPrintable(s.window.statusBar()->currentMessage()));
     s.window.controls().mnuNatalPlanetPositionsDecl_Lat->trigger();
-    QCOMPARE(s.dialogs.messages.size(), size_t(1));  // the same bodies and reason: not again
+    QVERIFY(s.dialogs.messages.empty());
     QTRY_VERIFY(s.window.natalWindow() && s.window.natalWindow()->isActiveWindow());
   }
 
@@ -162,13 +171,20 @@ class NatalWindowTest : public QObject {
     StartedWindow s(folder);
     QVERIFY(s.started);
     s.window.controls().txtTZ->setText("Europe/Berlin");
-    QString shown, warned;
-    bool setEnabledForGarbage = true;
+    QString shown, warned, first, garbage;
+    QString firstStyle = "none", garbageStyle;
+    bool setEnabledForGarbage = true, setEnabledFirst = true;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<NatalLocalDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
       QCOMPARE(dialog->zoneBox()->text(), QString("Europe/Berlin"));  // the run's zone
+      // Before anything is typed: what it still needs, no error.
+      first = dialog->resultLabel()->text();
+      firstStyle = dialog->resultLabel()->styleSheet();
+      setEnabledFirst = dialog->setButton()->isEnabled();
       dialog->timeBox()->setText("25:00");
+      garbage = dialog->resultLabel()->text();
+      garbageStyle = dialog->resultLabel()->styleSheet();
       setEnabledForGarbage = dialog->setButton()->isEnabled();
       dialog->dateBox()->setText("10/30/2005");
       dialog->timeBox()->setText("02:30");
@@ -179,6 +195,10 @@ class NatalWindowTest : public QObject {
       dialog->setButton()->click();
     });
     s.window.controls().mnuNatalFromLocalTime->trigger();
+    QCOMPARE(first, QString("Type the local clock time."));
+    QVERIFY2(firstStyle.isEmpty(), qPrintable(firstStyle));
+    QVERIFY(!setEnabledFirst);
+    QVERIFY2(garbageStyle.contains("#a00000"), qPrintable(garbage));  // a typed time that is none is an error
     QVERIFY(!setEnabledForGarbage);
     QVERIFY2(warned.contains("read twice"), qPrintable(warned));
     QVERIFY2(shown.contains("(offset +02:00) is 09/22/1949 16:43 UT"), qPrintable(shown));

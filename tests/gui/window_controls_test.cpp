@@ -1,12 +1,16 @@
 // The controls of the main window: places, captions, colours, menus, the key
 // filters, select-all on focus, check values, the option pair, the date
 // navigation in the three date orders, and every command button connected.
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 
+#include "astro/time_zone.h"
 #include "commands/commands.h"
 #include "form/run_command.h"
+#include "gui/client_area.h"
 #include "gui_test_support.h"
 
 using namespace quenfar;
@@ -18,39 +22,52 @@ class WindowControlsTest : public QObject {
  private slots:
   void initTestCase() { PrepareApplication(); }
 
-  void controlsStandAtTheirPlaces() {
+  // The form's arrangement: the date range, the fixed-degree results box
+  // and the zodiac degree down the left; the large results box with the
+  // command columns under it; the aspect slots, then the P1 and P2 sets on
+  // the right, each in the order of its indices.
+  void controlsStandInTheirArrangement() {
     ProgramFolder folder;
     StartedWindow s(folder);
     QVERIFY(s.started);
-    struct Place {
-      const char* name;
-      int left, top;
-    } places[] = {
-        {"txtStartdate", 1020, 60},      {"txtEndDate", 1020, 390},       {"txtTZ", 2400, 360},
-        {"txtNatalDate", 7410, 8280},    {"txtNatalTime", 7860, 8700},    {"txtZodiacDegree", 1800, 6990},
-        {"cmdOpen", 6510, 7800},         {"cmdSave", 7230, 7800},         {"txtAspectCode", 10290, 6750},
-        {"chkEclipse", 10980, 7830},     {"chkWriteToFile", 3000, 7020},  {"txtUserDefinedAngle", 13800, 4800},
-        {"chkAspects_0", 13800, 300},    {"chkAspects_14", 13800, 4500},  {"chkAspects_15", 13800, 5130},
-        {"chkAspects_17", 13800, 5730},  {"txtAspOrb_16", 14580, 5400},   {"txtAspOrb_18", 14580, 4800},
-        {"chkP1Planets_0", 15000, 300},  {"chkP2Planets_38", 16620, 11700}, {"cmdCalcStations", 10980, 8580},
-        {"chkUseLatitudes", 8790, 8730}, {"optNatal_Transit_Progressed_0", 8790, 6390},
-        {"cmdCalculate_T_to_Point", 90, 7380},
-    };
-    for (const Place& p : places) {
-      QWidget* w = s.window.findChild<QWidget*>(p.name);
-      QVERIFY2(w, p.name);
-      QCOMPARE(w->pos(), QPoint(Px(p.left), Px(p.top)));
-    }
     const WindowControls& c = s.window.controls();
-    QCOMPARE(c.txtResults[0]->geometry(), TwipsRect(90, 705, 3900, 6225));
-    QCOMPARE(c.txtResults[1]->geometry(), TwipsRect(4035, 60, 9660, 5970));
-    QCOMPARE(c.chkP1Planets[5]->size(), QSize(Px(1545), Px(285)));
-    // Every control lies inside the window's client area.
-    const QWidget* clientArea = s.window.findChild<QWidget*>("clientArea");
-    QVERIFY(clientArea);
-    const QRect area = clientArea->rect();
-    for (QWidget* w : clientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+    const auto* area = s.window.findChild<QWidget*>("clientArea");
+    QVERIFY(area);
+    const auto at = [&](const QWidget* w) { return QRect(w->mapTo(area, QPoint(0, 0)), w->size()); };
+    // Left of, above.
+    const auto left = [&](const QWidget* a, const QWidget* b) { return at(a).right() < at(b).left(); };
+    const auto above = [&](const QWidget* a, const QWidget* b) { return at(a).bottom() < at(b).top(); };
+    QVERIFY(above(c.txtStartdate, c.txtEndDate));
+    QVERIFY(left(c.Label1, c.txtStartdate));
+    QVERIFY(above(c.Label4, c.txtTZ));
+    QVERIFY(above(c.txtEndDate, c.txtResults[0]));
+    QVERIFY(above(c.txtResults[0], c.txtZodiacDegree));
+    QVERIFY(left(c.Label3, c.txtZodiacDegree));
+    QVERIFY(left(c.txtZodiacDegree, c.chkWriteToFile));
+    QVERIFY(left(c.txtResults[0], c.txtResults[1]));
+    QVERIFY(above(c.txtResults[1], c.commandButtons.front().first));
+    QVERIFY(left(c.txtResults[1], c.chkAspects[0]));
+    QVERIFY(left(c.txtAspOrb[0], c.chkP1Planets[0]));
+    QVERIFY(left(c.chkAspects[0], c.txtAspOrb[0]));
+    QVERIFY(above(c.txtAspOrb[14], c.txtUserDefinedAngle));
+    QVERIFY(above(c.txtUserDefinedAngle, c.chkAspects[15]));
+    for (int k = 1; k < kAspectCount; ++k) QVERIFY(above(c.chkAspects[k - 1], c.chkAspects[k]));
+    QVERIFY(left(c.lblP1Planets, c.chkP1Planets_G_or_H));
+    QVERIFY(above(c.chkP1Planets_G_or_H, c.chkP1Planets[0]));
+    for (int i = 1; i < kBodyCount; ++i) {
+      QVERIFY(above(c.chkP1Planets[i - 1], c.chkP1Planets[i]) || left(c.chkP1Planets[i - 1], c.chkP1Planets[i]));
+      QVERIFY(above(c.chkP2Planets[i - 1], c.chkP2Planets[i]) || left(c.chkP2Planets[i - 1], c.chkP2Planets[i]));
+    }
+    QVERIFY(left(c.chkP1Planets[kBodyCount - 1], c.chkP2Planets[0]));
+    // The options column: the option pair first, the date orders last.
+    QVERIFY(above(c.optNatal_Transit_Progressed[1], c.optNatal_Transit_Progressed[0]));
+    QVERIFY(above(c.optNatal_Transit_Progressed[0], c.txtAspectCode));
+    QVERIFY(above(c.chkUseLatitudes, c.chkUse_ddmmyyyy_formatting));
+    QVERIFY(above(c.chkUse_ddmmyyyy_formatting, c.chkUse_yyyymmdd_formatting));
+    QVERIFY(above(c.cmdOpen, c.txtNatalDate));
+    QVERIFY(above(c.txtNatalDate, c.txtNatalTime));
+    QVERIFY(left(c.cmdOpen, c.cmdSave));
+    QVERIFY(!c.txtAspOrb[18]->isVisible());
   }
 
   void captionsFontsAndColours() {
@@ -71,7 +88,14 @@ class WindowControlsTest : public QObject {
     QVERIFY(c.chkAspects[3]->font().bold());
     QVERIFY(c.chkUse_ddmmyyyy_formatting->font().bold());
     QVERIFY(!c.chkEclipse->font().bold());
-    QCOMPARE(c.txtResults[1]->font().pointSizeF(), 8.25);
+    // The form's 8.25 points, or less where the screen is small (this one
+    // is 800 x 600), the same for the form and its large results box.
+    const auto* area = s.window.findChild<ClientArea*>("clientArea");
+    const double points = FormPoints(area->arrangement().fontScale);
+    QVERIFY(points <= 8.25);
+    QCOMPARE(c.txtResults[1]->font().pointSizeF(), points);
+    QCOMPARE(c.chkP1Planets[0]->font().pointSizeF(), points);
+    QCOMPARE(c.chkEclipse->font().pointSizeF(), points);
     QVERIFY(QFontInfo(c.txtResults[1]->font()).fixedPitch());
     QVERIFY(!QFontInfo(c.txtResults[0]->font()).fixedPitch());
     QCOMPARE(c.txtUserDefinedAngle->palette().color(QPalette::Text), QColor(0, 0, 255));
@@ -83,6 +107,15 @@ class WindowControlsTest : public QObject {
     QVERIFY(c.txtTZ->completer());
     c.txtTZ->completer()->setCompletionPrefix("berl");
     QCOMPARE(c.txtTZ->completer()->currentCompletion(), QString("Europe/Berlin"));
+    // Its list shows the longest name whole, however narrow the box.
+    {
+      QAbstractItemView* popup = c.txtTZ->completer()->popup();
+      const QFontMetrics fm = popup->fontMetrics();
+      int longest = 0;
+      for (const std::string& zone : ZoneNames()) longest = std::max(longest, fm.horizontalAdvance(QString::fromStdString(zone)));
+      QVERIFY2(popup->minimumWidth() > longest + popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+               qPrintable(QString("%1 for %2").arg(popup->minimumWidth()).arg(longest)));
+    }
     QCOMPARE(c.txtNatalTime->maxLength(), 5);
     QCOMPARE(c.txtAspOrb[0]->maxLength(), 1);
     QCOMPARE(c.cmdOpen->palette().color(QPalette::Button), QColor(0xFF, 0xE0, 0xC0));
@@ -110,12 +143,24 @@ class WindowControlsTest : public QObject {
         {"cmdCalcStations", "2 - Calc stations - QK", 0xC0FFFF},
     };
     QCOMPARE(c.commandButtons.size(), std::size(faces));
+    // Every button has an access key of its own ("&" before it), none of the menus' letters.
+    QSet<QChar> keys = {'F', 'A', 'O', 'M', 'H'};
+    const auto key = [&](const QAbstractButton* b) {
+      const qsizetype amp = b->text().indexOf('&');
+      if (amp < 0 || amp + 1 >= b->text().size() || b->text().indexOf('&', amp + 1) >= 0) return false;
+      return !keys.contains(b->text()[amp + 1].toUpper()) && (keys.insert(b->text()[amp + 1].toUpper()), true);
+    };
     for (const Face& f : faces) {
       auto* b = s.window.findChild<CommandButton*>(f.name);
       QVERIFY2(b, f.name);
-      QCOMPARE(b->text(), QString(f.caption));
+      QCOMPARE(QString(b->text()).remove('&'), QString(f.caption));
+      QVERIFY2(key(b), f.name);
       QCOMPARE(b->palette().color(QPalette::Button), QColor(f.colour));
     }
+    for (const QAbstractButton* b : {static_cast<QAbstractButton*>(c.cmdOpen), static_cast<QAbstractButton*>(c.cmdSave)})
+      QVERIFY2(key(b), qPrintable(b->objectName()));
+    QCOMPARE(QString(c.cmdOpen->text()).remove('&'), QString("Open"));
+    QCOMPARE(QString(c.cmdSave->text()).remove('&'), QString("Save"));
   }
 
   // The About box names the version of the build (the project version, the
@@ -141,7 +186,7 @@ class WindowControlsTest : public QObject {
     QVERIFY(s.started);
     QStringList titles;
     for (QAction* a : s.window.menuBar()->actions()) titles << a->text();
-    QCOMPARE(titles, QStringList({"&File", "&Adjust Dates", "&Options", "&More searches", "&Help", "A&bout"}));
+    QCOMPARE(titles, QStringList({"&File", "&Adjust Dates", "&Options", "&More searches", "&Help"}));
     struct Entry {
       const char* name;
       const char* caption;
@@ -152,6 +197,9 @@ class WindowControlsTest : public QObject {
         {"mnuFile_load_new_asteroid_file", "Load new asteroid file", QKeySequence()},
         {"mnuNatalPlanetPositionsLongitude", "&Natal planet positions - longitude", QKeySequence(Qt::Key_F11)},
         {"mnuNatalPlanetPositionsDecl_Lat", "Natal &planet positions - decl/lat", QKeySequence(Qt::Key_F12)},
+        {"mnuFileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"mnuHelp", "&Help", QKeySequence()},
+        {"mnuAbout", "&About Quenfar", QKeySequence()},
         {"mnuPreviousStartDate", "&Previous start date", QKeySequence(Qt::Key_F1)},
         {"mnuNextStartDate", "&Next start date", QKeySequence(Qt::Key_F2)},
         {"mnuPreviousEndDate", "Previous &end date", QKeySequence(Qt::Key_F3)},
@@ -168,6 +216,9 @@ class WindowControlsTest : public QObject {
       QCOMPARE(a->shortcut(), e.key);
     }
     const WindowControls& c = s.window.controls();
+    // "Quit" ends the File menu; "Help" is a menu of the help window and the About box.
+    QCOMPARE(s.window.findChild<QMenu*>("mnuFile")->actions().last(), c.mnuFileQuit);
+    QCOMPARE(c.mnuHelpMenu->actions(), QList<QAction*>({c.mnuHelp, c.mnuAbout}));
     QVERIFY(c.mnuUseVelmiraDisplaySettings->isCheckable());
     QVERIFY(!c.mnuUseVelmiraDisplaySettings->isChecked());
     c.mnuUseDorsekDisplaySettings->trigger();
@@ -177,6 +228,12 @@ class WindowControlsTest : public QObject {
     QVERIFY(s.window.state().mnuUseDorsekDisplaySettings);
     c.mnuUseDorsekDisplaySettings->trigger();
     QVERIFY(!c.mnuUseDorsekDisplaySettings->isChecked());
+    // "Quit" closes the window as its close button does: the inputs are kept.
+    c.txtZodiacDegree->setText("123.5");
+    QVERIFY(!QFile::exists(folder.file("Quenfar.ini")));
+    c.mnuFileQuit->trigger();
+    QVERIFY(!s.window.isVisible());
+    QVERIFY(FileBytes(folder.file("Quenfar.ini")).contains("123.5"));
   }
 
   void theShortcutKeysReachTheMenuEntries() {
@@ -395,7 +452,7 @@ class WindowControlsTest : public QObject {
     s.window.state().chkAspects[kParallelSlot] = 1;
     for (const auto& [button, command] : c.commandButtons) {
       QVERIFY(command);
-      QCOMPARE(button->text(), QString(command->caption));
+      QCOMPARE(QString(button->text()).remove('&'), QString(command->caption));
       c.txtStartdate->setText("12/01/2005");
       c.txtEndDate->setText("12/02/2005");
       for (ResultsBox* box : c.txtResults) box->clear();
@@ -432,6 +489,27 @@ class WindowControlsTest : public QObject {
       QCOMPARE(s.window.windowTitle(), expected.caption.empty() ? titleBefore
                                                                 : "Quenfar " + QString::fromStdString(expected.caption));
     }
+  }
+
+  // The window shows one search's results: a search listed in one box
+  // empties the other; the title names the command that ran.
+  void aSearchEmptiesTheOtherBoxAndNamesItselfInTheTitle() {
+    ProgramFolder folder;
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    c.txtStartdate->setText("12/01/2005");
+    c.txtEndDate->setText("12/10/2005");
+    RunAndWait(s.window, FindCommand("ingresses"));
+    QVERIFY(!c.txtResults[0]->programText().empty());
+    QCOMPARE(s.window.windowTitle(), QString("Quenfar v5.54 - Longitude Ingresses"));
+    RunAndWait(s.window, FindCommand("influence"));
+    QVERIFY(!c.txtResults[1]->programText().empty());
+    QVERIFY(c.txtResults[0]->programText().empty());
+    QCOMPARE(s.window.windowTitle(), QString("Quenfar v5.54 - Longitude Aspectarian with Influences"));
+    RunAndWait(s.window, FindCommand("zodiac-degree"));
+    QVERIFY(c.txtResults[1]->programText().empty());
+    QCOMPARE(s.window.windowTitle(), QString("Quenfar v5.54 - Transit to a Zodiac Degree"));
   }
 
   void anUnreadableDateStopsACommandWithAMessage() {

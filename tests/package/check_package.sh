@@ -21,10 +21,11 @@ arch=$(dpkg-deb -f "$deb" Architecture)
 [ "$(basename "$deb")" = "quenfar_${version}_${arch}.deb" ] || fail "file name $(basename "$deb") for version $version"
 [ "$arch" = "$(dpkg --print-architecture)" ] || fail "architecture $arch"
 
-# The libraries the programs link, found by dpkg-shlibdeps, and the ephemeris files.
+# The libraries the programs link, found by dpkg-shlibdeps, the ephemeris files,
+# the time zones and the font the window is drawn in.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for dep in libc6 libstdc++6 libswe2.0 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 swe-standard-data tzdata libdate-tz3; do
+for dep in libc6 libstdc++6 libswe2.0 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 swe-standard-data tzdata libdate-tz3 fonts-liberation; do
   printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$dep" || fail "Depends lacks $dep"
 done
 printf '%s\n' "$depends" | grep -q -- '-dev' && fail "Depends names a development package"

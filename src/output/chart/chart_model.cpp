@@ -166,13 +166,14 @@ class Planner {
       for (const EventRef& r : events) {
         const EventPass& pass = PassOf(result_, r);
         const Event& e = EventAt(result_, r);
-        if (Shown(c_.kind, pass) && e.kind == EventKind::kAspect) rowOf[{pass.natal, e.p1, e.p2}] = 0;
+        if (Shown(c_.kind, pass) && e.kind == EventKind::kAspect) rowOf[RowKey(pass, e)] = 0;
       }
       int n = 0;
       for (auto& [key, row] : rowOf) {
         row = n++;
-        const auto& [natal, p1, p2] = key;
-        c_.rows.push_back({BodyName(captions_, p1, 1) + " - " + BodyName(captions_, p2, 2) + (natal ? ", natal" : ""), 0});
+        const auto& [natal, first, second] = key;
+        c_.rows.push_back(
+            {BodyName(captions_, first, 1) + " - " + BodyName(captions_, second, natal ? 2 : 1) + (natal ? ", natal" : ""), 0});
       }
       for (size_t i = 0; i < c_.rows.size(); ++i) c_.rows[i].value = static_cast<double>(c_.rows.size() - 1 - i);
     }
@@ -187,7 +188,7 @@ class Planner {
       m.text = Tooltip(events[i]);
       if (timeline) {
         if (e.kind != EventKind::kAspect) continue;
-        const int row = rowOf[{pass.natal, e.p1, e.p2}];
+        const int row = rowOf[RowKey(pass, e)];
         const double value = c_.rows[static_cast<size_t>(row)].value;
         m.points.push_back({-1, value, kNaN});
         if (c_.kind == ChartKind::kInfluence) {
@@ -259,7 +260,7 @@ class Planner {
                                                     : "a multiple of " + IntegerText(c_.modulo);
       c_.legend.push_back({"curves cross: " + aspects, kCrossingColour, false, MarkShape::kCircle});
     }
-    std::map<std::tuple<std::string, int, int>, bool> seen;
+    std::map<std::tuple<std::string, int, int, bool>, bool> seen;
     for (const ChartMark& m : c_.marks) {
       const EventRef r = c_.events[static_cast<size_t>(m.event)];
       const Event& e = EventAt(result_, r);
@@ -268,12 +269,20 @@ class Planner {
         name += e.detail == event_detail::kVoidFromIngress ? ", no aspect in the sign" : ", last " + AspectText(captions_, e);
       // Body colours: the curves say which; a graph without curves shows its own.
       const int colour = m.colour >= kSlotColour || c_.curves.empty() ? m.colour : kReferenceColour;
-      if (seen.emplace(std::make_tuple(name, colour, static_cast<int>(m.shape)), true).second)
-        c_.legend.push_back({name, colour, false, m.shape});
+      if (seen.emplace(std::make_tuple(name, colour, static_cast<int>(m.shape), m.filled), true).second)
+        c_.legend.push_back({name, colour, false, m.shape, m.filled});
     }
   }
 
  private:
+  // The row of an aspect in a timeline: one for each pair of moving bodies
+  // whichever set each stands in (the lower body index first), one for each
+  // moving body and natal body.
+  static std::tuple<bool, int16_t, int16_t> RowKey(const EventPass& pass, const Event& e) {
+    if (pass.natal) return {true, e.p1, e.p2};
+    return {false, std::min(e.p1, e.p2), std::max(e.p1, e.p2)};
+  }
+
   double NatalValue(int16_t body, Coordinate coordinate) const {
     const size_t i = static_cast<size_t>(body);
     return coordinate == Coordinate::kDeclination ? result_.natalDeclinations[i] : result_.natalLongitudes[i];
@@ -528,7 +537,7 @@ class Planner {
     const auto line = [&](double value, const char* label) {
       ReferenceLine l;
       l.label = label;
-      l.points = {{c_.startJd, value, 0, false}, {c_.endJd, value, 0, false}};
+      l.points = {{c_.startJd, value, 0}, {c_.endJd, value, 0}};
       c_.lines.push_back(std::move(l));
     };
     switch (c_.modulo) {
@@ -715,7 +724,7 @@ void FindCrossings(Chart& c) {
           for (double k = std::min(k0, k1) + 1; k <= std::max(k0, k1); k += 1.0) {
             const double f = (k * w - lastD) / (d - lastD);
             const double t = lastJd + f * (jd - lastJd);
-            c.crossings.push_back({t, Folded(lastA + f * (va - lastA), w), 0, false});
+            c.crossings.push_back({t, Folded(lastA + f * (va - lastA), w), 0});
             if (static_cast<int>(c.crossings.size()) >= kMaxCrossings) return;
           }
         }
@@ -781,6 +790,17 @@ std::vector<ChartKind> ChartKindsFor(const Result& result) {
   return kinds;
 }
 
+std::string ViewTitle(const Chart& chart, double fromJd, double toJd) {
+  const double second = 1.0 / 86400.0;
+  std::string title = chart.title;
+  if (toJd > fromJd && (fromJd > chart.startJd + second || toJd < chart.endJd - second)) {
+    title = chart.name + ", " + LocalTimeText(chart.dates, chart.timeZone, fromJd) + " - " +
+            LocalTimeText(chart.dates, chart.timeZone, toJd);
+  }
+  if (!chart.note.empty()) title += "; " + chart.note;
+  return title;
+}
+
 bool ValidModulo(int modulo) { return modulo == 360 || modulo == 90 || modulo == 45 || modulo == 30; }
 
 Chart PlanChart(const Result& result, ChartKind kind, int modulo) {
@@ -795,6 +815,8 @@ Chart PlanChart(const Result& result, ChartKind kind, int modulo) {
   c.sampledToJd = c.endJd;
   std::string name = ChartKindName(kind);
   if (kind == ChartKind::kGraphicEphemeris && c.modulo != 360) name += " modulo " + IntegerText(c.modulo);
+  c.name = name;
+  c.dates = result.style.dates;
   c.title = name;
   if (!result.startDateText.empty() || !result.endDateText.empty())
     c.title += ", " + result.startDateText + " - " + result.endDateText;

@@ -80,7 +80,6 @@ struct ChartPoint {
   double jd = 0;
   double value = 0;
   int32_t turn = 0;
-  bool gap = false;  // the curve breaks before this point (a midpoint jumps half a circle as its pair stands opposite)
 };
 
 // Colour keys: a body index 0..38, an aspect slot (kSlotColour + slot), or
@@ -161,6 +160,7 @@ struct LegendEntry {
   int colour = 0;
   bool line = false;  // a curve's line, else a mark's shape
   MarkShape shape = MarkShape::kCircle;
+  bool filled = true;  // the shape as its marks are drawn: filled or hollow
 };
 
 // A series the user studies, drawn in a strip under the plot on the same
@@ -173,7 +173,10 @@ struct SeriesStrip {
 struct Chart {
   ChartKind kind = ChartKind::kDeclinations;
   int modulo = 360;         // the graphic ephemeris' fold, degrees
-  std::string title;        // "Declinations, 01/01/2005 - 12/31/2005"
+  std::string name;         // "Declinations", "Graphic ephemeris modulo 45"
+  std::string title;        // "Declinations, 01/01/2005 - 12/31/2005": the name and the run's range
+  std::string note;         // said after the title, as "; " + note ("in full only ..."), or empty
+  DateStyle dates;          // the date order of the run, for the range of a view
   std::string valueLabel;   // "Declination (degrees)" and the like
   std::string timeLabel;    // "Local time (UT - 8 h)"
   double startJd = 0, endJd = 0;  // the run's range: the whole time axis
@@ -202,6 +205,11 @@ struct Chart {
 // 360, 90, 45 or 30 counts as 360. A result of no command (no request) has
 // nothing to draw, as one without runs.
 Chart PlanChart(const Result& result, ChartKind kind, int modulo = 360);
+
+// The title of a view of a graph: for the whole range its title, for a
+// part of it the graph's name and the local times the part runs between;
+// then the note, if any.
+std::string ViewTitle(const Chart& chart, double fromJd, double toJd);
 
 // The part of the time axis a graph is drawn for, and its size in pixels.
 struct ChartCanvas {

@@ -149,6 +149,23 @@ std::vector<Sample> Decimated(const std::vector<Sample>& all, const SamplingGrid
   return out;
 }
 
+// The nearer midpoints of a pair, by time, turned into one midpoint followed
+// without its jumps: where the nearer one jumps by about half a circle
+// (between neighbouring samples a midpoint moves well under 90 degrees; the
+// Sun/Moon midpoint about 53 in a longest step), the other one is followed
+// from there on.
+void FollowOneMidpoint(std::vector<Sample>& samples, double wrap) {
+  if (samples.empty()) return;
+  double shift = 0;
+  double previous = samples.front().value;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    const double nearer = samples[i].value;
+    if (std::fabs(std::remainder(nearer - previous, 360.0)) > 90.0) shift = shift == 0 ? 180.0 : 0.0;
+    previous = nearer;
+    samples[i].value = Folded(nearer + shift, wrap);
+  }
+}
+
 }  // namespace
 
 double LongestSampleStep(int16_t body) {
@@ -198,7 +215,7 @@ std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveKey& what, 
   if (!(span > 0) || !std::isfinite(span)) return {};
   if (what.natal) {
     const double v = Folded(what.natalValue, wrap);
-    return {{grid.fromJd, v, 0, false}, {grid.toJd, v, 0, false}};
+    return {{grid.fromJd, v, 0}, {grid.toJd, v, 0}};
   }
   const int columns = std::max(1, grid.columns);
   const double column = span / columns;
@@ -241,20 +258,19 @@ std::vector<ChartPoint> SampleCurve(Ephemeris& ephemeris, const CurveKey& what, 
     all.swap(merged);
   }
 
+  // The nearer midpoint jumps half a circle where its pair stands opposite:
+  // the curve follows one midpoint on through the jump instead (the other
+  // one lies half a circle away, and the graph draws both).
+  if (what.of == CurveOf::kMidpoint) FollowOneMidpoint(all, wrap);
+
   all.front().continuous = all.front().value;
   for (size_t i = 1; i < all.size(); ++i) all[i].continuous = all[i - 1].continuous + Change(all[i - 1], all[i], wrap);
 
   std::vector<ChartPoint> points;
   for (const Sample& s : Decimated(all, grid, column)) {
     const int32_t turn = wrap > 0 ? static_cast<int32_t>(std::lround((s.continuous - s.value) / wrap)) : 0;
-    points.push_back({s.jd, s.value, turn, false});
+    points.push_back({s.jd, s.value, turn});
   }
-  // The nearer midpoint jumps half a circle where its pair stands opposite:
-  // no line across the jump. Between neighbouring points a midpoint moves
-  // well under 90 degrees (the Sun/Moon midpoint: about 53 in a longest step).
-  if (what.of == CurveOf::kMidpoint)
-    for (size_t i = 1; i < points.size(); ++i)
-      points[i].gap = std::fabs(std::remainder(points[i].value - points[i - 1].value, 360.0)) > 90.0;
   return points;
 }
 

@@ -36,6 +36,15 @@ const char* SignEntered(const Event& e) {
 
 std::string DegreesText(double value) { return FormatPicture(value, "0.0000"); }
 
+// A position of the table: a declination as it is, a longitude with one
+// value for 0 Aries (an ingress into Aries is 0.0000 from either side).
+std::string PositionText(const Event& e, double value) {
+  const bool declination = e.kind == EventKind::kDeclinationAspect || e.kind == EventKind::kMirror ||
+                           e.kind == EventKind::kOutOfBounds || e.kind == EventKind::kZeroCrossing ||
+                           e.kind == EventKind::kExtreme;
+  return declination ? DegreesText(value) : FormatLongitude(value, "0.0000");
+}
+
 std::string TimeText(double jd, const TimeZone& zone) { return FormatIsoLocalTime(EventLocalTime(jd, zone)); }
 
 constexpr double kNone = -std::numeric_limits<double>::infinity();
@@ -161,7 +170,7 @@ const Event& EventAt(const Result& result, EventRef r) {
 const char* ExploreHeading(int column) {
   static constexpr const char* kHeadings[kExploreColumnCount] = {
       "Local time", "UTC",        "Body 1",          "Event",         "Body 2", "Position 1",
-      "Position 2", "Speed 1",    "Start", "End", "Run",    "Julian day"};
+      "Position 2", "Speed 1",    "Start", "End", "Run",    "Julian day", "Magnitude"};
   return column >= 0 && column < kExploreColumnCount ? kHeadings[column] : "";
 }
 
@@ -175,10 +184,18 @@ bool ExploreColumnIsNumeric(int column) {
     case kColInfluenceStart:
     case kColInfluenceEnd:
     case kColJulianDay:
+    case kColMagnitude:
       return true;
     default:
       return false;
   }
+}
+
+bool HasMagnitudes(const Result& result) {
+  for (const EventPass& pass : result.runs)
+    for (const Event& e : pass.events)
+      if (e.kind == EventKind::kEclipse) return true;
+  return false;
 }
 
 std::string BodyName(const EventCaptions& captions, int16_t body, int set) {
@@ -228,6 +245,7 @@ double CellNumber(const EventPass& pass, const Event& e, int column) {
     case kColPosition1: return n.position1;
     case kColPosition2: return n.position2;
     case kColSpeed1: return n.speed1;
+    case kColMagnitude: return e.kind == EventKind::kEclipse ? e.magnitude : kNone;
     case kColInfluenceStart:
     case kColInfluenceEnd: {
       const double jd = InfluenceMoment(pass, e, column == kColInfluenceStart);
@@ -248,8 +266,8 @@ std::string CellText(const EventCaptions& captions, const TimeZone& zone, const 
     case kColBody1: return BodyName(captions, e.p1, 1);
     case kColEvent: return EventName(captions, pass, e);
     case kColBody2: return SecondBodyText(captions, pass, e);
-    case kColPosition1: return n.position1 == kNone ? std::string() : DegreesText(n.position1);
-    case kColPosition2: return n.position2 == kNone ? std::string() : DegreesText(n.position2);
+    case kColPosition1: return n.position1 == kNone ? std::string() : PositionText(e, n.position1);
+    case kColPosition2: return n.position2 == kNone ? std::string() : PositionText(e, n.position2);
     case kColSpeed1: return n.speed1 == kNone ? std::string() : DegreesText(n.speed1);
     case kColInfluenceStart:
     case kColInfluenceEnd: {
@@ -259,6 +277,7 @@ std::string CellText(const EventCaptions& captions, const TimeZone& zone, const 
     }
     case kColRun: return RunText(pass, e);
     case kColJulianDay: return FormatPicture(e.jd, "0.000000");
+    case kColMagnitude: return e.kind == EventKind::kEclipse ? FormatPicture(e.magnitude, "0.0000") : std::string();
     default: return std::string();
   }
 }
@@ -331,6 +350,7 @@ std::string ExploreCsv(const Result& result, const std::vector<EventRef>& rows) 
         case kColPosition2:
         case kColSpeed1:
         case kColJulianDay:
+        case kColMagnitude:
           field = CsvNumber(CellNumber(pass, e, c));
           break;
         case kColInfluenceStart:

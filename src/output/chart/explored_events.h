@@ -44,10 +44,15 @@ enum ExploreColumn : int {
   kColRun,             // "transit to transit", "transit to natal", "transit to degree", "single body",
                        // or the search of the "More searches" menu ("lunations" and the like)
   kColJulianDay,       // the moment as a Julian day (UT)
+  kColMagnitude,       // an eclipse's magnitude; empty for other events
   kExploreColumnCount
 };
 
 const char* ExploreHeading(int column);
+
+// Whether any event of the result fills the magnitude column (an eclipse):
+// the table shows the column only then.
+bool HasMagnitudes(const Result& result);
 
 // Whether a column holds numbers (times count as their Julian days).
 bool ExploreColumnIsNumeric(int column);

@@ -47,7 +47,10 @@ class OutOfBoundsTrack : public BodyTrack {
     if (!started_) {
       started_ = true;
       outside_ = Excess(e, t0, d0) > 0;
-      if (outside_) Candidate(t0, d0);  // the spell began before the range
+      if (outside_) {  // the spell began before the range: its greatest declination may lie before it too
+        Candidate(t0, d0);
+        GreatestBeyond(e, t0, -1.0);
+      }
     }
     lastTime_ = t1;
     lastValue_ = d1;
@@ -65,10 +68,13 @@ class OutOfBoundsTrack : public BodyTrack {
     if (notes.size() != notesBefore) Fail();
   }
 
-  // After the walk: a spell still running at the range's end is closed there.
-  void Finish() {
+  // After the walk: a spell still running at the range's end is closed
+  // there; its greatest declination may lie after the range.
+  void Finish(Ephemeris& e) {
     if (!outside_ || !started_) return;
     Candidate(lastTime_, lastValue_);
+    e.FreshStart();  // what it finds is the question's alone, whichever units this thread took before
+    GreatestBeyond(e, lastTime_, 1.0);
     CloseSpell(0);
   }
 
@@ -87,6 +93,56 @@ class OutOfBoundsTrack : public BodyTrack {
     if (lastRecorded_ != 0 && std::fabs(root - lastRecorded_) < kOneSecond) return;
     lastRecorded_ = root;
     Record(e, root, fb > 0);
+  }
+
+  // The greatest |declination| of the part of a spell beyond an edge of the
+  // range, from `edge` on in the direction given (-1 back, +1 on), taken as
+  // a candidate: day by day until the body is back in bounds (at most
+  // kLongestSpell days), then the best day's neighbourhood (the edge's own
+  // included) narrowed to a second by golden-section search.
+  void GreatestBeyond(Ephemeris& e, double edge, double direction) {
+    constexpr double kLongestSpell = 36525.0 * 2;  // days: the slowest bodies' spells last decades
+    double bestJd = edge, best = std::fabs(Declination(e, edge));
+    for (double day = 1.0; day <= kLongestSpell; day += 1.0) {
+      const double jd = edge + direction * day;
+      const BodyNotes before = notes;
+      const double d = Declination(e, jd);
+      if (notes != before) {  // beyond the ephemeris files: what was found stands, and no failure is noted
+        notes = before;
+        break;
+      }
+      if (Excess(e, jd, d) <= 0) break;
+      if (std::fabs(d) > best) {
+        best = std::fabs(d);
+        bestJd = jd;
+      }
+    }
+    // |declination| has one crest within a day either side of the best day
+    // (on this side of the edge: the crest of the part inside the range is
+    // the walk's own).
+    const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+    double a = bestJd - 1.0, b = bestJd + 1.0;
+    if (direction < 0) b = std::min(b, edge);
+    else a = std::max(a, edge);
+    double x1 = b - golden * (b - a), x2 = a + golden * (b - a);
+    double f1 = std::fabs(Declination(e, x1)), f2 = std::fabs(Declination(e, x2));
+    while (b - a > kOneSecond) {
+      if (f1 < f2) {
+        a = x1;
+        x1 = x2;
+        f1 = f2;
+        x2 = a + golden * (b - a);
+        f2 = std::fabs(Declination(e, x2));
+      } else {
+        b = x2;
+        x2 = x1;
+        f2 = f1;
+        x1 = b - golden * (b - a);
+        f1 = std::fabs(Declination(e, x1));
+      }
+    }
+    const double jd = (a + b) / 2.0;
+    Candidate(jd, Declination(e, jd));
   }
 
   void Candidate(double jd, double declination) {
@@ -184,7 +240,7 @@ SearchRun Start_Calcs_Out_Of_Bounds(const SearchInputs& given, const RunControl&
     return run;
   }
   for (const auto& t : bodies) {
-    t->Finish();
+    t->Finish(driver.ephemeris(0));
     KeepWalk(t->events, t->notes, t->failed, t->failedFrom, run);
   }
   KeepWithinRange(run, in);

@@ -17,7 +17,8 @@ namespace quenfar {
 // at most once; the moment is solved with SecantMethod to a tenth of a
 // second. Each event carries its hemisphere, the spell it begins or ends
 // (start and end; 0 for an end outside the range) and the greatest
-// declination of the spell within the range, with its moment. Points on
+// declination of the whole spell, with its moment: for a spell that began
+// before the range or goes on after it, found beyond the range's edge. Points on
 // the ecliptic by definition (the Sun, whose greatest declination is the
 // bound, the heliocentric Earth, the lunar nodes, the Ascendant and the
 // Midheaven) are never out of bounds and are left out.
