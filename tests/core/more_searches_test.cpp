@@ -18,6 +18,11 @@
 #include "commands/commands.h"
 #include "form/run_command.h"
 #include "commands/more_search_commands.h"
+#include "commands/search_request.h"
+#include "form/form_request.h"
+#include "search/longitude/longitude_scan.h"
+#include "search/lunar/lunations.h"
+#include "search/lunar/moon_walk.h"
 #include "output/event_views.h"
 #include "support/test_program.h"
 
@@ -500,6 +505,61 @@ TEST(MoreSearches, AnUnreadableDateWritesNothing) {
     EXPECT_NE(o.error.find("Cannot read the start date"), std::string::npos) << o.error;
     EXPECT_TRUE(o.runs.empty()) << c.cliName;
     EXPECT_TRUE(o.files.empty()) << c.cliName;
+  }
+}
+
+// The Moon walked from crossing to crossing gives the events of the scan in
+// two-hour steps, in the same order, at the same moments (to well under a
+// millisecond): its phases, its ingresses (against the degree 0) and its
+// major aspects to Sun..Pluto and to a natal point, over ten years.
+TEST(MoonWalk, GivesTheEventsOfTheScan) {
+  Quenfar q = StartedProgram();
+  q.txtStartdate = "01/01/2005";
+  q.txtEndDate = "12/31/2014";
+  q.txtTZ = "0";
+  const Request r = RequestOf(q);
+  struct Case {
+    const char* name;
+    SearchInputs in;
+  };
+  std::vector<Case> cases;
+  {
+    SearchInputs phases = MoonScanInputs(SearchInputsOf(r, CalcMode::kLunations, 1), {0.0f, 90.0f, 180.0f});
+    phases.p2.fill(0);
+    phases.p2[kSun] = 1;
+    cases.push_back({"phases", phases});
+    SearchInputs signs = MoonScanInputs(SearchInputsOf(r, CalcMode::kIngresses, 0),
+                                        {0.0f, 30.0f, 60.0f, 90.0f, 120.0f, 150.0f, 180.0f});
+    signs.zodiacDegree = 0;
+    cases.push_back({"ingresses", signs});
+    SearchInputs aspects = MoonScanInputs(SearchInputsOf(r, CalcMode::kAspects, 1), {0.0f, 60.0f, 90.0f, 120.0f, 180.0f});
+    aspects.p2.fill(0);
+    for (int b : {0, 2, 3, 4, 5, 6, 7, 8, 9}) aspects.p2[static_cast<size_t>(b)] = 1;
+    cases.push_back({"aspects", aspects});
+    SearchInputs natal = MoonScanInputs(SearchInputsOf(r, CalcMode::kAspects, 1), {90.0f, 120.0f});
+    natal.transit = false;
+    natal.p2.fill(0);
+    natal.p2[4] = 1;
+    ComputeNatalPositions(natal);
+    cases.push_back({"natal", natal});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<SearchRun> walked = WalkMoon(c.in, RunControl{});
+    ASSERT_TRUE(walked);
+    const SearchRun scanned = Start_Calcs(c.in, LongitudeScanOptions{}, RunControl{});
+    const std::vector<Event>& a = walked->pass.events;
+    const std::vector<Event>& b = scanned.pass.events;
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_GT(a.size(), 300u);
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_NEAR(a[i].jd, b[i].jd, 1e-8) << i;
+      EXPECT_EQ(a[i].slot, b[i].slot) << i;
+      EXPECT_EQ(a[i].p2, b[i].p2) << i;
+      EXPECT_NEAR(Wrap180(a[i].lon1 - b[i].lon1), 0.0, 1e-6) << i;  // an ingress into Aries from either side
+      EXPECT_EQ(a[i].signAfter, b[i].signAfter) << i;
+    }
+    EXPECT_EQ(walked->pass.byTime, scanned.pass.byTime);
   }
 }
 

@@ -47,7 +47,7 @@ class PairTrack : public PairWalk {
 
   void Register(ScanDriver& driver, double lastStart) {
     driver_ = &driver;
-    scanned_ = NutationCancels() ? Coordinate::kMeanLongitude : Coordinate::kLongitude;
+    scanned_ = PairScanCoordinate(in_, p1_, p2_);
     grid = driver.Grid(in_.startJd, PairScanStep(p1_, p2_));
     last = lastStart;
     // How fast the separation can change: both bodies' speed bounds (the P2
@@ -113,25 +113,6 @@ class PairTrack : public PairWalk {
   };
 
   bool Moving() const { return in_.pairMode == 1 && in_.transit; }
-  // Whether the pair's separation is the same without the nutation: two
-  // moving bodies seen from the Earth in the tropical zodiac (the nutation
-  // moves both by one angle at one moment), neither a chart angle nor a
-  // star. Against a natal point or a degree, in the sidereal zodiac, from
-  // the Sun or across frames it does not cancel; the influence windows read
-  // the scan's true longitudes. The true node and the true Lilith, which
-  // the library works out from three positions of the Moon, waver from
-  // moment to moment by up to 1e-4 degrees, differently with and without
-  // the nutation: their pairs are solved on the true longitudes they are
-  // listed with.
-  bool NutationCancels() const {
-    if (!Moving() || in_.p1Helio || in_.p2Helio || in_.ephemeris->sidereal) return false;
-    if (in_.calcMode == CalcMode::kInfluence) return false;
-    for (int16_t body : {p1_, p2_}) {
-      if (body < 0 || body >= kAscendant || body == kTrueNode || body == kTrueLilith) return false;
-      if (in_.ephemeris->bodies[static_cast<size_t>(body)].fixedStar) return false;
-    }
-    return true;
-  }
   int16_t Body(int side) const { return side == 0 ? p1_ : p2_; }
   bool Helio(int side) const { return side == 0 ? in_.p1Helio : in_.p2Helio; }
 
@@ -300,51 +281,9 @@ class PairTrack : public PairWalk {
   // The event at the root for slot k, of the pair in its order or, for the
   // twin, in the other order (P1 and P2 exchanged).
   Event Record(Ephemeris& e, double root, int16_t k, bool swapped) {
-    Event ev;
-    ev.kind = in_.pairMode == 0 ? EventKind::kDegreeTransit : EventKind::kAspect;
-    ev.jd = root;
-    ev.slot = k;
-    const Position a = e.At(root, p1_, in_.p1Helio, Coordinate::kLongitude, &notes);
-    Position b;
-    if (Moving()) {
-      b = e.At(root, p2_, in_.p2Helio, Coordinate::kLongitude, &notes);
-    } else if (in_.pairMode == 1) {
-      b.value = in_.natalLongitudes[static_cast<size_t>(p2_)];
-      b.speed = in_.natalSpeeds[static_cast<size_t>(p2_)];
-    } else {
-      b.value = in_.zodiacDegree;
-    }
-    const int16_t p1 = swapped ? p2_ : p1_, p2 = swapped ? p1_ : p2_;
-    const Position& own = swapped ? b : a;
-    const Position& other = swapped ? a : b;
-    ev.p1 = p1;
-    ev.p2 = p2;
-    ev.lon1 = own.value;
-    ev.speed1 = ev.solverSpeed = own.speed;
-    ev.lon2 = other.value;
-    ev.speed2 = other.speed;
-    if (in_.pairMode == 1) {
-      const Position geo1 = e.At(root, p1, false, Coordinate::kLongitude, &notes);
-      ev.geoLon1 = geo1.value;
-      ev.geoSpeed1 = geo1.speed;
-      ev.geoDecl1 = e.At(root, p1, false, Coordinate::kDeclination, &notes).value;
-      const Position geo2 = e.At(root, p2, false, Coordinate::kLongitude, &notes);
-      ev.geoLon2 = geo2.value;
-      ev.geoSpeed2 = geo2.speed;
-      ev.geoDecl2 = e.At(root, p2, false, Coordinate::kDeclination, &notes).value;
-    } else {
-      // The sign entered, from the point reached and the direction of
-      // motion in the scan's frame (the longitude at the root may lie a
-      // hair short of a sign's edge).
-      ev.signAfter = static_cast<int8_t>(
-          SignEntered(PointReached(a.value, in_.zodiacDegree, in_.angles[static_cast<size_t>(k)]), a.speed));
-      const Position geo1 = e.At(root, p1, false, Coordinate::kLongitude, &notes);
-      ev.geoLon1 = geo1.value;
-      ev.geoSpeed1 = geo1.speed;
-      ev.geoDecl1 = e.At(root, p1, false, Coordinate::kDeclination, &notes).value;
-    }
-    return ev;
+    return PairEventAt(e, in_, p1_, p2_, root, k, swapped, &notes);
   }
+
 
   const SearchInputs& in_;
   const LongitudeScanOptions& options_;
@@ -363,6 +302,66 @@ class PairTrack : public PairWalk {
 };
 
 }  // namespace
+
+Coordinate PairScanCoordinate(const SearchInputs& in, int16_t p1, int16_t p2) {
+  if (!(in.pairMode == 1 && in.transit) || in.p1Helio || in.p2Helio || in.ephemeris->sidereal)
+    return Coordinate::kLongitude;
+  if (in.calcMode == CalcMode::kInfluence) return Coordinate::kLongitude;
+  for (int16_t body : {p1, p2}) {
+    if (body < 0 || body >= kAscendant || body == kTrueNode || body == kTrueLilith) return Coordinate::kLongitude;
+    if (in.ephemeris->bodies[static_cast<size_t>(body)].fixedStar) return Coordinate::kLongitude;
+  }
+  return Coordinate::kMeanLongitude;
+}
+
+Event PairEventAt(Ephemeris& e, const SearchInputs& in, int16_t p1Body, int16_t p2Body, double root, int16_t k,
+                  bool swapped, BodyNotes* notes) {
+  const bool moving = in.pairMode == 1 && in.transit;
+  Event ev;
+  ev.kind = in.pairMode == 0 ? EventKind::kDegreeTransit : EventKind::kAspect;
+  ev.jd = root;
+  ev.slot = k;
+  const Position a = e.At(root, p1Body, in.p1Helio, Coordinate::kLongitude, notes);
+  Position b;
+  if (moving) {
+    b = e.At(root, p2Body, in.p2Helio, Coordinate::kLongitude, notes);
+  } else if (in.pairMode == 1) {
+    b.value = in.natalLongitudes[static_cast<size_t>(p2Body)];
+    b.speed = in.natalSpeeds[static_cast<size_t>(p2Body)];
+  } else {
+    b.value = in.zodiacDegree;
+  }
+  const int16_t p1 = swapped ? p2Body : p1Body, p2 = swapped ? p1Body : p2Body;
+  const Position& own = swapped ? b : a;
+  const Position& other = swapped ? a : b;
+  ev.p1 = p1;
+  ev.p2 = p2;
+  ev.lon1 = own.value;
+  ev.speed1 = ev.solverSpeed = own.speed;
+  ev.lon2 = other.value;
+  ev.speed2 = other.speed;
+  if (in.pairMode == 1) {
+    const Position geo1 = e.At(root, p1, false, Coordinate::kLongitude, notes);
+    ev.geoLon1 = geo1.value;
+    ev.geoSpeed1 = geo1.speed;
+    ev.geoDecl1 = e.At(root, p1, false, Coordinate::kDeclination, notes).value;
+    const Position geo2 = e.At(root, p2, false, Coordinate::kLongitude, notes);
+    ev.geoLon2 = geo2.value;
+    ev.geoSpeed2 = geo2.speed;
+    ev.geoDecl2 = e.At(root, p2, false, Coordinate::kDeclination, notes).value;
+  } else {
+    // The sign entered, from the point reached and the direction of
+    // motion in the scan's frame (the longitude at the root may lie a
+    // hair short of a sign's edge).
+    ev.signAfter = static_cast<int8_t>(
+        SignEntered(PointReached(a.value, in.zodiacDegree, in.angles[static_cast<size_t>(k)]), a.speed));
+    const Position geo1 = e.At(root, p1, false, Coordinate::kLongitude, notes);
+    ev.geoLon1 = geo1.value;
+    ev.geoSpeed1 = geo1.speed;
+    ev.geoDecl1 = e.At(root, p1, false, Coordinate::kDeclination, notes).value;
+  }
+  return ev;
+}
 
 double PairScanStep(int16_t p1, int16_t p2) {
   double step = (p1 == kMoon || p2 == kMoon) ? 0.3333333 / 4.0 : 1.0;

@@ -43,6 +43,21 @@ double PairScanStep(int16_t p1, int16_t p2);
 std::vector<std::pair<int16_t, int16_t>> LongitudeScanPairs(const SearchInputs& in, Ephemeris& ephemeris,
                                                              BodyNotes* notes);
 
+// What a pair's scan solves: the longitude from the mean equinox of date
+// where the nutation drops out of the separation (two moving bodies seen
+// from the Earth in the tropical zodiac, neither a chart angle, a star, the
+// true node nor the true Lilith, whose library values waver differently
+// without it; not for the influence windows, which read the scan's true
+// longitudes), else the true longitude.
+Coordinate PairScanCoordinate(const SearchInputs& in, int16_t p1, int16_t p2);
+
+// The event of a pair's root for slot k as the scan records it (the true
+// longitudes and speeds in the set frames, the geocentric ones, the sign
+// entered for a transit to the degree); swapped: the pair in the other
+// order. What the library cannot give is noted in *notes.
+Event PairEventAt(Ephemeris& e, const SearchInputs& in, int16_t p1, int16_t p2, double root, int16_t slot,
+                  bool swapped, BodyNotes* notes);
+
 // Whether the Moon is within 12.25 degrees of either lunar node (true node)
 // at jd, by their geocentric longitudes.
 bool MoonNearNode(Ephemeris& ephemeris, double jd);

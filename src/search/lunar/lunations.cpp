@@ -4,6 +4,7 @@
 
 #include "search/common/event_order.h"
 #include "search/longitude/longitude_scan.h"
+#include "search/lunar/moon_walk.h"
 
 namespace quenfar {
 namespace {
@@ -41,7 +42,8 @@ SearchRun Start_Calcs_Lunations(const SearchInputs& in, const RunControl& contro
   s.p2[kSun] = 1;
   s.p2HelioBox = 0;
   s.p2Helio = false;
-  SearchRun run = Start_Calcs(s, LongitudeScanOptions{}, control);
+  std::optional<SearchRun> walked = WalkMoon(s, control);
+  SearchRun run = walked ? std::move(*walked) : Start_Calcs(s, LongitudeScanOptions{}, control);
   if (run.cancelled) return run;
   for (Event& e : run.pass.events) {
     double elongation = std::fmod(e.lon1 - e.lon2, 360.0);

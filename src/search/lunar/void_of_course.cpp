@@ -7,6 +7,7 @@
 #include "search/common/event_order.h"
 #include "search/longitude/longitude_scan.h"
 #include "search/lunar/lunations.h"
+#include "search/lunar/moon_walk.h"
 
 namespace quenfar {
 namespace {
@@ -35,6 +36,12 @@ RunControl HalfOf(const RunControl& control, int half) {
   return c;
 }
 
+// The longitude scan of the Moon, walked from crossing to crossing where it can be.
+SearchRun Scan(const SearchInputs& in, const RunControl& control) {
+  std::optional<SearchRun> walked = WalkMoon(in, control);
+  return walked ? std::move(*walked) : Start_Calcs(in, LongitudeScanOptions{}, control);
+}
+
 }  // namespace
 
 SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const RunControl& control) {
@@ -50,7 +57,7 @@ SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const
   signs.startJd = in.startJd - kMargin;
   signs.endJd = in.endJd + kMargin;
   if (in.rangeEndJd) signs.rangeEndJd = *in.rangeEndJd + kMargin;
-  SearchRun ingresses = Start_Calcs(signs, LongitudeScanOptions{}, HalfOf(control, 0));
+  SearchRun ingresses = Scan(signs, HalfOf(control, 0));
   run.notes.insert(ingresses.notes.begin(), ingresses.notes.end());
   if (ingresses.cancelled) {
     run.cancelled = true;
@@ -69,7 +76,7 @@ SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const
   aspects.startJd = signs.startJd;
   aspects.endJd = signs.endJd;
   aspects.rangeEndJd = signs.rangeEndJd;
-  SearchRun made = Start_Calcs(aspects, LongitudeScanOptions{}, HalfOf(control, 1));
+  SearchRun made = Scan(aspects, HalfOf(control, 1));
   run.notes.insert(made.notes.begin(), made.notes.end());
   if (made.cancelled) {
     run.cancelled = true;
