@@ -258,6 +258,13 @@ for degree in 540 -180 900 180.0; do
   cmp -s "$WORK/out" "$WORK/degree_180" || fail "--degree $degree does not find what 180 finds"
 done
 
+# A degree is shown as its modulo 360 gives it, rounded on the circle:
+# never 360.000.
+run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 12/31/2005 --p1 Sun --degree 359.9999999999 \
+  --aspects 000 --out "$WORK/degree"
+grep -q "^Sun .* 0\.000 " "$WORK/out" || fail "359.9999999999 is not shown as 0.000: $(cat "$WORK/out")"
+grep -q "360\.000" "$WORK/out" && fail "a degree shown as 360.000: $(cat "$WORK/out")"
+
 # A range the ephemeris files do not cover is refused before the search,
 # naming the span they give; nothing is written.
 run 1 "$CLI" ingresses --date-format 0 --p1 Moon,Sun --start 12/01/5399 --end 02/28/5400 --tz 0 --out "$WORK/far"
