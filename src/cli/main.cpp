@@ -123,6 +123,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const std::string& note : optionNotes) std::cerr << "quenfar-cli: " << note << "\n";
+  // A text "Quenfar.ini" or --settings gave that its box does not take, and
+  // that no option replaced, stops the run: it is never taken as 0.
+  if (!q.refusedValues.empty()) {
+    for (const RefusedValue& refused : q.refusedValues) std::cerr << "quenfar-cli: " << refused.message << "\n";
+    std::cerr << "quenfar-cli: nothing was computed or written; correct the file or give the value as an option\n";
+    return 1;
+  }
 
   // The series is read before the search: a file that cannot be used stops
   // the run before anything is written.

@@ -58,7 +58,7 @@ const std::vector<CommandInfo>& Commands() {
        {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kNatalToo, ForTransitToTransit},
       {"zodiac-degree", "cmdCalculate_T_to_Point", "Calculate transit to a Zodiac degree (longitude only)",
        "transits of the P1 bodies to the zodiac degree", cmdCalculate_T_to_Point_Click,
-       {true, true, false, SlotNeed::kLongitude}},
+       {true, true, false, SlotNeed::kLongitude, false, true}},
       {"aspects-zv", "cmdCalcAspects_ZV", "1 - Calc aspects - ZV",
        "longitude aspects for ZV, with the eclipse filter", cmdCalcAspects_ZV_Click,
        {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kOnly, ForTransitToTransit},

@@ -11,14 +11,12 @@
 #include "astro/ephemeris.h"
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
-#include "commands/command_dates.h"
+#include "commands/input_checks.h"
 
 namespace quenfar {
 namespace {
 
 constexpr const char* kNothingDone = " Nothing was computed or written.";
-// The time zone is hours west of Greenwich; the earth has none beyond a day.
-constexpr double kLargestTimeZone = 24.0;
 // A search finds events up to this many days after 0 h UT of its end date
 // (the longitude scan runs to the next day and solves one step beyond).
 constexpr double kDaysReachedAfterEndDate = 2.0;
@@ -97,33 +95,35 @@ std::string NothingToSearchFor(const Request& r, const CommandInfo& command) {
   return RangeBeyondFiles(r, needs);
 }
 
+// The ticked longitude slots' angles; with the custom slot ticked, its
+// angle and its data code as typed.
+std::string AspectSlotsProblem(const Request& r) {
+  std::string msg;
+  if (r.aspectSlots[kCustomSlot] == 1) {
+    msg = CheckTextInput(TextInput::kCustomAngle, r.slotCaptions[kCustomSlot], r.dates).sentence;
+    if (msg.empty()) msg = CheckTextInput(TextInput::kAspectCode, r.aspectCodes, r.dates).sentence;
+  }
+  if (msg.empty()) msg = CheckAspectAngles(r.slotCaptions, r.aspectSlots);
+  return msg.empty() ? msg : msg + kNothingDone;
+}
+
 }  // namespace
 
 std::string NatalTimeProblem(const Request& r) {
-  std::string problem = BoxTextProblem("natal time", r.natalTimeText, FilterOfBox("txtNatalTime"));
-  if (problem.empty()) problem = NumberTooLarge("natal time", r.natalTimeText);
-  return problem.empty() ? problem : problem + " (hours.minutes in UT, for example 16.43)";
+  return CheckTextInput(TextInput::kNatalTime, r.natalTimeText, r.dates).sentence;
 }
 
 std::string DatesProblem(const Request& r, bool withNatal) {
-  auto check = [&](const char* what, const std::string& text, bool reads) -> std::string {
-    if (reads) return std::string();
-    return UnreadableDateMessage(r.dates, what, text) + kNothingDone;
+  // A date that reads needs no message; one that does not gets its reason.
+  auto date = [&](TextInput input, const std::string& text, bool reads) {
+    return reads ? std::string() : CheckTextInput(input, text, r.dates).sentence;
   };
-  std::string msg = check("start date", r.startText, r.startReads);
-  if (msg.empty()) msg = check("end date", r.endText, r.endReads);
-  if (msg.empty() && withNatal) msg = check("natal date", r.natalText, r.natalReads);
-  if (msg.empty() && withNatal) {
-    msg = NatalTimeProblem(r);
-    if (!msg.empty()) msg += kNothingDone;
-  }
-  if (!msg.empty()) return msg;
-
-  msg = TimeZoneTextProblem("time zone", r.zoneText);
+  std::string msg = date(TextInput::kStartDate, r.startText, r.startReads);
+  if (msg.empty()) msg = date(TextInput::kEndDate, r.endText, r.endReads);
+  if (msg.empty() && withNatal) msg = date(TextInput::kNatalDate, r.natalText, r.natalReads);
+  if (msg.empty() && withNatal) msg = NatalTimeProblem(r);
+  if (msg.empty()) msg = CheckTextInput(TextInput::kTimeZone, r.zoneText, r.dates).sentence;
   if (!msg.empty()) return msg + kNothingDone;
-  if (!IsZoneName(r.zoneText) && !(std::fabs(Val(r.zoneText)) <= kLargestTimeZone))
-    return "The time zone \"" + r.zoneText + "\" lies beyond 24 hours: type the hours west of Greenwich, " +
-           "from -24 to 24." + kNothingDone;
 
   if (!LocalYearWritten(r, r.startDay))
     return "The start date \"" + r.startText + "\" in the time zone " + r.zoneText +
@@ -133,9 +133,7 @@ std::string DatesProblem(const Request& r, bool withNatal) {
            " lets the search reach local times after the year 9999; the program writes the years 1 to 9999 "
            "only." + kNothingDone;
 
-  msg = CheckAspectAngles(r.slotCaptions, r.aspectSlots);
-  if (!msg.empty()) return msg + kNothingDone;
-  return std::string();
+  return AspectSlotsProblem(r);
 }
 
 std::string RefusalOf(const Request& r, const CommandInfo& command) {
@@ -146,6 +144,10 @@ std::string RefusalOf(const Request& r, const CommandInfo& command) {
     return refusal;
   }
   std::string refusal = DatesProblem(r, command.needs.natalDate);
+  if (refusal.empty() && command.needs.zodiacDegree) {
+    refusal = CheckTextInput(TextInput::kZodiacDegree, r.zodiacDegreeText, r.dates).sentence;
+    if (!refusal.empty()) refusal += kNothingDone;
+  }
   if (refusal.empty()) refusal = NothingToSearchFor(r, command);
   return refusal;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "form/form_inputs.h"
 #include "form/startup.h"
 #include "form/startup_settings.h"
 #include "form/user_folders.h"
@@ -49,6 +50,7 @@ bool QuenfarWindow::start(const std::string& programFolder) {
   placedAtStart_ = true;
   setWindowTitle(QString::fromStdString("Quenfar - " + q_.versionText));
   report(q_.startupSettingsProblem, true);  // a "Quenfar.ini" that was not read
+  report(TakeRefusedValues(q_, true), true);  // texts of it that their boxes do not take
   return true;
 }
 

@@ -75,11 +75,31 @@ for args in "--tz 1e308" "--tz 8h" "--natal-time 16h43" "--custom-angle 1e39" "-
   run 2 "$CLI" aspectarian $args --out "$WORK/refused"
   grep -q "is not a text its box takes" "$WORK/err" || fail "$args: $(cat "$WORK/err")"
 done
+# Values an option does not take are usage errors too, with the reason: the
+# same check refuses them from the window's boxes and the settings files.
+for args in "--tz 30|\"30\" lies beyond 24 hours" "--tz ''|\"\" is empty" \
+            "--tz localtime|\"localtime\" is not a zone of the time zone database" \
+            "--natal-time 23.60|\"23.60\" has minutes beyond 59" "--natal-time 16.7|\"16.7\" has minutes beyond 59" \
+            "--natal-time -1|\"-1\" is negative" "--degree nan|\"nan\" is not a number" \
+            "--aspect-code $(printf '1%0309d' 0)|has more than 15 digits"; do
+  eval "set -- ${args%%|*}"
+  run 2 "$CLI" aspectarian "$@" --out "$WORK/refused"
+  grep -qF -- "${args#*|}" "$WORK/err" || fail "${args%%|*}: $(cat "$WORK/err")"
+  [ -s "$WORK/out" ] && fail "stdout not empty for ${args%%|*}"
+done
+# A zone of the birth that is empty is refused, not read as UT; an offset
+# written after the clock time is named as what cannot be read there.
+run 2 "$CLI" natal-longitude --natal-local "1949-09-22 18:43" --natal-zone ''
+grep -qF 'The time zone of the birth "" is empty' "$WORK/err" || fail "--natal-zone '': $(cat "$WORK/err")"
+run 2 "$CLI" natal-longitude --natal-local "1949-09-22 18:43 +02:00" --natal-zone Europe/Berlin
+grep -qF 'The local birth time "18:43 +02:00" ends in the offset "+02:00", which is not read with the clock time' \
+  "$WORK/err" || fail "--natal-local with an offset: $(cat "$WORK/err")"
+grep -qF "(-2 for +02:00)" "$WORK/err" || fail "--natal-local with an offset: no hours west: $(cat "$WORK/err")"
 # A zone's name with a typo is refused with the nearest names.
 run 2 "$CLI" aspectarian --tz Europe/Berln --out "$WORK/refused"
 grep -q '"Europe/Berln" is not a zone of the time zone database; did you mean Europe/Berlin' "$WORK/err" ||
   fail "--tz Europe/Berln: $(cat "$WORK/err")"
-for args in "--tz 30|beyond 24 hours" "--start 01/01/0001 --end 01/31/0001|before the year 1" \
+for args in "--start 01/01/0001 --end 01/31/0001|before the year 1" \
             "--start 12/01/9999 --end 12/31/9999|after the year 9999" \
             "--custom-angle 99999999999999999999999999999999999999999 --aspects 15|aspect slot 15"; do
   # shellcheck disable=SC2086
@@ -154,6 +174,42 @@ head -n 1 "$WORK/out" | grep -q "^Sun         00 CAN " || fail "--settings natal
 run 0 "$WORK/bare/quenfar-cli" natal-longitude --settings "$WORK/june.opt" --natal-date 2000/09/22
 head -n 1 "$WORK/out" | grep -q "^Sun         29 VIR " || fail "--natal-date after --settings not taken: $(head -n 1 "$WORK/out")"
 
+# A text Quenfar.ini or a settings file gives that its box does not take is
+# refused as the option would be: exit 1 with the file, the key or line and
+# why, and nothing written; it is never read as 0. An option that gives that
+# box instead lets the run go on.
+for entry in "natal_time=1643|key natal_time: the natal time \"1643\" is 24 hours or more" \
+             "natal_time=99.99|key natal_time: the natal time \"99.99\" is 24 hours or more" \
+             "natal_time=23.60|key natal_time: the natal time \"23.60\" has minutes beyond 59" \
+             "natal_time=-1|key natal_time: the natal time \"-1\" is negative" \
+             "zodiac_degree=nan|key zodiac_degree: the zodiac degree \"nan\" is not a number" \
+             "time_zone=localtime|key time_zone: the time zone \"localtime\" is not a zone" \
+             "natal_date=1949-02-30|key natal_date: the natal date \"1949-02-30\" does not exist"; do
+  printf '%s\r\n' "${entry%%|*}" >"$WORK/bare/Quenfar.ini"
+  run 1 "$WORK/bare/quenfar-cli" ingresses --p1 Sun --start 2005-12-01 --end 2005-12-31 --out "$WORK/ini_refused"
+  grep -qF "quenfar-cli: The startup settings file $WORK/bare/Quenfar.ini, ${entry#*|}" "$WORK/err" ||
+    fail "Quenfar.ini with ${entry%%|*}: $(cat "$WORK/err")"
+  [ -s "$WORK/out" ] && fail "stdout not empty for Quenfar.ini with ${entry%%|*}"
+done
+[ -z "$(ls -A "$WORK/ini_refused/data_output" 2>/dev/null)" ] || fail "a refused Quenfar.ini value let files be written"
+printf 'natal_time=1643\r\n' >"$WORK/bare/Quenfar.ini"
+run 0 "$WORK/bare/quenfar-cli" natal-longitude --natal-time 16.43
+head -n 1 "$WORK/out" | grep -q "^Sun         29 VIR 19m" || fail "--natal-time in place of Quenfar.ini's: $(head -n 1 "$WORK/out")"
+# An empty text in Quenfar.ini keeps the default: the current month, here
+# after an end date in 2005, is refused as a range that ends before it starts.
+printf 'start_date=\r\nend_date=2005-12-31\r\n' >"$WORK/bare/Quenfar.ini"
+run 1 "$WORK/bare/quenfar-cli" ingresses --p1 Sun --out "$WORK/ini_refused"
+grep -q "The end date .* is before the start date" "$WORK/err" || fail "an empty start date: $(cat "$WORK/err")"
+rm -f "$WORK/bare/Quenfar.ini"
+# In a settings file an empty time zone, natal time or degree is no 0 either.
+printf '2005-12-01\r\n2005-12-31\r\n\r\n1949-09-22\r\n\r\n\r\n' >"$WORK/empty.opt"
+run 1 "$WORK/bare/quenfar-cli" natal-longitude --settings "$WORK/empty.opt"
+for line in "line 3: the zodiac degree \"\" is empty" "line 5: the natal time \"\" is empty" \
+            "line 6: the time zone \"\" is empty"; do
+  grep -qF "quenfar-cli: The settings file $WORK/empty.opt, $line" "$WORK/err" || fail "empty.opt, $line: $(cat "$WORK/err")"
+done
+run 0 "$WORK/bare/quenfar-cli" natal-longitude --settings "$WORK/empty.opt" --tz 0 --natal-time 16.43 --degree 1
+
 # The More searches: listed by --help, each writes its data file with a heading row
 # (dates month/day/year whatever the language).
 run 0 "$CLI" --help
@@ -201,7 +257,7 @@ grep -q "no_such_folder/x.jsonl" "$WORK/err" || fail "the export failure does no
 # that is no number, 310 digits, and a date left out before the next option.
 DIGITS310=$(printf '1%0309d' 0)
 run 2 "$CLI" natal-longitude --natal-time 1643
-grep -q "^quenfar-cli: --natal-time takes a time of day in UT as hours.minutes, from 0 to under 24 hours.*\"1643\" is out of that range" \
+grep -q "^quenfar-cli: --natal-time takes a time of day in UT as hours.minutes, from 0.00 to 23.59.*\"1643\" is 24 hours or more" \
   "$WORK/err" || fail "--natal-time 1643: $(cat "$WORK/err")"
 run 2 "$CLI" aspectarian --tz '' --out "$WORK/refused"
 grep -q "^quenfar-cli: --tz takes the hours west of Greenwich.*\"\" is empty" "$WORK/err" || fail "--tz '': $(cat "$WORK/err")"
@@ -258,8 +314,9 @@ for degree in 540 -180 900 180.0; do
   cmp -s "$WORK/out" "$WORK/degree_180" || fail "--degree $degree does not find what 180 finds"
 done
 
-# A degree is shown as its modulo 360 gives it, rounded on the circle:
-# never 360.000.
+# Any number is a zodiac degree, modulo 360, and it is shown as that
+# modulo gives it, rounded on the circle: never 360.000.
+run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 06/30/2005 --degree 1e308 --out "$WORK/degree"
 run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 12/31/2005 --p1 Sun --degree 359.9999999999 \
   --aspects 000 --out "$WORK/degree"
 grep -q "^Sun .* 0\.000 " "$WORK/out" || fail "359.9999999999 is not shown as 0.000: $(cat "$WORK/out")"
