@@ -29,9 +29,10 @@ std::string NatalTimeProblem(const Request& r);
 
 // The first of these that refuses the command, or "": for a natal report its
 // natal time and date, for a search its dates, zone and angles, its zodiac
-// degree when it reads one, and then something to look for (a tick in each
-// set and slot it needs, an end date not before the start, a range the
-// ephemeris files give).
+// degree when it reads one, an end date not before the start, something to
+// look for (a tick in each set and slot it needs) and a range the ephemeris
+// files give, partly or at all (the searches of the "More searches" menu,
+// which choose their bodies, the range alone).
 std::string RefusalOf(const Request& r, const CommandInfo& command);
 
 }  // namespace quenfar

@@ -322,6 +322,14 @@ run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 12/31/2005 -
 grep -q "^Sun .* 0\.000 " "$WORK/out" || fail "359.9999999999 is not shown as 0.000: $(cat "$WORK/out")"
 grep -q "360\.000" "$WORK/out" && fail "a degree shown as 360.000: $(cat "$WORK/out")"
 
+# A range that ends before it starts is refused by every search, the More
+# searches too; nothing is written.
+for c in lunations eclipses out-of-bounds void-of-course; do
+  run 1 "$CLI" $c --start 2005-12-31 --end 2005-12-01 --out "$WORK/backwards"
+  grep -q "The end date 2005-12-01 is before the start date 2005-12-31" "$WORK/err" || fail "$c backwards: $(cat "$WORK/err")"
+done
+[ -z "$(ls -A "$WORK/backwards/data_output" 2>/dev/null)" ] || fail "a backward range wrote files"
+
 # A range the ephemeris files do not cover is refused before the search,
 # naming the span they give; nothing is written.
 run 1 "$CLI" ingresses --date-format 0 --p1 Moon,Sun --start 12/01/5399 --end 02/28/5400 --tz 0 --out "$WORK/far"
@@ -331,6 +339,16 @@ grep -q "reaches beyond the ephemeris files: they give Sun (body 0) only up to 0
 [ -e "$WORK/far/data_output" ] && [ -n "$(ls -A "$WORK/far/data_output")" ] && fail "a range beyond the files wrote files"
 run 1 "$CLI" ingresses --date-format 0 --p1 Moon --start 01/01/1 --end 12/31/9990 --tz 0 --out "$WORK/far"
 grep -q "only up to 0[12][./-][0-9]*[./-]5400" "$WORK/err" || fail "the years 1 to 9999: $(cat "$WORK/err")"
+# A range wholly beyond them likewise, and the files of a run before stay.
+mkdir -p "$WORK/far/data_output"
+echo earlier >"$WORK/far/data_output/planet_ingress_60000101_60000131.txt"
+echo earlier >"$WORK/far.jsonl"
+run 1 "$CLI" ingresses --p1 Sun --start 6000-01-01 --end 6000-01-31 --tz 0 --out "$WORK/far" --json "$WORK/far.jsonl"
+grep -q "The range 6000-01-01 to 6000-01-31 lies wholly beyond the ephemeris files: they give Sun (body 0) only up to [0-9./-]*5[34][0-9][0-9] (the library: SwissEph file 'sepl_[0-9]*.se1' not found" \
+  "$WORK/err" || fail "a range wholly beyond the files: $(cat "$WORK/err")"
+[ -s "$WORK/out" ] && fail "stdout not empty for a range wholly beyond the files"
+[ "$(cat "$WORK/far/data_output/planet_ingress_60000101_60000131.txt")" = earlier ] || fail "the earlier data file was replaced"
+[ "$(cat "$WORK/far.jsonl")" = earlier ] || fail "the earlier --json file was replaced"
 
 # Where the library cannot open its files it computes from its analytical
 # ephemeris: said once, naming the file, and the run goes on.
