@@ -102,7 +102,7 @@ std::string FallbackNotice(const std::set<std::string>& files) {
   for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
   return "The ephemeris library could not open " + std::string(files.size() == 1 ? "the file " : "the files ") +
          names +
-         " (in the program folder or the system's ephemeris folder) and took its built-in analytical "
+         " (in " + EphemerisFoldersWording(swe::EphePathInUse()) + ") and took its built-in analytical "
          "ephemeris instead: the times found may be a second or two off.";
 }
 

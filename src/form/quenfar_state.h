@@ -99,6 +99,9 @@ struct Quenfar {
   // their boxes (Quenfar.ini at startup, a settings or natal data file);
   // the front end says so (the shell stops unless an option gave the box).
   std::vector<RefusedValue> refusedValues;
+  // The ephemeris folders the startup left out of the library's path, and
+  // why ("" when it left none out); the front ends show it once.
+  std::string ephemerisPathProblem;
   // Threads, cancel flag and progress of the commands.
   RunControl run;
 };

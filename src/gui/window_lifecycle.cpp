@@ -49,6 +49,7 @@ bool QuenfarWindow::start(const std::string& programFolder) {
   placeAtStart();  // again with the frame, where it is known by now
   placedAtStart_ = true;
   setWindowTitle(QString::fromStdString("Quenfar - " + q_.versionText));
+  report(q_.ephemerisPathProblem, true);    // an ephemeris folder left out
   report(q_.startupSettingsProblem, true);  // a "Quenfar.ini" that was not read
   report(TakeRefusedValues(q_, true), true);  // texts of it that their boxes do not take
   return true;

@@ -355,11 +355,30 @@ grep -q "The range 6000-01-01 to 6000-01-31 lies wholly beyond the ephemeris fil
 run 0 env SE_EPHE_PATH=/nonexistent "$CLI" ingresses --date-format 0 --p1 Sun,Moon,Mars --start 01/01/2005 --end 12/31/2005 \
   --out "$WORK/fallback"
 [ "$(grep -c "analytical ephemeris" "$WORK/err")" -eq 1 ] || fail "the fallback is not said once: $(cat "$WORK/err")"
-grep -q "^quenfar-cli: The ephemeris library could not open the file sepl_18.se1 " "$WORK/err" ||
-  fail "the fallback does not name the file: $(cat "$WORK/err")"
+grep -q "^quenfar-cli: The ephemeris library could not open the file sepl_18.se1 (in the folders of SE_EPHE_PATH (/nonexistent)) " "$WORK/err" ||
+  fail "the fallback does not name the file and the folder: $(cat "$WORK/err")"
 grep -q "^Sun " "$WORK/out" || fail "no listing with the analytical ephemeris"
 run 0 "$CLI" ingresses --date-format 0 --p1 Sun --start 01/01/2005 --end 12/31/2005 --out "$WORK/fallback"
 grep -q "analytical" "$WORK/err" && fail "a fallback said where the files were read: $(cat "$WORK/err")"
+
+# A named pipe under an ephemeris file's name beside the program would make
+# the library wait for it for ever: the folder is left out, and said so; the
+# run takes the system's files. In a folder of SE_EPHE_PATH likewise.
+mkfifo "$WORK/program/sepl_18.se1"
+run 0 timeout 60 "$CLI" ingresses --p1 Sun --start 2005-01-01 --end 2005-01-31 --tz 0 --out "$WORK/pipe"
+grep -qF "quenfar-cli: The ephemeris folder $WORK/program is not searched: its file sepl_18.se1 is a named pipe, not a regular file" \
+  "$WORK/err" || fail "a named pipe beside the program: $(cat "$WORK/err")"
+grep -q "^Sun " "$WORK/out" || fail "no listing beside a named pipe: $(cat "$WORK/out")"
+grep -q "analytical" "$WORK/err" && fail "the system's files were not read beside a named pipe: $(cat "$WORK/err")"
+rm -f "$WORK/program/sepl_18.se1"
+mkdir -p "$WORK/pipes/ast0"
+mkfifo "$WORK/pipes/ast0/se00433.se1"
+run 0 timeout 60 env SE_EPHE_PATH="$WORK/pipes" "$CLI" ingresses --p1 Sun --start 2005-01-01 --end 2005-01-31 --tz 0 \
+  --out "$WORK/pipe"
+grep -qF "quenfar-cli: The ephemeris folder $WORK/pipes is not searched: its file ast0/se00433.se1 is a named pipe" \
+  "$WORK/err" || fail "a named pipe in SE_EPHE_PATH: $(cat "$WORK/err")"
+grep -qF "(in no folder (every folder of SE_EPHE_PATH was left out))" "$WORK/err" ||
+  fail "the fallback does not say that no folder was left: $(cat "$WORK/err")"
 
 [ "$FAILED" -eq 0 ] && echo "quenfar-cli: all checks passed"
 exit "$FAILED"
