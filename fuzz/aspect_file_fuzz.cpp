@@ -4,7 +4,7 @@
 
 #include "form/form_readers.h"
 #include "astro/aspect_catalogue.h"
-#include "commands/command_dates.h"
+#include "commands/input_checks.h"
 #include "commands/request_checks.h"
 #include "form/form_request.h"
 #include "fuzz_support.h"

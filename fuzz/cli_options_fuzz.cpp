@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "commands/command_dates.h"
+#include "commands/input_checks.h"
 #include "commands/request_checks.h"
 #include "form/form_request.h"
 #include "fuzz_support.h"

@@ -5,7 +5,7 @@
 
 #include "astro/time_conversions.h"
 #include "base/number_text.h"
-#include "commands/command_dates.h"
+#include "commands/input_checks.h"
 #include "commands/request_checks.h"
 #include "form/form_request.h"
 #include "commands/natal_local.h"

@@ -1,7 +1,9 @@
-// "Quenfar.ini": read from a file; what it leaves is saved, loaded again
-// from the saved file, and gives the same boxes and the same dates.
+// "Quenfar.ini": read from a file, every text box holding a text it takes;
+// what it leaves is saved, loaded again from the saved file, and gives the
+// same boxes and the same dates.
 #include <optional>
 
+#include "form/form_inputs.h"
 #include "form/startup_settings.h"
 #include "astro/time_conversions.h"
 #include "fuzz_support.h"
@@ -29,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (CheckValue v : q.chkAspects) fuzz::Require(v >= 0 && v <= 2, "an aspect box holds 0, 1 or 2");
   fuzz::Require(!(q.chkUse_ddmmyyyy_formatting == 1 && q.chkUse_yyyymmdd_formatting == 1),
                 "one date-format box at most is ticked");
+  // A text value is taken only when its box takes it; else the box keeps its default.
+  for (TextInput input : kTextInputs)
+    fuzz::Require(CheckTextInput(input, BoxOf(q, input), q.dateStyle()).ok(), "a box holds a text it takes");
 
   const std::string saved = StartupSettingsText(q);
   Quenfar again = fuzz::StartedState();
@@ -39,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                &q.txtEndDate})
     if (t->find_first_of("\r\n") != std::string::npos) lineEndsInside = true;
   if (lineEndsInside) return 0;
+  fuzz::Require(again.refusedValues.empty(), "what is saved is taken when loaded");
   fuzz::Require(again.chkP1Planets == q.chkP1Planets && again.chkP2Planets == q.chkP2Planets &&
                     again.chkAspects == q.chkAspects && again.txtTZ == q.txtTZ &&
                     again.txtNatalTime == q.txtNatalTime && again.dateFormatMode == q.dateFormatMode,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "astro/comma_items.h"
+#include "astro/swe_gateway.h"
 #include "astro/time_conversions.h"
 
 namespace quenfar {
@@ -63,7 +64,7 @@ std::string UnavailableBodiesMessage(const BodyNotes& notes, const std::array<st
     std::string key = reason, file;
     if (MissingFileReason(reason) && reason.find(kPartWayNote) == std::string::npos) {
       file = reason.substr(missingFile.size(), reason.find('\'', missingFile.size()) - missingFile.size());
-      key = "no ephemeris file in the program folder or the system's ephemeris folder";
+      key = "no ephemeris file in " + EphemerisFoldersWording(swe::EphePathInUse());
     }
     std::string caption = TrimBlanks(captions[static_cast<size_t>(body)]);
     if (caption.empty()) caption = "body " + std::to_string(body);

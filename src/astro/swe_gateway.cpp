@@ -3,6 +3,7 @@
 #include <swephexp.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -40,6 +41,7 @@ void CountPosition(double jd = 0, int32_t body = 0, int32_t flags = 0, const cha
 // applied generation is older applies them before its next call.
 struct Settings {
   std::string ephePath;
+  CheckedEphemerisPath checkedPath;  // the folders of ephePath (or of SE_EPHE_PATH)
   bool haveEphePath = false;
   bool siderealLahiri = false;
 };
@@ -148,13 +150,25 @@ std::set<std::string> TakeFallbacks() {
   return taken;
 }
 
-void SetEphePath(const std::string& path) {
+std::vector<std::string> SetEphePath(const std::string& path) {
   Count();
+  const char* environment = std::getenv("SE_EPHE_PATH");
+  CheckedEphemerisPath checked = CheckEphemerisPath(path, environment);
+  // The library takes SE_EPHE_PATH before the path it is given: a folder
+  // left out is left out of the variable. Set before any search starts a thread.
+  if (checked.fromEnvironment && !checked.skipped.empty()) ::setenv("SE_EPHE_PATH", checked.path.c_str(), 1);
   ChangeSettings([&](Settings& s) {
-    s.ephePath = path;
+    s.ephePath = checked.path;
+    s.checkedPath = checked;
     s.haveEphePath = true;
   });
   ApplySettingsToThisThread();
+  return checked.skipped;
+}
+
+CheckedEphemerisPath EphePathInUse() {
+  std::lock_guard<std::mutex> lock(g_settingsMutex);
+  return g_settings.checkedPath;
 }
 
 void SetSiderealLahiri() {

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "astro/ephemeris_path.h"
 
 namespace quenfar::swe {
 
@@ -35,8 +38,15 @@ struct CallOutcome {
 };
 
 // Directory list the library searches for its data files (":"-separated),
-// for every thread from its next call on.
-void SetEphePath(const std::string& path);
+// for every thread from its next call on. The folders are checked first
+// (CheckEphemerisPath, with the environment's SE_EPHE_PATH, which the
+// library prefers): one that holds an ephemeris file that is no regular
+// file, such as a named pipe, is left out. Returns a message for each
+// folder left out.
+std::vector<std::string> SetEphePath(const std::string& path);
+
+// The folders the library searches, as last set.
+CheckedEphemerisPath EphePathInUse();
 
 // Lahiri sidereal mode (SE_SIDM_LAHIRI, reference epoch 0, ayanamsha 0) for
 // every thread; positions are sidereal only when asked with kSidereal.

@@ -97,6 +97,10 @@ const ZoneData* FindZone(std::string_view name) {
   static std::map<std::string, std::unique_ptr<ZoneData>, std::less<>> zones;
   const std::lock_guard lock(mutex);
   if (const auto it = zones.find(name); it != zones.end()) return it->second.get();
+  // Only the names the database lists: not "localtime", the machine's own
+  // zone (whatever it is set to), nor the "posix/" and "right/" copies.
+  const std::vector<std::string>& names = ZoneNames();
+  if (!std::binary_search(names.begin(), names.end(), name)) return nullptr;
   const date::time_zone* zone = nullptr;
   try {
     zone = date::locate_zone(std::string(name));
@@ -185,7 +189,8 @@ const std::vector<std::string>& ZoneNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
     try {
-      for (const date::time_zone& z : date::get_tzdb().zones) all.push_back(z.name());
+      for (const date::time_zone& z : date::get_tzdb().zones)
+        if (z.name() != "localtime") all.push_back(z.name());  // the machine's own zone, a link to /etc/localtime
     } catch (const std::exception&) {
       // no database: no names
     }

@@ -75,6 +75,16 @@ double ZodiacDegreeOf(std::string_view text) {
   return onCircle >= 360.0 ? 0.0 : onCircle;  // -1e-20 + 360 rounds to 360
 }
 
+std::string CircleDegreePicture(double degree, std::string_view pattern) {
+  const std::string shown = FormatPicture(degree, pattern);
+  return Val(shown) >= 360.0 ? FormatPicture(0.0, pattern) : shown;
+}
+
+std::string CircleDegreeText(double degree) {
+  const std::string shown = GeneralNumberText(degree);
+  return Val(shown) >= 360.0 ? "0" : shown;
+}
+
 int16_t ToInt16HalfEven(double value) {
   if (std::isnan(value)) return 0;
   double r = std::nearbyint(value);  // the default rounding mode sends halves to even

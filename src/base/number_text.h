@@ -30,6 +30,13 @@ std::optional<double> WholeNumber(std::string_view text);
 // 360, from 0 up to but not including 360 ("540" is 180, "-90" is 270).
 double ZodiacDegreeOf(std::string_view text);
 
+// A degree on the circle (from 0 up to 360) as a picture format or the
+// general number text shows it, rounded on the circle: a degree that rounds
+// to 360 in the digits shown is shown as 0 ("359.9999999999" with "0.000"
+// is "0.000", never "360.000").
+std::string CircleDegreePicture(double degree, std::string_view pattern);
+std::string CircleDegreeText(double degree);
+
 // Nearest whole number, halves to the even neighbour, held in 16 bits
 // (values beyond the range are clamped).
 int16_t ToInt16HalfEven(double value);

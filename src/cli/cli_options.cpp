@@ -12,12 +12,13 @@
 #include <set>
 #include <sstream>
 
-#include "commands/command_dates.h"
+#include "commands/input_checks.h"
 #include "commands/commands.h"
 #include "commands/natal_local.h"
 #include "commands/scan_runs.h"
 #include "base/number_text.h"
 #include "app/named_output.h"
+#include "form/form_inputs.h"
 #include "form/settings_files.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/body_catalogue.h"
@@ -272,48 +273,48 @@ std::string StudyOptionsError(const Invocation& inv, const std::vector<std::stri
   return std::string();
 }
 
-// A text as a message shows it: a very long one cut.
-std::string Shown(const std::string& text) { return text.size() > 40 ? text.substr(0, 40) + "..." : text; }
-
-// The options whose value is one number, what each accepts and its range
-// (a time zone beyond 24 hours reads as a number and is refused with the
-// window's own message, as an input the program cannot use).
-struct NumberOption {
+// The options that give a text input of the form, checked as the window
+// checks its boxes and the settings files their lines.
+struct InputOption {
   const char* option;
-  const char* accepts;
-  double lowest, highest;  // inclusive
-  bool belowHighest;       // the highest value itself is not taken
+  TextInput input;
 };
-constexpr double kAnyNumber = 1e300;
-const NumberOption kNumberOptions[] = {
-    {"--tz", "the hours west of Greenwich, a number from -24 to 24 such as 8 or -5.5, or a zone's name such as Europe/Berlin", -kAnyNumber, kAnyNumber,
-     false},
-    {"--natal-time", "a time of day in UT as hours.minutes, from 0 to under 24 hours, such as 16.43", 0, 24, true},
-    {"--degree", "a zodiac degree, a number such as 179.5 (taken modulo 360)", -kAnyNumber, kAnyNumber, false},
-    {"--custom-angle", "an angle in degrees, a number such as 72", -kAnyNumber, kAnyNumber, false},
+constexpr InputOption kInputOptions[] = {
+    {"--start", TextInput::kStartDate},       {"--end", TextInput::kEndDate},
+    {"--natal-date", TextInput::kNatalDate},  {"--natal-time", TextInput::kNatalTime},
+    {"--tz", TextInput::kTimeZone},           {"--degree", TextInput::kZodiacDegree},
+    {"--custom-angle", TextInput::kCustomAngle}, {"--aspect-code", TextInput::kAspectCode},
 };
+
+const InputOption* InputOptionNamed(const std::string& name) {
+  for (const InputOption& o : kInputOptions)
+    if (name == o.option) return &o;
+  return nullptr;
+}
+
+bool IsDateInput(TextInput input) {
+  return input == TextInput::kStartDate || input == TextInput::kEndDate || input == TextInput::kNatalDate;
+}
 
 // What a valued option takes, for messages.
 std::string WhatOptionTakes(const std::string& name) {
-  for (const NumberOption& n : kNumberOptions)
-    if (name == n.option) return n.accepts;
+  if (const InputOption* o = InputOptionNamed(name); o && !IsDateInput(o->input)) return InfoOf(o->input).takes;
   if (name == "--start" || name == "--end" || name == "--natal-date") return "a date in the date order in use";
   if (name == "--out") return "a folder";
   if (name == "--settings" || name == "--json" || name == "--ics" || name == "--plot") return "a file name";
   return "see quenfar-cli --help";
 }
 
-// "" or why the value of a number option is not one it takes.
-std::string NumberOptionProblem(const std::string& name, const std::string& value) {
-  for (const NumberOption& n : kNumberOptions) {
-    if (name != n.option) continue;
-    const std::optional<double> v = quenfar::WholeNumber(value);
-    const std::string refused = std::string(n.option) + " takes " + n.accepts + "; \"" + Shown(value) + "\" ";
-    if (LeadingNumberOverflows(value)) return refused + "is too large for a number";
-    if (!v) return refused + (TrimBlanks(value).empty() ? "is empty" : "is not a number");
-    if (*v < n.lowest || *v > n.highest || (n.belowHighest && *v >= n.highest)) return refused + "is out of that range";
-  }
-  return std::string();
+// "" or why the value of an option that gives a number input is not one it
+// takes. The dates are read in the date order the options end with, and
+// checked with the request.
+std::string InputOptionProblem(const std::string& name, const std::string& value) {
+  const InputOption* o = InputOptionNamed(name);
+  if (!o || IsDateInput(o->input)) return std::string();
+  const InputRefusal refusal = CheckTextInput(o->input, value, DateStyle{});
+  if (refusal.ok()) return std::string();
+  return std::string(o->option) + " takes " + InfoOf(o->input).takes + "; \"" + ShownText(value) + "\" " +
+         refusal.reason;
 }
 
 void RewriteDate(const DateStyle& from, const DateStyle& to, std::string& text) {
@@ -402,47 +403,13 @@ std::string ParseArguments(int argc, char** argv, Invocation& inv) {
 }
 
 std::string ApplyOptions(Quenfar& q, const Invocation& inv, std::vector<std::string>* notes) {
-  // Texts for boxes that take only some characters are checked as the box
-  // checks what is typed (a time zone "1e308" or "8h" is refused here).
-  struct FilteredBox {
-    const char* option;
-    const char* box;
-    const char* what;
-  };
-  static const FilteredBox kFilteredBoxes[] = {
-      {"--natal-time", "txtNatalTime", "natal time (--natal-time)"},
-      {"--custom-angle", "txtUserDefinedAngle", "custom angle (--custom-angle)"},
-      {"--aspect-code", "txtAspectCode", "aspect code (--aspect-code)"}};
   for (const auto& [name, value] : inv.options)
-    for (const FilteredBox& f : kFilteredBoxes)
-      if (name == f.option) {
-        const std::string problem = BoxTextProblem(f.what, value, FilterOfBox(f.box));
-        if (!problem.empty()) return problem;
-      }
-  // The time zone: hours as the other numbers, or a zone's name.
-  for (const auto& [name, value] : inv.options)
-    if (name == "--tz") {
-      const InputFilter filter = IsZoneName(value) ? FilterOfBox("txtTZ") : InputFilter::kSignedDecimal;
-      if (const std::string problem = BoxTextProblem("time zone (--tz)", value, filter); !problem.empty()) return problem;
-    }
-  for (const auto& [name, value] : inv.options)
-    if (name != "--tz" || !IsZoneName(value))
-      if (const std::string problem = NumberOptionProblem(name, value); !problem.empty()) return problem;
-  for (const auto& [name, value] : inv.options)
-    if (name == "--tz" && IsZoneName(value))
-      if (const std::string problem = TimeZoneProblem(value); !problem.empty()) return problem;
+    if (const std::string problem = InputOptionProblem(name, value); !problem.empty()) return problem;
   for (const auto& [name, value] : inv.options) {
-    if (name == "--start") q.txtStartdate = value;
-    else if (name == "--end") q.txtEndDate = value;
-    else if (name == "--tz") q.txtTZ = value;
-    else if (name == "--natal-date") q.txtNatalDate = value;
-    else if (name == "--natal-time") q.txtNatalTime = value;
-    else if (name == "--degree") q.txtZodiacDegree = value;
-    else if (name == "--custom-angle") {
-      q.txtUserDefinedAngle = value;
-      SyncCustomAspectCaption(q);
-    } else if (name == "--aspect-code") q.txtAspectCode = value;
-    else if (name == "--p1" || name == "--p2") {
+    if (const InputOption* o = InputOptionNamed(name)) {
+      SetTextInput(q, o->input, value);
+      if (o->input == TextInput::kCustomAngle) SyncCustomAspectCaption(q);
+    } else if (name == "--p1" || name == "--p2") {
       if (name == "--p2") q.voidOfCourseToP2Set = true;  // void-of-course: to these bodies, not Sun..Pluto
       auto& boxes = name == "--p1" ? q.chkP1Planets : q.chkP2Planets;
       const auto& captions = name == "--p1" ? q.chkP1PlanetsCaption : q.chkP2PlanetsCaption;
@@ -502,13 +469,10 @@ std::string ApplyOptions(Quenfar& q, const Invocation& inv, std::vector<std::str
     else if (name == "--natal-zone") natalZone = value;
   }
   if (!natalLocal.empty() || !natalZone.empty()) {
-    const std::string text = TrimBlanks(natalLocal);
-    const size_t blank = text.find_last_of(' ');
-    if (blank == std::string::npos) return "--natal-local takes \"DATE hh:mm\", the local birth date and clock time: " + text;
-    const NatalFromLocal n = ConvertNatalFromLocal(q.dateStyle(), text.substr(0, blank), text.substr(blank + 1), natalZone);
+    const NatalFromLocal n = ConvertNatalFromLocalText(q.dateStyle(), natalLocal, natalZone);
     if (!n.problem.empty()) return n.problem;
-    q.txtNatalDate = n.natalDate;
-    q.txtNatalTime = n.natalTime;
+    SetTextInput(q, TextInput::kNatalDate, n.natalDate);
+    SetTextInput(q, TextInput::kNatalTime, n.natalTime);
     if (notes) {
       notes->push_back("natal moment: " + n.said);
       if (!n.warning.empty()) notes->push_back("warning: " + n.warning);

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cstdio>
@@ -107,6 +108,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!q.startupSettingsProblem.empty()) std::cerr << "quenfar-cli: " << q.startupSettingsProblem << "\n";
+  for (size_t from = 0; from < q.ephemerisPathProblem.size();) {  // one line for each folder left out
+    const size_t end = std::min(q.ephemerisPathProblem.find('\n', from), q.ephemerisPathProblem.size());
+    std::cerr << "quenfar-cli: " << q.ephemerisPathProblem.substr(from, end - from) << "\n";
+    from = end + 1;
+  }
   if (!inv.settingsFile.empty()) {
     // Read as the window's "Load settings" reads it: the first megabyte of a
     // regular file of plain text.
@@ -123,6 +129,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const std::string& note : optionNotes) std::cerr << "quenfar-cli: " << note << "\n";
+  // A text "Quenfar.ini" or --settings gave that its box does not take, and
+  // that no option replaced, stops the run: it is never taken as 0.
+  if (!q.refusedValues.empty()) {
+    for (const RefusedValue& refused : q.refusedValues) std::cerr << "quenfar-cli: " << refused.message << "\n";
+    std::cerr << "quenfar-cli: nothing was computed or written; correct the file or give the value as an option\n";
+    return 1;
+  }
 
   // The series is read before the search: a file that cannot be used stops
   // the run before anything is written.

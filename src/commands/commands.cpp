@@ -58,7 +58,7 @@ const std::vector<CommandInfo>& Commands() {
        {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kNatalToo, ForTransitToTransit},
       {"zodiac-degree", "cmdCalculate_T_to_Point", "Calculate transit to a Zodiac degree (longitude only)",
        "transits of the P1 bodies to the zodiac degree", cmdCalculate_T_to_Point_Click,
-       {true, true, false, SlotNeed::kLongitude}},
+       {true, true, false, SlotNeed::kLongitude, false, true}},
       {"aspects-zv", "cmdCalcAspects_ZV", "1 - Calc aspects - ZV",
        "longitude aspects for ZV, with the eclipse filter", cmdCalcAspects_ZV_Click,
        {true, true, true, SlotNeed::kLongitude}, TransitToTransit::kOnly, ForTransitToTransit},
@@ -102,7 +102,7 @@ std::string FallbackNotice(const std::set<std::string>& files) {
   for (const std::string& f : files) names += (names.empty() ? "" : ", ") + f;
   return "The ephemeris library could not open " + std::string(files.size() == 1 ? "the file " : "the files ") +
          names +
-         " (in the program folder or the system's ephemeris folder) and took its built-in analytical "
+         " (in " + EphemerisFoldersWording(swe::EphePathInUse()) + ") and took its built-in analytical "
          "ephemeris instead: the times found may be a second or two off.";
 }
 

@@ -32,6 +32,7 @@ struct CommandNeeds {
   bool p2 = false;          // a P2 body, besides a P1 body
   SlotNeed aspectSlots = SlotNeed::kNone;
   bool turningBody = false;  // a P1 body from Mercury on (stations)
+  bool zodiacDegree = false;  // it reads the zodiac degree box
 };
 
 // Pair searches that run transit to transit whatever "Transit to natal

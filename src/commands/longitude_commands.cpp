@@ -3,7 +3,6 @@
 #include <array>
 
 #include "base/number_text.h"
-#include "commands/command_dates.h"
 #include "commands/scan_runs.h"
 #include "output/data_output.h"
 #include "output/named_layouts.h"
@@ -116,13 +115,7 @@ Result cmdCalcIngresses_ZV_Click(const Request& r, const RunControl& control) {
 }
 
 Result cmdCalculate_T_to_Point_Click(const Request& r, const RunControl& control) {
-  // Any other degree is taken modulo 360; one beyond a double has no value.
-  if (const std::string tooLarge = NumberTooLarge("zodiac degree", r.zodiacDegreeText); !tooLarge.empty()) {
-    Result out;
-    out.ok = false;
-    out.error = tooLarge + " Nothing was computed or written.";
-    return out;
-  }
+  // The degree is any number, taken modulo 360 (checked with the request).
   return RunDegreeCommand(r, control, CalcMode::kZodiacDegree, " - Transit to a Zodiac Degree",
                           {WriteDataOutput, "planet_ingress_"});
 }

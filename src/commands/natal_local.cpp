@@ -1,5 +1,7 @@
 #include "commands/natal_local.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -7,7 +9,8 @@
 #include "astro/comma_items.h"
 #include "astro/time_conversions.h"
 #include "astro/time_zone.h"
-#include "commands/command_dates.h"
+#include "base/number_text.h"
+#include "commands/input_checks.h"
 
 namespace quenfar {
 namespace {
@@ -32,6 +35,47 @@ std::optional<int> ClockSeconds(std::string_view text) {
   return parts[0] * 3600 + parts[1] * 60 + parts[2];
 }
 
+// An offset from UT as ISO 8601 writes it ("+02:00", "-0530", "+2") in
+// hours west of Greenwich (-2, 5.5, -2), or nothing.
+std::optional<double> OffsetHoursWest(const std::string& text) {
+  if (text.size() < 2 || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+  std::string digits;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') digits += text[i];
+    else if (text[i] != ':' || i != 3) return std::nullopt;
+  }
+  if (digits.empty() || digits.size() == 3 || digits.size() > 4) return std::nullopt;
+  const int hours = std::stoi(digits.substr(0, std::min<size_t>(2, digits.size())));
+  const int minutes = digits.size() == 4 ? std::stoi(digits.substr(2)) : 0;
+  if (hours > 24 || minutes > 59) return std::nullopt;
+  const double east = hours + minutes / 60.0;
+  return text[0] == '+' ? -east : east;
+}
+
+// The message for a clock time followed by more ("18:43 +02:00",
+// "18:43+02:00"), naming what follows; "" when the text is no such thing.
+std::string TextAfterClock(const std::string& timeIn) {
+  const size_t end = timeIn.find_first_not_of("0123456789:");
+  if (end == 0 || end == std::string::npos || !ClockSeconds(timeIn.substr(0, end))) return std::string();
+  const std::string rest = TrimBlanks(timeIn.substr(end));
+  const std::string head = "The local birth time \"" + timeIn + "\" ";
+  const std::string upper = [&] {
+    std::string u = rest;
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+  }();
+  const bool offset = rest[0] == '+' || rest[0] == '-' || upper == "Z" || upper.rfind("UTC", 0) == 0 ||
+                      upper.rfind("GMT", 0) == 0;
+  if (!offset)
+    return head + "has \"" + rest + "\" after the clock time: type the clock time alone as hh:mm or hh:mm:ss, "
+           "such as 18:43.";
+  const std::optional<double> west = OffsetHoursWest(rest);
+  return head + "ends in the offset \"" + rest + "\", which is not read with the clock time: give it as the time "
+         "zone of the birth instead, as the hours west of Greenwich" +
+         (west ? " (" + GeneralNumberText(*west == 0.0 ? 0.0 : *west) + " for " + rest + ")" : std::string()) +
+         " or as a zone's name such as Europe/Berlin.";
+}
+
 std::string Clock(long seconds, bool withSeconds) {
   char text[32];
   if (withSeconds)
@@ -54,13 +98,15 @@ NatalFromLocal ConvertNatalFromLocal(const DateStyle& style, std::string_view da
     return r;
   }
   const std::optional<int> clock = ClockSeconds(timeIn);
-  if (!clock) {
+  if (!clock) r.problem = TextAfterClock(timeIn);
+  if (!clock && r.problem.empty()) {
     r.problem = "Cannot read the local birth time \"" + timeIn + "\": type the clock time as hh:mm or hh:mm:ss, "
                 "from 00:00 to 23:59:59, such as 18:43.";
-    return r;
   }
-  if (const std::string problem = TimeZoneTextProblem("time zone of the birth", zoneIn); !problem.empty()) {
-    r.problem = problem;
+  if (!clock) return r;
+  if (const InputRefusal zoneRefused = CheckTextInput(TextInput::kTimeZone, zoneIn, style, "time zone of the birth");
+      !zoneRefused.ok()) {
+    r.problem = zoneRefused.sentence;
     return r;
   }
   const TimeZone zone = ZoneOfText(zoneIn);
@@ -99,6 +145,18 @@ NatalFromLocal ConvertNatalFromLocal(const DateStyle& style, std::string_view da
                 OffsetText(m.earliestHoursWest) + " to " + OffsetText(m.latestHoursWest) +
                 ". It is read with the offset before the change. Check the birth record.";
   return r;
+}
+
+NatalFromLocal ConvertNatalFromLocalText(const DateStyle& style, std::string_view text, std::string_view zoneText) {
+  const std::string t = TrimBlanks(std::string(text));
+  const size_t blank = t.find_first_of(" \t");
+  if (blank == std::string::npos) {
+    NatalFromLocal r;
+    r.problem = "Cannot read the local birth time \"" + t + "\": type the local birth date and clock time as "
+                "\"DATE hh:mm\", such as \"1949-09-22 18:43\".";
+    return r;
+  }
+  return ConvertNatalFromLocal(style, t.substr(0, blank), t.substr(blank + 1), zoneText);
 }
 
 }  // namespace quenfar

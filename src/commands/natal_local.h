@@ -24,7 +24,13 @@ struct NatalFromLocal {
 // twice (clocks going back) is taken at its first reading, with the offset
 // before the change; a time the clocks skipped is read with the offset before
 // the change too (02:30 becomes 03:30 of the new time); both are warned of.
+// A clock time followed by more is refused naming what follows: an offset
+// such as "+02:00" is the zone's to give.
 NatalFromLocal ConvertNatalFromLocal(const DateStyle& style, std::string_view dateText, std::string_view timeText,
                                      std::string_view zoneText);
+
+// The same for a local birth time as one text, "DATE hh:mm": the date (no
+// blanks in it), then after blanks the clock time.
+NatalFromLocal ConvertNatalFromLocalText(const DateStyle& style, std::string_view text, std::string_view zoneText);
 
 }  // namespace quenfar

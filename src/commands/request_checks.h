@@ -14,21 +14,25 @@
 namespace quenfar {
 
 // Empty when the start and end dates (and the natal date and natal time
-// when asked) read, the time zone is a number of hours within +-24 or a
-// zone's name, the local times the search can reach (0 h UT of the start
-// date to two days after the end date, in the time zone) lie in the years 1
-// to 9999, and every ticked longitude aspect slot has a finite angle; else
-// the message for the first input that is not so.
+// when asked) read, the time zone is one the program takes (a number of
+// hours within +-24 or a zone's name: commands/input_checks.h), the local
+// times the search can reach (0 h UT of the start date to two days after
+// the end date, in the time zone) lie in the years 1 to 9999, every ticked
+// longitude aspect slot has a finite angle, and with the custom slot ticked
+// its angle and its code are texts their boxes take; else the message for
+// the first input that is not so.
 std::string DatesProblem(const Request& r, bool withNatal);
 
-// "" when the natal time holds a text the window's box takes and its number
-// fits a double; else the message.
+// "" when the natal time is one the program takes (hours.minutes from 0.00
+// to 23.59, CheckTextInput); else the message.
 std::string NatalTimeProblem(const Request& r);
 
 // The first of these that refuses the command, or "": for a natal report its
-// natal time and date, for a search its dates, zone and angles and then
-// something to look for (a tick in each set and slot it needs, an end date
-// not before the start, a range the ephemeris files give).
+// natal time and date, for a search its dates, zone and angles, its zodiac
+// degree when it reads one, an end date not before the start, something to
+// look for (a tick in each set and slot it needs) and a range the ephemeris
+// files give, partly or at all (the searches of the "More searches" menu,
+// which choose their bodies, the range alone).
 std::string RefusalOf(const Request& r, const CommandInfo& command);
 
 }  // namespace quenfar

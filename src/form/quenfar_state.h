@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/catalogue_indices.h"
 #include "base/date_style.h"
@@ -17,7 +18,12 @@
 
 namespace quenfar {
 
-
+// A text a file gave for one of the form's boxes that the box does not take
+// (form/form_inputs.h): the box kept what it held.
+struct RefusedValue {
+  std::string control;  // the box: "txtNatalTime"
+  std::string message;  // the file, its line or key, the text and why it was refused
+};
 
 struct Quenfar {
   // ---------------------------------------------------------------- program
@@ -89,6 +95,13 @@ struct Quenfar {
   // What the startup settings reader refused ("" when it read the file or
   // there was none); the front ends show it once.
   std::string startupSettingsProblem;
+  // The texts the files read since the front end last took them refused for
+  // their boxes (Quenfar.ini at startup, a settings or natal data file);
+  // the front end says so (the shell stops unless an option gave the box).
+  std::vector<RefusedValue> refusedValues;
+  // The ephemeris folders the startup left out of the library's path, and
+  // why ("" when it left none out); the front ends show it once.
+  std::string ephemerisPathProblem;
   // Threads, cancel flag and progress of the commands.
   RunControl run;
 };

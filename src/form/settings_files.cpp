@@ -9,6 +9,7 @@
 
 #include "app/atomic_file.h"
 #include "form/date_format.h"
+#include "form/form_inputs.h"
 #include "base/number_text.h"
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
@@ -50,13 +51,13 @@ std::string SettingsFileText(const Quenfar& q) {
   return s;
 }
 
-void ApplySettingsFileText(Quenfar& q, const std::string& text) {
+void ApplySettingsFileText(Quenfar& q, const std::string& text, const std::string& path) {
   const auto lines = Lines(text);
   const size_t n = lines.size();
-  std::string* texts[6] = {&q.txtStartdate, &q.txtEndDate, &q.txtZodiacDegree,
-                           &q.txtNatalDate, &q.txtNatalTime, &q.txtTZ};
-  for (size_t i = 0; i < 6 && i < n; ++i) *texts[i] = lines[i];
-  for (std::string* date : {&q.txtStartdate, &q.txtEndDate, &q.txtNatalDate}) *date = DateTextFromFile(q, *date);
+  constexpr TextInput kTexts[6] = {TextInput::kStartDate, TextInput::kEndDate,   TextInput::kZodiacDegree,
+                                   TextInput::kNatalDate, TextInput::kNatalTime, TextInput::kTimeZone};
+  for (size_t i = 0; i < 6 && i < n; ++i)
+    TakeFileText(q, kTexts[i], lines[i], "The settings file " + path + ", line " + std::to_string(i + 1));
   auto ticked = [&](size_t line) -> CheckValue { return !lines[line].empty() && lines[line][0] == '1' ? 1 : 0; };
   for (size_t i = 0; i <= kLastAspectIndex && 6 + i < n; ++i) q.chkAspects[i] = ticked(6 + i);
   for (size_t i = 0; i <= kLastBodyIndex && 24 + i < n; ++i) q.chkP1Planets[i] = ticked(24 + i);
@@ -83,11 +84,11 @@ std::string NatalDataFileText(const Quenfar& q) {
   return DateTextForFile(q, q.txtNatalDate) + "\r\n" + q.txtNatalTime + "\r\n" + q.txtTZ + "\r\n";
 }
 
-void ApplyNatalDataFileText(Quenfar& q, const std::string& text) {
+void ApplyNatalDataFileText(Quenfar& q, const std::string& text, const std::string& path) {
   const auto lines = Lines(text);
-  if (lines.size() > 0) q.txtNatalDate = DateTextFromFile(q, lines[0]);
-  if (lines.size() > 1) q.txtNatalTime = lines[1];
-  if (lines.size() > 2) q.txtTZ = lines[2];
+  constexpr TextInput kTexts[3] = {TextInput::kNatalDate, TextInput::kNatalTime, TextInput::kTimeZone};
+  for (size_t i = 0; i < 3 && i < lines.size(); ++i)
+    TakeFileText(q, kTexts[i], lines[i], "The natal data file " + path + ", line " + std::to_string(i + 1));
 }
 
 std::string ParseFilenameOnly(Quenfar& q, const std::string& path) {
@@ -111,7 +112,7 @@ bool FileExists(const std::string& path) {
 std::string LoadSettingsFile(Quenfar& q, const std::string& path) {
   std::string problem;
   const auto text = ReadTextFile(path, kSettingsFileLimit, &problem);
-  if (text) ApplySettingsFileText(q, *text);
+  if (text) ApplySettingsFileText(q, *text, path);
   return problem;
 }
 
@@ -122,7 +123,7 @@ std::string SaveSettingsFile(const Quenfar& q, const std::string& path) {
 std::string LoadNatalDataFile(Quenfar& q, const std::string& path) {
   std::string problem;
   const auto text = ReadTextFile(path, kSettingsFileLimit, &problem);
-  if (text) ApplyNatalDataFileText(q, *text);
+  if (text) ApplyNatalDataFileText(q, *text, path);
   return problem;
 }
 

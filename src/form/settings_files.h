@@ -19,11 +19,14 @@ inline constexpr size_t kSettingsFileLimit = 1 << 20;
 
 std::string SettingsFileText(const Quenfar& q);
 // Applies the lines a settings text has, in the fixed order; a short text
-// leaves the rest of the window as it was.
-void ApplySettingsFileText(Quenfar& q, const std::string& text);
+// leaves the rest of the window as it was. A text line its box does not take
+// (TakeFileText) leaves the box as it was and is refused in q.refusedValues,
+// naming the file at path and the line.
+void ApplySettingsFileText(Quenfar& q, const std::string& text, const std::string& path);
 
 std::string NatalDataFileText(const Quenfar& q);
-void ApplyNatalDataFileText(Quenfar& q, const std::string& text);
+// The same for the three lines of a natal data file.
+void ApplyNatalDataFileText(Quenfar& q, const std::string& text, const std::string& path);
 
 // Selecting an option button acts like a click on it: "Transit to transit
 // planets" (1) ticks "Ignore duplicates", "Transit to natal planets" (0) clears it.
@@ -41,7 +44,8 @@ bool FileExists(const std::string& path);
 // kSettingsFileLimit bytes of a regular file (a UTF-8 byte-order mark is
 // skipped; lines may end in CR LF, LF or CR); a file that cannot be read, or
 // is UTF-16, UTF-32 or binary, changes nothing and gives the message that
-// is returned ("" when the file was read). Saving writes the file whole or
+// is returned ("" when the file was read). The texts of a file that was read
+// and that their boxes do not take are in q.refusedValues. Saving writes the file whole or
 // not at all and returns "" or a message naming the file.
 std::string LoadSettingsFile(Quenfar& q, const std::string& path);
 std::string SaveSettingsFile(const Quenfar& q, const std::string& path);

@@ -66,7 +66,9 @@ std::string StartProgram(Quenfar& q, const std::string& programFolder, const std
   // A folder that cannot be made is named before the first command that
   // writes there (PrepareOutputFolders); the start goes on without it.
   ChooseWritableFolder(q, programFolder, UserDataFolder());
-  swe::SetEphePath(EphemerisPath(programFolder));
+  q.ephemerisPathProblem.clear();
+  for (const std::string& skipped : swe::SetEphePath(EphemerisPath(programFolder)))
+    q.ephemerisPathProblem += (q.ephemerisPathProblem.empty() ? "" : "\n") + skipped;
   q.lineEnd = kLineEnd;
   ApplyControlDefaults(q);
   DetectDateFormat(q);

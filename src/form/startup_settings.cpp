@@ -9,6 +9,7 @@
 
 #include "app/atomic_file.h"
 #include "form/date_format.h"
+#include "form/form_inputs.h"
 #include "base/number_text.h"
 #include "form/settings_files.h"
 #include "astro/comma_items.h"
@@ -47,16 +48,29 @@ bool CheckValueOf(const std::string& value, CheckValue& out) {
   return true;
 }
 
-// Applies one line; false ends the reading.
-bool ApplyLine(Quenfar& q, const std::string& line) {
+// The keys of the text boxes, the characters of each compared, and their inputs.
+struct TextKey {
+  const char* key;
+  size_t count;
+  TextInput input;
+};
+constexpr TextKey kTextKeys[] = {
+    {"natal_date", 10, TextInput::kNatalDate},       {"natal_time", 10, TextInput::kNatalTime},
+    {"zodiac_degree", 13, TextInput::kZodiacDegree}, {"time_zone", 9, TextInput::kTimeZone},
+    {"start_date=", 11, TextInput::kStartDate},      {"end_date=", 9, TextInput::kEndDate},
+};
+
+// Applies one line of the file at path; false ends the reading. An empty
+// text value keeps the box's default; one its box does not take keeps it too
+// and is refused in q.refusedValues, naming the file and the key.
+bool ApplyLine(Quenfar& q, const std::string& line, const std::string& path) {
   const size_t eq = line.find('=');
   const std::string value = eq == std::string::npos ? line : line.substr(eq + 1);
-  if (StartsWith(line, "natal_date", 10) && !value.empty()) q.txtNatalDate = DateTextFromFile(q, value);
-  if (StartsWith(line, "natal_time", 10) && !value.empty()) q.txtNatalTime = value;
-  if (StartsWith(line, "zodiac_degree", 13) && !value.empty()) q.txtZodiacDegree = value;
-  if (StartsWith(line, "time_zone", 9) && !value.empty()) q.txtTZ = value;
-  if (StartsWith(line, "start_date=", 11) && !value.empty()) q.txtStartdate = DateTextFromFile(q, value);
-  if (StartsWith(line, "end_date=", 9) && !value.empty()) q.txtEndDate = DateTextFromFile(q, value);
+  for (const TextKey& k : kTextKeys)
+    if (StartsWith(line, k.key, k.count) && !value.empty()) {
+      const std::string key = eq == std::string::npos ? line : line.substr(0, eq);
+      TakeFileText(q, k.input, value, "The startup settings file " + path + ", key " + ShownText(key));
+    }
   // The box i whose key name(i)= the line starts with, i written in decimal
   // without leading zeros (so "(01)=" names none), read from the line itself.
   auto applyArray = [&](const std::string& name, auto& boxes, int last) {
@@ -150,9 +164,9 @@ std::string StartupSettingsText(const Quenfar& q) {
   return s;
 }
 
-void ApplyStartupSettingsText(Quenfar& q, const std::string& text) {
+void ApplyStartupSettingsText(Quenfar& q, const std::string& text, const std::string& path) {
   for (const std::string& line : SplitTextLines(WithoutByteOrderMark(text)))
-    if (!ApplyLine(q, line)) break;
+    if (!ApplyLine(q, line, path)) break;
 }
 
 void LoadStartupSettings(Quenfar& q, const std::string& path) {
@@ -170,13 +184,13 @@ void LoadStartupSettings(Quenfar& q, const std::string& path) {
     Quenfar boxes;
     boxes.chkUse_ddmmyyyy_formatting = q.chkUse_ddmmyyyy_formatting;
     boxes.chkUse_yyyymmdd_formatting = q.chkUse_yyyymmdd_formatting;
-    ApplyStartupSettingsText(boxes, *text);
+    ApplyStartupSettingsText(boxes, *text, path);
     q.chkUse_ddmmyyyy_formatting = boxes.chkUse_ddmmyyyy_formatting;
     q.chkUse_yyyymmdd_formatting = boxes.chkUse_yyyymmdd_formatting;
   }
   DetectDateFormat(q);
   SetStartupDateDefaults(q);
-  if (text) ApplyStartupSettingsText(q, *text);
+  if (text) ApplyStartupSettingsText(q, *text, path);
 }
 
 std::string SaveStartupSettings(const Quenfar& q, const std::string& path) {

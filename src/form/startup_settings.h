@@ -30,10 +30,14 @@ std::string StartupSettingsText(const Quenfar& q);
 // the lines of the file at path (the first bad line ends the reading and
 // keeps what came before). A missing file leaves the defaults. A file that
 // cannot be read, or is UTF-16, UTF-32 or binary, leaves them too, with the
-// message in q.startupSettingsProblem for the front end to show.
+// message in q.startupSettingsProblem for the front end to show. A text its
+// box does not take leaves that box at its default and is refused in
+// q.refusedValues; an empty one leaves the default without a word.
 void LoadStartupSettings(Quenfar& q, const std::string& path);
-// Applies the lines of a startup settings text (the defaults are not set).
-void ApplyStartupSettingsText(Quenfar& q, const std::string& text);
+// Applies the lines of a startup settings text (the defaults are not set);
+// the texts their boxes do not take are refused in q.refusedValues, naming
+// the file at path and the key.
+void ApplyStartupSettingsText(Quenfar& q, const std::string& text, const std::string& path);
 
 // Writes the file whole or not at all; returns an error message or "".
 std::string SaveStartupSettings(const Quenfar& q, const std::string& path);

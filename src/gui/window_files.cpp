@@ -1,5 +1,6 @@
 // The file commands of the main window: natal data files ("Open", "Save"),
 // settings files (Ctrl+L, Ctrl+S) and "Load new asteroid file".
+#include "form/form_inputs.h"
 #include "form/settings_files.h"
 #include "gui/quenfar_window.h"
 #include "gui/user_dialogs.h"
@@ -16,7 +17,8 @@ bool QuenfarWindow::chooseFile(FileKind kind, bool save) {
 void QuenfarWindow::openNatalData() {
   controlsToState();
   if (!chooseFile(FileKind::kNatalData, false)) return;
-  const std::string problem = LoadNatalDataFile(q_, q_.natalFilePath);
+  std::string problem = LoadNatalDataFile(q_, q_.natalFilePath);
+  if (problem.empty()) problem = TakeRefusedValues(q_, true);
   stateToControls();
   report(problem, true);
 }
@@ -30,7 +32,8 @@ void QuenfarWindow::saveNatalData() {
 void QuenfarWindow::loadSettings() {
   controlsToState();
   if (!chooseFile(FileKind::kSettings, false)) return;
-  const std::string problem = LoadSettingsFile(q_, q_.settingsFilePath);
+  std::string problem = LoadSettingsFile(q_, q_.settingsFilePath);
+  if (problem.empty()) problem = TakeRefusedValues(q_, true);
   stateToControls();
   report(problem, true);
 }

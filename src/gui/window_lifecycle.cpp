@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "form/form_inputs.h"
 #include "form/startup.h"
 #include "form/startup_settings.h"
 #include "form/user_folders.h"
@@ -48,7 +49,9 @@ bool QuenfarWindow::start(const std::string& programFolder) {
   placeAtStart();  // again with the frame, where it is known by now
   placedAtStart_ = true;
   setWindowTitle(QString::fromStdString("Quenfar - " + q_.versionText));
+  report(q_.ephemerisPathProblem, true);    // an ephemeris folder left out
   report(q_.startupSettingsProblem, true);  // a "Quenfar.ini" that was not read
+  report(TakeRefusedValues(q_, true), true);  // texts of it that their boxes do not take
   return true;
 }
 

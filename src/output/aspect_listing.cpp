@@ -50,7 +50,7 @@ std::string VelmiraColumns(const Event& e) {
   return s;
 }
 
-std::string DegreeText(const ListingStyle& s) { return FormatPicture(s.zodiacDegree, "0.000"); }
+std::string DegreeText(const ListingStyle& s) { return CircleDegreePicture(s.zodiacDegree, "0.000"); }
 
 // The heading of the three times of an influence listing, over its columns
 // as the first line has them: where the orb is entered, the exact aspect,

@@ -1,6 +1,7 @@
 #include "research/study_graph.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -42,8 +43,19 @@ int StrongestGroup(const StudyResult& study) {
 }
 
 int GroupNamed(const StudyResult& study, const std::string& name) {
+  const auto caseless = [](const std::string& text) {
+    std::string out;
+    const size_t from = text.find_first_not_of(" \t"), to = text.find_last_not_of(" \t");
+    if (from != std::string::npos) out = text.substr(from, to - from + 1);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  // The name as written first: groups that differ in case alone stay apart.
   for (size_t i = 0; i < study.groups.size(); ++i)
     if (study.groups[i].name == name) return static_cast<int>(i);
+  const std::string wanted = caseless(name);
+  for (size_t i = 0; i < study.groups.size(); ++i)
+    if (caseless(study.groups[i].name) == wanted) return static_cast<int>(i);
   return -1;
 }
 

@@ -30,7 +30,8 @@ struct StudyGraph {
 // smaller p-value, the more events, the name); -1 when no group has a path.
 int StrongestGroup(const StudyResult& study);
 
-// The group of that name; -1 when there is none.
+// The group of that name, any case and blanks around it aside, as the
+// bodies are named ("mars 090 saturn"); -1 when there is none.
 int GroupNamed(const StudyResult& study, const std::string& name);
 
 // The graph of a group (an index into study.groups) of a study of the

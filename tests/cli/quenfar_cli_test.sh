@@ -75,11 +75,31 @@ for args in "--tz 1e308" "--tz 8h" "--natal-time 16h43" "--custom-angle 1e39" "-
   run 2 "$CLI" aspectarian $args --out "$WORK/refused"
   grep -q "is not a text its box takes" "$WORK/err" || fail "$args: $(cat "$WORK/err")"
 done
+# Values an option does not take are usage errors too, with the reason: the
+# same check refuses them from the window's boxes and the settings files.
+for args in "--tz 30|\"30\" lies beyond 24 hours" "--tz ''|\"\" is empty" \
+            "--tz localtime|\"localtime\" is not a zone of the time zone database" \
+            "--natal-time 23.60|\"23.60\" has minutes beyond 59" "--natal-time 16.7|\"16.7\" has minutes beyond 59" \
+            "--natal-time -1|\"-1\" is negative" "--degree nan|\"nan\" is not a number" \
+            "--aspect-code $(printf '1%0309d' 0)|has more than 15 digits"; do
+  eval "set -- ${args%%|*}"
+  run 2 "$CLI" aspectarian "$@" --out "$WORK/refused"
+  grep -qF -- "${args#*|}" "$WORK/err" || fail "${args%%|*}: $(cat "$WORK/err")"
+  [ -s "$WORK/out" ] && fail "stdout not empty for ${args%%|*}"
+done
+# A zone of the birth that is empty is refused, not read as UT; an offset
+# written after the clock time is named as what cannot be read there.
+run 2 "$CLI" natal-longitude --natal-local "1949-09-22 18:43" --natal-zone ''
+grep -qF 'The time zone of the birth "" is empty' "$WORK/err" || fail "--natal-zone '': $(cat "$WORK/err")"
+run 2 "$CLI" natal-longitude --natal-local "1949-09-22 18:43 +02:00" --natal-zone Europe/Berlin
+grep -qF 'The local birth time "18:43 +02:00" ends in the offset "+02:00", which is not read with the clock time' \
+  "$WORK/err" || fail "--natal-local with an offset: $(cat "$WORK/err")"
+grep -qF "(-2 for +02:00)" "$WORK/err" || fail "--natal-local with an offset: no hours west: $(cat "$WORK/err")"
 # A zone's name with a typo is refused with the nearest names.
 run 2 "$CLI" aspectarian --tz Europe/Berln --out "$WORK/refused"
 grep -q '"Europe/Berln" is not a zone of the time zone database; did you mean Europe/Berlin' "$WORK/err" ||
   fail "--tz Europe/Berln: $(cat "$WORK/err")"
-for args in "--tz 30|beyond 24 hours" "--start 01/01/0001 --end 01/31/0001|before the year 1" \
+for args in "--start 01/01/0001 --end 01/31/0001|before the year 1" \
             "--start 12/01/9999 --end 12/31/9999|after the year 9999" \
             "--custom-angle 99999999999999999999999999999999999999999 --aspects 15|aspect slot 15"; do
   # shellcheck disable=SC2086
@@ -154,6 +174,42 @@ head -n 1 "$WORK/out" | grep -q "^Sun         00 CAN " || fail "--settings natal
 run 0 "$WORK/bare/quenfar-cli" natal-longitude --settings "$WORK/june.opt" --natal-date 2000/09/22
 head -n 1 "$WORK/out" | grep -q "^Sun         29 VIR " || fail "--natal-date after --settings not taken: $(head -n 1 "$WORK/out")"
 
+# A text Quenfar.ini or a settings file gives that its box does not take is
+# refused as the option would be: exit 1 with the file, the key or line and
+# why, and nothing written; it is never read as 0. An option that gives that
+# box instead lets the run go on.
+for entry in "natal_time=1643|key natal_time: the natal time \"1643\" is 24 hours or more" \
+             "natal_time=99.99|key natal_time: the natal time \"99.99\" is 24 hours or more" \
+             "natal_time=23.60|key natal_time: the natal time \"23.60\" has minutes beyond 59" \
+             "natal_time=-1|key natal_time: the natal time \"-1\" is negative" \
+             "zodiac_degree=nan|key zodiac_degree: the zodiac degree \"nan\" is not a number" \
+             "time_zone=localtime|key time_zone: the time zone \"localtime\" is not a zone" \
+             "natal_date=1949-02-30|key natal_date: the natal date \"1949-02-30\" does not exist"; do
+  printf '%s\r\n' "${entry%%|*}" >"$WORK/bare/Quenfar.ini"
+  run 1 "$WORK/bare/quenfar-cli" ingresses --p1 Sun --start 2005-12-01 --end 2005-12-31 --out "$WORK/ini_refused"
+  grep -qF "quenfar-cli: The startup settings file $WORK/bare/Quenfar.ini, ${entry#*|}" "$WORK/err" ||
+    fail "Quenfar.ini with ${entry%%|*}: $(cat "$WORK/err")"
+  [ -s "$WORK/out" ] && fail "stdout not empty for Quenfar.ini with ${entry%%|*}"
+done
+[ -z "$(ls -A "$WORK/ini_refused/data_output" 2>/dev/null)" ] || fail "a refused Quenfar.ini value let files be written"
+printf 'natal_time=1643\r\n' >"$WORK/bare/Quenfar.ini"
+run 0 "$WORK/bare/quenfar-cli" natal-longitude --natal-time 16.43
+head -n 1 "$WORK/out" | grep -q "^Sun         29 VIR 19m" || fail "--natal-time in place of Quenfar.ini's: $(head -n 1 "$WORK/out")"
+# An empty text in Quenfar.ini keeps the default: the current month, here
+# after an end date in 2005, is refused as a range that ends before it starts.
+printf 'start_date=\r\nend_date=2005-12-31\r\n' >"$WORK/bare/Quenfar.ini"
+run 1 "$WORK/bare/quenfar-cli" ingresses --p1 Sun --out "$WORK/ini_refused"
+grep -q "The end date .* is before the start date" "$WORK/err" || fail "an empty start date: $(cat "$WORK/err")"
+rm -f "$WORK/bare/Quenfar.ini"
+# In a settings file an empty time zone, natal time or degree is no 0 either.
+printf '2005-12-01\r\n2005-12-31\r\n\r\n1949-09-22\r\n\r\n\r\n' >"$WORK/empty.opt"
+run 1 "$WORK/bare/quenfar-cli" natal-longitude --settings "$WORK/empty.opt"
+for line in "line 3: the zodiac degree \"\" is empty" "line 5: the natal time \"\" is empty" \
+            "line 6: the time zone \"\" is empty"; do
+  grep -qF "quenfar-cli: The settings file $WORK/empty.opt, $line" "$WORK/err" || fail "empty.opt, $line: $(cat "$WORK/err")"
+done
+run 0 "$WORK/bare/quenfar-cli" natal-longitude --settings "$WORK/empty.opt" --tz 0 --natal-time 16.43 --degree 1
+
 # The More searches: listed by --help, each writes its data file with a heading row
 # (dates month/day/year whatever the language).
 run 0 "$CLI" --help
@@ -201,7 +257,7 @@ grep -q "no_such_folder/x.jsonl" "$WORK/err" || fail "the export failure does no
 # that is no number, 310 digits, and a date left out before the next option.
 DIGITS310=$(printf '1%0309d' 0)
 run 2 "$CLI" natal-longitude --natal-time 1643
-grep -q "^quenfar-cli: --natal-time takes a time of day in UT as hours.minutes, from 0 to under 24 hours.*\"1643\" is out of that range" \
+grep -q "^quenfar-cli: --natal-time takes a time of day in UT as hours.minutes, from 0.00 to 23.59.*\"1643\" is 24 hours or more" \
   "$WORK/err" || fail "--natal-time 1643: $(cat "$WORK/err")"
 run 2 "$CLI" aspectarian --tz '' --out "$WORK/refused"
 grep -q "^quenfar-cli: --tz takes the hours west of Greenwich.*\"\" is empty" "$WORK/err" || fail "--tz '': $(cat "$WORK/err")"
@@ -258,6 +314,22 @@ for degree in 540 -180 900 180.0; do
   cmp -s "$WORK/out" "$WORK/degree_180" || fail "--degree $degree does not find what 180 finds"
 done
 
+# Any number is a zodiac degree, modulo 360, and it is shown as that
+# modulo gives it, rounded on the circle: never 360.000.
+run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 06/30/2005 --degree 1e308 --out "$WORK/degree"
+run 0 "$CLI" zodiac-degree --date-format 0 --start 01/01/2005 --end 12/31/2005 --p1 Sun --degree 359.9999999999 \
+  --aspects 000 --out "$WORK/degree"
+grep -q "^Sun .* 0\.000 " "$WORK/out" || fail "359.9999999999 is not shown as 0.000: $(cat "$WORK/out")"
+grep -q "360\.000" "$WORK/out" && fail "a degree shown as 360.000: $(cat "$WORK/out")"
+
+# A range that ends before it starts is refused by every search, the More
+# searches too; nothing is written.
+for c in lunations eclipses out-of-bounds void-of-course; do
+  run 1 "$CLI" $c --start 2005-12-31 --end 2005-12-01 --out "$WORK/backwards"
+  grep -q "The end date 2005-12-01 is before the start date 2005-12-31" "$WORK/err" || fail "$c backwards: $(cat "$WORK/err")"
+done
+[ -z "$(ls -A "$WORK/backwards/data_output" 2>/dev/null)" ] || fail "a backward range wrote files"
+
 # A range the ephemeris files do not cover is refused before the search,
 # naming the span they give; nothing is written.
 run 1 "$CLI" ingresses --date-format 0 --p1 Moon,Sun --start 12/01/5399 --end 02/28/5400 --tz 0 --out "$WORK/far"
@@ -267,17 +339,46 @@ grep -q "reaches beyond the ephemeris files: they give Sun (body 0) only up to 0
 [ -e "$WORK/far/data_output" ] && [ -n "$(ls -A "$WORK/far/data_output")" ] && fail "a range beyond the files wrote files"
 run 1 "$CLI" ingresses --date-format 0 --p1 Moon --start 01/01/1 --end 12/31/9990 --tz 0 --out "$WORK/far"
 grep -q "only up to 0[12][./-][0-9]*[./-]5400" "$WORK/err" || fail "the years 1 to 9999: $(cat "$WORK/err")"
+# A range wholly beyond them likewise, and the files of a run before stay.
+mkdir -p "$WORK/far/data_output"
+echo earlier >"$WORK/far/data_output/planet_ingress_60000101_60000131.txt"
+echo earlier >"$WORK/far.jsonl"
+run 1 "$CLI" ingresses --p1 Sun --start 6000-01-01 --end 6000-01-31 --tz 0 --out "$WORK/far" --json "$WORK/far.jsonl"
+grep -q "The range 6000-01-01 to 6000-01-31 lies wholly beyond the ephemeris files: they give Sun (body 0) only up to [0-9./-]*5[34][0-9][0-9] (the library: SwissEph file 'sepl_[0-9]*.se1' not found" \
+  "$WORK/err" || fail "a range wholly beyond the files: $(cat "$WORK/err")"
+[ -s "$WORK/out" ] && fail "stdout not empty for a range wholly beyond the files"
+[ "$(cat "$WORK/far/data_output/planet_ingress_60000101_60000131.txt")" = earlier ] || fail "the earlier data file was replaced"
+[ "$(cat "$WORK/far.jsonl")" = earlier ] || fail "the earlier --json file was replaced"
 
 # Where the library cannot open its files it computes from its analytical
 # ephemeris: said once, naming the file, and the run goes on.
 run 0 env SE_EPHE_PATH=/nonexistent "$CLI" ingresses --date-format 0 --p1 Sun,Moon,Mars --start 01/01/2005 --end 12/31/2005 \
   --out "$WORK/fallback"
 [ "$(grep -c "analytical ephemeris" "$WORK/err")" -eq 1 ] || fail "the fallback is not said once: $(cat "$WORK/err")"
-grep -q "^quenfar-cli: The ephemeris library could not open the file sepl_18.se1 " "$WORK/err" ||
-  fail "the fallback does not name the file: $(cat "$WORK/err")"
+grep -q "^quenfar-cli: The ephemeris library could not open the file sepl_18.se1 (in the folders of SE_EPHE_PATH (/nonexistent)) " "$WORK/err" ||
+  fail "the fallback does not name the file and the folder: $(cat "$WORK/err")"
 grep -q "^Sun " "$WORK/out" || fail "no listing with the analytical ephemeris"
 run 0 "$CLI" ingresses --date-format 0 --p1 Sun --start 01/01/2005 --end 12/31/2005 --out "$WORK/fallback"
 grep -q "analytical" "$WORK/err" && fail "a fallback said where the files were read: $(cat "$WORK/err")"
+
+# A named pipe under an ephemeris file's name beside the program would make
+# the library wait for it for ever: the folder is left out, and said so; the
+# run takes the system's files. In a folder of SE_EPHE_PATH likewise.
+mkfifo "$WORK/program/sepl_18.se1"
+run 0 timeout 60 "$CLI" ingresses --p1 Sun --start 2005-01-01 --end 2005-01-31 --tz 0 --out "$WORK/pipe"
+grep -qF "quenfar-cli: The ephemeris folder $WORK/program is not searched: its file sepl_18.se1 is a named pipe, not a regular file" \
+  "$WORK/err" || fail "a named pipe beside the program: $(cat "$WORK/err")"
+grep -q "^Sun " "$WORK/out" || fail "no listing beside a named pipe: $(cat "$WORK/out")"
+grep -q "analytical" "$WORK/err" && fail "the system's files were not read beside a named pipe: $(cat "$WORK/err")"
+rm -f "$WORK/program/sepl_18.se1"
+mkdir -p "$WORK/pipes/ast0"
+mkfifo "$WORK/pipes/ast0/se00433.se1"
+run 0 timeout 60 env SE_EPHE_PATH="$WORK/pipes" "$CLI" ingresses --p1 Sun --start 2005-01-01 --end 2005-01-31 --tz 0 \
+  --out "$WORK/pipe"
+grep -qF "quenfar-cli: The ephemeris folder $WORK/pipes is not searched: its file ast0/se00433.se1 is a named pipe" \
+  "$WORK/err" || fail "a named pipe in SE_EPHE_PATH: $(cat "$WORK/err")"
+grep -qF "(in no folder (every folder of SE_EPHE_PATH was left out))" "$WORK/err" ||
+  fail "the fallback does not say that no folder was left: $(cat "$WORK/err")"
 
 [ "$FAILED" -eq 0 ] && echo "quenfar-cli: all checks passed"
 exit "$FAILED"

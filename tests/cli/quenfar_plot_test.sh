@@ -91,6 +91,10 @@ group_qp=$(grep -v '^#' "$WORK/study.csv" | awk -F, -v g="$group" '$1 == g {prin
 run 0 "$CLI" $STUDY --group "New Moon" --plot "$WORK/new-moon.png"
 is_png "$WORK/new-moon.png" || fail "new-moon.png is no PNG image"
 grep -q "wrote .*new-moon.png (the average path of New Moon)" "$WORK/err" || fail "--group New Moon: $(cat "$WORK/err")"
+# A group is named in any case, as the bodies are.
+# shellcheck disable=SC2086
+run 0 "$CLI" $STUDY --group "new MOON" --plot "$WORK/new-moon.svg"
+grep -q "wrote .*new-moon.svg (the average path of New Moon)" "$WORK/err" || fail "--group 'new MOON': $(cat "$WORK/err")"
 # shellcheck disable=SC2086
 run 1 "$CLI" $STUDY --group "Blue Moon" --plot "$WORK/blue-moon.svg"
 grep -q 'no group "Blue Moon".*First Quarter, Full Moon, Last Quarter, New Moon' "$WORK/err" ||

@@ -13,7 +13,7 @@
 #include "form/form_readers.h"
 #include "astro/aspect_catalogue.h"
 #include "astro/time_conversions.h"
-#include "commands/command_dates.h"
+#include "commands/input_checks.h"
 #include "commands/request_checks.h"
 #include "commands/search_request.h"
 #include "form/form_request.h"
@@ -44,7 +44,22 @@ TEST(CommandDates, WhatIsRefusedAndWhatIsNot) {
       {"12/01/2005", "12/31/2005", "-24", "16.43", nullptr},
       {"12/01/2005", "12/31/2005", "24", "16.43", nullptr},
       {"12/01/2005", "12/31/2005", " 5.5 ", "16.43", nullptr},
-      {"12/01/2005", "12/31/2005", "", "", nullptr},  // empty boxes read as 0
+      // An empty box is refused, never read as 0 (UT, midnight).
+      {"12/01/2005", "12/31/2005", "", "16.43", "The time zone \"\" is empty: type the hours west of Greenwich"},
+      {"12/01/2005", "12/31/2005", "8", "", "The natal time \"\" is empty: type a time of day in UT as hours.minutes"},
+      // Hours 0..23 and minutes 00..59: ".7" is 70 minutes.
+      {"12/01/2005", "12/31/2005", "8", "23.59", nullptr},
+      {"12/01/2005", "12/31/2005", "8", " 0.00 ", nullptr},
+      {"12/01/2005", "12/31/2005", "8", "16.599", nullptr},  // 59.9 minutes
+      {"12/01/2005", "12/31/2005", "8", "23.60", "The natal time \"23.60\" has minutes beyond 59"},
+      {"12/01/2005", "12/31/2005", "8", "16.7", "The natal time \"16.7\" has minutes beyond 59"},
+      {"12/01/2005", "12/31/2005", "8", "1643", "The natal time \"1643\" is 24 hours or more"},
+      {"12/01/2005", "12/31/2005", "8", "24", "The natal time \"24\" is 24 hours or more"},
+      {"12/01/2005", "12/31/2005", "8", "-1", "The natal time \"-1\" is negative"},
+      {"12/01/2005", "12/31/2005", "8", "1.2.3", "The natal time \"1.2.3\" is not a number"},
+      {"12/01/2005", "12/31/2005", "1.2.3", "16.43", "The time zone \"1.2.3\" is not a number"},
+      // The machine's own zone is no zone of the database: it differs from machine to machine.
+      {"12/01/2005", "12/31/2005", "localtime", "16.43", "\"localtime\" is not a zone of the time zone database"},
       {"12/01/2005", "12/31/2005", "24.01", "16.43", "\"24.01\" lies beyond 24 hours"},
       {"12/01/2005", "12/31/2005", "1e308", "16.43", "time zone \"1e308\" is not a text its box takes"},
       {"12/01/2005", "12/31/2005", "abc", "16.43", "time zone \"abc\""},

@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "astro/ephemeris.h"
+#include "astro/time_conversions.h"
 #include "commands/commands.h"
+#include "form/form_readers.h"
 #include "form/run_command.h"
 #include "support/test_program.h"
 
@@ -48,6 +51,22 @@ TEST(CommandRefusals, NothingToSearchForIsSaidAndNothingIsWritten) {
       {"stations-qk", [](Quenfar& q) { TickOnly(q.chkP1Planets, {0, 1}); },
        "Only the Sun and the Moon are ticked in P1 Planets, and they never turn retrograde: nothing was computed "
        "or written."},
+      // The searches of the More searches menu choose their bodies, but
+      // their range must run forwards too.
+      {"lunations", [](Quenfar& q) { q.txtEndDate = "11/30/2005"; },
+       "The end date 11/30/2005 is before the start date 12/01/2005: nothing was computed or written."},
+      {"eclipses", [](Quenfar& q) { q.txtEndDate = "11/30/2005"; },
+       "The end date 11/30/2005 is before the start date 12/01/2005: nothing was computed or written."},
+      {"out-of-bounds", [](Quenfar& q) { q.txtEndDate = "11/30/2005"; },
+       "The end date 11/30/2005 is before the start date 12/01/2005: nothing was computed or written."},
+      {"void-of-course", [](Quenfar& q) { q.txtEndDate = "11/30/2005"; },
+       "The end date 11/30/2005 is before the start date 12/01/2005: nothing was computed or written."},
+      {"midpoints",
+       [](Quenfar& q) {
+         q.txtEndDate = "11/30/2005";
+         q.midpointPairs = "Mars/Jupiter";
+       },
+       "The end date 11/30/2005 is before the start date 12/01/2005: nothing was computed or written."},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.command);
@@ -101,6 +120,21 @@ TEST(CommandRefusals, OverflowingNumbersAndRangesBeyondTheFiles) {
          q.txtTZ = "0";
        },
        "The range 12/01/5399 to 02/28/5400 reaches beyond the ephemeris files: they give Sun (body 0) only up to "},
+      // Wholly beyond them: where they give the Sun nearest the range, not a
+      // note that the Sun was left out as if its file were not installed.
+      {"ingresses",
+       [](Quenfar& q) {
+         q.txtStartdate = "01/01/6000";
+         q.txtEndDate = "01/31/6000";
+         q.txtTZ = "0";
+       },
+       "The range 01/01/6000 to 01/31/6000 lies wholly beyond the ephemeris files: they give Sun (body 0) only up to "},
+      {"lunations",
+       [](Quenfar& q) {
+         q.txtStartdate = "01/01/6000";
+         q.txtEndDate = "01/31/6000";
+       },
+       "The range 01/01/6000 to 01/31/6000 lies wholly beyond the ephemeris files: they give Sun (body 0) only up to "},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.command);
@@ -111,6 +145,24 @@ TEST(CommandRefusals, OverflowingNumbersAndRangesBeyondTheFiles) {
     EXPECT_EQ(o.error.rfind(r.message, 0), 0u) << o.error;
     EXPECT_TRUE(FolderEmpty(q.outputFolder + "/data_output"));
   }
+  // The span named is the library's: it gives the Sun on the last day named
+  // and not a month after (it reads a file a few days past the date where
+  // it would open the next, when that file is open already).
+  Quenfar far = StartedProgram();
+  far.txtStartdate = "01/01/6000";
+  far.txtEndDate = "01/31/6000";
+  far.txtTZ = "0";
+  const std::string error = RunCommand(far, *FindCommand("ingresses")).error;
+  const size_t at = error.find("only up to ");
+  ASSERT_NE(at, std::string::npos) << error;
+  const auto until = ParseDateText(far.dateStyle(), error.substr(at + 11, 10));
+  ASSERT_TRUE(until) << error;
+  Ephemeris ephemeris(ReadEphemerisSettings(far));
+  const double lastDay = GetJulianDay(*until);
+  EXPECT_TRUE(ephemeris.At(lastDay, 0, false, Coordinate::kLongitude).ok);
+  EXPECT_FALSE(ephemeris.At(lastDay + 31.0, 0, false, Coordinate::kLongitude).ok);
+  EXPECT_NE(error.find("(the library: SwissEph file 'sepl_"), std::string::npos) << error;
+
   // A degree beyond 360 is searched as the same degree on the circle.
   Quenfar a = StartedProgram(), b = StartedProgram();
   a.txtZodiacDegree = "540";

@@ -165,3 +165,24 @@ TEST(ZodiacDegreeOf, AnyFiniteDegreeModulo360) {
   for (const auto& c : cases) EXPECT_NEAR(ZodiacDegreeOf(c.text), c.degree, 1e-9) << c.text;
   EXPECT_LT(ZodiacDegreeOf("-1e-20"), 360.0);  // a tiny negative degree is 0, not 360
 }
+
+// A degree is shown as the modulo gives it, rounded on the circle: what
+// rounds to 360 in the digits shown is 0 there, never 360.
+TEST(CircleDegreePicture, RoundsOnTheCircle) {
+  struct Case {
+    const char* text;
+    const char* shown;  // "0.000"
+    const char* general;
+  } cases[] = {
+      {"359.9999999999", "0.000", "359.9999999999"}, {"359.9995", "0.000", "359.9995"},
+      {"359.9994", "359.999", "359.9994"},           {"-0.0001", "0.000", "359.9999"},
+      {"720.25", "0.250", "0.25"},                   {"179.331227", "179.331", "179.331227"},
+      {"359.99999999999999", "0.000", "0"},
+  };
+  for (const Case& c : cases) {
+    const double degree = ZodiacDegreeOf(c.text);
+    EXPECT_EQ(CircleDegreePicture(degree, "0.000"), c.shown) << c.text;
+    EXPECT_EQ(CircleDegreeText(degree), c.general) << c.text;
+  }
+  EXPECT_EQ(CircleDegreeText(359.99999999999994), "0");  // the largest double below 360: 15 digits give 360
+}

@@ -30,7 +30,7 @@ Quenfar Altered() {
   q.txtStartdate = "01/01/1999";
   q.txtEndDate = "06/30/1999";
   q.txtZodiacDegree = "0.5";
-  q.txtNatalDate = "";
+  q.txtNatalDate = "07/04/1976";
   q.txtNatalTime = "23.59";
   q.txtTZ = "-10";
   for (int k = 0; k < kAspectCount; ++k) q.chkAspects[static_cast<size_t>(k)] = 1 - q.chkAspects[static_cast<size_t>(k)];
@@ -104,7 +104,7 @@ TEST(SettingsFile, OptionLinesWorkLikeClicks) {
   for (const auto& l : lines) text += l + "\r\n";
   Quenfar q = Defaults();
   q.chkIgnoreDups = 1;
-  ApplySettingsFileText(q, text);
+  ApplySettingsFileText(q, text, "test.opt");
   EXPECT_TRUE(q.optNatal_Transit_Progressed[0]);
   EXPECT_FALSE(q.optNatal_Transit_Progressed[1]);
   EXPECT_EQ(q.chkIgnoreDups, 0);
@@ -112,7 +112,7 @@ TEST(SettingsFile, OptionLinesWorkLikeClicks) {
   lines[104] = "False - Transit to natal planets";
   text.clear();
   for (const auto& l : lines) text += l + "\r\n";
-  ApplySettingsFileText(q, text);
+  ApplySettingsFileText(q, text, "test.opt");
   EXPECT_FALSE(q.optNatal_Transit_Progressed[0]);
   EXPECT_FALSE(q.optNatal_Transit_Progressed[1]);
 }
@@ -126,7 +126,7 @@ TEST(SettingsFile, OnlyALeadingOneTicks) {
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
   Quenfar q = Defaults();
-  ApplySettingsFileText(q, text);
+  ApplySettingsFileText(q, text, "test.opt");
   EXPECT_EQ(q.chkP1Planets[0], 0);
   EXPECT_EQ(q.chkP1Planets[1], 0);
   EXPECT_EQ(q.chkP1Planets[2], 1);
@@ -143,7 +143,7 @@ TEST(SettingsFile, AShortFileAppliesTheLinesItHas) {
     for (size_t i = 0; i < n; ++i) text += lines[i] + "\r\n";
     Quenfar q = Defaults();
     const Quenfar before = q;
-    ApplySettingsFileText(q, text);
+    ApplySettingsFileText(q, text, "test.opt");
     EXPECT_EQ(q.txtStartdate, n > 0 ? source.txtStartdate : before.txtStartdate);
     EXPECT_EQ(q.txtTZ, n > 5 ? source.txtTZ : before.txtTZ);
     EXPECT_EQ(q.chkAspects[0], n > 6 ? source.chkAspects[0] : before.chkAspects[0]);
@@ -167,14 +167,21 @@ TEST(SettingsFile, DamagedFilesDoNotHarm) {
   const std::string longLines(600, 'T');
   for (const std::string& text : {binary, longLines, std::string("\n\n\n\r\r\r"), std::string(1, '\0')}) {
     Quenfar q = Defaults();
-    ApplySettingsFileText(q, text);
+    ApplySettingsFileText(q, text, "test.opt");
     EXPECT_LE(q.chk_1_tr_to_other_tr_planets, 2);
     EXPECT_GE(q.chk_1_tr_to_other_tr_planets, 0);
   }
+  // A line that is no date leaves the box as it was, and is refused with the
+  // file, the line and the text, cut.
   Quenfar q = Defaults();
-  ApplySettingsFileText(q, longLines);
-  EXPECT_EQ(q.txtStartdate, longLines);
+  ApplySettingsFileText(q, longLines, "test.opt");
+  EXPECT_EQ(q.txtStartdate, "12/01/2005");
   EXPECT_EQ(q.txtEndDate, "12/31/2005");
+  ASSERT_EQ(q.refusedValues.size(), 1u);
+  EXPECT_EQ(q.refusedValues[0].control, "txtStartdate");
+  EXPECT_EQ(q.refusedValues[0].message, "The settings file test.opt, line 1: cannot read the start date \"" +
+                                            longLines.substr(0, 40) +
+                                            "...\": type it as month/day/year or as year-month-day (2005-12-31).");
 }
 
 TEST(SettingsFile, AHugeFileIsReadNoFurtherThanTheLimit) {
@@ -185,10 +192,13 @@ TEST(SettingsFile, AHugeFileIsReadNoFurtherThanTheLimit) {
   Quenfar q = Defaults();
   LoadSettingsFile(q, folder + "/huge.opt");
   LoadNatalDataFile(q, folder + "/huge.dat");
-  EXPECT_EQ(q.txtStartdate, huge.substr(0, kSettingsFileLimit));
+  // The first line, cut at the limit, is no date: refused, the boxes keep their dates.
+  EXPECT_EQ(q.txtStartdate, "12/01/2005");
   EXPECT_EQ(q.txtEndDate, "12/31/2005");  // the second line lies beyond the limit
-  EXPECT_EQ(q.txtNatalDate, huge.substr(0, kSettingsFileLimit));
+  EXPECT_EQ(q.txtNatalDate, "09/22/1949");
   EXPECT_EQ(q.txtNatalTime, "16.43");
+  ASSERT_EQ(q.refusedValues.size(), 2u);
+  for (const RefusedValue& refused : q.refusedValues) EXPECT_LT(refused.message.size(), 300u) << refused.message;
 }
 
 TEST(SettingsFile, AMissingFileChangesNothing) {
@@ -296,15 +306,21 @@ TEST(NatalDataFile, ShortAndDamagedFiles) {
       {"", "09/22/1949", "16.43", "8"},
       {"01/01/2000", "01/01/2000", "16.43", "8"},
       {"01/01/2000\n12.00\n", "01/01/2000", "12.00", "8"},
-      {"a\r\nb\r\nc\r\nd\r\ne\r\n", "a", "b", "c"},
-      {std::string("\0\0\n\xff\n", 5), std::string(2, '\0'), "\xff", "8"},
+      {"01/01/2000\n12.00\n-5.5\nmore\n", "01/01/2000", "12.00", "-5.5"},
+      // Lines their boxes do not take leave the boxes as they were.
+      {"a\r\nb\r\nc\r\nd\r\ne\r\n", "09/22/1949", "16.43", "8"},
+      {std::string("\0\0\n\xff\n", 5), "09/22/1949", "16.43", "8"},
+      {"01/01/2000\n23.60\n\n", "01/01/2000", "16.43", "8"},
   };
-  for (const Case& c : cases) {
+  const size_t refusals[] = {0, 0, 0, 0, 3, 2, 2};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     Quenfar q = Defaults();
-    ApplyNatalDataFileText(q, c.text);
+    ApplyNatalDataFileText(q, c.text, "test.dat");
     EXPECT_EQ(q.txtNatalDate, c.date);
     EXPECT_EQ(q.txtNatalTime, c.time);
     EXPECT_EQ(q.txtTZ, c.zone);
+    EXPECT_EQ(q.refusedValues.size(), refusals[i]) << i;
   }
 }
 
@@ -415,8 +431,12 @@ TEST(SettingsFile, DatesReadTheSameInEveryLanguage) {
   Quenfar reader = InOrder(1, '.');
   EXPECT_EQ(LoadSettingsFile(reader, folder + "/old.opt"), "");
   EXPECT_EQ(reader.txtStartdate, "01.12.2005");
-  EXPECT_EQ(reader.txtEndDate, "not a date");
+  EXPECT_EQ(reader.txtEndDate, "12/31/2005");  // "not a date" is refused: the box keeps its text
   EXPECT_EQ(reader.txtNatalDate, "22/09/1949");
+  ASSERT_EQ(reader.refusedValues.size(), 1u);
+  EXPECT_EQ(reader.refusedValues[0].message, "The settings file " + folder + "/old.opt, line 2: cannot read the end "
+                                             "date \"not a date\": type it as day/month/year or as year-month-day "
+                                             "(2005-12-31).");
   // A box text that is no date is kept as it stands.
   Quenfar writer = InOrder(0, '/');
   writer.txtNatalDate = "31/31/1949";

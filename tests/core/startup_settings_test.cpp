@@ -106,8 +106,8 @@ TEST(StartupSettings, TheFileIsWrittenLineForLine) {
 TEST(StartupSettings, WrittenAndReadBackRestoresEveryBoxAndText) {
   Quenfar saved = Fresh();
   saved.txtNatalDate = "07/04/1976";
-  saved.txtNatalTime = "-3.15";
-  saved.txtZodiacDegree = "12.5 anything";
+  saved.txtNatalTime = "3.15";
+  saved.txtZodiacDegree = " 12.5 ";
   saved.txtTZ = "-5.5";
   saved.txtStartdate = "01/15/2010";
   saved.txtEndDate = "02/20/2011";
@@ -135,6 +135,7 @@ TEST(StartupSettings, WrittenAndReadBackRestoresEveryBoxAndText) {
   EXPECT_EQ(read.chk_1_tr_to_other_tr_planets, 2);
   EXPECT_EQ(read.chkUse_ddmmyyyy_formatting, 2);
   EXPECT_EQ(read.chkUse_yyyymmdd_formatting, 0);
+  EXPECT_TRUE(read.refusedValues.empty());
   EXPECT_EQ(StartupSettingsText(read), FileText(path));
 }
 
@@ -180,13 +181,19 @@ TEST(StartupSettings, ReadingRules) {
          EXPECT_EQ(q.chkP1Planets[3], 0);
        }},
       {"keys in any order, lines without CR, unknown lines skipped",
-       "garbage line\nend_date=x\nstart_date=y\n[Quenfar]\n",
+       "garbage line\nend_date=2005-01-31\nstart_date=2005-01-01\n[Quenfar]\n",
        [](const Quenfar& q) {
-         EXPECT_EQ(q.txtStartdate, "y");
-         EXPECT_EQ(q.txtEndDate, "x");
+         EXPECT_EQ(q.txtStartdate, "01/01/2005");
+         EXPECT_EQ(q.txtEndDate, "01/31/2005");
        }},
-      {"a value may hold '='", "zodiac_degree=a=b\r\n",
-       [](const Quenfar& q) { EXPECT_EQ(q.txtZodiacDegree, "a=b"); }},
+      {"a value may hold '='", "zodiac_degree=1=b\r\n",
+       [](const Quenfar& q) {
+         EXPECT_EQ(q.txtZodiacDegree, "179.331227");  // "1=b" is no number: refused, the default stays
+         ASSERT_EQ(q.refusedValues.size(), 1u);
+         EXPECT_NE(q.refusedValues[0].message.find(", key zodiac_degree: the zodiac degree \"1=b\" is not a number"),
+                   std::string::npos)
+             << q.refusedValues[0].message;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,8 +244,10 @@ TEST(StartupSettings, AHugeFileIsReadNoFurtherThanTheLimit) {
   const std::string value(3 * kSettingsFileLimit, '5');
   WriteText(path, "natal_date=" + value + "\r\ntime_zone=4\r\n");
   LoadStartupSettings(q, path);
-  EXPECT_EQ(q.txtNatalDate, value.substr(0, kSettingsFileLimit - 11));
+  EXPECT_EQ(q.txtNatalDate, "09/22/1949");  // the value cut at the limit is no date: refused
   EXPECT_EQ(q.txtTZ, "8");  // beyond the limit
+  ASSERT_EQ(q.refusedValues.size(), 1u);
+  EXPECT_LT(q.refusedValues[0].message.size(), 300u);
 }
 
 TEST(StartupSettings, FilesFromOtherSystems) {
@@ -328,8 +337,12 @@ TEST(StartupSettings, DatesReadTheSameInEveryLanguage) {
   WriteText(path, "natal_date=22/09/1949\r\nstart_date=12/01/2005\r\n");
   Quenfar old = Fresh();
   LoadStartupSettings(old, path);
-  EXPECT_EQ(old.txtNatalDate, "22/09/1949");  // as it stands: the command names it as a date that does not exist
+  EXPECT_EQ(old.txtNatalDate, "09/22/1949");  // no day in this order: refused, the default stays
   EXPECT_EQ(old.txtStartdate, "12/01/2005");
+  ASSERT_EQ(old.refusedValues.size(), 1u);
+  EXPECT_EQ(old.refusedValues[0].message, "The startup settings file " + path + ", key natal_date: the natal date "
+                                          "\"22/09/1949\" does not exist: a year has no month 22 (in the order "
+                                          "month/day/year).");
 }
 
 }  // namespace

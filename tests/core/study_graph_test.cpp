@@ -61,9 +61,15 @@ TEST(StudyGraph, TheStrongestGroupHasTheSmallestQThenPThenMoreEvents) {
       {"no groups", {}, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(StrongestGroup(Study(c.groups)), c.expected) << c.what;
-  const StudyResult s = Study({Group("Mars 090 Saturn", 0.5, 0.5, 3), Group("Full Moon", 0.5, 0.5, 3)});
+  // A group is named as the bodies are, in any case; the name as written
+  // first, so that two groups that differ in case alone stay apart.
+  const StudyResult s = Study({Group("Mars 090 Saturn", 0.5, 0.5, 3), Group("Full Moon", 0.5, 0.5, 3),
+                               Group("full moon", 0.5, 0.5, 3)});
   EXPECT_EQ(GroupNamed(s, "Full Moon"), 1);
-  EXPECT_EQ(GroupNamed(s, "Full moon"), -1);
+  EXPECT_EQ(GroupNamed(s, "full moon"), 2);
+  EXPECT_EQ(GroupNamed(s, "FULL MOON"), 1);
+  EXPECT_EQ(GroupNamed(s, " mars 090 SATURN "), 0);
+  EXPECT_EQ(GroupNamed(s, "Mars 090"), -1);
 }
 
 TEST(StudyGraph, ThePlanHoldsThePathTheBandAndAnAxisAroundThemAndZero) {

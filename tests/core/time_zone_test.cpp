@@ -158,6 +158,15 @@ TEST(TimeZones, TextsReadAsHoursOrAsNames) {
   EXPECT_EQ(NearestZoneNames("asia/kolkatta", 1).at(0), "Asia/Kolkata");
   EXPECT_GT(ZoneNames().size(), 300u);
   EXPECT_TRUE(std::is_sorted(ZoneNames().begin(), ZoneNames().end()));
+  // The machine's own zone, and the database's other copies, are no zones
+  // here: what they give would differ from machine to machine.
+  for (const char* notListed : {"localtime", "posix/Europe/Berlin", "right/Europe/Berlin"}) {
+    EXPECT_FALSE(std::binary_search(ZoneNames().begin(), ZoneNames().end(), std::string(notListed))) << notListed;
+    EXPECT_FALSE(TimeZone::Named(notListed)) << notListed;
+    const TimeZoneReading r = ReadTimeZone(notListed);
+    EXPECT_TRUE(r.named);
+    EXPECT_FALSE(r.zone) << notListed;
+  }
   EXPECT_EQ(OffsetText(5), "-05:00");
   EXPECT_EQ(OffsetText(-5.5), "+05:30");
   EXPECT_EQ(OffsetText(0), "+00:00");
@@ -281,7 +290,7 @@ TEST(NamedZoneRuns, TheZoneNameIsKeptInTheSettingsFiles) {
   ASSERT_EQ(LoadSettingsFile(back, path), "");
   EXPECT_EQ(back.txtTZ, "America/New_York");
   Quenfar started = StartedProgram();
-  ApplyStartupSettingsText(started, StartupSettingsText(q));
+  ApplyStartupSettingsText(started, StartupSettingsText(q), "Quenfar.ini");
   EXPECT_EQ(started.txtTZ, "America/New_York");
 }
 
@@ -307,6 +316,19 @@ TEST(NatalFromLocalTime, ALocalBirthTimeBecomesTheUtNatalMoment) {
       {"03/27/1850", "24:00", "Europe/Berlin", nullptr, nullptr, "local birth time \"24:00\"", nullptr},
       {"02/30/1850", "12:00", "Europe/Berlin", nullptr, nullptr, "does not exist", nullptr},
       {"03/27/1850", "12:00", "Europe/Berln", nullptr, nullptr, "did you mean Europe/Berlin", nullptr},
+      // A zone is needed: an empty one is refused, not taken as UT.
+      {"09/22/1949", "18:43", "", nullptr, nullptr, "The time zone of the birth \"\" is empty", nullptr},
+      {"09/22/1949", "18:43", "localtime", nullptr, nullptr, "\"localtime\" is not a zone", nullptr},
+      // An offset after the clock time is the zone's to give: named, with its hours west.
+      {"09/22/1949", "18:43 +02:00", "Europe/Berlin", nullptr, nullptr,
+       "The local birth time \"18:43 +02:00\" ends in the offset \"+02:00\", which is not read with the clock time: "
+       "give it as the time zone of the birth instead, as the hours west of Greenwich (-2 for +02:00) or as a "
+       "zone's name such as Europe/Berlin.", nullptr},
+      {"09/22/1949", "18:43-0530", "8", nullptr, nullptr, "(5.5 for -0530)", nullptr},
+      {"09/22/1949", "18:43 Z", "8", nullptr, nullptr, "ends in the offset \"Z\"", nullptr},
+      {"09/22/1949", "18:43 UTC+2", "8", nullptr, nullptr, "ends in the offset \"UTC+2\", which", nullptr},
+      {"09/22/1949", "18:43 pm", "8", nullptr, nullptr,
+       "The local birth time \"18:43 pm\" has \"pm\" after the clock time: type the clock time alone", nullptr},
   };
   for (const Case& c : cases) {
     const NatalFromLocal n = ConvertNatalFromLocal(q.dateStyle(), c.date, c.time, c.zone);
@@ -322,6 +344,15 @@ TEST(NatalFromLocalTime, ALocalBirthTimeBecomesTheUtNatalMoment) {
     if (c.warning) EXPECT_NE(n.warning.find(c.warning), std::string::npos) << n.warning;
     else EXPECT_EQ(n.warning, "");
   }
+  // As one text, "DATE hh:mm": the date, then the clock time after blanks.
+  const NatalFromLocal one = ConvertNatalFromLocalText(q.dateStyle(), " 1949-09-22   18:43 ", "Europe/Berlin");
+  EXPECT_EQ(one.problem, "");
+  EXPECT_EQ(one.natalTime, "16.43");
+  EXPECT_NE(ConvertNatalFromLocalText(q.dateStyle(), "1949-09-22 18:43 +02:00", "Europe/Berlin")
+                .problem.find("ends in the offset \"+02:00\""),
+            std::string::npos);
+  EXPECT_NE(ConvertNatalFromLocalText(q.dateStyle(), "1949-09-22", "Europe/Berlin").problem.find("\"DATE hh:mm\""),
+            std::string::npos);
 }
 
 // The range is the user's days in the zone: from the first moment of the

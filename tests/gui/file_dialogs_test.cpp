@@ -92,9 +92,16 @@ class FileDialogsTest : public QObject {
     c.mnuFileLoadSettings->trigger();
     QCOMPARE(c.txtStartdate->text(), QString("02/01/2001"));
     QCOMPARE(c.txtZodiacDegree->text(), QString("99"));
-    QCOMPARE(c.txtNatalDate->text(), QString(""));  // an empty line is taken as it stands
     QCOMPARE(c.txtNatalTime->text(), QString("1.00"));
     QVERIFY(natalTimeBefore != c.txtNatalTime->text());
+    // An empty natal date is no date: the box keeps its date, and the
+    // window says so, naming the file, the line and what the box keeps.
+    QCOMPARE(c.txtNatalDate->text(), QString("09/22/1949"));
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    QCOMPARE(s.dialogs.messages[0].text, "The settings file " + path + ", line 4: cannot read the natal date \"\": "
+                                         "type it as month/day/year or as year-month-day (2005-12-31). The natal date "
+                                         "box keeps \"09/22/1949\".");
+    QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kWarning);
     QCOMPARE(c.chkAspects[0]->value(), 0);
     QCOMPARE(c.chkAspects[1]->value(), 1);
     QCOMPARE(c.chkAspects[5]->value(), 1);  // beyond the file: as it was

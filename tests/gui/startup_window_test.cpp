@@ -224,6 +224,40 @@ class StartupWindowTest : public QObject {
     QCOMPARE(c.chkUse_yyyymmdd_formatting->value(), 0);
     QVERIFY(c.txtStartdate->text() != QString("zzz"));
     QCOMPARE(s.window.state().dateFormatMode, int16_t(0));
+    QVERIFY(s.dialogs.messages.empty());  // the reading ended before "start_date=zzz"
+  }
+
+  // Texts of "Quenfar.ini" that their boxes do not take leave those boxes at
+  // their defaults, and the window says so once, naming the file, the key,
+  // the reason and what each box keeps; the other values are taken.
+  void startupSettingsTheBoxesDoNotTakeAreNamedAndTheDefaultsStay() {
+    ProgramFolder folder;
+    WriteBytes(folder.file("Quenfar.ini"),
+               "natal_time=1643\r\nzodiac_degree=nan\r\ntime_zone=localtime\r\nnatal_date=1976-07-04\r\n");
+    StartedWindow s(folder);
+    QVERIFY(s.started);
+    const WindowControls& c = s.window.controls();
+    QCOMPARE(c.txtNatalTime->text(), QString("16.43"));
+    QCOMPARE(c.txtZodiacDegree->text(), QString("179.331227"));
+    QCOMPARE(c.txtTZ->text(), QString("8"));
+    QCOMPARE(c.txtNatalDate->text(), QString("07/04/1976"));
+    QCOMPARE(s.dialogs.messages.size(), size_t(1));
+    const QString text = s.dialogs.messages[0].text;
+    const QString file = "The startup settings file " + folder.file("Quenfar.ini");
+    QVERIFY2(text.startsWith(file + ", key natal_time: the natal time \"1643\" is 24 hours or more: type a time of day "
+                                    "in UT as hours.minutes, from 0.00 to 23.59, such as 16.43. The natal time box "
+                                    "keeps \"16.43\".\n\n"),
+             qPrintable(text));
+    QVERIFY2(text.contains("\n\n" + file + ", key zodiac_degree: the zodiac degree \"nan\" is not a number"), qPrintable(text));
+    QVERIFY2(text.contains("\n\n" + file + ", key time_zone: the time zone \"localtime\" is not a zone of the time zone "
+                           "database but this machine's own setting"),
+             qPrintable(text));
+    QVERIFY(s.dialogs.messages[0].icon == MessageIcon::kWarning);
+    // Closing writes what the boxes hold: the next start has nothing to refuse.
+    QVERIFY(s.window.close());
+    StartedWindow again(folder);
+    QVERIFY(again.started);
+    QVERIFY(again.dialogs.messages.empty());
   }
 
   // The aspect file names the custom slot at startup; the custom-angle box

@@ -243,7 +243,7 @@ class Planner {
         else FoldLines();
         for (const EventPass& pass : result_.runs)
           if (pass.calcMode == CalcMode::kZodiacDegree) {
-            constant(Folded(pass.zodiacDegree, c_.modulo), "degree " + GeneralNumberText(pass.zodiacDegree), true);
+            constant(Folded(pass.zodiacDegree, c_.modulo), "degree " + CircleDegreeText(pass.zodiacDegree), true);
             break;
           }
         break;
@@ -587,7 +587,7 @@ class Planner {
   // The degree the last run searched against, and the aspects to it.
   void DegreeLines(double wrap) {
     const double degree = LastRun(result_).zodiacDegree;
-    std::vector<std::pair<double, std::string>> at = {{Folded(degree, wrap), "degree " + GeneralNumberText(degree)}};
+    std::vector<std::pair<double, std::string>> at = {{Folded(degree, wrap), "degree " + CircleDegreeText(degree)}};
     for (int16_t k = 0; k <= kCustomSlot; ++k) {
       if (request_.aspectSlots[static_cast<size_t>(k)] != 1) continue;
       const double angle = AspectAngle(request_.slotCaptions, k);
