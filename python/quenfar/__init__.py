@@ -337,6 +337,9 @@ def search(command, **options):
     """
     if not isinstance(command, str):
         raise ValueError("the command is a name such as \"aspectarian\", not %r" % (command,))
+    if options.get("to_file") is True and options.get("out") is None:
+        raise ValueError("to_file writes the event table file into the folder of out=: give out=\"DIR\" as well "
+                         "(without out= nothing is written)")
     run = _quenfar.run(_shell_words(command, options))
     if run.end == "usage":
         raise ValueError(run.message)
