@@ -80,7 +80,11 @@ StudyRun StudyWords(const StudyInput& input) {
   const bool threadsGiven = form.run.threads != 0;
   options.threads = threadsGiven || !input.search ? form.run.threads : input.search->threads;
 
-  const TimeZone zone = input.search ? input.search->result->style.zone : ZoneOfText(form.txtTZ);
+  // Events given by hand stand in the zone of --tz, or UT.
+  bool zoneGiven = false;
+  for (const auto& [name, value] : inv.options) zoneGiven = zoneGiven || name == "--tz";
+  const TimeZone zone = input.search ? input.search->result->style.zone
+                                     : (zoneGiven ? ZoneOfText(form.txtTZ) : TimeZone());
   const GroupedEvents grouped = StudiedEvents(input, inv.study.splitPairs);
   const StudyResult study = StudyGroupedEvents(grouped, zone, series, options);
   if (!study.ok()) {
