@@ -102,6 +102,13 @@ endif()
 add_custom_target(quenfar_package_files DEPENDS ${QUENFAR_PACKAGE_TARGETS})
 
 set(CPACK_GENERATOR DEB)
+# Two binary packages where the build has the Python module: quenfar (the
+# programs and their files) and python3-quenfar (the module, which reads the
+# files of quenfar).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL quenfar)
+set(CPACK_DEBIAN_QUENFAR_PACKAGE_NAME quenfar)
+set(CPACK_DEBIAN_QUENFAR_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGE_NAME quenfar)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${QUENFAR_PACKAGE_MAINTAINER}")
@@ -126,4 +133,26 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "swe-standard-data, tzdata, fonts-liberation") 
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+if(TARGET quenfar_python)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-quenfar)
+  set(CPACK_DEBIAN_PYTHON_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  # The module is built for one version of Python 3 (its file name says
+  # which); pandas and numpy make its tables; quenfar has the files it reads.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "quenfar (= ${PROJECT_VERSION}), ${QUENFAR_PYTHON_DEPENDS}, python3-pandas, python3-numpy")
+  # CPack puts the summary line above it, the same for both packages.
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Quenfar finds the exact moments, to the second, of astrological events in a
+range of dates, with positions from the Swiss Ephemeris.
+
+This package holds the Python 3 module quenfar: quenfar.search runs any
+command of quenfar-cli and returns its events as a pandas DataFrame;
+quenfar.study tests them against a price or measurement series, as
+quenfar-cli --series does.")
+  install(FILES ${QUENFAR_PACKAGING_DIR}/copyright ${QUENFAR_PACKAGING_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-quenfar COMPONENT python)
+  list(APPEND QUENFAR_PACKAGE_TARGETS quenfar_python)
+  add_dependencies(quenfar_package_files quenfar_python)
+endif()
 include(CPack)

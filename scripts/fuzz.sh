@@ -16,7 +16,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fn
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DQUENFAR_BUILD_GUI=OFF -DQUENFAR_BUILD_TESTS=OFF \
-  -DQUENFAR_BUILD_BENCH=OFF -DQUENFAR_BUILD_FUZZ=ON >/dev/null
+  -DQUENFAR_BUILD_BENCH=OFF -DQUENFAR_BUILD_PYTHON=OFF -DQUENFAR_BUILD_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 if [ $# -gt 0 ]; then

@@ -21,7 +21,6 @@ packages=(
 if [ "${1:-}" != programs ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3-pandas  # the tests read the study's tables as a researcher would, with pandas.read_csv
     xvfb xauth
     desktop-file-utils
     locales
@@ -29,6 +28,14 @@ if [ "${1:-}" != programs ]; then
     help2man  # the manual pages, made from the programs' --help
     dpkg-dev lintian appstream man-db bash-completion  # the Debian package: built, checked, its completion tried
   )
+  # The Python module (build/python, built by scripts/build.sh without an
+  # argument) and its tests; the tests also read the study's tables with
+  # pandas.read_csv. The programs alone do not need them.
+  python_packages=(
+    pybind11-dev python3-dev
+    python3-pandas python3-pytest
+  )
+  packages+=("${python_packages[@]}")
 fi
 
 missing=()

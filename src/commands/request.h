@@ -73,6 +73,10 @@ struct Request {
 
   // ------------------------------------------------------ where and how
   std::string outputFolder;  // holds data_output/ and write_to_file/
+  // The data files and the event table file are written (false: the events
+  // stay in the result only, for a front end that writes nothing it was not
+  // asked to).
+  bool writeDataFiles = true;
   std::string lineEnd = "\r\n";
   std::string versionText;
 };

@@ -99,7 +99,7 @@ bool KeepFilesAfterLibraryFailure(const Result& out) {
 }
 
 void WriteEventTableFile(const Request& r, const RunControl& control, Result& out) {
-  if (!r.writeEventTable) return;
+  if (!r.writeEventTable || !r.writeDataFiles) return;
   const std::string name = "planet_ingress_2_" + DateStamp(r) + ".txt";
   if (KeepFilesAfterLibraryFailure(out)) {
     out.warnings += KeptAsItWas(r, "write_to_file", name) + "\n";
@@ -118,12 +118,14 @@ DataFile::DataFile(NamedFileWriter writer, const char* filePrefix) : write(write
 
 void WriteDataFilesAnyway(const Request& r, const RunControl& control, Result& out,
                           std::initializer_list<DataFile> files) {
+  if (!r.writeDataFiles) return;
   const ListingStyle style = ListingStyleOf(r);
   for (const DataFile& f : files)
     Keep(out, f.write(out.runs, DataFileSetupOf(r, control.threads), style.captions(), f.prefix + DateStamp(r) + ".txt"));
 }
 
 void WriteDataFiles(const Request& r, const RunControl& control, Result& out, std::initializer_list<DataFile> files) {
+  if (!r.writeDataFiles) return;
   for (const DataFile& f : files) {
     if (KeepFilesAfterLibraryFailure(out)) {
       out.warnings += KeptAsItWas(r, "data_output", f.prefix + DateStamp(r) + ".txt") + "\n";

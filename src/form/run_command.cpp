@@ -4,7 +4,7 @@
 
 namespace quenfar {
 
-Result RunCommand(const Quenfar& form, const CommandInfo& command) {
+Result RunCommand(const Quenfar& form, const CommandInfo& command, DataFiles files) {
   RequestReading reading = ReadRequest(form, command);
   if (!reading.request) {
     Result refused;
@@ -12,6 +12,7 @@ Result RunCommand(const Quenfar& form, const CommandInfo& command) {
     refused.error = reading.refusal;
     return refused;
   }
+  reading.request->writeDataFiles = files == DataFiles::kWrite;
   return Run(command, *reading.request, form.run);
 }
 

@@ -9,9 +9,13 @@
 
 namespace quenfar {
 
+// Whether a command writes its data files (and the event table file of "To
+// file?"), or keeps its events in its result only.
+enum class DataFiles { kWrite, kKeepInMemory };
+
 // Reads the command's request from the form and runs it on the form's run
 // control. A form the command cannot take gives a result that is not ok,
 // with the reason as its error, and nothing is run.
-Result RunCommand(const Quenfar& form, const CommandInfo& command);
+Result RunCommand(const Quenfar& form, const CommandInfo& command, DataFiles files = DataFiles::kWrite);
 
 }  // namespace quenfar

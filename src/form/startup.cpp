@@ -58,14 +58,12 @@ std::string ExecutableFolder() {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::string StartProgram(Quenfar& q, const std::string& programFolder, const std::string& outputFolder,
-                         bool readStartupSettings) {
-  q.versionText = kVersionText;
-  q.programFolder = DataFilesFolder(programFolder);
-  q.outputFolder = outputFolder;
-  // A folder that cannot be made is named before the first command that
-  // writes there (PrepareOutputFolders); the start goes on without it.
-  ChooseWritableFolder(q, programFolder, UserDataFolder());
+namespace {
+
+// The startup past the folders: the files read beside the program, the
+// ephemeris path, the defaults, the startup settings when asked, and the two
+// catalogue files.
+std::string ReadProgramFiles(Quenfar& q, const std::string& programFolder, bool readStartupSettings) {
   q.ephemerisPathProblem.clear();
   for (const std::string& skipped : swe::SetEphePath(EphemerisPath(programFolder)))
     q.ephemerisPathProblem += (q.ephemerisPathProblem.empty() ? "" : "\n") + skipped;
@@ -83,6 +81,27 @@ std::string StartProgram(Quenfar& q, const std::string& programFolder, const std
   if (!Get_asteroid_data(q, &notText)) return notText.empty() ? kAsteroidFileMissing : notText;
   if (!Get_aspect_data(q, &notText)) return notText.empty() ? kAspectFileMissing : notText;
   return std::string();
+}
+
+}  // namespace
+
+std::string StartProgram(Quenfar& q, const std::string& programFolder, const std::string& outputFolder,
+                         bool readStartupSettings) {
+  q.versionText = kVersionText;
+  q.programFolder = DataFilesFolder(programFolder);
+  q.outputFolder = outputFolder;
+  // A folder that cannot be made is named before the first command that
+  // writes there (PrepareOutputFolders); the start goes on without it.
+  ChooseWritableFolder(q, programFolder, UserDataFolder());
+  return ReadProgramFiles(q, programFolder, readStartupSettings);
+}
+
+std::string StartProgramWithoutFolders(Quenfar& q, const std::string& programFolder) {
+  q.versionText = kVersionText;
+  q.programFolder = DataFilesFolder(programFolder);
+  q.outputFolder.clear();
+  q.writableFolder.clear();
+  return ReadProgramFiles(q, programFolder, false);
 }
 
 }  // namespace quenfar

@@ -24,6 +24,12 @@ std::string StartProgram(Quenfar& q, const std::string& programFolder,
                          const std::string& outputFolder = std::string(),
                          bool readStartupSettings = true);
 
+// The startup of a front end that writes nothing it was not asked to (the
+// Python module): the same as StartProgram without "Quenfar.ini" and without
+// choosing or making any folder; outputFolder and writableFolder stay empty
+// until the front end sets them. Returns the same "Fatal error" text.
+std::string StartProgramWithoutFolders(Quenfar& q, const std::string& programFolder);
+
 // The ephemeris path: the program folder first, then the system's data folder.
 std::string EphemerisPath(const std::string& programFolder);
 

@@ -253,9 +253,16 @@ std::string ICalendarTime(double jd) {
   return text;
 }
 
+std::vector<nlohmann::ordered_json> EventsAsJson(const std::vector<EventPass>& runs, const EventCaptions& q,
+                                                 const TimeZone& zone) {
+  std::vector<Json> objects;
+  ForEachEvent(runs, [&](const EventPass& pass, const Event& e) { objects.push_back(EventObject(q, pass, e, zone)); });
+  return objects;
+}
+
 std::string EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& q, const TimeZone& zone) {
   std::string text;
-  ForEachEvent(runs, [&](const EventPass& pass, const Event& e) { text += EventObject(q, pass, e, zone).dump() + "\n"; });
+  for (const Json& object : EventsAsJson(runs, q, zone)) text += object.dump() + "\n";
   return text;
 }
 

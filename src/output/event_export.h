@@ -6,8 +6,9 @@
 #pragma once
 
 #include <string>
-
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "astro/time_zone.h"
 #include "output/event_views.h"
@@ -29,6 +30,10 @@ namespace quenfar {
 // "eclipse", "magnitude", "pair").
 // Made from a command's runs, the captions it ran with and its zone.
 std::string EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone);
+
+// The same objects, one an event in the same order, before they become text.
+std::vector<nlohmann::ordered_json> EventsAsJson(const std::vector<EventPass>& runs, const EventCaptions& captions,
+                                                 const TimeZone& zone);
 
 // An RFC 5545 calendar, CR LF line ends, lines folded at 75 octets: VERSION,
 // PRODID, CALSCALE, then one VEVENT per event with UID (stable: made of the

@@ -54,19 +54,20 @@ std::string EventGroupName(const EventCaptions& q, const EventPass& pass, const 
   return body1 + " " + what + (body2.empty() ? std::string() : " " + body2);
 }
 
-GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, bool mergePairOrders) {
-  struct Found {
-    std::string name, key;
-    double jd;
-  };
-  std::vector<Found> found;
+std::vector<NamedEvent> NamedEventsOf(const std::vector<EventPass>& runs, const EventCaptions& captions,
+                                      bool mergePairOrders) {
+  std::vector<NamedEvent> found;
   for (const EventPass& pass : runs)
     for (const Event& e : pass.events)
       found.push_back({EventGroupName(captions, pass, e, mergePairOrders), EventGroupName(captions, pass, e, true), e.jd});
+  return found;
+}
+
+GroupedEvents GroupNamedEvents(const std::vector<NamedEvent>& found) {
   GroupedEvents out;
   std::map<std::string, int32_t> index;
   std::map<std::string, std::string> keys;
-  for (const Found& f : found) {
+  for (const NamedEvent& f : found) {
     index.emplace(f.name, 0);
     keys.emplace(f.name, f.key);
   }
@@ -77,7 +78,7 @@ GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaption
   }
   // Each group's moments, to find an event given twice.
   std::vector<std::vector<double>> moments(out.groupNames.size());
-  for (const Found& f : found) {
+  for (const NamedEvent& f : found) {
     const int32_t g = index[f.name];
     std::vector<double>& seen = moments[static_cast<size_t>(g)];
     const auto near = std::lower_bound(seen.begin(), seen.end(), f.jd - kSameEventDays);
@@ -92,9 +93,12 @@ GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaption
   return out;
 }
 
-StudyResult StudyCommandEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone,
-                               const Series& series, const StudyOptions& options, bool splitPairs) {
-  const GroupedEvents grouped = GroupEvents(runs, captions, !splitPairs);
+GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, bool mergePairOrders) {
+  return GroupNamedEvents(NamedEventsOf(runs, captions, mergePairOrders));
+}
+
+StudyResult StudyGroupedEvents(const GroupedEvents& grouped, const TimeZone& zone, const Series& series,
+                               const StudyOptions& options) {
   StudyEvents events;
   events.groupNames = grouped.groupNames;
   events.groupKeys = grouped.groupKeys;
@@ -108,6 +112,11 @@ StudyResult StudyCommandEvents(const std::vector<EventPass>& runs, const EventCa
   StudyResult result = RunStudy(series, events, options);
   result.repeatedEvents = grouped.repeats;
   return result;
+}
+
+StudyResult StudyCommandEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone,
+                               const Series& series, const StudyOptions& options, bool splitPairs) {
+  return StudyGroupedEvents(GroupEvents(runs, captions, !splitPairs), zone, series, options);
 }
 
 }  // namespace quenfar

@@ -38,8 +38,29 @@ constexpr double kSameEventDays = 1.0 / 86400.0;
 // moving bodies.
 std::string EventGroupName(const EventCaptions& captions, const EventPass& pass, const Event& e, bool mergePairOrders);
 
+// One event with its group: the group's name, the name of its random
+// stream (the one both orders of a pair share) and its moment (UT).
+struct NamedEvent {
+  std::string name, key;
+  double jd = 0;
+};
+
+// Every event of a command's runs with its group, run after run, each run's
+// events in the order they were found.
+std::vector<NamedEvent> NamedEventsOf(const std::vector<EventPass>& runs, const EventCaptions& captions,
+                                      bool mergePairOrders);
+
+// Named events, each once in its group (the first of two closer than
+// kSameEventDays), the groups sorted by name.
+GroupedEvents GroupNamedEvents(const std::vector<NamedEvent>& events);
+
 // Every event of a command's runs, each once, with its group.
 GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, bool mergePairOrders);
+
+// The study of grouped events against a series: each event on its base bar
+// in the local time of the zone, then RunStudy.
+StudyResult StudyGroupedEvents(const GroupedEvents& grouped, const TimeZone& zone, const Series& series,
+                               const StudyOptions& options);
 
 // The study of a command's events against a series: each event on its base
 // bar in the time zone the command ran in, then RunStudy. splitPairs: "Mars

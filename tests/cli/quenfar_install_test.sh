@@ -33,6 +33,17 @@ done
 head -n 2 "$P/share/doc/quenfar/LICENSE" | grep -q "GNU AFFERO GENERAL PUBLIC LICENSE" || fail "LICENSE is not the AGPL"
 grep -q "Version 3, 19 November 2007" "$P/share/doc/quenfar/LICENSE" || fail "LICENSE is not version 3"
 grep -q "AGPL-3.0-or-later" "$P/share/doc/quenfar/README.md" || fail "README does not name AGPL-3.0-or-later"
+# The Python module, where the build has it: it finds the installed data
+# files from its own folder and writes nothing.
+module=$(ls -d "$P"/lib/python3/dist-packages/quenfar 2>/dev/null)
+if [ -n "$module" ]; then
+  mkdir -p "$WORK/pyhome"
+  (cd "$WORK/pyhome" && env HOME="$WORK/pyhome" PYTHONPATH="$P/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
+    /usr/bin/python3 -c 'import quenfar; ev = quenfar.search("lunations", start="2005-01-01", end="2005-01-31"); print(len(ev))') \
+    >"$WORK/py.out" 2>"$WORK/py.err" || fail "the installed Python module: $(cat "$WORK/py.err")"
+  [ "$(cat "$WORK/py.out")" = 4 ] || fail "the installed Python module found $(cat "$WORK/py.out") lunations, not 4"
+  [ -z "$(ls -A "$WORK/pyhome")" ] || fail "the installed Python module wrote $(ls -A "$WORK/pyhome")"
+fi
 if [ "$WITH_WINDOW" = ON ]; then
   [ -x "$P/bin/quenfar" ] || fail "quenfar is not installed"
   desktop="$P/share/applications/quenfar.desktop"
