@@ -97,7 +97,7 @@ if(TARGET quenfar_man_pages)
   list(APPEND QUENFAR_PACKAGE_TARGETS quenfar_man_pages)
 endif()
 if(QUENFAR_BUILD_GUI)
-  list(APPEND QUENFAR_PACKAGE_TARGETS quenfar quenfar_icons)
+  list(APPEND QUENFAR_PACKAGE_TARGETS quenfar quenfar_icons quenfar_plot_module)
 endif()
 add_custom_target(quenfar_package_files DEPENDS ${QUENFAR_PACKAGE_TARGETS})
 

@@ -27,10 +27,7 @@
 #include "astro/comma_items.h"
 #include "astro/time_zone.h"
 #include "cli/cli_options.h"
-#ifdef QUENFAR_WITH_PLOT
-#include "plot/chart_files.h"
-#include "plot/study_painter.h"
-#endif
+#include "cli/plot_loader.h"
 
 namespace {
 
@@ -235,8 +232,6 @@ int main(int argc, char** argv) {
     std::cerr << "The file " << inv.plotFile
               << " (--plot) was left as it was: the ephemeris library failed and nothing was found to write.\n";
   } else if (!inv.plotFile.empty()) {
-#ifdef QUENFAR_WITH_PLOT
-    const plot::HeadlessPainting painting;
     // With a series, the graph is the study's: the average path of a group.
     std::string error, what;
     if (series) {
@@ -245,11 +240,10 @@ int main(int argc, char** argv) {
       else if (group < 0) error = "nothing was drawn into " + inv.plotFile + ": " + error;
       else {
         what = " (the average path of " + study.groups[static_cast<size_t>(group)].name + ")";
-        error = plot::SaveStudyGraphImage(PlanStudyGraph(study, group, cli::StudiedSeries(inv, *series)),
-                                          QSize(plot::kPlotWidth, plot::kPlotHeight), inv.plotFile);
+        error = cli::DrawStudyGraph(PlanStudyGraph(study, group, cli::StudiedSeries(inv, *series)), inv.plotFile);
       }
     } else {
-      error = plot::WriteCommandChart(outcome, inv.plotFile, inv.modulo, q.run.threads);
+      error = cli::DrawCommandChart(outcome, inv.plotFile, inv.modulo, q.run.threads);
     }
     if (!error.empty()) {
       std::cerr << "quenfar-cli: " << error << "\n";
@@ -257,11 +251,6 @@ int main(int argc, char** argv) {
     } else {
       std::cerr << "quenfar-cli: wrote " << inv.plotFile << what << "\n";
     }
-#else
-    std::cerr << "quenfar-cli: this build draws no graphs (it was built without Qt); nothing was written to "
-              << inv.plotFile << "\n";
-    code = 1;
-#endif
   }
   if (const int signal = g_signal.load(); signal != 0) {
     std::cerr << "quenfar-cli: stopped by " << (signal == SIGTERM ? "SIGTERM" : "SIGINT")

@@ -95,24 +95,21 @@ std::string SaveChartImage(const Chart& chart, const PaintOptions& options, QSiz
                    [&](QPainter& painter, const QRectF& target) { PaintChart(painter, target, chart, options); });
 }
 
-std::string WriteCommandChart(const Result& result, const std::string& path, int modulo, int threads) {
-  const CalcMode lastRun = result.runs.empty() ? CalcMode::kNone : result.runs.back().calcMode;
-  const ChartKind kind = modulo != 0 ? ChartKind::kGraphicEphemeris : ChartKindOfCommand(lastRun);
-  Chart chart = PlanChart(result, kind, modulo != 0 ? modulo : 360);
+std::string CommandChartBytes(Chart& chart, const std::function<void(Chart&, const ChartCanvas&)>& sample,
+                              ImageFormat format, QSize* size) {
   PaintOptions options;
   options.font = QGuiApplication::font();
   options.font.setPixelSize(14);
   // A timeline of many pairs is drawn taller, every row at a readable pitch.
-  const QSize size = ImageSizeFor(chart, options, QSize(kPlotWidth, kPlotHeight));
-  const ChartLayout layout = LayoutChart(chart, QRectF(0, 0, size.width(), size.height()), options);
-  const EphemerisSettings settings = result.ephemeris ? *result.ephemeris : EphemerisSettings();
+  *size = ImageSizeFor(chart, options, QSize(kPlotWidth, kPlotHeight));
+  const ChartLayout layout = LayoutChart(chart, QRectF(0, 0, size->width(), size->height()), options);
   ChartCanvas canvas;
   canvas.fromJd = chart.startJd;
   canvas.toJd = chart.endJd;
   canvas.columns = static_cast<int>(layout.plot.width());
   canvas.height = static_cast<int>(layout.plot.height());
-  SampleChart(chart, settings, canvas, threads);
-  return SaveChartImage(chart, options, size, path);
+  sample(chart, canvas);
+  return ChartImageBytes(chart, options, *size, format);
 }
 
 namespace {

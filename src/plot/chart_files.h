@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "commands/command_result.h"
 #include "output/chart/chart_model.h"
 #include "plot/chart_painter.h"
 
@@ -44,12 +43,13 @@ std::string SaveChartImage(const Chart& chart, const PaintOptions& options, QSiz
 inline constexpr int kPlotWidth = 1600;
 inline constexpr int kPlotHeight = 900;
 
-// The graph of a command's result: the kind of its last run, or with modulo 360,
-// 90, 45 or 30 the graphic ephemeris folded so; planned, sampled (on the
-// given threads, 0: every core) and drawn into the file. Returns an empty
-// text on success, else a message that names the file and the cause. The
+// The graph of a command's result as the shell front end draws it: laid
+// out at kPlotWidth x kPlotHeight (taller for a timeline of many rows),
+// sampled by sample for that layout, painted into the bytes of an image.
+// Empty when it could not be drawn; *size is the size it was drawn at. The
 // painting needs a QGuiApplication (HeadlessPainting).
-std::string WriteCommandChart(const Result& result, const std::string& path, int modulo, int threads);
+std::string CommandChartBytes(Chart& chart, const std::function<void(Chart&, const ChartCanvas&)>& sample,
+                              ImageFormat format, QSize* size);
 
 // A QGuiApplication on the "offscreen" platform while it lives, for
 // painting without a display; nothing when an application exists already.

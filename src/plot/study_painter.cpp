@@ -125,11 +125,24 @@ void PaintStudyGraph(QPainter& painter, const QRectF& target, const StudyGraph& 
   painter.restore();
 }
 
-std::string SaveStudyGraphImage(const StudyGraph& graph, QSize size, const std::string& path) {
+namespace {
+QFont StudyGraphFont() {
   QFont font = QGuiApplication::font();
   font.setPixelSize(14);
+  return font;
+}
+}  // namespace
+
+std::string SaveStudyGraphImage(const StudyGraph& graph, QSize size, const std::string& path) {
+  const QFont font = StudyGraphFont();
   return SaveImage(size, path, graph.title,
                    [&](QPainter& painter, const QRectF& target) { PaintStudyGraph(painter, target, graph, font); });
+}
+
+std::string StudyGraphBytes(const StudyGraph& graph, QSize size, ImageFormat format) {
+  const QFont font = StudyGraphFont();
+  return ImageBytes(size, format, graph.title,
+                    [&](QPainter& painter, const QRectF& target) { PaintStudyGraph(painter, target, graph, font); });
 }
 
 }  // namespace quenfar::plot

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <string>
 
+#include "plot/chart_files.h"
 #include "research/study_graph.h"
 
 namespace quenfar::plot {
@@ -18,5 +19,9 @@ void PaintStudyGraph(QPainter& painter, const QRectF& target, const StudyGraph& 
 // written whole. Returns an empty text on success, else a message that
 // names the file and the cause.
 std::string SaveStudyGraphImage(const StudyGraph& graph, QSize size, const std::string& path);
+
+// The graph as the bytes of a PNG image or an SVG drawing (empty when it
+// could not be drawn).
+std::string StudyGraphBytes(const StudyGraph& graph, QSize size, ImageFormat format);
 
 }  // namespace quenfar::plot

@@ -14,6 +14,22 @@ is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a
 
 YEAR="--start 2005-01-01 --end 2005-12-31 --out $WORK/files"
 
+# The graphs are a module of their own, loaded for --plot alone: a run
+# without a graph opens no Qt library (the dynamic loader lists each library
+# it starts), one with a graph does, and a program without its module names
+# the module and writes nothing.
+qt_opened() { LD_DEBUG=libs "$@" 2>&1 >/dev/null | grep -o 'calling init: [^ ]*libQt6[A-Za-z]*' | sort -u; }
+opened=$(qt_opened "$CLI" --version)
+[ -z "$opened" ] || fail "--version opens Qt: $opened"
+opened=$(qt_opened "$CLI" ingresses $YEAR --p1 Sun --json "$WORK/plain.jsonl")
+[ -z "$opened" ] || fail "a search without --plot opens Qt: $opened"
+opened=$(qt_opened "$CLI" ingresses $YEAR --p1 Sun --plot "$WORK/with.svg")
+echo "$opened" | grep -q libQt6Gui || fail "the graph was drawn without Qt Gui, or the loader's list was not read: $opened"
+mkdir -p "$WORK/bare" && cp "$CLI" "$WORK/bare/" && cp "$WORK/program/"*.txt "$WORK/bare/"
+run 1 "$WORK/bare/$(basename "$CLI")" ingresses $YEAR --p1 Sun --plot "$WORK/none.svg"
+grep -q "quenfar-plot.so" "$WORK/err" || fail "a missing graph module is not named: $(cat "$WORK/err")"
+[ ! -e "$WORK/none.svg" ] || fail "none.svg was written without the graph module"
+
 # SVG of the declination extremes, after the listing; on stderr only the
 # names of the files written, the graph last.
 run 0 "$CLI" max-declination $YEAR --p1 Sun,Moon,Mars --plot "$WORK/extremes.svg"

@@ -30,7 +30,7 @@ run() {
 own_program() {
   mkdir -p "$WORK/program" || exit 1
   ln "$1" "$WORK/program/" 2>/dev/null || cp "$1" "$WORK/program/" || exit 1
-  for f in asteroid_specification.txt aspect_definitions.txt set_geographic_lng_lat.txt help.txt; do
+  for f in asteroid_specification.txt aspect_definitions.txt set_geographic_lng_lat.txt help.txt quenfar-plot.so; do
     [ -e "$(dirname "$1")/$f" ] && cp "$(dirname "$1")/$f" "$WORK/program/"
   done
   CLI="$WORK/program/$(basename "$1")"

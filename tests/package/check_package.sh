@@ -35,6 +35,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort >"$work/files"
 sort >"$work/expected" <<LIST
 ./usr/bin/quenfar
 ./usr/bin/quenfar-cli
+./usr/lib/quenfar/plugins/quenfar-plot.so
 ./usr/share/applications/quenfar.desktop
 ./usr/share/bash-completion/completions/quenfar-cli
 ./usr/share/doc/quenfar/LICENSE
@@ -106,6 +107,11 @@ grep -q "^Moon      000 Venus     12/04/2005" "$work/out" || fail "no Moon-Venus
 [ -s "$home/.local/share/Quenfar/data_output/longitude_aspects_20051201_20051231.txt" ] ||
   fail "no data file in the user's folder"
 [ -e "$root/usr/bin/data_output" ] && fail "the unpacked program wrote beside itself"
+# The graph module found from the program in ../lib/quenfar/plugins.
+(cd "$home" && env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C "$root/usr/bin/quenfar-cli" lunations \
+  --start 2005-12-01 --end 2005-12-31 --plot "$home/lunations.png") >"$work/out" 2>"$work/err" ||
+  fail "quenfar-cli lunations --plot: $(cat "$work/err")"
+[ "$(head -c 4 "$home/lunations.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "no PNG from the unpacked quenfar-cli"
 
 # lintian: no errors and no warnings.
 if command -v lintian >/dev/null 2>&1; then
