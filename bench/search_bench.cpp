@@ -91,6 +91,14 @@ void Report(benchmark::State& state, const Quenfar& base, const char* command) {
   state.counters["library_calls"] = static_cast<double>(one.calls);
   state.counters["unique_evaluations"] = static_cast<double>(counted.unique);
   state.counters["events"] = static_cast<double>(one.events);
+  state.counters["calls_per_event"] = one.events > 0 ? static_cast<double>(one.calls) / static_cast<double>(one.events) : 0;
+}
+
+Quenfar SpanState(const char* start, const char* end) {
+  Quenfar q = YearState();
+  q.txtStartdate = start;
+  q.txtEndDate = end;
+  return q;
 }
 
 // W1: Sun..Pluto in both sets, the six default aspects, time zone 0.
@@ -142,6 +150,28 @@ BENCHMARK(BM_OutOfBounds)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Lunations(benchmark::State& state) { Report(state, YearState(), "lunations"); }
 BENCHMARK(BM_Lunations)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Two centuries of phases: the Moon walked from one to the next.
+void BM_Lunations_1900_2099(benchmark::State& state) {
+  Report(state, SpanState("01/01/1900", "12/31/2099"), "lunations");
+}
+BENCHMARK(BM_Lunations_1900_2099)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The stations of Mars, Jupiter and Saturn over 263 years: the days looked
+// at are as far apart as two stations of a body can never be.
+void BM_Stations_1750_2012(benchmark::State& state) {
+  Quenfar q = SpanState("01/01/1750", "12/31/2012");
+  q.chkP1Planets.fill(0);
+  for (int b : {4, 5, 6}) q.chkP1Planets[static_cast<size_t>(b)] = 1;
+  Report(state, q, "direction-change");
+}
+BENCHMARK(BM_Stations_1750_2012)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A decade of void-of-course Moons.
+void BM_VoidOfCourse_Decade(benchmark::State& state) {
+  Report(state, SpanState("01/01/2005", "12/31/2014"), "void-of-course");
+}
+BENCHMARK(BM_VoidOfCourse_Decade)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_Eclipses(benchmark::State& state) { Report(state, YearState(), "eclipses"); }
 BENCHMARK(BM_Eclipses)->Unit(benchmark::kSecond)->Iterations(1);

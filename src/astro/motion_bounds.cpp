@@ -56,3 +56,30 @@ int OneWayMotion(const EphemerisSettings& settings, int16_t body, bool helio) {
 }
 
 }  // namespace quenfar
+
+namespace quenfar {
+namespace {
+
+// The shortest spell between two stations the library gives for the years
+// 1600 to 2400 (sampled every six hours), days: Mercury 19.75, Venus 40.75,
+// Mars 59.75, Jupiter 117.5, Saturn 133.25, Uranus 149, Neptune 156.25,
+// Pluto 156, Chiron 127.75, Pholus 128.5, Ceres 91, Pallas 74.5, Juno 72.25,
+// Vesta 84.5 (always a retrograde spell), with a fifth less (Chiron and
+// Pholus, whose orbits change over the millennia, half).
+constexpr std::array<int, 21> kStationGap = {
+    0,  0,  15, 32, 47, 94, 106, 119, 125, 124,  // Sun, Moon: never turn; Mercury .. Pluto
+    0,  0,  0,  0,                              // nodes, Liliths
+    0,                                          // Earth
+    63, 64, 72, 59, 57, 67};                    // Chiron, Pholus, Ceres .. Vesta
+
+}  // namespace
+
+int StationGapBound(const EphemerisSettings& settings, int16_t body) {
+  if (body < 0 || body >= kAscendant) return 0;
+  const BodyIdentity& id = settings.bodies[static_cast<size_t>(body)];
+  if (!id.problem.empty() || id.fixedStar) return 0;
+  if (id.number < 0 || id.number > 20) return 0;
+  return kStationGap[static_cast<size_t>(id.number)];
+}
+
+}  // namespace quenfar

@@ -20,4 +20,10 @@ double LongitudeSpeedBound(const EphemerisSettings& settings, int16_t body, bool
 // longitude only ever falls (the mean node), 0 for one that turns (or is not known).
 int OneWayMotion(const EphemerisSettings& settings, int16_t body, bool helio);
 
+// Whole days within which a body's geocentric longitude turns at most once
+// (a bound below its shortest retrograde or direct spell); 0 when none is
+// known (the nodes and the osculating apogee, which waver, fixed stars,
+// minor planets outside the table): then every day must be looked at.
+int StationGapBound(const EphemerisSettings& settings, int16_t body);
+
 }  // namespace quenfar

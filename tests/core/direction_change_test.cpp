@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -163,6 +164,63 @@ TEST(DirectionChangeScan, FindsEveryStationOfMercuryInAYear) {
       EXPECT_LE(found[i].jd, brackets[i] + 0.25) << year << " station " << i;
     }
     EXPECT_EQ(DataOutputEvents(r).size(), Rows(r));
+  }
+}
+
+// Over long ranges most days are passed over (no two stations of a body
+// come within weeks of each other): every turn the library's speeds show,
+// sampled every six hours, is still found, once and in its six hours, for
+// the planets, Chiron and a minor planet.
+TEST(DirectionChangeScan, FindsEveryStationOverLongRanges) {
+  constexpr int16_t kSaturn = 6, kUranus = 7, kNeptune = 8, kPluto = 9, kCeres = 17;
+  struct Case {
+    std::vector<int16_t> bodies;
+    const char* start;
+    const char* end;
+  };
+  for (const Case& c : {Case{{kMercury, kVenus, kMars}, "01/01/1950", "12/31/1999"},
+                        Case{{kJupiter, kSaturn, kUranus, kNeptune, kPluto, kChiron, kCeres}, "01/01/1900", "12/31/1999"}}) {
+    Quenfar q = quenfar::testing::StartedProgram();
+    q.chkP1Planets.fill(0);
+    for (int16_t b : c.bodies) q.chkP1Planets[static_cast<size_t>(b)] = 1;
+    q.txtStartdate = c.start;
+    q.txtEndDate = c.end;
+    q.txtTZ = "0";
+    const Result r = Scan(q);
+    const auto found = FoundStations(r);
+    for (int16_t body : c.bodies) {
+      std::vector<double> mine;
+      for (const Station& s : found)
+        if (s.body == body) mine.push_back(s.jd);
+      std::sort(mine.begin(), mine.end());
+      const auto brackets = CoarseStationBrackets(body, r.startJd, r.endJd + 1.0);
+      ASSERT_GE(brackets.size(), 40u) << body;
+      ASSERT_EQ(mine.size(), brackets.size()) << "body " << body << " from " << c.start;
+      for (size_t i = 0; i < mine.size(); ++i) {
+        EXPECT_GE(mine[i], brackets[i] - kSecond) << body << " station " << i;
+        EXPECT_LE(mine[i], brackets[i] + 0.25 + kSecond) << body << " station " << i;
+      }
+    }
+  }
+}
+
+// A station's moment is a function of the station alone: found in a
+// century's run or in a run of ten days around it, it is the same to the
+// bit (the library's speeds near a station differ in their last digits
+// with what it was asked before, so each station is solved afresh).
+TEST(DirectionChangeScan, AStationIsTheSameInAnyRange) {
+  constexpr int16_t kSaturn = 6;
+  Quenfar century = ProgramWithBodies({kJupiter, kSaturn}, "01/01/1750", "12/31/1849");
+  const auto all = FoundStations(Scan(century));
+  ASSERT_GT(all.size(), 300u);
+  for (size_t i = 0; i < all.size(); i += 15) {
+    const Station& s = all[i];
+    const std::string from = UsDate(s.jd - 5.0), to = UsDate(s.jd + 5.0);
+    Quenfar days = ProgramWithBodies({s.body}, from.c_str(), to.c_str());
+    const auto around = FoundStations(Scan(days));
+    ASSERT_EQ(around.size(), 1u) << s.when;
+    EXPECT_EQ(around[0].jd, s.jd) << s.body << " " << s.when << " against " << around[0].when;
+    EXPECT_EQ(around[0].when, s.when);
   }
 }
 

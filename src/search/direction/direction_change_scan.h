@@ -2,7 +2,10 @@
 // in ecliptic longitude turns between direct and retrograde, found to the
 // second by hour, minute and second steps over each day whose longitude speed
 // (degrees per day) has different signs at its two ends, then settled inside
-// that second.
+// that second. For a body that never turns twice within some weeks
+// (StationGapBound) only every so many days are looked at; a station between
+// two of them is solved there, and the hours, minutes and seconds of its day
+// walked as above, asking the library only near it.
 #pragma once
 
 #include "base/run_control.h"
@@ -12,7 +15,7 @@
 namespace quenfar {
 
 // Scans every ticked P1 body from Mercury on (never the Sun or the Moon;
-// Earth only with the P1 "Helio" box ticked) day by day from startJd to
+// Earth only with the P1 "Helio" box ticked) over the days from startJd to
 // the range's end, [startJd, endJd + 1) (00:00 of the start date to 24:00
 // of the end date, local time).
 // Each station is the moment the speed changes sign; its direction ("going

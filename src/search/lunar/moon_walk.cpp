@@ -24,7 +24,11 @@ constexpr double kMoonSlowest = 11.5;
 // much (degrees per day) whatever both do.
 constexpr double kLeastOutrun = 5.0;
 constexpr double kPieceDays = 400.0;
-constexpr double kTolerance = 1e-10;  // days: where Newton's steps end
+constexpr double kTolerance = 1e-10;  // days: Brent's tolerance where Newton's steps stray
+// Days: a Newton step this small leaves the next one under 1e-13 days (the
+// elongation's rate changes by less than a degree a day per day, and the
+// Moon outruns its partner by more than five), so it is the last.
+constexpr double kLastCorrection = 1e-6;
 constexpr int kMaxSteps = 30;
 
 double Wrapped360(double degrees) {
@@ -85,14 +89,19 @@ class PairPiece {
       const double earliest = t + ahead / high_, latest = t + ahead / low_;
       if (earliest >= to + kOneSecond) return true;
       double root = 0;
-      if (!Settle(e, t, ahead / std::max(rate, low_), earliest, latest, next->angle, root, notes)) {
+      double rateAtRoot = 0;
+      if (!Settle(e, t, ahead / std::max(rate, low_), earliest, latest, next->angle, root, rateAtRoot, notes)) {
         failedAt = t;
         return false;
       }
       if (root >= to + kOneSecond) return true;
       if (root >= from - kOneSecond) out.push_back({root, next->slot});
       t = root;
-      if (!Elongation(e, t, elongation, rate, notes)) {
+      // At the root the elongation is the target's, and its rate that of
+      // the last step (Newton's) or asked there (Brent's).
+      elongation = next->angle;
+      rate = rateAtRoot;
+      if (!(rate > 0) && !Elongation(e, t, elongation, rate, notes)) {
         failedAt = t;
         return false;
       }
@@ -120,7 +129,8 @@ class PairPiece {
   // The root of the elongation's target near t + step, by Newton's method
   // from there; Brent's method between the bounds where a step strays.
   bool Settle(Ephemeris& e, double t, double step, double earliest, double latest, double angle, double& root,
-              BodyNotes& notes) {
+              double& rateAtRoot, BodyNotes& notes) {
+    rateAtRoot = 0;
     double x = t + step;
     for (int n = 0; n < kMaxSteps; ++n) {
       double elongation = 0, rate = 0;
@@ -131,8 +141,9 @@ class PairPiece {
       const double next = x - correction;
       if (!(next >= earliest - 1.0 && next <= latest + 1.0)) break;
       x = next;
-      if (std::fabs(correction) < kTolerance) {
+      if (std::fabs(correction) < kLastCorrection) {
         root = x;
+        rateAtRoot = rate;
         return true;
       }
     }
