@@ -24,6 +24,7 @@ void Count() { g_calls.fetch_add(1, std::memory_order_relaxed); }
 std::atomic<bool> g_countUnique{false};
 std::mutex g_uniqueMutex;
 std::unordered_set<std::string> g_unique;
+std::vector<Question> g_bodyQuestions;  // the distinct "calc" questions, first asked first
 
 void CountPosition(double jd = 0, int32_t body = 0, int32_t flags = 0, const char* what = "") {
   g_calls.fetch_add(1, std::memory_order_relaxed);
@@ -34,7 +35,7 @@ void CountPosition(double jd = 0, int32_t body = 0, int32_t flags = 0, const cha
   key.append(reinterpret_cast<const char*>(&body), sizeof body);
   key.append(reinterpret_cast<const char*>(&flags), sizeof flags);
   std::lock_guard<std::mutex> lock(g_uniqueMutex);
-  g_unique.insert(key);
+  if (g_unique.insert(key).second && std::strcmp(what, "calc") == 0) g_bodyQuestions.push_back({jd, body, flags});
 }
 
 // The settings every thread applies, and their generation: a thread whose
@@ -322,13 +323,21 @@ uint64_t PositionCallCount() { return g_positionCalls.load(std::memory_order_rel
 
 void CountUniqueQuestions(bool on) {
   std::lock_guard<std::mutex> lock(g_uniqueMutex);
-  if (on) g_unique.clear();
+  if (on) {
+    g_unique.clear();
+    g_bodyQuestions.clear();
+  }
   g_countUnique = on;
 }
 
 uint64_t UniqueQuestions() {
   std::lock_guard<std::mutex> lock(g_uniqueMutex);
   return g_unique.size();
+}
+
+std::vector<Question> DistinctBodyQuestions() {
+  std::lock_guard<std::mutex> lock(g_uniqueMutex);
+  return g_bodyQuestions;
 }
 
 }  // namespace quenfar::swe

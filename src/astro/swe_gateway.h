@@ -142,4 +142,14 @@ uint64_t PositionCallCount();
 void CountUniqueQuestions(bool on);
 uint64_t UniqueQuestions();
 
+// The distinct body questions counted so far (while CountUniqueQuestions is
+// on), in the order first asked: what a run could not do with fewer calls,
+// replayed by the benchmarks as the floor of its cost.
+struct Question {
+  double jdEt = 0;
+  int32_t body = 0;
+  int32_t flags = 0;
+};
+std::vector<Question> DistinctBodyQuestions();
+
 }  // namespace quenfar::swe
