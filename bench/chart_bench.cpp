@@ -7,11 +7,11 @@
 // measure of "draws in under a second"), the process' CPU time, the
 // library's position calls and the points kept.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QImage>
 #include <QPainter>
 
+#include "cpu_time.h"
 #include "form/startup.h"
 #include "astro/swe_gateway.h"
 #include "commands/commands.h"
@@ -44,13 +44,6 @@ const Result& Century() {
 const Result& Year() {
   static const Result r = Declinations("01/01/2005", "12/31/2005");
   return r;
-}
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // Sampled (and painted when paint is set) on the benchmark's number of threads.

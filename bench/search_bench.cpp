@@ -6,13 +6,13 @@
 // (bodies, stars, house angles, obliquity) of the one-thread run, the
 // distinct (moment, body, flags) questions among them, and the events found.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <functional>
 
 #include "form/startup.h"
 #include "astro/swe_gateway.h"
+#include "cpu_time.h"
 #include "commands/commands.h"
 #include "form/run_command.h"
 #include "output/event_export.h"
@@ -38,13 +38,6 @@ void TickRange(std::array<CheckValue, kBodyCount>& set, int from, int to, int ex
   set.fill(0);
   for (int b = from; b <= to; ++b)
     if (b != except) set[static_cast<size_t>(b)] = 1;
-}
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double WallSeconds() {

@@ -5,12 +5,12 @@
 // instructions of each are those of RunW1 and ReplayQuestions
 // (bench/w1_floor.sh runs it both ways). Run from the folder of the
 // executables, where the program's files are.
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "astro/swe_gateway.h"
+#include "cpu_time.h"
 #include "commands/commands.h"
 #include "form/run_command.h"
 #include "form/startup.h"
@@ -18,13 +18,6 @@
 namespace {
 
 using namespace quenfar;
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 Quenfar W1State() {
   Quenfar q;

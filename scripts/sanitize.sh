@@ -33,7 +33,7 @@ build="build-sanitize-$kind"
 # -O1 keeps the stack traces readable and the build and run short.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="$flags" -DQUENFAR_BUILD_BENCH=OFF -DQUENFAR_BUILD_PYTHON=OFF "${extra[@]}" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_MODULE_LINKER_FLAGS="$flags" -DQUENFAR_BUILD_BENCH=OFF -DQUENFAR_BUILD_PYTHON=OFF "${extra[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # The long ranges of the same-answer test, a tenth as long: the sanitized

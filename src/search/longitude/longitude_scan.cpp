@@ -462,12 +462,17 @@ void FindInfluenceWindows(ScanDriver& driver, const SearchInputs& in, SearchRun&
 
 }  // namespace
 
-SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& options, const RunControl& control) {
+SearchRun LongitudeRunOf(const SearchInputs& in) {
   SearchRun run;
   run.pass.calcMode = in.calcMode;
   run.pass.pairMode = in.pairMode;
   run.pass.zodiacDegree = in.pairMode == 0 ? in.zodiacDegree : 0.0;
   run.pass.natal = in.pairMode == 1 && !in.transit;
+  return run;
+}
+
+SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& options, const RunControl& control) {
+  SearchRun run = LongitudeRunOf(in);
   ScanDriver driver(in.ephemeris, control);
   const std::vector<Pair> pairs = LongitudeScanPairs(in, driver.ephemeris(0), &run.notes);
 

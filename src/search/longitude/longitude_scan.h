@@ -37,6 +37,10 @@ SearchRun Start_Calcs(const SearchInputs& in, const LongitudeScanOptions& option
 // with the Ascendant or the Midheaven, else one day.
 double PairScanStep(int16_t p1, int16_t p2);
 
+// An empty run of a longitude search: its command, pairing, degree and
+// whether it is to natal positions, as the inputs say.
+SearchRun LongitudeRunOf(const SearchInputs& in);
+
 // The (P1, P2) pairs a run scans, in order, after every filter of the sets;
 // bodies that cannot be computed at the start (or, for natal positions, at
 // the natal moment) are left out and noted.

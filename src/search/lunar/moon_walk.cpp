@@ -173,11 +173,7 @@ std::optional<SearchRun> WalkMoon(const SearchInputs& in, const RunControl& cont
     if (in.p1[static_cast<size_t>(b)] == 1 && b != kMoon) return std::nullopt;
   if (in.calcMode == CalcMode::kInfluence) return std::nullopt;
 
-  SearchRun run;
-  run.pass.calcMode = in.calcMode;
-  run.pass.pairMode = in.pairMode;
-  run.pass.zodiacDegree = in.pairMode == 0 ? in.zodiacDegree : 0.0;
-  run.pass.natal = in.pairMode == 1 && !in.transit;
+  SearchRun run = LongitudeRunOf(in);
   ScanDriver driver(in.ephemeris, control);
   driver.Unit(0);
   const std::vector<std::pair<int16_t, int16_t>> pairs = LongitudeScanPairs(in, driver.ephemeris(0), &run.notes);
