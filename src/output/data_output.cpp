@@ -88,14 +88,29 @@ FileStatus WriteLinesFile(const std::string& outputFolder, const char* folder, c
   return FileStatus{path, file.Commit()};
 }
 
+RunRows::RunRows(const std::vector<EventPass>& runs, bool byTime) : runs_(runs), byTime_(byTime) {
+  size_t rows = 0;
+  for (const EventPass& pass : runs) {
+    starts_.push_back(rows);
+    rows += byTime ? pass.byTime.size() : pass.events.size();
+  }
+  starts_.push_back(rows);
+}
+
+Event RunRows::operator[](size_t row) const {
+  const auto after = std::upper_bound(starts_.begin(), starts_.end() - 1, row);
+  const size_t run = static_cast<size_t>(after - starts_.begin()) - 1;
+  const EventPass& pass = runs_[run];
+  const size_t k = row - starts_[run];
+  return pass.events[byTime_ ? static_cast<size_t>(pass.byTime[k]) : k];
+}
+
 FileStatus WriteDataRows(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName,
                          const std::function<std::string(const DataRow&)>& layout) {
-  std::vector<const Event*> rows;
-  for (const EventPass& pass : runs)
-    for (const Event& e : pass.events) rows.push_back(&e);
+  const RunRows rows(runs, false);
   return WriteLinesFile(setup.outputFolder, "data_output", fileName, static_cast<int32_t>(rows.size()),
                         [&](int32_t i) {
-                          return layout(DataOutputRow(setup.zone, setup.aspectCodes, *rows[static_cast<size_t>(i - 1)]));
+                          return layout(DataOutputRow(setup.zone, setup.aspectCodes, rows[static_cast<size_t>(i - 1)]));
                         },
                         setup.threads);
 }

@@ -52,6 +52,20 @@ struct DataFileSetup {
 };
 
 
+// The events of a command's runs as rows, run after run: each run's in the
+// order found, or by time.
+class RunRows {
+ public:
+  RunRows(const std::vector<EventPass>& runs, bool byTime);
+  size_t size() const { return starts_.empty() ? 0 : starts_.back(); }
+  Event operator[](size_t row) const;
+
+ private:
+  const std::vector<EventPass>& runs_;
+  bool byTime_;
+  std::vector<size_t> starts_;  // the first row of each run, then the number of rows
+};
+
 // Writes one line per data-output row (the last command's events in the
 // order found) with the given layout into data_output/.
 FileStatus WriteDataRows(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName,

@@ -21,12 +21,10 @@ std::string Degrees(double value) { return FormatPicture(value, "0.0000"); }
 // The heading, then the command's events by time, run after run.
 FileStatus WriteHeaded(const std::vector<EventPass>& runs, const DataFileSetup& setup, const std::string& fileName,
                        const char* heading, const std::function<std::vector<std::string>(const Event&)>& fields) {
-  std::vector<const Event*> rows;
-  for (const EventPass& pass : runs)
-    for (int32_t i : pass.byTime) rows.push_back(&pass.events[static_cast<size_t>(i)]);
+  const RunRows rows(runs, true);
   const auto lineOf = [&](int32_t line) {
     if (line == 1) return std::string(heading);
-    const std::vector<std::string> values = fields(*rows[static_cast<size_t>(line - 2)]);
+    const std::vector<std::string> values = fields(rows[static_cast<size_t>(line - 2)]);
     std::string text;
     for (size_t n = 0; n < values.size(); ++n) text += (n == 0 ? "" : ",") + values[n];
     return text;

@@ -63,6 +63,24 @@ std::vector<NamedEvent> NamedEventsOf(const std::vector<EventPass>& runs, const 
   return found;
 }
 
+namespace {
+
+// An event of group g at jd, unless the group has one closer than
+// kSameEventDays (then counted as repeated); moments holds each group's.
+void TakeIntoGroup(int32_t g, double jd, std::vector<std::vector<double>>& moments, GroupedEvents& out) {
+  std::vector<double>& seen = moments[static_cast<size_t>(g)];
+  const auto near = std::lower_bound(seen.begin(), seen.end(), jd - kSameEventDays);
+  if (near != seen.end() && *near <= jd + kSameEventDays) {
+    ++out.repeats;
+    return;
+  }
+  seen.insert(near, jd);
+  out.jd.push_back(jd);
+  out.group.push_back(g);
+}
+
+}  // namespace
+
 GroupedEvents GroupNamedEvents(const std::vector<NamedEvent>& found) {
   GroupedEvents out;
   std::map<std::string, int32_t> index;
@@ -78,23 +96,34 @@ GroupedEvents GroupNamedEvents(const std::vector<NamedEvent>& found) {
   }
   // Each group's moments, to find an event given twice.
   std::vector<std::vector<double>> moments(out.groupNames.size());
-  for (const NamedEvent& f : found) {
-    const int32_t g = index[f.name];
-    std::vector<double>& seen = moments[static_cast<size_t>(g)];
-    const auto near = std::lower_bound(seen.begin(), seen.end(), f.jd - kSameEventDays);
-    if (near != seen.end() && *near <= f.jd + kSameEventDays) {
-      ++out.repeats;
-      continue;
-    }
-    seen.insert(near, f.jd);
-    out.jd.push_back(f.jd);
-    out.group.push_back(g);
-  }
+  for (const NamedEvent& f : found) TakeIntoGroup(index[f.name], f.jd, moments, out);
   return out;
 }
 
 GroupedEvents GroupEvents(const std::vector<EventPass>& runs, const EventCaptions& captions, bool mergePairOrders) {
-  return GroupNamedEvents(NamedEventsOf(runs, captions, mergePairOrders));
+  // As GroupNamedEvents groups NamedEventsOf, without holding a name for
+  // each event: the groups are named in a first walk over the events, which
+  // are taken into them in a second.
+  GroupedEvents out;
+  std::map<std::string, std::pair<int32_t, std::string>> groups;  // name -> index, key
+  for (const EventPass& pass : runs)
+    for (const Event& e : pass.events) {
+      std::string name = EventGroupName(captions, pass, e, mergePairOrders);
+      if (groups.count(name) == 0)
+        groups.emplace(std::move(name), std::make_pair(0, EventGroupName(captions, pass, e, true)));
+    }
+  for (auto& [name, group] : groups) {
+    group.first = static_cast<int32_t>(out.groupNames.size());
+    out.groupNames.push_back(name);
+    out.groupKeys.push_back(group.second);
+    group.second.clear();
+  }
+  std::vector<std::vector<double>> moments(out.groupNames.size());
+  for (const EventPass& pass : runs)
+    for (const Event& e : pass.events) {
+      TakeIntoGroup(groups.at(EventGroupName(captions, pass, e, mergePairOrders)).first, e.jd, moments, out);
+    }
+  return out;
 }
 
 StudyResult StudyGroupedEvents(const GroupedEvents& grouped, const TimeZone& zone, const Series& series,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -90,21 +91,32 @@ class DataFiles : public ::testing::Test {
     return Add(e);
   }
 
+  // Adds an event to the last run; the test may change it until the runs are written.
   Event& Add(const Event& e) {
-    EventPass& pass = runs.back();
-    pass.events.push_back(e);
-    pass.byTime = OrderByLocalTime(pass.events, 0.0);
-    return pass.events.back();
+    added.emplace_back(runs.size() - 1, e);
+    return added.back().second;
+  }
+
+  // The events added go into their runs, which are put in order by time.
+  void PutAddedEvents() {
+    for (const auto& [run, e] : added) {
+      if (run >= runs.size()) continue;
+      runs[run].events.push_back(e);
+      runs[run].byTime = OrderByLocalTime(runs[run].events, 0.0);
+    }
+    added.clear();
   }
 
   // Writes the fixture's runs with a writer, from the form's setup and
   // captions as a command does: the file's status.
   FileStatus WriteWith(const Writer& writer, const std::string& fileName) {
+    PutAddedEvents();
     return writer.write(runs, DataFileSetupOf(RequestOf(q), q.run.threads), CaptionsOf(q), fileName);
   }
   // The event table of the last run (an empty one without a run), into write_to_file/.
   FileStatus WriteEventTable(const std::string& fileName) {
     static const EventPass kNone;
+    PutAddedEvents();
     return Print_data_to_file_2(runs.empty() ? kNone : runs.back(), DataFileSetupOf(RequestOf(q), q.run.threads),
                                 fileName);
   }
@@ -118,6 +130,7 @@ class DataFiles : public ::testing::Test {
   Quenfar q;
   // The runs the fixture makes, as a command would have found them.
   std::vector<EventPass> runs;
+  std::deque<std::pair<size_t, Event>> added;  // run, event
 };
 
 }  // namespace
@@ -205,6 +218,7 @@ TEST_F(DataFiles, ManyLinesOnAnyNumberOfThreadsAreWrittenInTheirOrder) {
   }
 
   AddPair(3, 243.456, 9, 6, 123.456);
+  PutAddedEvents();
   EventPass& pass = runs.back();
   for (int i = 1; i < 5000; ++i) {
     Event e = pass.events.front();

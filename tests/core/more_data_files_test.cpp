@@ -51,12 +51,7 @@ std::vector<std::vector<std::string>> Rows(const Quenfar& q, const std::string& 
 }
 
 // The events of the last run of a result in the order of the listing.
-std::vector<const Event*> Listed(const Result& o) {
-  std::vector<const Event*> events;
-  const EventPass& pass = LastPass(o);
-  for (int32_t i : pass.byTime) events.push_back(&pass.events[static_cast<size_t>(i)]);
-  return events;
-}
+EventRows Listed(const Result& o) { return EventTableRows(o); }
 
 Quenfar Range(const char* start, const char* end, const char* zone) {
   Quenfar q = StartedProgram();

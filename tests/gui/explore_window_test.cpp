@@ -102,7 +102,7 @@ void WaitForGraph(ExploreWindow* e) {
 
 QString Cell(QTableView* table, int row, int column) { return table->model()->index(row, column).data().toString(); }
 
-const Event& EventOfRow(ExploreWindow* e, int proxyRow) {
+Event EventOfRow(ExploreWindow* e, int proxyRow) {
   const int source = e->filter()->mapToSource(e->filter()->index(proxyRow, 0)).row();
   return EventAt(*e->model()->result(), e->model()->events()[static_cast<size_t>(source)]);
 }

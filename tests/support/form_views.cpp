@@ -1,16 +1,31 @@
 #include "support/form_views.h"
 
+#include <memory>
+#include <utility>
+
 #include "astro/comma_items.h"
 #include "astro/time_zone.h"
 #include "output/more_listings.h"
 
 namespace quenfar {
 
-std::vector<const Event*> DataOutputEvents(const Result& r) {
-  std::vector<const Event*> rows;
-  for (const EventPass& pass : r.runs)
-    for (const Event& e : pass.events) rows.push_back(&e);
+namespace {
+
+// Rows of copies of the events, held by the rows.
+EventRows RowsOf(std::vector<Event> events) {
+  EventRows rows;
+  rows.store = std::make_shared<const std::vector<Event>>(std::move(events));
+  for (const Event& e : *rows.store) rows.push_back(&e);
   return rows;
+}
+
+}  // namespace
+
+EventRows DataOutputEvents(const Result& r) {
+  std::vector<Event> events;
+  for (const EventPass& pass : r.runs)
+    for (const Event& e : pass.events) events.push_back(e);
+  return RowsOf(std::move(events));
 }
 
 const EventPass& LastPass(const Result& r) {
@@ -18,11 +33,11 @@ const EventPass& LastPass(const Result& r) {
   return r.runs.empty() ? kNone : r.runs.back();
 }
 
-std::vector<const Event*> EventTableRows(const Result& r) {
+EventRows EventTableRows(const Result& r) {
   const EventPass& pass = LastPass(r);
-  std::vector<const Event*> rows;
-  for (int32_t i : pass.byTime) rows.push_back(&pass.events[static_cast<size_t>(i)]);
-  return rows;
+  std::vector<Event> events;
+  for (int32_t i : pass.byTime) events.push_back(pass.events[static_cast<size_t>(i)]);
+  return RowsOf(std::move(events));
 }
 
 std::array<std::string, kEventLastColumn + 1> EventTableCells(const Result& r, const EventPass& pass, const Event& e) {

@@ -8,16 +8,24 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+#include <vector>
+
 #include "form/quenfar_state.h"
 #include "commands/command_result.h"
 #include "output/event_views.h"
 
 namespace quenfar {
 
+// Events as rows of pointers, to copies that the rows hold.
+struct EventRows : std::vector<const Event*> {
+  std::shared_ptr<const std::vector<Event>> store;
+};
+
 // Every event of a result's runs in the order found: the data-output rows.
-std::vector<const Event*> DataOutputEvents(const Result& r);
+EventRows DataOutputEvents(const Result& r);
 // The last run's events by local time: its event table (empty without a run).
-std::vector<const Event*> EventTableRows(const Result& r);
+EventRows EventTableRows(const Result& r);
 // The last run of a result, or an empty one.
 const EventPass& LastPass(const Result& r);
 // The event table's cells, a data-output row, the captions, an aspect's

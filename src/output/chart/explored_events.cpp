@@ -163,7 +163,7 @@ std::vector<EventRef> ExploredEvents(const Result& result) {
 
 const EventPass& PassOf(const Result& result, EventRef r) { return result.runs[static_cast<size_t>(r.pass)]; }
 
-const Event& EventAt(const Result& result, EventRef r) {
+Event EventAt(const Result& result, EventRef r) {
   return PassOf(result, r).events[static_cast<size_t>(r.index)];
 }
 

@@ -24,7 +24,7 @@ struct EventRef {
 // keep the order of their runs, and within a run the event table's order.
 std::vector<EventRef> ExploredEvents(const Result& result);
 
-const Event& EventAt(const Result& result, EventRef r);
+Event EventAt(const Result& result, EventRef r);
 const EventPass& PassOf(const Result& result, EventRef r);
 
 // The columns of the table, in order.

@@ -28,7 +28,7 @@ void SortRange(std::vector<int32_t>& rows, std::vector<double>& keys, int32_t lo
 
 }  // namespace
 
-std::vector<int32_t> OrderByLocalTime(const std::vector<Event>& events, const TimeZone& zone) {
+std::vector<int32_t> OrderByLocalTime(const EventList& events, const TimeZone& zone) {
   const int32_t n = static_cast<int32_t>(events.size());
   // Rows 1..n, as the table counts them.
   std::vector<int32_t> rows(static_cast<size_t>(n) + 1, 0);

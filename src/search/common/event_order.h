@@ -16,6 +16,6 @@ namespace quenfar {
 // even) and strict comparisons, so that events of the same second keep the
 // arrangement this sort gives them. A time whose year lies outside 1..9999
 // sorts as the earliest.
-std::vector<int32_t> OrderByLocalTime(const std::vector<Event>& events, const TimeZone& zone);
+std::vector<int32_t> OrderByLocalTime(const EventList& events, const TimeZone& zone);
 
 }  // namespace quenfar

@@ -22,7 +22,7 @@ class PairWalk : public ScanTrack {
  public:
   PairWalk(BodyPair pair, bool twin) : p1_(pair.first), p2_(pair.second), twin_(twin) {}
 
-  std::vector<Event> events, twinEvents;
+  EventList events, twinEvents;
   BodyNotes notes;
   bool failed = false;
   double failedFrom = 0;  // when failed: the start of the step where the library failed

@@ -8,10 +8,8 @@
 namespace quenfar {
 
 void KeepWithinRange(SearchRun& run, const SearchInputs& in) {
-  std::vector<Event>& events = run.pass.events;
-  events.erase(std::remove_if(events.begin(), events.end(), [&](const Event& e) { return !WithinRange(in, e.jd); }),
-               events.end());
-  run.pass.byTime = OrderByLocalTime(events, in.timeZone);
+  run.pass.events.KeepIf([&](const Event& e) { return WithinRange(in, e.jd); });
+  run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
 }
 
 void ComputeNatalPositions(SearchInputs& in) {

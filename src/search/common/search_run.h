@@ -25,8 +25,8 @@ struct SearchRun {
 // Keeps what one walk found: all its events and notes when it did not fail;
 // when it failed, the events before the step where the library failed
 // (failedFrom, the step's start) and its notes as failures from there.
-inline void KeepWalk(const std::vector<Event>& events, const BodyNotes& notes, bool failed, double failedFrom,
-                     SearchRun& run) {
+template <typename Events>
+void KeepWalk(const Events& events, const BodyNotes& notes, bool failed, double failedFrom, SearchRun& run) {
   for (const Event& e : events)
     if (!failed || e.jd < failedFrom) run.pass.events.push_back(e);
   for (const auto& note : notes) {

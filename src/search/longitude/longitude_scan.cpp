@@ -1,5 +1,6 @@
 #include "search/longitude/longitude_scan.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -99,7 +100,7 @@ class PairTrack : public PairWalk {
     // longitudes are equal to the last bit; there the other order is
     // walked on its own.
     if (twin_ && equal) {
-      twinEvents.resize(twinsBefore);
+      twinEvents.Truncate(twinsBefore);
       Slots(e, ends, true, nullptr);
     }
     if (notes.size() != notesBefore) Fail();
@@ -410,12 +411,21 @@ namespace {
 // P1 is in the frame of the P1 set: a pair walked once for both orders is
 // in one frame.
 void FindInfluenceWindows(ScanDriver& driver, const SearchInputs& in, SearchRun& run) {
-  std::vector<Event>& events = run.pass.events;
+  const EventList& events = run.pass.events;
+  // P1 and the exact time of each event, for the order.
+  std::vector<std::pair<int16_t, double>> bodyAndTime(events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    const Event e = events[i];
+    bodyAndTime[i] = {e.p1, e.jd};
+  }
   std::vector<size_t> order(events.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return events[a].p1 != events[b].p1 ? events[a].p1 < events[b].p1 : events[a].jd < events[b].jd;
+    return bodyAndTime[a].first != bodyAndTime[b].first ? bodyAndTime[a].first < bodyAndTime[b].first
+                                                        : bodyAndTime[a].second < bodyAndTime[b].second;
   });
+  // The start and end of each event's window, put into the events once all are found.
+  std::vector<std::array<double, 2>> windows(events.size());
   // Every thread's tables start at the range's start and are given the
   // positions the scan asked for there.
   for (int w = 0; w < driver.pool().size(); ++w) {
@@ -442,7 +452,7 @@ void FindInfluenceWindows(ScanDriver& driver, const SearchInputs& in, SearchRun&
     // its exact time.
     for (size_t side = 0; side < 2; ++side)
     for (size_t j = r * kRun; j < std::min(order.size(), (r + 1) * kRun); ++j) {
-      Event& ev = events[order[j]];
+      const Event ev = events[order[j]];
       InfluenceQuestion question;
       question.p1 = ev.p1;
       question.helio = in.p1Helio;
@@ -454,8 +464,12 @@ void FindInfluenceWindows(ScanDriver& driver, const SearchInputs& in, SearchRun&
       question.timeZone = in.timeZone;
       question.speedBound = LongitudeSpeedBound(*in.ephemeris, ev.p1, question.helio);
       question.oneWay = OneWayMotion(*in.ephemeris, ev.p1, question.helio);
-      (side == 0 ? ev.influenceStart : ev.influenceEnd) = FindInfluenceEdge(e, question, side == 0, &notes[r]);
+      windows[order[j]][side] = FindInfluenceEdge(e, question, side == 0, &notes[r]);
     }
+  });
+  run.pass.events.Change([&](size_t i, Event& ev) {
+    ev.influenceStart = windows[i][0];
+    ev.influenceEnd = windows[i][1];
   });
   for (const BodyNotes& n : notes) run.notes.insert(n.begin(), n.end());
 }

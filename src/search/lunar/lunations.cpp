@@ -45,14 +45,14 @@ SearchRun Start_Calcs_Lunations(const SearchInputs& in, const RunControl& contro
   std::optional<SearchRun> walked = WalkMoon(s, control);
   SearchRun run = walked ? std::move(*walked) : Start_Calcs(s, LongitudeScanOptions{}, control);
   if (run.cancelled) return run;
-  for (Event& e : run.pass.events) {
+  run.pass.events.Change([](size_t, Event& e) {
     double elongation = std::fmod(e.lon1 - e.lon2, 360.0);
     if (elongation < 0) elongation += 360.0;
     const int phase = static_cast<int>(std::lround(elongation / 90.0)) % 4;
     e.kind = EventKind::kLunation;
     e.detail = static_cast<uint8_t>(phase);
     e.angle = 90.0 * phase;
-  }
+  });
   run.pass.calcMode = in.calcMode;
   run.pass.pairMode = 1;
   run.pass.byTime = OrderByLocalTime(run.pass.events, in.timeZone);
