@@ -86,6 +86,11 @@ OutputTarget TargetOfOutput(const std::string& path) {
 }
 
 std::string WriteToDescriptor(int fd, std::string_view text) {
+  const std::string error = WriteToDescriptorUnsynced(fd, text);
+  return error.empty() ? SyncDescriptor(fd) : error;
+}
+
+std::string WriteToDescriptorUnsynced(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
@@ -98,6 +103,10 @@ std::string WriteToDescriptor(int fd, std::string_view text) {
     if (n <= 0) return std::strerror(n < 0 ? errno : EIO);
     text.remove_prefix(static_cast<size_t>(n));
   }
+  return std::string();
+}
+
+std::string SyncDescriptor(int fd) {
   // A file on a disk may report a failure only when it is synced.
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0 && errno != EINVAL) return std::strerror(errno);
@@ -128,6 +137,32 @@ std::string WriteNamedOutput(const std::string& path, std::string_view text) {
     }
   }
   return failed + "unknown kind of output";
+}
+
+std::string WriteNamedOutputInPieces(const std::string& path, const std::function<void(const PieceWriter&)>& produce) {
+  const OutputTarget target = TargetOfOutput(path);
+  const std::string failed = "Cannot write the file " + path + ": ";
+  if (target.kind == OutputKind::kFile) {
+    AtomicFile file(path);
+    produce([&file](std::string_view piece) { file.Write(piece); });
+    return file.Commit();
+  }
+  if (target.kind == OutputKind::kDescriptor && !target.problem.empty()) return failed + target.problem;
+  int fd = target.descriptor;
+  if (target.kind == OutputKind::kDevice) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return failed + (errno == ENXIO ? std::string("no program reads from it") : std::strerror(errno));
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
+  std::string error;
+  produce([&](std::string_view piece) {
+    if (error.empty()) error = WriteToDescriptorUnsynced(fd, piece);
+  });
+  if (error.empty()) error = SyncDescriptor(fd);
+  if (target.kind == OutputKind::kDevice && ::close(fd) != 0 && error.empty() && errno != EINTR)
+    error = std::strerror(errno);
+  return error.empty() ? error : failed + error;
 }
 
 bool SameOutputFile(const std::string& a, const std::string& b) {

@@ -8,6 +8,7 @@
 // terminal, a pipe or another device.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,10 +40,22 @@ OutputTarget TargetOfOutput(const std::string& path);
 // ("Broken pipe", "No space left on device", ...). A regular file behind
 // the descriptor is synced, where a full disk may only show.
 std::string WriteToDescriptor(int fd, std::string_view text);
+// The same without the sync (a piece of a longer text).
+std::string WriteToDescriptorUnsynced(int fd, std::string_view text);
+// Syncs a regular file behind the descriptor; "" or the system's cause.
+std::string SyncDescriptor(int fd);
 
 // Writes the text to the output the path names, as TargetOfOutput says;
 // "" or "Cannot write the file PATH: CAUSE".
 std::string WriteNamedOutput(const std::string& path, std::string_view text);
+
+// The same for a text made a piece at a time: `produce` hands each piece,
+// in order, to the writer it is given. A file takes its name only once the
+// last piece is written (a failure leaves it as it was); a stream is written
+// as the pieces come. Once a write has failed the further pieces are
+// dropped.
+using PieceWriter = std::function<void(std::string_view piece)>;
+std::string WriteNamedOutputInPieces(const std::string& path, const std::function<void(const PieceWriter&)>& produce);
 
 // Whether two output names would replace one and the same file: both are
 // files (not streams) and name the same file on the disk, or, where it is

@@ -500,15 +500,20 @@ std::string WriteExports(const Result& outcome, const Invocation& inv, const std
                   ") was left as it was: the ephemeris library failed and nothing was found to write.\n";
     return errors;
   }
-  auto write = [&](const std::string& path, const std::string& text) {
-    const std::string e = WriteExportFile(path, text);
+  // Each is written as it is made.
+  auto write = [&](const std::string& path, const std::function<void(const TextSink&)>& produce) {
+    const std::string e = WriteExportFile(path, produce);
     if (!e.empty()) errors += e + "\n";
     else if (written) written->push_back(path);
   };
   if (!inv.jsonFile.empty())
-    write(inv.jsonFile, EventsAsJsonLines(outcome.runs, outcome.style.captions(), outcome.style.zone));
+    write(inv.jsonFile, [&](const TextSink& sink) {
+      EventsAsJsonLines(outcome.runs, outcome.style.captions(), outcome.style.zone, sink);
+    });
   if (!inv.icsFile.empty())
-    write(inv.icsFile, EventsAsICalendar(outcome.runs, outcome.style.captions(), kVersionText, dtstamp));
+    write(inv.icsFile, [&](const TextSink& sink) {
+      EventsAsICalendar(outcome.runs, outcome.style.captions(), kVersionText, dtstamp, sink);
+    });
   return errors;
 }
 

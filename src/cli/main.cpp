@@ -59,6 +59,19 @@ int PrintOrFail(std::string_view text) {
   return 1;
 }
 
+// The same for what a command shows: its text, then its listing, written a
+// piece at a time as it is made, then what follows it.
+int PrintShownOrFail(const quenfar::Result& outcome, const std::string& after) {
+  std::string error = quenfar::WriteToDescriptorUnsynced(STDOUT_FILENO, outcome.text);
+  outcome.listing.Write(outcome.runs, [&error](std::string_view piece) {
+    if (error.empty()) error = quenfar::WriteToDescriptorUnsynced(STDOUT_FILENO, piece);
+  });
+  if (error.empty()) error = quenfar::WriteToDescriptor(STDOUT_FILENO, after);
+  if (error.empty()) return 0;
+  std::cerr << "quenfar-cli: cannot write to standard output: " << error << "\n";
+  return 1;
+}
+
 // The moment the calendar's DTSTAMP names: now, UTC.
 std::string NowAsICalendarStamp() {
   const std::time_t now = std::time(nullptr);
@@ -180,7 +193,8 @@ int main(int argc, char** argv) {
     for (const std::string& note : {PrepareOutputFolders(q), TakeUserFolderNotice(q)})
       if (!note.empty()) std::cerr << "quenfar-cli: " << note << "\n";
   }
-  const Result outcome = RunCommand(q, command);
+  // The listing is written out as it is made, after the search (never held whole).
+  const Result outcome = RunCommand(q, command, DataFiles::kWrite, ListingText::kLeftToCaller);
   if (showProgress) std::fprintf(stderr, "\r                 \r");
   // A stop during the search ends the run with nothing written. Once the
   // search is over the outputs are being written: a stop then lets every one
@@ -199,13 +213,13 @@ int main(int argc, char** argv) {
     std::cerr << outcome.error << "\n";
     return 1;
   }
-  std::string shown = outcome.text;
+  std::string shownAfter;  // what follows the listing on standard output
   std::string studyNote;
   std::string studyErrors;
   std::vector<std::string> exported;  // the files written besides the data files
   StudyResult study;
-  if (series) studyErrors = cli::WriteStudy(outcome, inv, *series, &shown, &studyNote, &exported, &study);
-  int code = PrintOrFail(shown);
+  if (series) studyErrors = cli::WriteStudy(outcome, inv, *series, &shownAfter, &studyNote, &exported, &study);
+  int code = PrintShownOrFail(outcome, shownAfter);
   if (!outcome.warnings.empty()) std::cerr << outcome.warnings;
   if (!studyErrors.empty()) {
     std::cerr << studyErrors;

@@ -18,6 +18,7 @@
 #include "commands/request.h"
 #include "output/data_output.h"
 #include "output/event_views.h"
+#include "output/shown_listing.h"
 
 namespace quenfar {
 
@@ -26,6 +27,9 @@ struct Result {
   std::string error;      // the message for the user when !ok
   std::string warnings;   // things the user should know after a successful run
   std::string text;       // what the command shows (results box or report text)
+  // A search's listing, which becomes `text` when the command has run,
+  // unless its request asked to write it out itself (Request::listingText).
+  ShownListing listing;
   bool cancelled = false; // stopped by its run control before the end: nothing was shown or written
   // "" or the one note of the run on ephemeris files the library could not
   // open, whose positions came from its built-in analytical ephemeris.

@@ -119,6 +119,7 @@ Result Run(const CommandInfo& command, const Request& request, const RunControl&
   if (command.adjust) command.adjust(adjusted);
   Result out = command.run(adjusted, control);
   out.ran = true;
+  if (request.listingText && !out.listing.empty() && !out.cancelled) out.text = out.listing.Text(out.runs);
   out.request = std::make_shared<const Request>(request);
   out.ephemerisNotice = FallbackNotice(swe::TakeFallbacks());
   out.libraryFailed = LibraryFailedInRange(out.unavailableBodies);

@@ -18,10 +18,10 @@ namespace {
 
 // The last steps of every declination command: focus on the results box,
 // the listing, then the data file named by the prefix and the date range.
-void FinishDeclinationCommand(const Request& r, const RunControl& control, const std::string& listing,
+void FinishDeclinationCommand(const Request& r, const RunControl& control, const ShownListing& listing,
                               const DataFile& file, Result& out) {
   out.focusResults = 1;
-  out.text = listing;
+  out.listing = listing;
   WriteDataFiles(r, control, out, {file});
 }
 
@@ -39,13 +39,13 @@ Result RunDeclinationCommand(const Request& r, const RunControl& control, CalcMo
 
 // Button 4's searches: transit to transit, then with "Do transit to natal
 // too" transit to natal, whose rows follow. The listing, or nothing when cancelled.
-std::optional<std::string> SearchDeclinationAspectarian(const Request& r, const RunControl& control, Result& out) {
+std::optional<ShownListing> SearchDeclinationAspectarian(const Request& r, const RunControl& control, Result& out) {
   BeginResult(out, r, CalcMode::kDeclinationAspects, 1, " - Declination Aspectarian");
   const SearchStep step{CalcMode::kDeclinationAspects, 1, true};
   const auto transit = RunScan(r, control, step, Start_Calcs_Declination, false, out);
   if (!transit) return std::nullopt;
   out.runs.back().heading = "Transit to Transit Aspects";
-  const std::string text = "Transit to Transit Aspects" + r.lineEnd + *transit + r.lineEnd;
+  const ShownListing text = "Transit to Transit Aspects" + r.lineEnd + *transit + r.lineEnd;
   if (r.natalToo != 1) return text;
   Request toNatal = r;
   toNatal.transitToTransit = false;
@@ -95,6 +95,7 @@ Result cmd_buttons_1_and_4_Click(const Request& r, const RunControl& control) {
   const auto longitudeListing = SearchLongitudeAspectarian(r, control, out);
   if (!longitudeListing) return out;
   std::vector<EventPass> longitude = std::move(out.runs);
+  const size_t longitudeRuns = longitude.size();
   const auto declinationListing = SearchDeclinationAspectarian(r, control, out);
   if (!declinationListing) return out;
   std::vector<EventPass> declination = std::move(out.runs);
@@ -103,7 +104,10 @@ Result cmd_buttons_1_and_4_Click(const Request& r, const RunControl& control) {
   std::vector<EventPass> all = std::move(out.runs);
   out.runs = std::move(declination);
   FinishDeclinationCommand(r, control, *declinationListing, kDeclinationAspectsFile, out);
-  out.text = *longitudeListing + *declinationListing;
+  // The declination runs follow the longitude runs.
+  ShownListing declinationShown = *declinationListing;
+  declinationShown.MoveRuns(longitudeRuns);
+  out.listing = *longitudeListing + declinationShown;
   out.caption = "v" + r.versionText + " - Longitude and Declination Aspectarian";
   // Every run of both buttons stays for a look at them.
   all.insert(all.end(), std::make_move_iterator(out.runs.begin()), std::make_move_iterator(out.runs.end()));

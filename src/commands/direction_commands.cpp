@@ -20,7 +20,7 @@ Result RunStationCommand(const Request& r, const RunControl& control, const char
       RunScan(r, control, {CalcMode::kStations, 1, false}, Start_Calcs_Direction_Change, true, out);
   if (!listing) return out;
   out.focusResults = 1;
-  out.text = *listing;
+  out.listing = *listing;
   WriteDataFilesAnyway(r, control, out, files);
   return out;
 }

@@ -17,7 +17,7 @@ constexpr const char* kAspectarianCaption = " - Longitude Aspectarian";
 // natal too", a transit-to-natal run whose data rows follow the first's.
 // With titled listings the box shows each run under its heading. Nothing
 // when cancelled.
-std::optional<std::string> RunAspectPasses(const Request& r, const RunControl& control, CalcMode calcMode,
+std::optional<ShownListing> RunAspectPasses(const Request& r, const RunControl& control, CalcMode calcMode,
                                            bool titled, const char* caption, Result& out) {
   BeginResult(out, r, calcMode, 1, caption);
   out.focusResults = 1;
@@ -25,7 +25,7 @@ std::optional<std::string> RunAspectPasses(const Request& r, const RunControl& c
   const auto transit = RunLongitudeScan(r, control, step, LongitudeScanOptions{}, out);
   if (!transit) return std::nullopt;
   if (titled) out.runs.back().heading = "Transit to Transit Aspects";
-  const std::string first = (titled ? "Transit to Transit Aspects" + r.lineEnd : "") + *transit + r.lineEnd;
+  const ShownListing first = (titled ? "Transit to Transit Aspects" + r.lineEnd : "") + *transit + r.lineEnd;
   if (r.natalToo == 0) return titled ? first : *transit;
   Request toNatal = r;
   toNatal.transitToTransit = false;
@@ -44,7 +44,7 @@ Result RunDegreeCommand(const Request& r, const RunControl& control, CalcMode ca
   BeginResult(out, r, calcMode, 0, caption);
   const auto listing = RunLongitudeScan(r, control, {calcMode, 0, true}, LongitudeScanOptions{}, out);
   if (!listing) return out;
-  out.text = *listing;
+  out.listing = *listing;
   WriteEventTableFile(r, control, out);
   WriteDataFiles(r, control, out, {file});
   return out;
@@ -62,7 +62,7 @@ void ForIngresses(Request& r) {
   r.zodiacDegree = 0;
 }
 
-std::optional<std::string> SearchLongitudeAspectarian(const Request& r, const RunControl& control, Result& out) {
+std::optional<ShownListing> SearchLongitudeAspectarian(const Request& r, const RunControl& control, Result& out) {
   return RunAspectPasses(r, control, CalcMode::kAspects, true, kAspectarianCaption, out);
 }
 
@@ -79,7 +79,7 @@ Result cmdAspectarian_Click(const Request& r, const RunControl& control) {
   Result out;
   const auto listing = SearchLongitudeAspectarian(r, control, out);
   if (!listing) return out;
-  out.text = *listing;
+  out.listing = *listing;
   WriteLongitudeAspectarianFiles(r, control, out);
   return out;
 }
@@ -89,7 +89,7 @@ Result cmdAspectarian_start_and_end_Click(const Request& r, const RunControl& co
   const auto listing =
       RunAspectPasses(r, control, CalcMode::kInfluence, false, " - Longitude Aspectarian with Influences", out);
   if (!listing) return out;
-  out.text = *listing;
+  out.listing = *listing;
   WriteEventTableFile(r, control, out);
   WriteDataFiles(r, control, out, {{WriteDataOutput, "longitude_aspects_"}});
   return out;
@@ -99,7 +99,7 @@ Result cmdCalcAspects_QK_Click(const Request& r, const RunControl& control) {
   Result out;
   const auto listing = RunAspectPasses(r, control, CalcMode::kAspects, false, " - Longitude Aspectarian for QK", out);
   if (!listing) return out;
-  out.text = *listing;
+  out.listing = *listing;
   WriteEventTableFile(r, control, out);
   WriteDataFiles(r, control, out, {{WriteAspectDataQK, "QK_aspects_"}});
   return out;
@@ -128,7 +128,7 @@ Result cmdCalcAspects_ZV_Click(const Request& r, const RunControl& control) {
   zv.eclipseFilter = true;
   const auto listing = RunLongitudeScan(r, control, {CalcMode::kAspects, 1, true}, zv, out);
   if (!listing) return out;  // Start_Calcs_ZV: no event-table file
-  out.text = *listing;
+  out.listing = *listing;
   WriteDataFiles(r, control, out, {{WriteAspectDataZV, "aspects_ZV_"}});
   return out;
 }

@@ -24,7 +24,7 @@ void ForIngresses(Request& r);
 
 // Button 1's searches (for buttons 1 and 4 together): the listing, or
 // nothing when cancelled; and its data files.
-std::optional<std::string> SearchLongitudeAspectarian(const Request& r, const RunControl& control, Result& out);
+std::optional<ShownListing> SearchLongitudeAspectarian(const Request& r, const RunControl& control, Result& out);
 void WriteLongitudeAspectarianFiles(const Request& r, const RunControl& control, Result& out);
 
 }  // namespace quenfar

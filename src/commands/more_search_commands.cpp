@@ -37,14 +37,14 @@ int16_t BodyNamed(const std::array<std::string, kBodyCount>& captions, const std
 
 // Steps of every command of the menu: the search with its listing, then its file.
 Result RunMoreSearch(const Request& r, const RunControl& control, CalcMode calcMode, const char* caption,
-                     const SearchFunction& scan, ListingFunction listing, const DataFile& file) {
+                     const SearchFunction& scan, ListingWriter listing, const DataFile& file) {
   Result out;
   BeginResult(out, r, calcMode, 1, caption);
   const auto text = RunListedScan(r, control, {calcMode, 1, false}, scan, listing, out);
   if (!text) return out;
   out.focusResults = 1;
   WriteDataFiles(r, control, out, {file});
-  out.text = *text;
+  out.listing = *text;
   return out;
 }
 

@@ -77,6 +77,9 @@ struct Request {
   // stay in the result only, for a front end that writes nothing it was not
   // asked to).
   bool writeDataFiles = true;
+  // Whether a search's listing is made into the result's text, or left to
+  // the front end to write out a piece at a time (Result::listing).
+  bool listingText = true;
   std::string lineEnd = "\r\n";
   std::string versionText;
 };

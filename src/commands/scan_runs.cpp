@@ -13,7 +13,7 @@ namespace {
 
 // Keeps a finished run: its events become the last run, its notes name the
 // bodies it left out, and its natal positions are the result's.
-EventPass& KeepRun(const Request& r, SearchRun&& run, const SearchInputs& in, Result& out) {
+void KeepRun(const Request& r, SearchRun&& run, const SearchInputs& in, Result& out) {
   // A body the library failed for on a file that is there was checked at
   // the start of the range; one it stopped giving later says from when.
   for (const auto& [body, reason] : run.notes)
@@ -30,7 +30,6 @@ EventPass& KeepRun(const Request& r, SearchRun&& run, const SearchInputs& in, Re
     out.natalLongitudesKept = out.natalDeclinationsKept = true;
   }
   out.runs.push_back(std::move(run.pass));
-  return out.runs.back();
 }
 
 // The file a failed library left as it was, said in the words of a file error.
@@ -61,8 +60,8 @@ void BeginResult(Result& out, const Request& r, CalcMode calcMode, int resultsBo
   out.outputFolder = r.outputFolder;
 }
 
-std::optional<std::string> RunListedScan(const Request& r, const RunControl& control, const SearchStep& step,
-                                         const SearchFunction& scan, ListingFunction listing, Result& out) {
+std::optional<ShownListing> RunListedScan(const Request& r, const RunControl& control, const SearchStep& step,
+                                          const SearchFunction& scan, ListingWriter listing, Result& out) {
   if (step.withNatal) {
     out.natalRead = true;
     out.natalDateText = r.natalText;
@@ -75,20 +74,23 @@ std::optional<std::string> RunListedScan(const Request& r, const RunControl& con
     out.cancelled = true;
     return std::nullopt;
   }
-  const EventPass& pass = KeepRun(r, std::move(run), in, out);
-  return listing(ListingStyleOf(r), pass);
+  KeepRun(r, std::move(run), in, out);
+  return ShownListing::OfRun(out.runs.size() - 1, listing, ListingStyleOf(r));
 }
 
-std::optional<std::string> RunLongitudeScan(const Request& r, const RunControl& control, const SearchStep& step,
+std::optional<ShownListing> RunLongitudeScan(const Request& r, const RunControl& control, const SearchStep& step,
                                             const LongitudeScanOptions& options, Result& out) {
   return RunListedScan(
       r, control, step, [&options](const SearchInputs& in, const RunControl& c) { return Start_Calcs(in, options, c); },
       Display_Aspects, out);
 }
 
-std::optional<std::string> RunScan(const Request& r, const RunControl& control, const SearchStep& step,
-                                   ScanFunction scan, bool singleBodyListing, Result& out) {
-  return RunListedScan(r, control, step, scan, singleBodyListing ? ListSingleBodyEvents : Display_Aspects, out);
+std::optional<ShownListing> RunScan(const Request& r, const RunControl& control, const SearchStep& step,
+                                    ScanFunction scan, bool singleBodyListing, Result& out) {
+  return RunListedScan(r, control, step, scan,
+                       singleBodyListing ? static_cast<ListingWriter>(ListSingleBodyEvents)
+                                         : static_cast<ListingWriter>(Display_Aspects),
+                       out);
 }
 
 bool KeepFilesAfterLibraryFailure(const Result& out) {

@@ -12,6 +12,7 @@
 #include "commands/command_result.h"
 #include "commands/request.h"
 #include "output/event_views.h"
+#include "output/shown_listing.h"
 #include "search/common/search_inputs.h"
 #include "search/common/search_run.h"
 #include "search/longitude/longitude_scan.h"
@@ -32,21 +33,21 @@ struct SearchStep {
 };
 
 // A search of any kind with its listing: the run is kept in out and its
-// listing returned; nothing when cancelled (out.cancelled).
+// listing returned (made into text when shown); nothing when cancelled
+// (out.cancelled).
 using SearchFunction = std::function<SearchRun(const SearchInputs& in, const RunControl& control)>;
-using ListingFunction = std::string (*)(const ListingStyle& style, const EventPass& pass);
-std::optional<std::string> RunListedScan(const Request& r, const RunControl& control, const SearchStep& step,
-                                         const SearchFunction& scan, ListingFunction listing, Result& out);
+std::optional<ShownListing> RunListedScan(const Request& r, const RunControl& control, const SearchStep& step,
+                                          const SearchFunction& scan, ListingWriter listing, Result& out);
 
 // The longitude scan (Start_Calcs, or Start_Calcs_ZV with the eclipse
 // filter), listed with Display_Aspects.
-std::optional<std::string> RunLongitudeScan(const Request& r, const RunControl& control, const SearchStep& step,
+std::optional<ShownListing> RunLongitudeScan(const Request& r, const RunControl& control, const SearchStep& step,
                                             const LongitudeScanOptions& options, Result& out);
 
 // A declination or station scan; listed with Display_Aspects, or with the
 // short single-body listing.
 using ScanFunction = SearchRun (*)(const SearchInputs& in, const RunControl& control);
-std::optional<std::string> RunScan(const Request& r, const RunControl& control, const SearchStep& step,
+std::optional<ShownListing> RunScan(const Request& r, const RunControl& control, const SearchStep& step,
                                    ScanFunction scan, bool singleBodyListing, Result& out);
 
 // Whether the library failed in the command so far (LibraryFailedInRange)

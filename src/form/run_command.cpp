@@ -4,7 +4,7 @@
 
 namespace quenfar {
 
-Result RunCommand(const Quenfar& form, const CommandInfo& command, DataFiles files) {
+Result RunCommand(const Quenfar& form, const CommandInfo& command, DataFiles files, ListingText listing) {
   RequestReading reading = ReadRequest(form, command);
   if (!reading.request) {
     Result refused;
@@ -13,6 +13,7 @@ Result RunCommand(const Quenfar& form, const CommandInfo& command, DataFiles fil
     return refused;
   }
   reading.request->writeDataFiles = files == DataFiles::kWrite;
+  reading.request->listingText = listing == ListingText::kMade;
   return Run(command, *reading.request, form.run);
 }
 

@@ -69,8 +69,16 @@ std::string InfluenceHeading(const ListingStyle& q, const std::string& firstLine
 }  // namespace
 
 std::string Display_Aspects(const ListingStyle& q, const EventPass& pass) {
-  if (q.layout == ListingStyle::Layout::kDorsek) return Display_Aspects_Dorsek(q, pass);
-  std::string text;
+  return CollectListing(Display_Aspects, q, pass);
+}
+
+std::string Display_Aspects_Dorsek(const ListingStyle& q, const EventPass& pass) {
+  return CollectListing(Display_Aspects_Dorsek, q, pass);
+}
+
+void Display_Aspects(const ListingStyle& q, const EventPass& pass, const TextSink& sink) {
+  if (q.layout == ListingStyle::Layout::kDorsek) return Display_Aspects_Dorsek(q, pass, sink);
+  ListingBuffer text(sink);
   const CaptionColumn body1(q.p1, pass, false), body2(q.p2, pass, true);
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
@@ -86,11 +94,10 @@ std::string Display_Aspects(const ListingStyle& q, const EventPass& pass) {
     if (q.layout == ListingStyle::Layout::kVelmira) line += VelmiraColumns(e) + q.lineEnd;
     text += line + q.lineEnd;
   }
-  return text;
 }
 
-std::string Display_Aspects_Dorsek(const ListingStyle& q, const EventPass& pass) {
-  std::string text;
+void Display_Aspects_Dorsek(const ListingStyle& q, const EventPass& pass, const TextSink& sink) {
+  ListingBuffer text(sink);
   for (int32_t i : pass.byTime) {
     const Event& e = pass.events[static_cast<size_t>(i)];
     const DataRow data = DataOutputRow(q.zone, q.aspectCodes, e);
@@ -113,7 +120,6 @@ std::string Display_Aspects_Dorsek(const ListingStyle& q, const EventPass& pass)
     }
     text += q.lineEnd;
   }
-  return text;
 }
 
 }  // namespace quenfar

@@ -14,5 +14,8 @@ namespace quenfar {
 // three times. No events: an empty text.
 std::string Display_Aspects(const ListingStyle& style, const EventPass& pass);
 std::string Display_Aspects_Dorsek(const ListingStyle& style, const EventPass& pass);
+// The same a piece at a time.
+void Display_Aspects(const ListingStyle& style, const EventPass& pass, const TextSink& sink);
+void Display_Aspects_Dorsek(const ListingStyle& style, const EventPass& pass, const TextSink& sink);
 
 }  // namespace quenfar

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -177,6 +180,15 @@ void ForEachEvent(const std::vector<EventPass>& runs, F f) {
     for (int32_t i : pass.byTime) f(pass, pass.events[static_cast<size_t>(i)]);
 }
 
+// The digits of a "yyyymmddThhmmssZ" moment as one number (-1 for none).
+int64_t SecondOf(const std::string& moment) {
+  if (moment.empty()) return -1;
+  int64_t n = 0;
+  for (char c : moment)
+    if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+  return n;
+}
+
 // Text of a TEXT value: backslash, semicolon, comma and line ends escaped.
 std::string EscapedText(const std::string& text) {
   std::string out;
@@ -262,14 +274,40 @@ std::vector<nlohmann::ordered_json> EventsAsJson(const std::vector<EventPass>& r
 
 std::string EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& q, const TimeZone& zone) {
   std::string text;
-  for (const Json& object : EventsAsJson(runs, q, zone)) text += object.dump() + "\n";
+  EventsAsJsonLines(runs, q, zone, [&text](std::string_view piece) { text += piece; });
   return text;
+}
+
+void EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& q, const TimeZone& zone,
+                       const TextSink& sink) {
+  ListingBuffer text(sink);
+  ForEachEvent(runs, [&](const EventPass& pass, const Event& e) {
+    text += EventObject(q, pass, e, zone).dump() + "\n";
+  });
 }
 
 std::string EventsAsICalendar(const std::vector<EventPass>& runs, const EventCaptions& q, const std::string& versionText,
                               const std::string& dtstamp) {
-  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + Folded("PRODID:-//Quenfar//Quenfar " + versionText + "//EN") +
-                     "CALSCALE:GREGORIAN\r\n";
+  std::string text;
+  EventsAsICalendar(runs, q, versionText, dtstamp, [&text](std::string_view piece) { text += piece; });
+  return text;
+}
+
+void EventsAsICalendar(const std::vector<EventPass>& runs, const EventCaptions& q, const std::string& versionText,
+                       const std::string& dtstamp, const TextSink& sink) {
+  ListingBuffer text(sink);
+  text += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + Folded("PRODID:-//Quenfar//Quenfar " + versionText + "//EN") +
+          "CALSCALE:GREGORIAN\r\n";
+  // A UID begins with its event's second: only events that share their
+  // second with another can be given the same one, and only theirs are kept
+  // to tell them apart.
+  std::vector<int64_t> seconds;
+  ForEachEvent(runs, [&](const EventPass&, const Event& e) { seconds.push_back(SecondOf(ICalendarTime(e.jd))); });
+  std::sort(seconds.begin(), seconds.end());
+  std::unordered_set<int64_t> shared;
+  for (size_t i = 1; i < seconds.size(); ++i)
+    if (seconds[i] == seconds[i - 1]) shared.insert(seconds[i]);
+  seconds = std::vector<int64_t>();
   std::set<std::string> uids;
   ForEachEvent(runs, [&](const EventPass& pass, const Event& e) {
     double start = e.jd, end = 0;
@@ -291,9 +329,11 @@ std::string EventsAsICalendar(const std::vector<EventPass>& runs, const EventCap
                       IntegerText(midpoint ? e.pair[0] : e.p2) + (midpoint ? "-" + IntegerText(e.pair[1]) : std::string()) +
                       "-" + IntegerText(e.slot) + "-" +
                       IntegerText(e.detail) + (pass.natal ? "-natal" : "");
-    const std::string base = uid;
-    for (int n = 2; uids.count(uid); ++n) uid = base + "-" + std::to_string(n);
-    uids.insert(uid);
+    if (shared.count(SecondOf(ICalendarTime(e.jd)))) {
+      const std::string base = uid;
+      for (int n = 2; uids.count(uid); ++n) uid = base + "-" + std::to_string(n);
+      uids.insert(uid);
+    }
     text += "BEGIN:VEVENT\r\n";
     text += Folded("UID:" + uid + "@quenfar");
     text += "DTSTAMP:" + dtstamp + "\r\n";
@@ -303,11 +343,18 @@ std::string EventsAsICalendar(const std::vector<EventPass>& runs, const EventCap
     text += Folded("DESCRIPTION:" + EscapedText(Description(q, e)));
     text += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
   });
-  return text + "END:VCALENDAR\r\n";
+  text += "END:VCALENDAR\r\n";
 }
 
 std::string WriteExportFile(const std::string& path, const std::string& text) {
   return WriteNamedOutput(path, text);
+}
+
+std::string WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& produce) {
+  return WriteNamedOutputInPieces(path, [&produce](const PieceWriter& write) {
+    const TextSink sink = write;
+    produce(sink);
+  });
 }
 
 }  // namespace quenfar

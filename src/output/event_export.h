@@ -5,6 +5,7 @@
 // once, when asked, and written whole.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ namespace quenfar {
 // "eclipse", "magnitude", "pair").
 // Made from a command's runs, the captions it ran with and its zone.
 std::string EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone);
+// The same a piece at a time.
+void EventsAsJsonLines(const std::vector<EventPass>& runs, const EventCaptions& captions, const TimeZone& zone,
+                       const TextSink& sink);
 
 // The same objects, one an event in the same order, before they become text.
 std::vector<nlohmann::ordered_json> EventsAsJson(const std::vector<EventPass>& runs, const EventCaptions& captions,
@@ -45,6 +49,8 @@ std::vector<nlohmann::ordered_json> EventsAsJson(const std::vector<EventPass>& r
 // Made from a command's runs, the captions it ran with and the program's version.
 std::string EventsAsICalendar(const std::vector<EventPass>& runs, const EventCaptions& captions,
                               const std::string& versionText, const std::string& dtstamp);
+void EventsAsICalendar(const std::vector<EventPass>& runs, const EventCaptions& captions,
+                       const std::string& versionText, const std::string& dtstamp, const TextSink& sink);
 
 // A moment as "yyyymmddThhmmssZ" (UTC, to the nearest second, proleptic Gregorian).
 std::string ICalendarTime(double jd);
@@ -53,5 +59,7 @@ std::string ICalendarTime(double jd);
 // a stream it names (standard output, a pipe, a terminal) in place;
 // "" or a message naming the file.
 std::string WriteExportFile(const std::string& path, const std::string& text);
+// The same for a text made a piece at a time by `produce`, written as it is made.
+std::string WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& produce);
 
 }  // namespace quenfar

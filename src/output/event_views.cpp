@@ -120,6 +120,12 @@ std::string CaptionColumn::operator()(int16_t body) const {
   return caption;
 }
 
+std::string CollectListing(ListingWriter writer, const ListingStyle& style, const EventPass& pass) {
+  std::string text;
+  writer(style, pass, [&text](std::string_view piece) { text += piece; });
+  return text;
+}
+
 std::string LocalTimeText(const DateStyle& dates, const TimeZone& zone, double jd) {
   std::string text = FormatEventTime(dates, zone, jd).Both();
   // In the hour the clocks repeat, the offset tells the two readings apart.

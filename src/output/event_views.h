@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -112,6 +114,42 @@ struct ListingStyle {
   enum class Layout { kPlain, kVelmira, kDorsek } layout = Layout::kPlain;
   EventCaptions captions() const { return {p1, p2, aspects}; }
 };
+
+// Where a listing goes, a piece at a time: whole lines, some tens of
+// kilobytes a piece, in their order.
+using TextSink = std::function<void(std::string_view)>;
+
+// The lines of a listing as they are made, handed on to a sink in pieces
+// (and the rest when it goes).
+class ListingBuffer {
+ public:
+  explicit ListingBuffer(const TextSink& sink) : sink_(sink) {}
+  ~ListingBuffer() { Flush(); }
+  ListingBuffer(const ListingBuffer&) = delete;
+  ListingBuffer& operator=(const ListingBuffer&) = delete;
+  ListingBuffer& operator+=(std::string_view text) {
+    text_ += text;
+    any_ = any_ || !text.empty();
+    if (text_.size() >= kPiece) Flush();
+    return *this;
+  }
+  // Nothing added yet.
+  bool empty() const { return !any_; }
+  void Flush() {
+    if (!text_.empty()) sink_(text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t kPiece = 1 << 16;
+  const TextSink& sink_;
+  std::string text_;
+  bool any_ = false;
+};
+
+// A listing written through a sink, as one text.
+using ListingWriter = void (*)(const ListingStyle& style, const EventPass& pass, const TextSink& sink);
+std::string CollectListing(ListingWriter writer, const ListingStyle& style, const EventPass& pass);
 
 // The local date and time text of a moment in a time zone and date order;
 // in an hour a named zone's clocks repeat, followed by the offset in force

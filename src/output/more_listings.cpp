@@ -23,10 +23,10 @@ std::string Padded(std::string text, size_t width) {
 }
 
 // The events of a run by time, one line each.
-std::string Listing(const ListingStyle& q, const EventPass& pass, const std::function<std::string(const Event&)>& line) {
-  std::string text;
+void Listing(const ListingStyle& q, const EventPass& pass, const TextSink& sink,
+             const std::function<std::string(const Event&)>& line) {
+  ListingBuffer text(sink);
   for (int32_t i : pass.byTime) text += line(pass.events[static_cast<size_t>(i)]) + q.lineEnd;
-  return text;
 }
 
 }  // namespace
@@ -41,9 +41,9 @@ std::string PairCaption(const EventCaptions& captions, int16_t a, int16_t b) {
   return TrimBlanks(Caption(captions.p1, a)) + "/" + TrimBlanks(Caption(captions.p1, b));
 }
 
-std::string ListOutOfBounds(const ListingStyle& q, const EventPass& pass) {
+void ListOutOfBounds(const ListingStyle& q, const EventPass& pass, const TextSink& sink) {
   const CaptionColumn body(q.p1, pass, false);
-  return Listing(q, pass, [&](const Event& e) {
+  Listing(q, pass, sink, [&](const Event& e) {
     std::string line = body(e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e);
     if (e.peakJd != 0)
       line += "   greatest " + FormatPicture(e.peakValue, "0.0000") + " at " + LocalTimeText(q, e.peakJd);
@@ -51,21 +51,21 @@ std::string ListOutOfBounds(const ListingStyle& q, const EventPass& pass) {
   });
 }
 
-std::string ListLunations(const ListingStyle& q, const EventPass& pass) {
-  return Listing(q, pass, [&](const Event& e) {
+void ListLunations(const ListingStyle& q, const EventPass& pass, const TextSink& sink) {
+  Listing(q, pass, sink, [&](const Event& e) {
     return Padded(LunationName(e.detail), 13) + " " + LocalTimeText(q, e.jd) + "   " + DegreeInSignText(e.lon1);
   });
 }
 
-std::string ListEclipses(const ListingStyle& q, const EventPass& pass) {
-  return Listing(q, pass, [&](const Event& e) {
+void ListEclipses(const ListingStyle& q, const EventPass& pass, const TextSink& sink) {
+  Listing(q, pass, sink, [&](const Event& e) {
     return Padded(EclipseName(e.detail), 23) + " " + LocalTimeText(q, e.jd) + "   magnitude " +
            FormatPicture(e.magnitude, "0.0000") + "   " + TrimBlanks(Caption(q.p1, e.p1)) + " " + DegreeInSignText(e.lon1);
   });
 }
 
-std::string ListVoidOfCourse(const ListingStyle& q, const EventPass& pass) {
-  return Listing(q, pass, [&](const Event& e) {
+void ListVoidOfCourse(const ListingStyle& q, const EventPass& pass, const TextSink& sink) {
+  Listing(q, pass, sink, [&](const Event& e) {
     std::string line = Caption(q.p1, e.p1) + " " + LocalTimeText(q, e.influenceStart) + " - " +
                        LocalTimeText(q, e.influenceEnd) + " = " + SingleBodyLabel(e);
     if (e.detail == event_detail::kVoidFromIngress)
@@ -76,14 +76,34 @@ std::string ListVoidOfCourse(const ListingStyle& q, const EventPass& pass) {
   });
 }
 
-std::string ListMidpoints(const ListingStyle& q, const EventPass& pass) {
+void ListMidpoints(const ListingStyle& q, const EventPass& pass, const TextSink& sink) {
   const CaptionColumn body(q.p1, pass, false);
-  return Listing(q, pass, [&](const Event& e) {
+  Listing(q, pass, sink, [&](const Event& e) {
     const std::string aspect =
         e.slot >= 0 && e.slot < kAspectCount ? q.aspects[static_cast<size_t>(e.slot)] : std::string();
     return body(e.p1) + " " + aspect + " " + Padded(PairCaption(q.captions(), e.pair[0], e.pair[1]), 19) + " " +
            LocalTimeText(q, e.jd);
   });
+}
+
+std::string ListOutOfBounds(const ListingStyle& q, const EventPass& pass) {
+  return CollectListing(ListOutOfBounds, q, pass);
+}
+
+std::string ListLunations(const ListingStyle& q, const EventPass& pass) {
+  return CollectListing(ListLunations, q, pass);
+}
+
+std::string ListEclipses(const ListingStyle& q, const EventPass& pass) {
+  return CollectListing(ListEclipses, q, pass);
+}
+
+std::string ListVoidOfCourse(const ListingStyle& q, const EventPass& pass) {
+  return CollectListing(ListVoidOfCourse, q, pass);
+}
+
+std::string ListMidpoints(const ListingStyle& q, const EventPass& pass) {
+  return CollectListing(ListMidpoints, q, pass);
 }
 
 }  // namespace quenfar

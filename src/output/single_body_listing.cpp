@@ -5,13 +5,16 @@
 namespace quenfar {
 
 std::string ListSingleBodyEvents(const ListingStyle& q, const EventPass& pass) {
-  std::string text;
+  return CollectListing(ListSingleBodyEvents, q, pass);
+}
+
+void ListSingleBodyEvents(const ListingStyle& q, const EventPass& pass, const TextSink& sink) {
+  ListingBuffer text(sink);
   const CaptionColumn body(q.p1, pass, false);
   for (int32_t i : pass.byTime) {
-    const Event& e = pass.events[static_cast<size_t>(i)];
+    const Event e = pass.events[static_cast<size_t>(i)];
     text += body(e.p1) + " " + LocalTimeText(q, e.jd) + " = " + SingleBodyLabel(e) + q.lineEnd;
   }
-  return text;
 }
 
 }  // namespace quenfar

@@ -13,5 +13,6 @@ namespace quenfar {
 // body, " ", the local date and time, " = " and the label; then one more
 // line end.
 std::string ListSingleBodyEvents(const ListingStyle& style, const EventPass& pass);
+void ListSingleBodyEvents(const ListingStyle& style, const EventPass& pass, const TextSink& sink);
 
 }  // namespace quenfar

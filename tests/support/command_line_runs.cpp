@@ -51,8 +51,11 @@ FileSet RunCommandLine(const std::vector<std::string>& args, int threads, bool j
   const CommandInfo* command = FindCommand(inv.command);
   FileSet files;
   if (!command) return files;
-  const Result o = RunCommand(q, *command);
-  files["results.txt"] = o.text;
+  // The listing written out a piece at a time, as quenfar-cli writes it.
+  const Result o = RunCommand(q, *command, DataFiles::kWrite, ListingText::kLeftToCaller);
+  std::string& shown = files["results.txt"];
+  shown = o.text;
+  o.listing.Write(o.runs, [&shown](std::string_view piece) { shown += piece; });
   files["messages.txt"] = (o.ok ? std::string() : "error: " + o.error + "\n") + o.warnings;
   if (json) files["events.jsonl"] = EventsAsJsonLines(o.runs, o.style.captions(), o.style.zone);
   CollectFiles((fs::path(out) / "data_output").string(), files, "data_output/");

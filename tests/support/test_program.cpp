@@ -129,7 +129,7 @@ Result Click(Quenfar& q, CommandFunction command) {
 
 namespace {
 
-using StepRunner = std::function<std::optional<std::string>(const Request&, const SearchStep&, Result&)>;
+using StepRunner = std::function<std::optional<ShownListing>(const Request&, const SearchStep&, Result&)>;
 
 Result StepResult(const Quenfar& q, const StepRunner& run, const SearchStep& step) {
   const Request r = RequestOf(q);
@@ -142,7 +142,7 @@ Result StepResult(const Quenfar& q, const StepRunner& run, const SearchStep& ste
     out.runs.clear();
     return out;
   }
-  out.text = *listing;
+  out.text = listing->Text(out.runs);
   return out;
 }
 
