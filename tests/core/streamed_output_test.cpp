@@ -62,14 +62,22 @@ TEST(EventList, GivesBackWhatWentInOnceInTheFile) {
   same(list, expected);
   // Read backwards and across the file and the memory: the threads' caches hold no stale runs.
   for (size_t i = expected.size(); i-- > 0;) ASSERT_EQ(list[i].jd, expected[i].jd);
-  // A copy keeps its events while the original goes on.
+  // A copy and the original each go on with events of their own.
   const EventList copy = list;
-  list.push_back(EventAt(999));
+  EventList onward = list;
+  std::vector<Event> expectedList = expected, expectedOnward = expected;
+  for (int n = 0; n < 12; ++n) {
+    list.push_back(EventAt(5000 + n));
+    expectedList.push_back(EventAt(5000 + n));
+    onward.push_back(EventAt(7000 + n));
+    expectedOnward.push_back(EventAt(7000 + n));
+  }
   same(copy, expected);
+  same(list, expectedList);
+  same(onward, expectedOnward);
   list.Truncate(57);
   expected.resize(57);
   same(list, expected);
-  same(EventList(copy).ToVector(), std::vector<Event>(copy));
   list.Change([](size_t i, Event& e) { e.lon2 = static_cast<double>(i); });
   list.KeepIf([](const Event& e) { return e.p1 != 3; });
   std::vector<Event> changed;
@@ -79,6 +87,13 @@ TEST(EventList, GivesBackWhatWentInOnceInTheFile) {
   }
   same(list, changed);
   for (size_t i = 0; i < changed.size(); ++i) ASSERT_EQ(list[i].lon2, changed[i].lon2);
+  // Many lists one after the other, as the pairs of a search make them: each
+  // reads its own events, never those a thread read from another's file.
+  for (int n = 0; n < 300; ++n) {
+    EventList other;
+    for (int k = 0; k < 20; ++k) other.push_back(EventAt(n * 1000 + k));
+    for (int k = 0; k < 20; ++k) ASSERT_EQ(other[static_cast<size_t>(k)].jd, EventAt(n * 1000 + k).jd) << n;
+  }
 }
 
 FileSet Outputs(const std::vector<std::string>& args, int threads) {
