@@ -18,7 +18,7 @@ constexpr const char* kAspectarianCaption = " - Longitude Aspectarian";
 // With titled listings the box shows each run under its heading. Nothing
 // when cancelled.
 std::optional<ShownListing> RunAspectPasses(const Request& r, const RunControl& control, CalcMode calcMode,
-                                           bool titled, const char* caption, Result& out) {
+                                            bool titled, const char* caption, Result& out) {
   BeginResult(out, r, calcMode, 1, caption);
   out.focusResults = 1;
   const SearchStep step{calcMode, 1, true};

@@ -79,7 +79,7 @@ std::optional<ShownListing> RunListedScan(const Request& r, const RunControl& co
 }
 
 std::optional<ShownListing> RunLongitudeScan(const Request& r, const RunControl& control, const SearchStep& step,
-                                            const LongitudeScanOptions& options, Result& out) {
+                                             const LongitudeScanOptions& options, Result& out) {
   return RunListedScan(
       r, control, step, [&options](const SearchInputs& in, const RunControl& c) { return Start_Calcs(in, options, c); },
       Display_Aspects, out);

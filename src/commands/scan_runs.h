@@ -42,7 +42,7 @@ std::optional<ShownListing> RunListedScan(const Request& r, const RunControl& co
 // The longitude scan (Start_Calcs, or Start_Calcs_ZV with the eclipse
 // filter), listed with Display_Aspects.
 std::optional<ShownListing> RunLongitudeScan(const Request& r, const RunControl& control, const SearchStep& step,
-                                            const LongitudeScanOptions& options, Result& out);
+                                             const LongitudeScanOptions& options, Result& out);
 
 // A declination or station scan; listed with Display_Aspects, or with the
 // short single-body listing.
