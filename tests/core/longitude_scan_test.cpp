@@ -533,9 +533,9 @@ TEST(WalkFailures, WhatWasFoundBeforeTheFailureIsKept) {
   };
   SearchRun run;
   const BodyNotes damaged = {{1, "the ephemeris library failed: Ephemeris file semo_18.se1 is damaged"}};
-  KeepWalk({at(10), at(20), at(30.5)}, damaged, true, 30.0, run);
-  KeepWalk({at(5), at(28)}, damaged, true, 29.0, run);
-  KeepWalk({at(40)}, {{7, "no heliocentric position"}}, false, 0.0, run);
+  KeepWalk(std::vector<Event>{at(10), at(20), at(30.5)}, damaged, true, 30.0, run);
+  KeepWalk(std::vector<Event>{at(5), at(28)}, damaged, true, 29.0, run);
+  KeepWalk(std::vector<Event>{at(40)}, BodyNotes{{7, "no heliocentric position"}}, false, 0.0, run);
   std::vector<double> kept;
   for (const Event& e : run.pass.events) kept.push_back(e.jd);
   EXPECT_EQ(kept, (std::vector<double>{10, 20, 5, 28, 40}));

@@ -207,13 +207,14 @@ TEST(OutOfBounds, ASpellCutByTheRangeHasTheGreatestDeclinationOfTheWholeSpell) {
     for (Quenfar* part : {&after, &before}) {
       const Result o = Click(*part, cmdOutOfBounds_Click);
       ASSERT_TRUE(o.ok) << o.error;
-      const auto same = std::find_if(LastPass(o).events.begin(), LastPass(o).events.end(), [&](const Event& e) {
+      const auto found = std::find_if(LastPass(o).events.begin(), LastPass(o).events.end(), [&](const Event& e) {
         return std::fabs(e.jd - (part == &after ? spell.influenceEnd : spell.jd)) < kSecond;
       });
-      ASSERT_NE(same, LastPass(o).events.end()) << o.text;
-      EXPECT_NEAR(same->peakJd, spell.peakJd, 2 * kSecond) << part->txtStartdate << " - " << part->txtEndDate;
-      EXPECT_NEAR(same->peakValue, spell.peakValue, 1e-7);
-      EXPECT_NEAR(same->peakValue, Declination(same->peakJd, spell.p1), 1e-9);
+      ASSERT_NE(found, LastPass(o).events.end()) << o.text;
+      const Event same = *found;
+      EXPECT_NEAR(same.peakJd, spell.peakJd, 2 * kSecond) << part->txtStartdate << " - " << part->txtEndDate;
+      EXPECT_NEAR(same.peakValue, spell.peakValue, 1e-7);
+      EXPECT_NEAR(same.peakValue, Declination(same.peakJd, spell.p1), 1e-9);
     }
     ++cut;
   }
