@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -82,9 +83,26 @@ std::string NowAsICalendarStamp() {
   return text;
 }
 
+int RunCli(int argc, char** argv);
+
 }  // namespace
 
+// The events of a long run wait in a temporary file while the outputs are
+// written; where it cannot be read back (an input/output error of its
+// disk) the run ends with the cause and exit code 1, every file not yet
+// whole left unwritten.
 int main(int argc, char** argv) {
+  try {
+    return RunCli(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "quenfar-cli: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+namespace {
+
+int RunCli(int argc, char** argv) {
   using namespace quenfar;
   quenfar::HoldClosedStandardDescriptors();
   std::setlocale(LC_TIME, "");
@@ -275,3 +293,5 @@ int main(int argc, char** argv) {
   }
   return code;
 }
+
+}  // namespace

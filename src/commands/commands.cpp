@@ -1,5 +1,6 @@
 #include "commands/commands.h"
 
+#include <exception>
 #include <optional>
 
 #include "astro/positions.h"
@@ -117,9 +118,21 @@ Result Run(const CommandInfo& command, const Request& request, const RunControl&
   swe::TakeFallbacks();  // those of earlier work are not this command's
   Request adjusted = request;
   if (command.adjust) command.adjust(adjusted);
-  Result out = command.run(adjusted, control);
+  Result out;
+  // The events of a long run wait in a temporary file; where it cannot be
+  // read back (an input/output error of its disk) the command fails with
+  // the cause, its data files left as they were.
+  try {
+    out = command.run(adjusted, control);
+    if (request.listingText && !out.listing.empty() && !out.cancelled) out.text = out.listing.Text(out.runs);
+  } catch (const std::exception& e) {
+    Result failed;
+    failed.ok = false;
+    failed.error = std::string("The search could not be finished: ") + e.what() + ".";
+    failed.filesFailed = true;
+    out = std::move(failed);
+  }
   out.ran = true;
-  if (request.listingText && !out.listing.empty() && !out.cancelled) out.text = out.listing.Text(out.runs);
   out.request = std::make_shared<const Request>(request);
   out.ephemerisNotice = FallbackNotice(swe::TakeFallbacks());
   out.libraryFailed = LibraryFailedInRange(out.unavailableBodies);

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/event_list.h"
+#include "commands/commands.h"
 #include "commands/longitude_commands.h"
 #include "output/event_export.h"
 #include "support/command_line_runs.h"
@@ -186,3 +188,21 @@ TEST(StreamedOutput, AStopDuringTheSearchWritesNoFile) {
 }
 
 }  // namespace
+
+// Where the events of a run cannot be read back from their temporary file
+// (an input/output error of its disk), the command fails with the cause;
+// nothing escapes to end the program.
+TEST(StreamedOutput, EventsThatCannotBeReadBackFailTheCommand) {
+  const quenfar::CommandInfo failing{
+      "failing", "cmdFailing", "failing", "a command whose events cannot be read back",
+      [](const quenfar::Request&, const quenfar::RunControl&) -> quenfar::Result {
+        throw std::runtime_error("the events kept in a temporary file cannot be read back: Input/output error");
+      }};
+  quenfar::Request request;
+  request.listingText = true;
+  quenfar::Result r;
+  EXPECT_NO_THROW(r = quenfar::Run(failing, request, quenfar::RunControl{}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.filesFailed);
+  EXPECT_NE(r.error.find("cannot be read back: Input/output error"), std::string::npos) << r.error;
+}
