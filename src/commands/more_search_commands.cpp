@@ -6,6 +6,7 @@
 
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
+#include "base/letter_case.h"
 #include "commands/scan_runs.h"
 #include "output/more_data_files.h"
 #include "output/more_listings.h"
@@ -16,11 +17,6 @@
 
 namespace quenfar {
 namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 // A body by its caption in the P2 set or its index; -1 when none.
 int16_t BodyNamed(const std::array<std::string, kBodyCount>& captions, const std::string& item) {
