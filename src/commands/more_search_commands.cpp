@@ -82,17 +82,17 @@ std::optional<std::vector<MidpointPair>> ReadMidpointPairs(const std::array<std:
 }
 
 Result cmdOutOfBounds_Click(const Request& r, const RunControl& control) {
-  return RunMoreSearch(r, control, CalcMode::kOutOfBounds, " - Out of Bounds", Start_Calcs_Out_Of_Bounds,
+  return RunMoreSearch(r, control, CalcMode::kOutOfBounds, " - Out of Bounds", SearchOutOfBounds,
                        ListOutOfBounds, {WriteOutOfBoundsData, "out_of_bounds_"});
 }
 
 Result cmdLunations_Click(const Request& r, const RunControl& control) {
-  return RunMoreSearch(r, control, CalcMode::kLunations, " - Lunations", Start_Calcs_Lunations, ListLunations,
+  return RunMoreSearch(r, control, CalcMode::kLunations, " - Lunations", SearchLunations, ListLunations,
                        {WriteLunationData, "lunations_"});
 }
 
 Result cmdEclipses_Click(const Request& r, const RunControl& control) {
-  return RunMoreSearch(r, control, CalcMode::kEclipses, " - Eclipses", Start_Calcs_Eclipses, ListEclipses,
+  return RunMoreSearch(r, control, CalcMode::kEclipses, " - Eclipses", SearchEclipses, ListEclipses,
                        {WriteEclipseData, "eclipses_"});
 }
 
@@ -100,7 +100,7 @@ Result cmdVoidOfCourse_Click(const Request& r, const RunControl& control) {
   const bool toP2Set = r.voidOfCourseToP2Set;
   return RunMoreSearch(
       r, control, CalcMode::kVoidOfCourse, " - Void of Course Moon",
-      [toP2Set](const SearchInputs& in, const RunControl& c) { return Start_Calcs_Void_Of_Course(in, toP2Set, c); },
+      [toP2Set](const SearchInputs& in, const RunControl& c) { return SearchVoidOfCourse(in, toP2Set, c); },
       ListVoidOfCourse, {WriteVoidOfCourseData, "void_of_course_"});
 }
 
@@ -117,7 +117,7 @@ Result cmdMidpoints_Click(const Request& r, const RunControl& control) {
   const std::vector<MidpointPair> chosen = *pairs;
   return RunMoreSearch(
       r, control, CalcMode::kMidpoints, " - Midpoints",
-      [chosen](const SearchInputs& in, const RunControl& c) { return Start_Calcs_Midpoints(in, chosen, c); },
+      [chosen](const SearchInputs& in, const RunControl& c) { return SearchMidpoints(in, chosen, c); },
       ListMidpoints, {WriteMidpointData, "midpoints_"});
 }
 

@@ -11,11 +11,11 @@ namespace quenfar {
 
 bool NorthOfEquator(double declination) { return declination >= 0.0; }
 
-std::optional<double> Get_exact_time_of_zero_crossing(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
+std::optional<double> FindDeclinationZeroSecond(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
   return FindSignChangeSecond(t, [&](double jd) { return ephemeris.At(jd, body, helio, Coordinate::kDeclination).value; });
 }
 
-std::optional<double> Get_exact_time_of_max_decl_2(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
+std::optional<double> FindDeclinationExtremeSecond(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
   return FindSignChangeSecond(t, [&](double jd) { return ephemeris.At(jd, body, helio, Coordinate::kDeclination).speed; });
 }
 
@@ -95,7 +95,7 @@ constexpr double kBracketTolerance = 1e-8;
 
 }  // namespace
 
-std::optional<DeclinationRoot> SecantMethod_Declination(Ephemeris& ephemeris, const DeclinationPair& pair,
+std::optional<DeclinationRoot> SolveDeclinationSecant(Ephemeris& ephemeris, const DeclinationPair& pair,
                                                         DeclinationTarget target, double jd1, double jd2,
                                                         double tolerance, int maxIterations, BodyNotes* notes) {
   const auto value = WatchedValue(ephemeris, pair, target, notes);
