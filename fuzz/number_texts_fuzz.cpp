@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (overflows)
     for (TextInput input : {TextInput::kTimeZone, TextInput::kNatalTime, TextInput::kZodiacDegree, TextInput::kCustomAngle})
       fuzz::Require(!CheckTextInput(input, text, DateStyle{}).ok(), "every source refuses what overflows");
-  if (const auto whole = WholeNumber(text)) {
+  if (const auto whole = NumberAlone(text)) {
     fuzz::Require(!overflows && HasLeadingNumber(text), "a whole number is a leading number that fits");
     fuzz::Require(*whole == value, "a whole number reads as Val reads it");
   }
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Require(TimeZone::Named(TrimBlanks(argument)).has_value(), "an accepted zone name names a zone");
       continue;
     }
-    const auto accepted = WholeNumber(argument);
+    const auto accepted = NumberAlone(argument);
     fuzz::Require(accepted.has_value(), "an accepted number option is one whole number");
     if (o == "--tz") fuzz::Require(std::fabs(*accepted) <= 24.0, "--tz from -24 to 24 hours");
     if (o == "--natal-time") {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "astro/comma_items.h"
+#include "base/letter_case.h"
 #include "base/number_text.h"
 
 namespace quenfar {
@@ -201,12 +202,6 @@ const std::vector<std::string>& ZoneNames() {
 }
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Letters to insert, delete or change to turn one text into the other.
 size_t EditDistance(const std::string& a, const std::string& b) {

@@ -61,7 +61,7 @@ bool LeadingNumberOverflows(std::string_view text) {
   return !std::isfinite(std::strtod(number.c_str(), nullptr));
 }
 
-std::optional<double> WholeNumber(std::string_view text) {
+std::optional<double> NumberAlone(std::string_view text) {
   const auto [start, end] = LeadingNumber(text);
   if (start == end || LeadingNumberOverflows(text)) return std::nullopt;
   for (size_t i = end; i < text.size(); ++i)

@@ -24,7 +24,7 @@ bool LeadingNumberOverflows(std::string_view text);
 // The value of a text that is one number and nothing else, blanks around
 // it aside, in the form Val reads; nothing for an empty text, a text with
 // anything after its number ("16.43h", "1.2.3") or a number beyond a double.
-std::optional<double> WholeNumber(std::string_view text);
+std::optional<double> NumberAlone(std::string_view text);
 
 // The zodiac degree a text names: its leading number (Val) taken modulo
 // 360, from 0 up to but not including 360 ("540" is 180, "-90" is 270).

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/letter_case.h"
 #include "commands/input_checks.h"
 #include "commands/commands.h"
 #include "commands/natal_local.h"
@@ -44,11 +45,6 @@ const std::set<std::string> kFlags = {"--helio1", "--helio2", "--natal", "--nata
                                       "--latitudes", "--eclipse", "--to-file", "--velmira", "--dorsek",
                                       "--merge-pairs", "--split-pairs"};
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 std::vector<std::string> SplitList(const std::string& list) {
   std::vector<std::string> items;
   std::stringstream ss(list);
@@ -80,27 +76,16 @@ int FindIndex(const std::string& item, const std::string* captions, int count) {
   return -1;
 }
 
-// The angle a text states when the whole text is one finite number ("90",
-// "090", "51.43"); none for "par" or "90x".
-std::optional<double> WholeNumber(const std::string& text) {
-  const std::string t = TrimBlanks(text);
-  if (t.empty() || t.find_first_not_of("+-.0123456789eE") != std::string::npos) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 // Slot of an item of --aspects or --orb: by caption (blanks ignored, any
 // case), by index 0..17, or by a number equal to a slot's angle ("90" for
 // "090"; the angle as the search reads it, single precision); -1 for none.
 int FindAspectSlot(const Quenfar& q, const std::string& item) {
   const int k = FindIndex(item, q.chkAspectsCaption.data(), kAspectCount);
   if (k >= 0) return k;
-  const std::optional<double> wanted = WholeNumber(item);
+  const std::optional<double> wanted = NumberAlone(item);
   if (!wanted) return -1;
   for (int s = 0; s <= kCustomSlot; ++s) {
-    const std::optional<double> angle = WholeNumber(q.chkAspectsCaption[static_cast<size_t>(s)]);
+    const std::optional<double> angle = NumberAlone(q.chkAspectsCaption[static_cast<size_t>(s)]);
     if (angle && static_cast<float>(*angle) == static_cast<float>(*wanted)) return s;
   }
   return -1;
@@ -190,8 +175,8 @@ std::string SharedOutputFileProblem(const Invocation& inv) {
   return std::string();
 }
 
-// A whole number from low to high, or nothing.
-std::optional<long long> WholeNumberIn(const std::string& text, long long low, long long high) {
+// A whole number written in digits alone, from low to high, or nothing.
+std::optional<long long> DigitsNumberIn(const std::string& text, long long low, long long high) {
   if (!AllDigits(text) || text.size() > 18) return std::nullopt;
   const long long v = std::stoll(text);
   if (v < low || v > high) return std::nullopt;
@@ -219,13 +204,13 @@ std::string TakeStudyOption(Invocation::Study& study, const std::string& name, c
   else if (name == "--horizons") {
     study.options.horizons.clear();
     for (const std::string& item : SplitList(value)) {
-      const auto h = WholeNumberIn(item, 1, kMaxStudyHorizon);
+      const auto h = DigitsNumberIn(item, 1, kMaxStudyHorizon);
       if (!h) return "--horizons takes bars from 1 to " + std::to_string(kMaxStudyHorizon) + ", comma-separated: " + value;
       study.options.horizons.push_back(static_cast<int>(*h));
     }
     if (study.options.horizons.empty()) return "--horizons needs at least one horizon";
   } else if (name == "--window") {
-    const auto k = WholeNumberIn(value, 0, kMaxStudyWindow);
+    const auto k = DigitsNumberIn(value, 0, kMaxStudyWindow);
     if (!k) return "--window takes bars from 0 to " + std::to_string(kMaxStudyWindow);
     study.options.window = static_cast<int>(*k);
   } else if (name == "--draws") {
@@ -234,12 +219,12 @@ std::string TakeStudyOption(Invocation::Study& study, const std::string& name, c
       study.drawsGiven = false;
       return std::string();
     }
-    const auto d = WholeNumberIn(value, 0, kMaxStudyDraws);
+    const auto d = DigitsNumberIn(value, 0, kMaxStudyDraws);
     if (!d) return "--draws takes auto or a number from 0 to " + std::to_string(kMaxStudyDraws);
     study.options.draws = static_cast<int>(*d);
     study.drawsGiven = true;
   } else if (name == "--seed") {
-    const auto seed = WholeNumberIn(value, 0, 999999999999999999LL);
+    const auto seed = DigitsNumberIn(value, 0, 999999999999999999LL);
     if (!seed) return "--seed takes a whole number from 0 to 999999999999999999";
     study.options.seed = static_cast<uint64_t>(*seed);
     study.seedGiven = true;

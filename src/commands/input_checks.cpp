@@ -45,7 +45,7 @@ std::string NumberReason(const std::string& trimmed, InputFilter filter) {
   if (trimmed.empty()) return "is empty";
   if (std::string reason = BoxFilterReason(trimmed, filter); !reason.empty()) return reason;
   if (LeadingNumberOverflows(trimmed)) return "is too large for a number";
-  if (!WholeNumber(trimmed)) return "is not a number";
+  if (!NumberAlone(trimmed)) return "is not a number";
   return std::string();
 }
 
@@ -54,7 +54,7 @@ std::string NumberReason(const std::string& trimmed, InputFilter filter) {
 std::string NatalTimeReason(const std::string& t) {
   std::string reason = NumberReason(t, InputFilter::kSignedDecimal);
   if (!reason.empty()) return reason;
-  const double hours = *WholeNumber(t);
+  const double hours = *NumberAlone(t);
   if (hours < 0.0) return "is negative";
   if (hours >= 24.0) return "is 24 hours or more";
   const size_t point = t.find('.');
@@ -71,7 +71,7 @@ std::string NatalTimeReason(const std::string& t) {
 std::string TimeZoneReason(const std::string& t, bool& complete) {
   if (!IsZoneName(t)) {
     std::string reason = NumberReason(t, InputFilter::kSignedDecimal);
-    if (reason.empty() && !(std::fabs(*WholeNumber(t)) <= kLargestTimeZone)) reason = "lies beyond 24 hours";
+    if (reason.empty() && !(std::fabs(*NumberAlone(t)) <= kLargestTimeZone)) reason = "lies beyond 24 hours";
     return reason;
   }
   if (std::string reason = BoxFilterReason(t, FilterOfBox("txtTZ")); !reason.empty()) return reason;

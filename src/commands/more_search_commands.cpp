@@ -6,6 +6,7 @@
 
 #include "astro/body_catalogue.h"
 #include "astro/comma_items.h"
+#include "base/letter_case.h"
 #include "commands/scan_runs.h"
 #include "output/more_data_files.h"
 #include "output/more_listings.h"
@@ -16,11 +17,6 @@
 
 namespace quenfar {
 namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 // A body by its caption in the P2 set or its index; -1 when none.
 int16_t BodyNamed(const std::array<std::string, kBodyCount>& captions, const std::string& item) {
@@ -86,17 +82,17 @@ std::optional<std::vector<MidpointPair>> ReadMidpointPairs(const std::array<std:
 }
 
 Result cmdOutOfBounds_Click(const Request& r, const RunControl& control) {
-  return RunMoreSearch(r, control, CalcMode::kOutOfBounds, " - Out of Bounds", Start_Calcs_Out_Of_Bounds,
+  return RunMoreSearch(r, control, CalcMode::kOutOfBounds, " - Out of Bounds", SearchOutOfBounds,
                        ListOutOfBounds, {WriteOutOfBoundsData, "out_of_bounds_"});
 }
 
 Result cmdLunations_Click(const Request& r, const RunControl& control) {
-  return RunMoreSearch(r, control, CalcMode::kLunations, " - Lunations", Start_Calcs_Lunations, ListLunations,
+  return RunMoreSearch(r, control, CalcMode::kLunations, " - Lunations", SearchLunations, ListLunations,
                        {WriteLunationData, "lunations_"});
 }
 
 Result cmdEclipses_Click(const Request& r, const RunControl& control) {
-  return RunMoreSearch(r, control, CalcMode::kEclipses, " - Eclipses", Start_Calcs_Eclipses, ListEclipses,
+  return RunMoreSearch(r, control, CalcMode::kEclipses, " - Eclipses", SearchEclipses, ListEclipses,
                        {WriteEclipseData, "eclipses_"});
 }
 
@@ -104,7 +100,7 @@ Result cmdVoidOfCourse_Click(const Request& r, const RunControl& control) {
   const bool toP2Set = r.voidOfCourseToP2Set;
   return RunMoreSearch(
       r, control, CalcMode::kVoidOfCourse, " - Void of Course Moon",
-      [toP2Set](const SearchInputs& in, const RunControl& c) { return Start_Calcs_Void_Of_Course(in, toP2Set, c); },
+      [toP2Set](const SearchInputs& in, const RunControl& c) { return SearchVoidOfCourse(in, toP2Set, c); },
       ListVoidOfCourse, {WriteVoidOfCourseData, "void_of_course_"});
 }
 
@@ -121,7 +117,7 @@ Result cmdMidpoints_Click(const Request& r, const RunControl& control) {
   const std::vector<MidpointPair> chosen = *pairs;
   return RunMoreSearch(
       r, control, CalcMode::kMidpoints, " - Midpoints",
-      [chosen](const SearchInputs& in, const RunControl& c) { return Start_Calcs_Midpoints(in, chosen, c); },
+      [chosen](const SearchInputs& in, const RunControl& c) { return SearchMidpoints(in, chosen, c); },
       ListMidpoints, {WriteMidpointData, "midpoints_"});
 }
 

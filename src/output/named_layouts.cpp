@@ -41,13 +41,13 @@ std::string SignAbbreviation(int signNumber) {
 
 namespace {
 
-// A cell read as a whole number (nearest, halves to even).
-int WholeNumber(const DataCell& cell) { return ToInt16HalfEven(CellNumber(cell)); }
+// A cell read as a whole number (nearest, halves to even): a body index or a degree.
+int RoundedCell(const DataCell& cell) { return ToInt16HalfEven(CellNumber(cell)); }
 
 // Three-letter name of the body whose index a cell holds; empty when the
 // index names no body.
 std::string BodyName(const std::array<std::string, kBodyCount>& captions, const DataCell& indexCell) {
-  const int index = WholeNumber(indexCell);
+  const int index = RoundedCell(indexCell);
   if (index < 0 || index >= kBodyCount) return std::string();
   return ThreeLetterName(captions[static_cast<size_t>(index)]);
 }
@@ -62,7 +62,7 @@ struct Names {
 std::string P1Name(const Names& q, const DataRow& row) { return BodyName(q.captions.p1, row[2]); }
 std::string P2Name(const Names& q, const DataRow& row) { return BodyName(q.captions.p2, row[5]); }
 
-std::string SignOf(const DataCell& cell) { return SignAbbreviation(WholeNumber(cell)); }
+std::string SignOf(const DataCell& cell) { return SignAbbreviation(RoundedCell(cell)); }
 
 // "D" for a speed of 0 or more, "Rx" for a retrograde one.
 std::string MotionMark(const DataCell& speed) { return CellNumber(speed) < 0 ? "Rx" : "D"; }
@@ -104,7 +104,7 @@ std::string QkAspectHead(const Names& q, const DataRow& row) {
 
 // Sign and whole degrees in it, for the Moon and Mercury only (body index 1 or 2).
 std::string QkSignAndDegree(const DataCell& body, const DataCell& sign, const DataCell& longitude) {
-  const int index = WholeNumber(body);
+  const int index = RoundedCell(body);
   if (index != 1 && index != 2) return ",,";
   const auto whole = static_cast<long long>(DegreeInSign(CellNumber(longitude)));
   return "," + SignOf(sign) + "," + IntegerText(whole);
@@ -187,7 +187,7 @@ FileStatus WriteDirectionChangeDataYB(const std::vector<EventPass>& runs, const 
                                       const std::string& fileName) {
   const Names q{captions, setup.aspectCodes};
   return WriteLayout(runs, setup, fileName, [&](const DataRow& r) {
-    return Join({P1Name(q, r), CellPlainText(r[2]), SignOf(r[3]), IntegerText(WholeNumber(r[3])),
+    return Join({P1Name(q, r), CellPlainText(r[2]), SignOf(r[3]), IntegerText(RoundedCell(r[3])),
                  CellPicture(r[9], "0.0000"), CellPlainText(r[1]), "going " + CellPlainText(r[7]), ""});
   });
 }

@@ -35,7 +35,7 @@ std::string ReportText(const NatalPositions& positions, const NatalReportLayout&
 
 }  // namespace
 
-std::string PrintSignDataSeconds(double longitude) {
+std::string SignPositionSecondsText(double longitude) {
   if (!std::isfinite(longitude)) longitude = 0.0;
   double degrees = std::floor(longitude);
   const double m = (longitude - degrees) * 60.0;
@@ -50,7 +50,7 @@ std::string PrintSignDataSeconds(double longitude) {
          FormatPicture(minutes, "00") + "m " + FormatPicture(seconds, "00") + "s";
 }
 
-std::string PrintDecl_Lat(double declLat) {
+std::string DegreesNorthSouthText(double declLat) {
   if (!std::isfinite(declLat)) declLat = 0.0;
   const double a = std::fabs(declLat);
   double degrees = std::floor(a);
@@ -64,7 +64,7 @@ std::string NatalLongitudeReportText(const NatalPositions& positions, const Nata
     const double lon = positions.longitudes[static_cast<size_t>(i)];
     const double v = Val(FormatPicture(lon, "0.00000"));
     const char* fill = v >= 100 ? "  " : v >= 10 ? "   " : "    ";
-    return std::string(" ") + PrintSignDataSeconds(lon) + fill + FormatPicture(lon, "0.000000");
+    return std::string(" ") + SignPositionSecondsText(lon) + fill + FormatPicture(lon, "0.000000");
   });
 }
 
@@ -73,7 +73,7 @@ std::string NatalDeclLatReportText(const NatalPositions& positions, const NatalR
     const double d = positions.declinations[static_cast<size_t>(i)];
     const double v = Val(FormatPicture(d, "0.00000"));
     const char* fill = v >= 10 ? "   " : v >= 0 ? "    " : v > -10 ? "   " : "  ";
-    return std::string("  ") + PrintDecl_Lat(d) + fill + FormatPicture(d, "0.00000");
+    return std::string("  ") + DegreesNorthSouthText(d) + fill + FormatPicture(d, "0.00000");
   });
 }
 

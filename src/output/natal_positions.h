@@ -32,10 +32,10 @@ struct NatalReportLayout {
 // "29 VIR 19m 52s": degrees in sign, sign code, minutes, seconds rounded
 // with halves to even; seconds (and then minutes) that round to 60 carry
 // into the next minute (degree, sign).
-std::string PrintSignDataSeconds(double longitude);
+std::string SignPositionSecondsText(double longitude);
 // "23 N 26": whole degrees, hemisphere, rounded minutes; minutes that round
 // to 60 carry into the next degree.
-std::string PrintDecl_Lat(double declLat);
+std::string DegreesNorthSouthText(double declLat);
 
 // The report texts: a line per body the frame allows and the library could
 // compute, a blank line after the planets, the Earth, Chiron and Pholus,

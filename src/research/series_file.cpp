@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "astro/comma_items.h"
+#include "base/letter_case.h"
 
 namespace quenfar {
 namespace {
@@ -16,13 +17,6 @@ std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 // The fields of one line: separated by commas, blanks around them dropped,

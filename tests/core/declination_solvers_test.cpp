@@ -96,14 +96,14 @@ class DeclinationSolvers : public ::testing::Test {
     DeclinationPair pair;
     pair.p1 = p1;
     pair.p2 = p2;
-    return SecantMethod_Declination(e, pair, target, jd1, jd2, 0.00007, 100, nullptr);
+    return SolveDeclinationSecant(e, pair, target, jd1, jd2, 0.00007, 100, nullptr);
   }
 };
 
 TEST_F(DeclinationSolvers, ZeroCrossingIsTheLastWholeSecondBeforeTheChange) {
   // The Sun crosses the equator going north on 20 March 2005.
   const double t1 = 2453449.5;
-  const std::optional<double> crossing = Get_exact_time_of_zero_crossing(e, t1, 0, false);
+  const std::optional<double> crossing = FindDeclinationZeroSecond(e, t1, 0, false);
   ASSERT_TRUE(crossing);
   const double found = *crossing;
   ASSERT_GT(found, t1);
@@ -118,7 +118,7 @@ TEST_F(DeclinationSolvers, ZeroCrossingIsTheLastWholeSecondBeforeTheChange) {
 TEST_F(DeclinationSolvers, ExtremeIsTheLastWholeSecondBeforeTheSpeedChanges) {
   // The Moon turns south of the equator early on 3 December 2005 (UT).
   const double t1 = 2453707.5;
-  const std::optional<double> extreme = Get_exact_time_of_max_decl_2(e, t1, 1, false);
+  const std::optional<double> extreme = FindDeclinationExtremeSecond(e, t1, 1, false);
   ASSERT_TRUE(extreme);
   const double found = *extreme;
   ASSERT_GT(found, t1);
@@ -173,7 +173,7 @@ TEST_F(DeclinationSolvers, TheHeliocentricFrameSearchesTheHeliocentricDeclinatio
   // Earth's heliocentric declination (its orbit seen from the Sun) changes
   // sign near the equinoxes too.
   std::optional<double> crossing;
-  for (double t = 2453443.5; t < 2453457.5 && !crossing; t += 1) crossing = Get_exact_time_of_zero_crossing(e, t, 14, true);
+  for (double t = 2453443.5; t < 2453457.5 && !crossing; t += 1) crossing = FindDeclinationZeroSecond(e, t, 14, true);
   ASSERT_TRUE(crossing);
   const double jd = *crossing;
   EXPECT_NE(Declination(jd, 14, true) >= 0, Declination(jd + kSecond, 14, true) >= 0);
@@ -208,7 +208,7 @@ TEST_F(DeclinationSolvers, TransitToNatalSolvesAgainstTheNatalDeclination) {
   pair.p2Natal = true;
   pair.p2NatalDeclination = LibraryPositionAt(when, SE_SUN).declination;
   const std::optional<DeclinationRoot> solved =
-      SecantMethod_Declination(e, pair, DeclinationTarget::kParallel, 2453699.5, 2453700.5, 0.00007, 100, nullptr);
+      SolveDeclinationSecant(e, pair, DeclinationTarget::kParallel, 2453699.5, 2453700.5, 0.00007, 100, nullptr);
   ASSERT_TRUE(solved);
   const DeclinationRoot& root = *solved;
   EXPECT_NEAR(root.jd, when, kSecond);

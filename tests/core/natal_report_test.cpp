@@ -45,16 +45,16 @@ double SignTextDegrees(const std::string& text) {
 
 }  // namespace
 
-TEST(PrintSignDataSeconds, ExamplesAndEverySign) {
-  EXPECT_EQ(PrintSignDataSeconds(179.331227), "29 VIR 19m 52s");
-  EXPECT_EQ(PrintSignDataSeconds(5.5), "05 ARI 30m 00s");
-  EXPECT_EQ(PrintSignDataSeconds(285.0), "15 CPR 00m 00s");
-  EXPECT_EQ(PrintSignDataSeconds(0.0), "00 ARI 00m 00s");
+TEST(SignPositionSecondsText, ExamplesAndEverySign) {
+  EXPECT_EQ(SignPositionSecondsText(179.331227), "29 VIR 19m 52s");
+  EXPECT_EQ(SignPositionSecondsText(5.5), "05 ARI 30m 00s");
+  EXPECT_EQ(SignPositionSecondsText(285.0), "15 CPR 00m 00s");
+  EXPECT_EQ(SignPositionSecondsText(0.0), "00 ARI 00m 00s");
   for (int n = 0; n < 12; ++n)
-    EXPECT_EQ(PrintSignDataSeconds(30.0 * n + 7.25), std::string("07 ") + kSigns[n] + " 15m 00s") << n;
+    EXPECT_EQ(SignPositionSecondsText(30.0 * n + 7.25), std::string("07 ") + kSigns[n] + " 15m 00s") << n;
 }
 
-TEST(PrintSignDataSeconds, SixtySecondsOrMinutesCarry) {
+TEST(SignPositionSecondsText, SixtySecondsOrMinutesCarry) {
   struct Case {
     double longitude;
     const char* text;
@@ -65,10 +65,10 @@ TEST(PrintSignDataSeconds, SixtySecondsOrMinutesCarry) {
       {359.999999, "00 ARI 00m 00s"},                          // and round the circle
       {10.0 + 5.0 / 60.0 + 59.4 / 3600.0, "10 ARI 05m 59s"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PrintSignDataSeconds(c.longitude), c.text) << c.longitude;
+  for (const auto& c : cases) EXPECT_EQ(SignPositionSecondsText(c.longitude), c.text) << c.longitude;
 }
 
-TEST(PrintDecl_Lat, ExamplesAndTheCarry) {
+TEST(DegreesNorthSouthText, ExamplesAndTheCarry) {
   struct Case {
     double value;
     const char* text;
@@ -76,7 +76,7 @@ TEST(PrintDecl_Lat, ExamplesAndTheCarry) {
       {23.4392, "23 N 26"}, {-5.25, "05 S 15"}, {-12.5, "12 S 30"}, {34.5, "34 N 30"},  {0.0, "00 N 00"},
       {-0.0001, "00 S 00"}, {23.9999, "24 N 00"}, {-0.9999, "01 S 00"}, {9.99, "09 N 59"}, {89.999, "90 N 00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PrintDecl_Lat(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(DegreesNorthSouthText(c.value), c.text) << c.value;
 }
 
 TEST(NatalReports, LinesFillsGroupsAndBlankLines) {

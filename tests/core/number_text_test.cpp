@@ -121,7 +121,7 @@ TEST(GeneralNumberText, FifteenDigitsAndTheExponentForm) {
   EXPECT_EQ(GeneralNumberText(std::numeric_limits<double>::quiet_NaN()), "0");
 }
 
-TEST(WholeNumber, OneNumberAndNothingElse) {
+TEST(NumberAlone, OneNumberAndNothingElse) {
   struct Case {
     std::string text;
     bool number;
@@ -134,7 +134,7 @@ TEST(WholeNumber, OneNumberAndNothingElse) {
       {"1" + std::string(309, '0'), false, 0},
   };
   for (const auto& c : cases) {
-    const auto v = WholeNumber(c.text);
+    const auto v = NumberAlone(c.text);
     EXPECT_EQ(v.has_value(), c.number) << '"' << c.text.substr(0, 20) << '"';
     if (v && c.number) {
       EXPECT_DOUBLE_EQ(*v, c.value) << c.text.substr(0, 20);

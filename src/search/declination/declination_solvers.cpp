@@ -11,11 +11,11 @@ namespace quenfar {
 
 bool NorthOfEquator(double declination) { return declination >= 0.0; }
 
-std::optional<double> Get_exact_time_of_zero_crossing(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
+std::optional<double> FindDeclinationZeroSecond(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
   return FindSignChangeSecond(t, [&](double jd) { return ephemeris.At(jd, body, helio, Coordinate::kDeclination).value; });
 }
 
-std::optional<double> Get_exact_time_of_max_decl_2(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
+std::optional<double> FindDeclinationExtremeSecond(Ephemeris& ephemeris, double t, int16_t body, bool helio) {
   return FindSignChangeSecond(t, [&](double jd) { return ephemeris.At(jd, body, helio, Coordinate::kDeclination).speed; });
 }
 
@@ -80,19 +80,25 @@ std::optional<DeclinationRoot> RootAt(Ephemeris& ephemeris, const DeclinationPai
   return root;
 }
 
+// The function a target watches, as a function of the moment (jd), with
+// the bodies read as DeclinationPairAt reads them.
+auto WatchedValue(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target, BodyNotes* notes) {
+  return [&ephemeris, &pair, target, notes](double t) {
+    Position p1, p2;
+    DeclinationPairAt(ephemeris, pair, target, t, p1, p2, notes);
+    return DeclinationTargetValue(target, p1.value, p2.value);
+  };
+}
+
 // A time (days) well under the second the events are shown to.
 constexpr double kBracketTolerance = 1e-8;
 
 }  // namespace
 
-std::optional<DeclinationRoot> SecantMethod_Declination(Ephemeris& ephemeris, const DeclinationPair& pair,
+std::optional<DeclinationRoot> SolveDeclinationSecant(Ephemeris& ephemeris, const DeclinationPair& pair,
                                                         DeclinationTarget target, double jd1, double jd2,
                                                         double tolerance, int maxIterations, BodyNotes* notes) {
-  auto value = [&](double t) {
-    Position p1, p2;
-    DeclinationPairAt(ephemeris, pair, target, t, p1, p2, notes);
-    return DeclinationTargetValue(target, p1.value, p2.value);
-  };
+  const auto value = WatchedValue(ephemeris, pair, target, notes);
   const std::optional<double> x = SecantMethod(value, jd1, jd2, tolerance, maxIterations);
   if (!x) return std::nullopt;
   return RootAt(ephemeris, pair, target, *x, notes);
@@ -101,11 +107,7 @@ std::optional<DeclinationRoot> SecantMethod_Declination(Ephemeris& ephemeris, co
 std::optional<DeclinationRoot> SolveDeclinationPiece(Ephemeris& ephemeris, const DeclinationPair& pair,
                                                      DeclinationTarget target, double jd1, double jd2,
                                                      double tolerance, int maxIterations, BodyNotes* notes) {
-  auto value = [&](double t) {
-    Position p1, p2;
-    DeclinationPairAt(ephemeris, pair, target, t, p1, p2, notes);
-    return DeclinationTargetValue(target, p1.value, p2.value);
-  };
+  const auto value = WatchedValue(ephemeris, pair, target, notes);
   std::optional<double> x = SecantMethod(value, jd1, jd2, tolerance, maxIterations);
   if (!x || !(jd1 <= *x && *x <= jd2)) {
     const double bracketed = BrentRoot(value, jd1, jd2, value(jd1), value(jd2), kBracketTolerance, maxIterations);

@@ -17,10 +17,10 @@ bool NorthOfEquator(double declination);
 
 // Start (jd) of the second in which the body's declination changes sign,
 // searched from t up to a day ahead; nothing when none.
-std::optional<double> Get_exact_time_of_zero_crossing(Ephemeris& ephemeris, double t, int16_t body, bool helio);
+std::optional<double> FindDeclinationZeroSecond(Ephemeris& ephemeris, double t, int16_t body, bool helio);
 // Start (jd) of the second in which the body's declination speed changes
 // sign (a declination extreme), searched from t; nothing when none.
-std::optional<double> Get_exact_time_of_max_decl_2(Ephemeris& ephemeris, double t, int16_t body, bool helio);
+std::optional<double> FindDeclinationExtremeSecond(Ephemeris& ephemeris, double t, int16_t body, bool helio);
 
 // What a declination solve looks for.
 enum class DeclinationTarget : uint8_t {
@@ -50,11 +50,10 @@ struct DeclinationRoot {
 };
 
 // The exact time of the target by the secant method from jd1 and jd2,
-// tolerance in days (SecantMethod_Declination): the last correction is
-// applied before the hemisphere test (0 counts as north), so the time is
-// exact to the second. Nothing when the solve fails or the hemisphere test
+// tolerance in days: the last correction is applied before the hemisphere
+// test (0 counts as north), so the time is exact to the second. Nothing when the solve fails or the hemisphere test
 // rejects the time it found.
-std::optional<DeclinationRoot> SecantMethod_Declination(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
+std::optional<DeclinationRoot> SolveDeclinationSecant(Ephemeris& ephemeris, const DeclinationPair& pair, DeclinationTarget target,
                                          double jd1, double jd2, double tolerance, int maxIterations,
                                          BodyNotes* notes);
 
@@ -76,7 +75,7 @@ void DeclinationPairAt(Ephemeris& ephemeris, const DeclinationPair& pair, Declin
 // The exact time of the target inside [jd1, jd2] (days, jd1 < jd2), an
 // interval over which the caller knows the watched function to be monotone
 // and whose ends it has seen on opposite sides of 0 (or one end on 0).
-// The secant method from the two ends first, as SecantMethod_Declination
+// The secant method from the two ends first, as SolveDeclinationSecant
 // runs it; when that fails or leaves the interval, Brent's method inside
 // it, which cannot. The hemisphere test is made at the time found; nothing
 // when it fails.

@@ -214,7 +214,7 @@ class OutOfBoundsTrack : public BodyTrack {
 
 }  // namespace
 
-SearchRun Start_Calcs_Out_Of_Bounds(const SearchInputs& given, const RunControl& control) {
+SearchRun SearchOutOfBounds(const SearchInputs& given, const RunControl& control) {
   // Out of bounds is a matter of declination, whatever "Use latitudes" says.
   SearchInputs in = given;
   auto settings = std::make_shared<EphemerisSettings>(*given.ephemeris);

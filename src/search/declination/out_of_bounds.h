@@ -22,6 +22,6 @@ namespace quenfar {
 // the ecliptic by definition (the Sun, whose greatest declination is the
 // bound, the heliocentric Earth, the lunar nodes, the Ascendant and the
 // Midheaven) are never out of bounds and are left out.
-SearchRun Start_Calcs_Out_Of_Bounds(const SearchInputs& in, const RunControl& control);
+SearchRun SearchOutOfBounds(const SearchInputs& in, const RunControl& control);
 
 }  // namespace quenfar

@@ -162,7 +162,7 @@ double NearerMidpoint(double a, double b) {
   return m;
 }
 
-SearchRun Start_Calcs_Midpoints(const SearchInputs& in, const std::vector<MidpointPair>& pairs,
+SearchRun SearchMidpoints(const SearchInputs& in, const std::vector<MidpointPair>& pairs,
                                 const RunControl& control) {
   SearchRun run;
   run.pass.calcMode = in.calcMode;

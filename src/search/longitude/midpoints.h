@@ -31,7 +31,7 @@ double NearerMidpoint(double a, double b);
 // the two bodies pass opposition: no root there, not even the square that a
 // body of the pair touches at that moment). Bodies the library cannot
 // compute at the start are left out and noted.
-SearchRun Start_Calcs_Midpoints(const SearchInputs& in, const std::vector<MidpointPair>& pairs,
+SearchRun SearchMidpoints(const SearchInputs& in, const std::vector<MidpointPair>& pairs,
                                 const RunControl& control);
 
 }  // namespace quenfar

@@ -47,7 +47,7 @@ Event EclipseEvent(Ephemeris& e, bool lunar, const swe::EclipseFound& found, Bod
 
 }  // namespace
 
-SearchRun Start_Calcs_Eclipses(const SearchInputs& in, const RunControl& control) {
+SearchRun SearchEclipses(const SearchInputs& in, const RunControl& control) {
   SearchRun run;
   run.pass.calcMode = in.calcMode;
   run.pass.pairMode = 1;

@@ -14,6 +14,6 @@ namespace quenfar {
 // zodiac in use. Solar eclipses have P1 the Sun and P2 the Moon, lunar ones
 // the other way round. A failure of the library is noted for the Sun or
 // the Moon and ends that half of the search.
-SearchRun Start_Calcs_Eclipses(const SearchInputs& in, const RunControl& control);
+SearchRun SearchEclipses(const SearchInputs& in, const RunControl& control);
 
 }  // namespace quenfar

@@ -35,7 +35,7 @@ SearchInputs MoonScanInputs(const SearchInputs& in, std::initializer_list<float>
   return s;
 }
 
-SearchRun Start_Calcs_Lunations(const SearchInputs& in, const RunControl& control) {
+SearchRun SearchLunations(const SearchInputs& in, const RunControl& control) {
   SearchInputs s = MoonScanInputs(in, {0.0f, 90.0f, 180.0f});
   s.pairMode = 1;
   s.p2.fill(0);

@@ -16,7 +16,7 @@ namespace quenfar {
 // Moon against the Sun for the angles 0, 90 and 180, each root named by the
 // elongation there. The sets, "Helio" and "Use latitudes" play no part; a
 // sidereal zodiac moves the longitudes shown, not the moments.
-SearchRun Start_Calcs_Lunations(const SearchInputs& in, const RunControl& control);
+SearchRun SearchLunations(const SearchInputs& in, const RunControl& control);
 
 // The inputs of a longitude scan of the Moon alone against the given
 // angles (at most 16, slots 0.. in order), every other input as in `in`:

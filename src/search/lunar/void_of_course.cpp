@@ -44,7 +44,7 @@ SearchRun Scan(const SearchInputs& in, const RunControl& control) {
 
 }  // namespace
 
-SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const RunControl& control) {
+SearchRun SearchVoidOfCourse(const SearchInputs& in, bool toP2Set, const RunControl& control) {
   SearchRun run;
   run.pass.calcMode = in.calcMode;
   run.pass.pairMode = 1;

@@ -17,6 +17,6 @@ namespace quenfar {
 // are those of the zodiac in use. Two longitude scans of the Moon, over the
 // range widened by three days on either side (the Moon never stays longer
 // in a sign), give the ingresses and the aspects.
-SearchRun Start_Calcs_Void_Of_Course(const SearchInputs& in, bool toP2Set, const RunControl& control);
+SearchRun SearchVoidOfCourse(const SearchInputs& in, bool toP2Set, const RunControl& control);
 
 }  // namespace quenfar
