@@ -577,15 +577,7 @@ std::string WriteStudy(const Result& outcome, const Invocation& inv, const Serie
   else write(inv.study.tableFile, StudyTableCsv(study), "study");
   if (!inv.study.pathsFile.empty()) write(inv.study.pathsFile, StudyPathsCsv(study), "paths");
   if (!inv.study.eventsFile.empty()) write(inv.study.eventsFile, StudyEventsCsv(study, series), "events");
-  int found = 0;
-  for (const GroupStudy& g : study.groups)
-    for (const HorizonStats& h : g.horizons) found += h.q < 0.05 ? 1 : 0;
-  const std::string draws = study.maxDraws == 0 ? std::string("no draws")
-                                                : "the " + std::string(NullKindName(study.options.null)) + " null, at most " +
-                                                      std::to_string(study.maxDraws) + " draws a group";
-  *note = "quenfar-cli: study of " + std::to_string(study.groups.size()) + " groups against " + what + ": " + draws +
-          ", seed " + std::to_string(study.options.seed) + "; " + std::to_string(found) +
-          " group and horizon pairs with q < 0.05" +
+  *note = "quenfar-cli: " + StudySummary(study, what) +
           (inv.study.tableFile.empty() ? std::string() : "; table in " + inv.study.tableFile) + "\n";
   if (study.repeatedEvents > 0)
     *note += "quenfar-cli: " + std::to_string(study.repeatedEvents) +

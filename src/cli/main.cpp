@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "output/event_export.h"
 #include "form/run_command.h"
 #include "app/program_info.h"
 #include "commands/scan_runs.h"
@@ -71,16 +72,6 @@ int PrintShownOrFail(const quenfar::Result& outcome, const std::string& after) {
   if (error.empty()) return 0;
   std::cerr << "quenfar-cli: cannot write to standard output: " << error << "\n";
   return 1;
-}
-
-// The moment the calendar's DTSTAMP names: now, UTC.
-std::string NowAsICalendarStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
 }
 
 int RunCli(int argc, char** argv);

@@ -3,10 +3,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
 
 #include "app/named_output.h"
+#include "base/letter_case.h"
 #include "form/startup.h"
 #include "output/chart/chart_model.h"
 #include "plot/plot_module.h"
@@ -50,9 +50,7 @@ plot::DrawPlotFunction LoadDrawPlot(std::string* error) {
 }
 
 bool NamesSvg(const std::string& path) {
-  std::string end = path.size() >= 4 ? path.substr(path.size() - 4) : path;
-  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return end == ".svg";
+  return path.size() >= 4 && Lower(std::string_view(path).substr(path.size() - 4)) == ".svg";
 }
 
 // Paints the job with the module and writes the image whole.

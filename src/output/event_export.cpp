@@ -1,6 +1,7 @@
 #include "output/event_export.h"
 
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <algorithm>
 #include <cstdint>
@@ -355,6 +356,16 @@ std::string WriteExportFile(const std::string& path, const std::function<void(co
     const TextSink sink = write;
     produce(sink);
   });
+}
+
+// The moment the calendar's DTSTAMP names: now, UTC.
+std::string NowAsICalendarStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
 }
 
 }  // namespace quenfar

@@ -62,4 +62,7 @@ std::string WriteExportFile(const std::string& path, const std::string& text);
 // The same for a text made a piece at a time by `produce`, written as it is made.
 std::string WriteExportFile(const std::string& path, const std::function<void(const TextSink&)>& produce);
 
+// The moment a calendar's DTSTAMP names: now, UTC ("20240101T120000Z").
+std::string NowAsICalendarStamp();
+
 }  // namespace quenfar

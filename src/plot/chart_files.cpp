@@ -11,15 +11,11 @@
 #include <cctype>
 
 #include "app/named_output.h"
+#include "base/letter_case.h"
 #include "output/event_views.h"
 
 namespace quenfar::plot {
 namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "commands/commands.h"
+#include "output/event_export.h"
 #include "form/run_command.h"
 #include "form/settings_files.h"
 #include "form/startup.h"
@@ -15,16 +16,6 @@ namespace {
 Quenfar& TheStartForm() {
   static Quenfar form;
   return form;
-}
-
-// The moment the calendar's DTSTAMP names: now, UTC.
-std::string NowAsICalendarStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
 }
 
 // The lines of a text, without empty ones.

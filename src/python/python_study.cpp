@@ -116,15 +116,7 @@ StudyRun StudyWords(const StudyInput& input) {
   out.pathsSettings = StudySettingsJson(study, series, settings, "paths", "");
   out.eventsSettings = StudySettingsJson(study, series, settings, "events", "");
 
-  int found = 0;
-  for (const GroupStudy& g : study.groups)
-    for (const HorizonStats& h : g.horizons) found += h.q < 0.05 ? 1 : 0;
-  const std::string draws = study.maxDraws == 0 ? std::string("no draws")
-                                                : "the " + std::string(NullKindName(study.options.null)) + " null, at most " +
-                                                      std::to_string(study.maxDraws) + " draws a group";
-  out.notes.push_back("study of " + std::to_string(study.groups.size()) + " groups against " +
-                      StudiedSeriesText(seriesName, series) + ": " + draws + ", seed " + std::to_string(options.seed) +
-                      "; " + std::to_string(found) + " group and horizon pairs with q < 0.05");
+  out.notes.push_back(StudySummary(study, StudiedSeriesText(seriesName, series)));
   if (study.repeatedEvents > 0)
     out.notes.push_back(std::to_string(study.repeatedEvents) +
                         " events found twice in one group (a pair in both orders) were counted once");

@@ -698,4 +698,15 @@ std::string StudyEventsCsv(const StudyResult& study, const Series& series) {
   return out;
 }
 
+std::string StudySummary(const StudyResult& study, const std::string& against) {
+  int found = 0;
+  for (const GroupStudy& g : study.groups)
+    for (const HorizonStats& h : g.horizons) found += h.q < 0.05 ? 1 : 0;
+  const std::string draws = study.maxDraws == 0 ? std::string("no draws")
+                                                : "the " + std::string(NullKindName(study.options.null)) + " null, at most " +
+                                                      std::to_string(study.maxDraws) + " draws a group";
+  return "study of " + std::to_string(study.groups.size()) + " groups against " + against + ": " + draws + ", seed " +
+         std::to_string(study.options.seed) + "; " + std::to_string(found) + " group and horizon pairs with q < 0.05";
+}
+
 }  // namespace quenfar

@@ -192,4 +192,9 @@ std::string StudyPathsCsv(const StudyResult& study);
 // each horizon ("change 1", "change 5", ...); empty cells off the series.
 std::string StudyEventsCsv(const StudyResult& study, const Series& series);
 
+// The line that sums a study up: "study of N groups against WHAT: the
+// shift null, at most D draws a group, seed S; F group and horizon pairs
+// with q < 0.05" (WHAT: the series as StudiedSeriesText names it).
+std::string StudySummary(const StudyResult& study, const std::string& against);
+
 }  // namespace quenfar
