@@ -164,6 +164,7 @@ def test_natal_reports_give_the_reports_positions(shell, command, column):
 
 # Usage errors (the shell's exit code 2): its message, as a ValueError.
 USAGE = [
+    (["aspectarian", "--tz", "30"], "aspectarian", dict(tz=30)),
     (["aspectarian", "--foo", "1"], "aspectarian", dict(foo=1)),
     (["no-such-command"], "no-such-command", {}),
     (["aspectarian", "--p1", "Sun,Pluto2"], "aspectarian", dict(p1=["Sun", "Pluto2"])),
@@ -182,7 +183,6 @@ USAGE = [
 # as a RefusedError.
 REFUSED = [
     (["aspectarian", "--start", "2005-02-30"], "aspectarian", dict(start="2005-02-30")),
-    (["aspectarian", "--tz", "30"], "aspectarian", dict(tz=30)),
     (["aspectarian", "--start", "-20000-01-01"], "aspectarian", dict(start="-20000-01-01")),
     (["aspectarian", "--settings", "/nonexistent/form.opt"], "aspectarian", dict(settings="/nonexistent/form.opt")),
     (["direction-change", "--p1", "Sun"], "direction-change", dict(p1=["Sun"])),
